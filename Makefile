@@ -1,0 +1,41 @@
+# make run: set everything up, build, start the program.
+# make test: set everything up, build, run every test suite.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+PORT ?= 1430
+TOKEN ?= dev-token
+
+.PHONY: all setup dist build run harness test test-core test-contract bench clean
+
+all: build
+
+setup:
+	@bash tools/setup.sh
+
+# The built user interface; until it exists the placeholder page stands in.
+dist:
+	@if [ -f ui/package.json ]; then \
+	  cd ui && npm ci --no-audit --no-fund && npm run build; \
+	elif [ ! -f dist/.from-ui ]; then \
+	  rm -rf dist && mkdir -p dist && cp -r tools/placeholder-dist/. dist/; \
+	fi
+
+build: setup dist
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD)/lyrova ]; then exec $(BUILD)/lyrova; \
+	else echo "open the address below in a browser"; exec $(BUILD)/lyrova-harness --port $(PORT) --token $(TOKEN); fi
+
+harness: build
+	exec $(BUILD)/lyrova-harness --port $(PORT) --token $(TOKEN)
+
+test: build
+	@bash tools/run-tests.sh $(BUILD)
+
+bench: build
+	@bash tools/run-bench.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD) dist

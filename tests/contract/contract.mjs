@@ -1,0 +1,100 @@
+// The host's command contract, as the pages rely on it. The cases only need an
+// `invoke(command, args, options)` that behaves like the page bridge and a home
+// folder to work in, so they run against the loopback harness and, through the
+// page, against the real window.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+const enc = new TextEncoder();
+const dec = new TextDecoder('utf-8', { fatal: false, ignoreBOM: false });
+
+// The text write, as the page sends it: raw UTF-8 body and the percent-encoded path header.
+export function writeTextFile(invoke, path, text) {
+  return invoke('plugin:fs|write_text_file', enc.encode(text), {
+    headers: { path: encodeURIComponent(path), options: '{}' },
+  });
+}
+
+export function defineContract({ invoke, home, label = 'contract' }) {
+  const join = (...parts) => invoke('plugin:path|join', { paths: parts });
+
+  test(`${label}: program commands`, async () => {
+    assert.equal(await invoke('check_android_manage_storage', {}), true);
+    assert.equal(await invoke('open_android_manage_storage_settings'), null);
+    await assert.rejects(invoke('select_folder'), (e) => e === 'This command is only available on Android');
+    await assert.rejects(invoke('read_android_uri', { uri: 'x' }), (e) => e === 'Bu komut sadece Android cihazlarda çalışır.');
+    await assert.rejects(invoke('read_android_uri', { uri: 3 }), (e) => /`uri`/.test(e));
+    await assert.rejects(invoke('save_android_uri', { uri: 'x' }), (e) => /`content`/.test(e));
+  });
+
+  test(`${label}: refusals name the command`, async () => {
+    for (const name of ['analyze_volume', 'plugin:fs|copy_file', 'plugin:FS|read_file', 'plugin:window|set_title', 'Check_android_manage_storage']) {
+      await assert.rejects(invoke(name, {}), (e) => e === `Command ${name} not allowed by ACL`);
+    }
+    await assert.rejects(invoke('plugin:menu|new', {}), (e) => e === 'Command new not found');
+  });
+
+  test(`${label}: home, join, locale`, async () => {
+    assert.equal(await invoke('plugin:path|resolve_directory', { directory: 21 }), home);
+    assert.equal(await join(home, 'AppData', 'Roaming', 'lyrova'), `${home}/AppData/Roaming/lyrova`);
+    const locale = await invoke('plugin:os|locale');
+    assert.ok(locale === null || typeof locale === 'string');
+  });
+
+  test(`${label}: files round trip through the channel`, async () => {
+    const folder = await join(home, 'AppData', 'Roaming', 'lyrova');
+    const file = await join(folder, 'settings.json');
+    await assert.rejects(writeTextFile(invoke, file, '{}'));
+    assert.equal(await invoke('plugin:fs|exists', { path: folder }), false);
+    assert.equal(await invoke('plugin:fs|mkdir', { path: folder, options: { recursive: true } }), null);
+    const text = JSON.stringify({ general: { lyrics_folder: 'C:/Şarkılar' } }, null, 4);
+    assert.equal(await writeTextFile(invoke, file, text), null);
+    const bytes = await invoke('plugin:fs|read_text_file', { path: file });
+    assert.ok(bytes instanceof ArrayBuffer);
+    assert.equal(dec.decode(bytes), text);
+    const entries = await invoke('plugin:fs|read_dir', { path: folder });
+    assert.deepEqual(entries.map((e) => [e.name, e.isDirectory]), [['settings.json', false]]);
+    assert.equal(await invoke('plugin:fs|remove', { path: folder, options: { recursive: true } }), null);
+    assert.equal(await invoke('plugin:fs|exists', { path: folder }), false);
+  });
+
+  test(`${label}: awkward names survive the path header`, async () => {
+    for (const name of ['with space.txt', '100% pure.txt', '#5 şarkı.txt', 'İstanbul ğece.txt', "it's (live)!.txt"]) {
+      const path = await join(home, name);
+      await writeTextFile(invoke, path, `[Em] ${name}`);
+      assert.equal(dec.decode(await invoke('plugin:fs|read_file', { path })), `[Em] ${name}`);
+    }
+  });
+
+  test(`${label}: invalid UTF-8 comes back byte for byte`, async () => {
+    const path = await join(home, 'cp1254.txt');
+    const raw = new Uint8Array([0x53, 0xfe, 0x61, 0x72, 0x6b, 0xfd, 0xff]);
+    // The page never writes such bytes through the text write, but reads must return them.
+    await invoke('plugin:fs|write_text_file', raw, { headers: { path: encodeURIComponent(path), options: '{}' } });
+    assert.deepEqual(new Uint8Array(await invoke('plugin:fs|read_file', { path })), raw);
+  });
+
+  test(`${label}: bad input changes nothing`, async () => {
+    const keep = await join(home, 'keep.txt');
+    await writeTextFile(invoke, keep, 'keep');
+    await assert.rejects(invoke('plugin:fs|read_file', { path: 'relative.txt' }));
+    await assert.rejects(invoke('plugin:fs|read_file', { path: `${home}/x/../keep.txt` }));
+    await assert.rejects(invoke('plugin:fs|read_file', {}), (e) => /missing required key path/.test(e));
+    await assert.rejects(invoke('plugin:fs|read_file', { path: 12 }), (e) => /`path`/.test(e));
+    await assert.rejects(invoke('plugin:fs|remove', { path: home, options: { recursive: true } }));
+    await assert.rejects(invoke('plugin:fs|remove', { path: `${home}/Music`, options: { recursive: true } }));
+    await assert.rejects(writeTextFile(invoke, `${home}/../keep.txt`, 'x'));
+    assert.equal(dec.decode(await invoke('plugin:fs|read_file', { path: keep })), 'keep');
+  });
+
+  test(`${label}: a large body is written intact`, async () => {
+    const path = await join(home, 'large.txt');
+    const size = 24 * 1024 * 1024;
+    const big = new Uint8Array(size);
+    for (let i = 0; i < size; i++) big[i] = 97 + (i % 26);
+    await invoke('plugin:fs|write_text_file', big, { headers: { path: encodeURIComponent(path), options: '{}' } });
+    const back = new Uint8Array(await invoke('plugin:fs|read_file', { path }));
+    assert.equal(back.length, size);
+    assert.ok(back.every((b, i) => b === big[i]));
+  });
+}

@@ -1,0 +1,91 @@
+import assert from 'node:assert/strict';
+import { after, describe, test } from 'node:test';
+
+import { defineContract } from './contract.mjs';
+import { startHarness } from './harness_client.mjs';
+
+const h = await startHarness(['--locale', 'tr-TR']);
+after(() => h.stop());
+
+defineContract({ invoke: h.invoke, home: h.home, label: 'harness' });
+
+describe('harness', () => {
+  test('a channel call without the token is refused before any handler', async () => {
+    for (const token of [undefined, 'wrong']) {
+      const headers = { 'Content-Type': 'application/json' };
+      if (token) headers['x-lyrova-token'] = token;
+      const res = await fetch(`${h.base}/__ipc__/${encodeURIComponent('plugin:dialog|open')}`, { method: 'POST', body: '{}', headers });
+      assert.equal(res.status, 403);
+    }
+    const log = await (await h.harness('/__harness__/log')).json();
+    assert.equal(log.filter((e) => e.service === 'dialog').length, 0);
+    assert.equal((await fetch(`${h.base}/__harness__/log`)).status, 403);
+  });
+
+  test('malformed JSON arguments get a clear error', async () => {
+    const res = await fetch(`${h.base}/__ipc__/check_android_manage_storage`, {
+      method: 'POST', body: '{oops', headers: { 'x-lyrova-token': h.token, 'Content-Type': 'application/json' },
+    });
+    assert.equal(res.status, 400);
+    assert.match(await res.text(), /invalid JSON/);
+  });
+
+  test('calls from a page of another origin are refused', async () => {
+    const res = await fetch(`${h.base}/__ipc__/check_android_manage_storage`, {
+      method: 'POST', body: '{}',
+      headers: { 'x-lyrova-token': h.token, 'Content-Type': 'application/json', Origin: 'https://evil.example' },
+    });
+    assert.equal(await res.text(), 'Command check_android_manage_storage not allowed by ACL');
+  });
+
+  test('dialogs take scripted answers first in, first out, and are logged', async () => {
+    await h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify(['/music/songs', null, true]) });
+    assert.equal(await h.invoke('plugin:dialog|open', { options: { directory: true, title: 'Songs' } }), '/music/songs');
+    assert.equal(await h.invoke('plugin:dialog|message', { message: 'not waiting' }), null);
+    assert.equal(await h.invoke('plugin:dialog|save', { options: { defaultPath: 'backup.lrv' } }), null);
+    assert.equal(await h.invoke('plugin:dialog|ask', { message: 'Sure?' }), true);
+    assert.equal(await h.invoke('plugin:dialog|open', { options: {} }), null);  // empty queue: cancelled
+    const log = (await (await h.harness('/__harness__/log')).json()).filter((e) => e.service === 'dialog');
+    assert.deepEqual(log.map((e) => [e.type, e.answer]), [
+      ['open', '/music/songs'], ['message', null], ['save', null], ['ask', true], ['open', null]]);
+    assert.equal(log[1].title, 'lyrovane');
+  });
+
+  test('window calls are logged', async () => {
+    await h.invoke('plugin:window|minimize', { label: 'main' });
+    await h.invoke('plugin:window|start_dragging');
+    const log = (await (await h.harness('/__harness__/log')).json()).filter((e) => e.service === 'window');
+    assert.deepEqual(log.slice(-2).map((e) => e.command), ['minimize', 'start_dragging']);
+  });
+
+  test('documents: host page with the page-start script first, fallbacks, policy', async () => {
+    for (const path of ['/', '/index', '/no/such/page']) {
+      const res = await fetch(h.base + path);
+      assert.equal(res.status, 200);
+      assert.match(res.headers.get('content-type'), /^text\/html/);
+      assert.match(res.headers.get('content-security-policy'), /script-src 'self' 'nonce-/);
+      const html = await res.text();
+      const injected = html.indexOf('__LYROVA__');
+      assert.ok(injected > 0 && injected < html.indexOf('/assets/'), 'the bridge comes before the page scripts');
+      assert.ok(html.includes(h.token));
+    }
+    const svg = await fetch(`${h.base}/favicon.svg`);
+    assert.equal(svg.headers.get('content-type'), 'image/svg+xml');
+  });
+
+  test('host events reach a page listener over the event stream', async () => {
+    const id = await h.invoke('plugin:event|listen', { event: 'lyrova://focus', target: { kind: 'Any' }, handler: 42 });
+    assert.equal(typeof id, 'number');
+    const controller = new AbortController();
+    const res = await h.harness('/__harness__/events', { signal: controller.signal });
+    await h.harness('/__harness__/emit', { method: 'POST', body: JSON.stringify({ event: 'lyrova://focus', label: 'main' }) });
+    const reader = res.body.getReader();
+    let text = '';
+    while (!text.includes('\n')) text += new TextDecoder().decode((await reader.read()).value);
+    controller.abort();
+    const message = JSON.parse(text.split('\n')[0]);
+    assert.equal(message.handler, 42);
+    assert.equal(message.event.event, 'lyrova://focus');
+    await h.invoke('plugin:event|unlisten', { event: 'lyrova://focus', eventId: id });
+  });
+});

@@ -1,0 +1,5 @@
+#!/usr/bin/env bash
+# Prints the host's figures; nothing here passes or fails on speed.
+set -euo pipefail
+build=${1:-build}
+LYROVA_HARNESS="$build/lyrova-harness" node bench/host_bench.mjs

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs every suite, prints each one's results and fails when any failed.
+set -uo pipefail
+build=${1:-build}
+failed=()
+
+echo "== host core (GoogleTest) =="
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || failed+=("host core")
+
+echo "== host contract (node test runner, loopback harness) =="
+LYROVA_HARNESS="$build/lyrova-harness" node --test tests/contract/*.test.mjs || failed+=("host contract")
+
+if ((${#failed[@]})); then
+  echo "FAILED: ${failed[*]}"
+  exit 1
+fi
+echo "all suites passed"
