@@ -21,10 +21,10 @@ async function timed(count, one) {
 function print(name, value, unit) { console.log(`${name.padEnd(44)} ${value.toFixed(1).padStart(12)} ${unit}`); }
 
 try {
-  const docs = 3000;
-  let seconds = await timed(docs, async () => { await (await fetch(`${h.base}/index.html`)).arrayBuffer(); });
+  const docs = 5000;
+  let seconds = await timed(docs, () => h.get('/index.html'));
   print('document requests (host page)', docs / seconds, 'req/s');
-  seconds = await timed(docs, async () => { await (await fetch(`${h.base}/no/such/document`)).arrayBuffer(); });
+  seconds = await timed(docs, () => h.get('/no/such/document'));
   print('document requests (fallback to host page)', docs / seconds, 'req/s');
 
   const calls = 5000;
@@ -61,7 +61,10 @@ try {
   }));
   let next = 0;
   await Promise.all(Array.from({ length: concurrency }, async () => {
-    while (next < files.length) channelBytes += (await h.invoke('plugin:fs|read_file', { path: files[next++] })).byteLength;
+    while (next < files.length) {
+      const bytes = await h.invoke('plugin:fs|read_file', { path: files[next++] });
+      channelBytes += bytes.byteLength;
+    }
   }));
   const channel = (performance.now() - channelStart) / 1000;
   if (channelBytes !== nativeBytes) throw new Error(`read ${channelBytes} bytes through the channel, ${nativeBytes} natively`);

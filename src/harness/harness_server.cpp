@@ -233,6 +233,8 @@ int runHarness(const HarnessOptions& options) {
             const std::string script = core.pageScript(options.token, true);
             httplib::Server server;
             server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+            server.set_tcp_nodelay(true);  // small answers must not wait for delayed acknowledgements
+            server.set_keep_alive_max_count(100000);
             int port = options.port;
             std::string ownOrigin;  // filled once the port is known
 

@@ -1,5 +1,6 @@
 // Starts the loopback harness on a free port and talks to it as the page bridge does.
 import { spawn } from 'node:child_process';
+import http from 'node:http';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -24,21 +25,50 @@ export async function startHarness(extraArgs = []) {
     child.on('exit', (code) => { clearTimeout(timer); fail(new Error(`harness exited ${code}: ${stderr}`)); });
   });
 
-  async function invoke(command, args = {}, options = {}) {
+  // node:http with kept-alive sockets: node's fetch costs more per call than the host does.
+  const agent = new http.Agent({ keepAlive: true, maxSockets: 16 });
+  const { hostname, port } = new URL(base);
+
+  function invoke(command, args = {}, options = {}) {
     const headers = { 'x-lyrova-token': token, ...(options.headers || {}) };
     let body;
     if (args instanceof Uint8Array || args instanceof ArrayBuffer) {
-      body = args;
+      body = Buffer.from(args instanceof ArrayBuffer ? new Uint8Array(args) : args);
       headers['Content-Type'] = 'application/octet-stream';
     } else {
-      body = JSON.stringify(args ?? {});
+      body = Buffer.from(JSON.stringify(args ?? {}));
       headers['Content-Type'] = 'application/json';
     }
-    const res = await fetch(`${base}/__ipc__/${encodeURIComponent(command)}`, { method: 'POST', body, headers });
-    if (!res.ok) throw await res.text();
-    if ((res.headers.get('content-type') || '').startsWith('application/octet-stream')) return await res.arrayBuffer();
-    const text = await res.text();
-    return text ? JSON.parse(text) : null;
+    headers['Content-Length'] = body.length;
+    return new Promise((ok, fail) => {
+      const req = http.request({ hostname, port, agent, method: 'POST', headers,
+        path: `/__ipc__/${encodeURIComponent(command)}` }, (res) => {
+        const chunks = [];
+        res.on('data', (c) => chunks.push(c));
+        res.on('end', () => {
+          const data = Buffer.concat(chunks);
+          if (res.statusCode < 200 || res.statusCode > 299) return fail(data.toString('utf8'));
+          if ((res.headers['content-type'] || '').startsWith('application/octet-stream')) {
+            return ok(data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength));
+          }
+          const text = data.toString('utf8');
+          ok(text ? JSON.parse(text) : null);
+        });
+      });
+      req.on('error', fail);
+      req.end(body);
+    });
+  }
+
+  // A document request through the same kept-alive sockets; resolves to its size.
+  function get(path) {
+    return new Promise((ok, fail) => {
+      http.get({ hostname, port, agent, path }, (res) => {
+        let size = 0;
+        res.on('data', (c) => { size += c.length; });
+        res.on('end', () => ok(size));
+      }).on('error', fail);
+    });
   }
 
   async function harness(path, init = {}) {
@@ -46,9 +76,10 @@ export async function startHarness(extraArgs = []) {
   }
 
   function stop() {
+    agent.destroy();
     child.kill('SIGTERM');
     rmSync(home, { recursive: true, force: true });
   }
 
-  return { base, token, home, invoke, harness, stop, child };
+  return { base, token, home, invoke, get, harness, stop, child };
 }
