@@ -1,0 +1,4 @@
+// The program: one GTK window with a WebKitGTK web view over the host core.
+#include "gtk/app_window.hpp"
+
+int main(int argc, char** argv) { return lyrova::gtk::runProgram(argc, argv); }
