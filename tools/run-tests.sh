@@ -10,6 +10,9 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || failed+=("host co
 echo "== host contract (node test runner, loopback harness) =="
 LYROVA_HARNESS="$build/lyrova-harness" node --test tests/contract/*.test.mjs || failed+=("host contract")
 
+echo "== window (Xvfb, openbox) =="
+LYROVA_WINDOW_CHECK="$build/lyrova-window-check" node --test tests/window/*.test.mjs || failed+=("window")
+
 if ((${#failed[@]})); then
   echo "FAILED: ${failed[*]}"
   exit 1

@@ -8,6 +8,8 @@ packages=(
   nlohmann-json3-dev libbrotli-dev libcpp-httplib-dev libssl-dev zlib1g-dev
   libgtest-dev googletest
   libwebkit2gtk-4.1-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
+  xvfb openbox xdotool x11-utils imagemagick
   nodejs npm
 )
 

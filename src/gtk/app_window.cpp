@@ -13,10 +13,6 @@
 
 #include "core/host.hpp"
 
-namespace lyrova::docs {
-extern const DocumentTable kAppDocuments;
-}
-
 namespace lyrova::gtk {
 
 namespace {
@@ -495,10 +491,10 @@ void AppWindow::open() {
 
 }  // namespace
 
-int runProgram(int argc, char** argv) {
+int runProgram(int argc, char** argv, const docs::DocumentTable& documents) {
     std::unique_ptr<AppWindow> app;
     return startApplication(
-        docs::kAppDocuments,
+        documents,
         [&] {
             app = std::make_unique<AppWindow>();
             app->core().registerServices();

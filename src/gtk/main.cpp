@@ -1,4 +1,8 @@
 // The program: one GTK window with a WebKitGTK web view over the host core.
 #include "gtk/app_window.hpp"
 
-int main(int argc, char** argv) { return lyrova::gtk::runProgram(argc, argv); }
+namespace lyrova::docs {
+extern const DocumentTable kAppDocuments;
+}
+
+int main(int argc, char** argv) { return lyrova::gtk::runProgram(argc, argv, lyrova::docs::kAppDocuments); }

@@ -2,8 +2,7 @@
 // `invoke(command, args, options)` that behaves like the page bridge and a home
 // folder to work in, so they run against the loopback harness and, through the
 // page, against the real window.
-import assert from 'node:assert/strict';
-import { test } from 'node:test';
+import { assert } from './check.mjs';
 
 const enc = new TextEncoder();
 const dec = new TextDecoder('utf-8', { fatal: false, ignoreBOM: false });
@@ -15,7 +14,10 @@ export function writeTextFile(invoke, path, text) {
   });
 }
 
-export function defineContract({ invoke, home, label = 'contract' }) {
+// Returns the cases as [name, run] pairs; each runner wraps them in its own tests.
+export function contractCases({ invoke, home, label = 'contract' }) {
+  const cases = [];
+  const test = (name, run) => cases.push([name, run]);
   const join = (...parts) => invoke('plugin:path|join', { paths: parts });
 
   test(`${label}: program commands`, async () => {
@@ -97,4 +99,5 @@ export function defineContract({ invoke, home, label = 'contract' }) {
     assert.equal(back.length, size);
     assert.ok(back.every((b, i) => b === big[i]));
   });
+  return cases;
 }

@@ -1,13 +1,13 @@
 import assert from 'node:assert/strict';
 import { after, describe, test } from 'node:test';
 
-import { defineContract } from './contract.mjs';
+import { contractCases } from './contract.mjs';
 import { startHarness } from './harness_client.mjs';
 
 const h = await startHarness(['--locale', 'tr-TR']);
 after(() => h.stop());
 
-defineContract({ invoke: h.invoke, home: h.home, label: 'harness' });
+for (const [name, run] of contractCases({ invoke: h.invoke, home: h.home, label: 'harness' })) test(name, run);
 
 describe('harness', () => {
   test('a channel call without the token is refused before any handler', async () => {

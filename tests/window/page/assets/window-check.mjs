@@ -1,0 +1,68 @@
+// Checks the real window from inside its page and writes what it found into the
+// home folder; the runner reads that file once the program has closed itself.
+import { contractCases } from '/assets/contract.mjs';
+
+const host = window.__LYROVA__;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const result = { early: window.__early, contract: [] };
+const step = (name) => { document.getElementById('status').textContent = name; };
+
+function wav(seconds) {
+  const rate = 44100, count = Math.round(rate * seconds);
+  const view = new DataView(new ArrayBuffer(44 + count * 2));
+  const text = (at, s) => [...s].forEach((c, i) => view.setUint8(at + i, c.charCodeAt(0)));
+  text(0, 'RIFF'); view.setUint32(4, 36 + count * 2, true); text(8, 'WAVE'); text(12, 'fmt ');
+  view.setUint32(16, 16, true); view.setUint16(20, 1, true); view.setUint16(22, 1, true);
+  view.setUint32(24, rate, true); view.setUint32(28, rate * 2, true); view.setUint16(32, 2, true);
+  view.setUint16(34, 16, true); text(36, 'data'); view.setUint32(40, count * 2, true);
+  for (let i = 0; i < count; i++) view.setInt16(44 + i * 2, Math.sin((2 * Math.PI * 440 * i) / rate) * 12000, true);
+  return view.buffer;
+}
+
+async function main() {
+  step('home');
+  const home = await host.invoke('plugin:path|resolve_directory', { directory: 21 });
+  const runs = Number(localStorage.getItem('lyrova-window-test-runs') || '0') + 1;
+  localStorage.setItem('lyrova-window-test-runs', String(runs));
+  result.runs = runs;
+
+  step('audio context');
+  // No user gesture anywhere: both must start by themselves.
+  const context = new AudioContext();
+  if (context.state !== 'running') {
+    await Promise.race([new Promise((r) => context.addEventListener('statechange', r)), sleep(5000)]);
+  }
+  result.audioContext = context.state;
+  step('audio element');
+  const audio = new Audio(URL.createObjectURL(new Blob([wav(0.6)], { type: 'audio/wav' })));
+  result.audioPlayed = await new Promise((resolve) => {
+    audio.addEventListener('ended', () => resolve(true));
+    audio.addEventListener('error', () => resolve(`error ${audio.error && audio.error.code}`));
+    audio.play().catch((e) => resolve(`play refused: ${e}`));
+    setTimeout(() => resolve(`stuck at ${audio.currentTime}`), 10000);
+  });
+
+  for (const [name, run] of contractCases({ invoke: host.invoke, home, label: 'window' })) {
+    step(name);
+    try { await run(); result.contract.push([name, 'ok']); } catch (e) { result.contract.push([name, String((e && e.message) || e)]); }
+  }
+
+  step('window');
+  result.maximizedAtStart = await host.invoke('plugin:window|is_maximized', { label: 'main' });
+  await host.invoke('plugin:window|internal_toggle_maximize');
+  await sleep(1500);
+  result.maximizedAfterToggle = await host.invoke('plugin:window|is_maximized', { label: 'main' });
+  result.restoredSize = [window.outerWidth, window.outerHeight];
+
+  const bytes = new TextEncoder().encode(JSON.stringify(result));
+  await host.invoke('plugin:fs|write_text_file', bytes, {
+    headers: { path: encodeURIComponent(`${home}/window-result.json`), options: '{}' },
+  });
+  document.getElementById('status').textContent = 'done';
+  await sleep(1500);  // the runner looks at the restored window meanwhile
+  await host.invoke('plugin:window|close', { label: 'main' });
+}
+
+main().catch(async (e) => {
+  document.getElementById('status').textContent = `failed: ${e}`;
+});

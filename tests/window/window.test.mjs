@@ -1,0 +1,90 @@
+// The real window under Xvfb with a window manager: it opens maximised without a
+// frame, its page checks the bridge, audio and the channel from inside, local
+// storage survives a restart, closing ends with 0 and no display ends with 101.
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { after, before, test } from 'node:test';
+
+const exe = resolve(process.env.LYROVA_WINDOW_CHECK || 'build/lyrova-window-check');
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+let display, xvfb, wm;
+const home = mkdtempSync(join(tmpdir(), 'lyrova-window-home-'));
+
+before(async () => {
+  xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'pipe', 'ignore'] });
+  display = await new Promise((ok, fail) => {
+    xvfb.stdout.once('data', (d) => ok(`:${String(d).trim()}`));
+    xvfb.once('exit', (c) => fail(new Error(`Xvfb exited ${c}`)));
+  });
+  wm = spawn('openbox', [], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
+  await sleep(800);
+});
+
+after(() => {
+  wm?.kill();
+  xvfb?.kill();
+  rmSync(home, { recursive: true, force: true });
+});
+
+function x(command, args) {
+  try { return execFileSync(command, args, { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' }); } catch { return ''; }
+}
+
+function run(env) {
+  const child = spawn(exe, [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  let stderr = '';
+  child.stderr.on('data', (d) => { stderr += d; });
+  const done = new Promise((ok) => child.on('exit', (code) => ok({ code, stderr })));
+  return { child, done };
+}
+
+function windowEnv() {
+  return { ...process.env, DISPLAY: display, HOME: home, GST_PLUGIN_FEATURE_RANK: 'fakeaudiosink:MAX', LANG: 'tr_TR.UTF-8' };
+}
+
+async function runChecks() {
+  const { child, done } = run(windowEnv());
+  let id = '';
+  for (let i = 0; i < 100 && !id; i++) { await sleep(100); id = x('xdotool', ['search', '--name', '^lyrovane$']).split('\n')[0]; }
+  assert.ok(id, 'the window appears');
+  const atStart = { state: x('xprop', ['-id', id, '_NET_WM_STATE']), motif: x('xprop', ['-id', id, '_MOTIF_WM_HINTS']) };
+  const timer = setTimeout(() => child.kill('SIGKILL'), 60000);
+  const { code, stderr } = await done;
+  clearTimeout(timer);
+  return { code, stderr, atStart, result: JSON.parse(readFileSync(join(home, 'window-result.json'), 'utf8')) };
+}
+
+test('no display ends the program with exit code 101', async () => {
+  const env = { ...process.env, HOME: home };
+  delete env.DISPLAY;
+  delete env.WAYLAND_DISPLAY;
+  const { code, stderr } = await run(env).done;
+  assert.equal(code, 101);
+  assert.match(stderr, /cannot open a display/);
+});
+
+test('the window and its page, then a restart with the same home', async () => {
+  const first = await runChecks();
+  assert.equal(first.code, 0, `closing ends the process cleanly: ${first.stderr}`);
+  assert.match(first.atStart.state, /_NET_WM_STATE_MAXIMIZED_VERT.*_NET_WM_STATE_MAXIMIZED_HORZ|_NET_WM_STATE_MAXIMIZED_HORZ.*_NET_WM_STATE_MAXIMIZED_VERT/);
+  // Motif hints: flags, functions, decorations (0: no frame).
+  assert.match(first.atStart.motif, /= 0x2, 0x[0-9a-f]+, 0x0/);
+
+  const r = first.result;
+  assert.deepEqual(r.early, { hasOs: true, osType: 'linux', hasBridge: true, label: 'main' });
+  for (const [name, outcome] of r.contract) assert.equal(outcome, 'ok', name);
+  assert.ok(r.contract.length >= 8);
+  assert.equal(r.audioContext, 'running');
+  assert.equal(r.audioPlayed, true);
+  assert.equal(r.maximizedAtStart, true);
+  assert.equal(r.maximizedAfterToggle, false);
+  assert.deepEqual(r.restoredSize, [1200, 700]);
+  assert.equal(r.runs, 1);
+
+  const second = await runChecks();
+  assert.equal(second.code, 0);
+  assert.equal(second.result.runs, 2, 'local storage survived the restart');
+});
