@@ -50,7 +50,10 @@ async function runChecks() {
   let id = '';
   for (let i = 0; i < 100 && !id; i++) { await sleep(100); id = x('xdotool', ['search', '--name', '^lyrovane$']).split('\n')[0]; }
   assert.ok(id, 'the window appears');
-  const atStart = { state: x('xprop', ['-id', id, '_NET_WM_STATE']), motif: x('xprop', ['-id', id, '_MOTIF_WM_HINTS']) };
+  // The window manager may take a moment to apply the state it was mapped with.
+  let state = '';
+  for (let i = 0; i < 30 && !/MAXIMIZED_HORZ/.test(state); i++) { state = x('xprop', ['-id', id, '_NET_WM_STATE']); if (!/MAXIMIZED_HORZ/.test(state)) await sleep(100); }
+  const atStart = { state, motif: x('xprop', ['-id', id, '_MOTIF_WM_HINTS']) };
   const timer = setTimeout(() => child.kill('SIGKILL'), 60000);
   const { code, stderr } = await done;
   clearTimeout(timer);
