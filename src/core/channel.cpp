@@ -17,11 +17,17 @@ const char* typeName(const json& value) {
     }
 }
 
-std::string invalidArgs(const Call& call, const char* key, const std::string& reason) {
-    return "invalid args `" + std::string(key) + "` for command `" + commandShortName(call) + "`: " + reason;
+}  // namespace
+
+ArgumentError argumentError(const Call& call, const char* key, const std::string& reason) {
+    return ArgumentError("invalid args `" + std::string(key) + "` for command `" + commandShortName(call) + "`: " + reason);
 }
 
-}  // namespace
+std::string asciiLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
 
 std::string Answer::wireBody() const {
     switch (kind) {
@@ -48,14 +54,14 @@ std::string commandShortName(const Call& call) {
 
 const json& requireMember(const Call& call, const char* key) {
     auto it = call.args.find(key);
-    if (it == call.args.end()) throw ArgumentError(invalidArgs(call, key, "missing required key " + std::string(key)));
+    if (it == call.args.end()) throw argumentError(call, key, "missing required key " + std::string(key));
     return *it;
 }
 
 std::string requireString(const Call& call, const char* key) {
     const json& value = requireMember(call, key);
     if (!value.is_string())
-        throw ArgumentError(invalidArgs(call, key, std::string("invalid type: ") + typeName(value) + ", expected a string"));
+        throw argumentError(call, key, std::string("invalid type: ") + typeName(value) + ", expected a string");
     return value.get<std::string>();
 }
 

@@ -52,6 +52,9 @@ struct ArgumentError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// "invalid args `key` for command `name`: reason", the one form every argument error takes.
+ArgumentError argumentError(const Call& call, const char* key, const std::string& reason);
+
 // Argument readers: missing key or wrong JSON type throw ArgumentError.
 std::string requireString(const Call& call, const char* key);
 std::string stringOr(const Call& call, const char* key, std::string fallback);
@@ -124,6 +127,8 @@ DecodedCall decodeCall(std::string_view encodedCommand, std::string_view content
                        std::map<std::string, std::string> headers);
 
 std::string percentDecode(std::string_view text);
+// Header names arrive in any case; the channel keys them in lower case.
+std::string asciiLower(std::string_view text);
 // Everything but A-Z a-z 0-9 - _ . ! ~ * ' ( ) as %XX of the UTF-8 bytes.
 std::string percentEncode(std::string_view text);
 

@@ -269,9 +269,7 @@ void AppWindow::answerCall(WebKitURISchemeRequest* request, std::string target) 
         soup_message_headers_foreach(
             h,
             [](const char* name, const char* value, gpointer data) {
-                std::string lower = name;
-                for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                (*static_cast<std::map<std::string, std::string>*>(data))[lower] = value;
+                (*static_cast<std::map<std::string, std::string>*>(data))[asciiLower(name)] = value;
             },
             &headers);
     }

@@ -148,8 +148,7 @@ std::string randomNonce() {
 // The page-start script goes first in the head, before any of the page's own scripts.
 std::string injectScript(std::string html, const std::string& script, const std::string& nonce) {
     std::string tag = "<script nonce=\"" + nonce + "\">" + script + "</script>";
-    std::string lower = html;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string lower = asciiLower(html);
     auto head = lower.find("<head");
     if (head != std::string::npos) {
         auto close = lower.find('>', head);
@@ -250,11 +249,7 @@ int runHarness(const HarnessOptions& options) {
                 if (!tokenOk(req)) return refuse(res);
                 std::string target = req.target.substr(0, req.target.find('?'));
                 std::map<std::string, std::string> headers;
-                for (const auto& [name, value] : req.headers) {
-                    std::string lower = name;
-                    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                    headers[lower] = value;
-                }
+                for (const auto& [name, value] : req.headers) headers[asciiLower(name)] = value;
                 auto decoded = decodeCall(std::string_view(target).substr(std::strlen(kIpcPrefix)),
                                           req.get_header_value("Content-Type"), req.body, std::move(headers));
                 if (!decoded.call) {

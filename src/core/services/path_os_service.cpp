@@ -13,10 +13,10 @@ namespace {
 
 std::vector<std::string> stringList(const Call& call, const char* key) {
     const json& value = requireMember(call, key);
-    if (!value.is_array()) throw ArgumentError("invalid args `" + std::string(key) + "` for command `" + commandShortName(call) + "`: expected a sequence");
+    if (!value.is_array()) throw argumentError(call, key, "expected a sequence");
     std::vector<std::string> out;
     for (const auto& item : value) {
-        if (!item.is_string()) throw ArgumentError("invalid args `" + std::string(key) + "` for command `" + commandShortName(call) + "`: expected a sequence of strings");
+        if (!item.is_string()) throw argumentError(call, key, "expected a sequence of strings");
         out.push_back(item.get<std::string>());
     }
     return out;
@@ -57,7 +57,7 @@ std::shared_ptr<Service> makePathService(const UserFolders& folders) {
     };
     add("resolve_directory", [folders](const Call& c) {
         const json& dir = requireMember(c, "directory");
-        if (!dir.is_number_integer()) throw ArgumentError("invalid args `directory` for command `resolve_directory`: expected a folder number");
+        if (!dir.is_number_integer()) throw argumentError(c, "directory", "expected a folder number");
         auto folder = folders.byNumber(dir.get<long>());
         if (!folder) throw std::runtime_error("unknown folder number " + dir.dump());
         std::string extra = stringOr(c, "path", "");

@@ -145,7 +145,7 @@ std::shared_ptr<Service> makeEventService(EventHub& hub) {
     auto number = [](const Call& call, const char* key) {
         const json& v = requireMember(call, key);
         if (!v.is_number_unsigned() && !(v.is_number_integer() && v.get<long long>() >= 0))
-            throw ArgumentError("invalid args `" + std::string(key) + "` for command `" + commandShortName(call) + "`: expected a number");
+            throw argumentError(call, key, "expected a number");
         return v.get<std::uint64_t>();
     };
     service->add("listen", syncHandler(Runs::Ui, [&hub, eventName, number](const Call& c, const Access&) {
