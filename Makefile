@@ -12,13 +12,9 @@ all: build
 setup:
 	@bash tools/setup.sh
 
-# The built user interface; until it exists the placeholder page stands in.
+# The built user interface (npm packages installed again only when the lock file changed).
 dist:
-	@if [ -f ui/package.json ]; then \
-	  cd ui && npm ci --no-audit --no-fund && npm run build; \
-	elif [ ! -f dist/.from-ui ]; then \
-	  rm -rf dist && mkdir -p dist && cp -r tools/placeholder-dist/. dist/; \
-	fi
+	@cd ui && { [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund; } && npm run build --silent
 
 build: setup dist
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -47,8 +47,9 @@ TEST(Context, TheWindowIconHasContentOnATransparentGround) {
         const std::uint8_t* p = icon.rgba + i * 4;
         if (p[3] == 0) continue;
         ++opaque;
-        if (p[3] == 255 && p[0] > p[1] && p[2] > p[1]) violet += p[0] > 100;
-        if (p[3] == 255 && p[2] > p[0] && p[2] > p[1]) blue++;
+        // Counted where the shape covers most of the pixel: edges are anti-aliased.
+        if (p[3] >= 128 && p[0] > p[1] && p[2] > p[1]) violet += p[0] > 100;
+        if (p[3] >= 128 && p[2] > p[0] && p[2] > p[1]) blue++;
     }
     EXPECT_GT(opaque, 100);
     EXPECT_LT(opaque, 700);

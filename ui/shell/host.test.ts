@@ -1,0 +1,114 @@
+import { afterEach, describe, expect, it } from 'vitest';
+
+import { FakeHost } from '../tests/fakeHost';
+import * as host from './host';
+
+afterEach(() => host.setHostBridge(null));
+
+function recording(answer: unknown = null) {
+  const calls: { command: string; args: unknown; options: unknown }[] = [];
+  host.setHostBridge({
+    windowLabel: 'main',
+    registerCallback: () => 7,
+    unregisterCallback: () => {},
+    invoke: async (command, args, options) => {
+      calls.push({ command, args, options });
+      return answer;
+    },
+  });
+  return calls;
+}
+
+describe('host wrappers', () => {
+  it('send each command under the keys the host expects', async () => {
+    const calls = recording();
+    await host.readDir('/a');
+    await host.exists('/a');
+    await host.mkdir('/a/b', { recursive: true });
+    await host.remove('/a', { recursive: true });
+    await host.homeDir();
+    await host.join('/h', 'AppData', 'Roaming');
+    await host.locale();
+    await host.openDialog({ directory: true, title: 'T', multiple: undefined });
+    await host.saveDialog({ defaultPath: 'backup.lrv' });
+    await host.ask('Sure?', { title: 'X', kind: 'warning', yesButtonLabel: 'Evet' });
+    await host.message('Hi');
+    await host.minimizeWindow();
+    await host.closeWindow();
+    await host.readAndroidUri('u');
+    await host.saveAndroidUri('u', 'c');
+    expect(calls.map((c) => [c.command, c.args])).toEqual([
+      ['plugin:fs|read_dir', { path: '/a' }],
+      ['plugin:fs|exists', { path: '/a' }],
+      ['plugin:fs|mkdir', { path: '/a/b', options: { recursive: true } }],
+      ['plugin:fs|remove', { path: '/a', options: { recursive: true } }],
+      ['plugin:path|resolve_directory', { directory: 21 }],
+      ['plugin:path|join', { paths: ['/h', 'AppData', 'Roaming'] }],
+      ['plugin:os|locale', {}],
+      ['plugin:dialog|open', { options: { directory: true, title: 'T' } }],
+      ['plugin:dialog|save', { options: { defaultPath: 'backup.lrv' } }],
+      ['plugin:dialog|ask', { message: 'Sure?', title: 'X', kind: 'warning', yesButtonLabel: 'Evet' }],
+      ['plugin:dialog|message', { message: 'Hi' }],
+      ['plugin:window|minimize', { label: 'main' }],
+      ['plugin:window|close', { label: 'main' }],
+      ['read_android_uri', { uri: 'u' }],
+      ['save_android_uri', { uri: 'u', content: 'c' }],
+    ]);
+  });
+
+  it('writes text as raw UTF-8 bytes with the percent-encoded path header', async () => {
+    const calls = recording();
+    await host.writeTextFile('/Şarkılar/100% #1 (live).txt', 'ğ');
+    const [call] = calls;
+    expect(call.command).toBe('plugin:fs|write_text_file');
+    expect(Array.from(call.args as Uint8Array)).toEqual([0xc4, 0x9f]);
+    expect(call.options).toEqual({ headers: { path: '%2F%C5%9Eark%C4%B1lar%2F100%25%20%231%20(live).txt', options: '{}' } });
+    // Header values must be Latin-1: nothing above ASCII is left.
+    expect(/^[\x20-\x7e]*$/.test((call.options as { headers: { path: string } }).headers.path)).toBe(true);
+  });
+
+  it.each([
+    ['an array buffer', new Uint8Array([1, 2, 3]).buffer],
+    ['a byte array', new Uint8Array([1, 2, 3])],
+    ['a list of byte values', [1, 2, 3]],
+  ])('accepts the bytes of a file read as %s', async (_name, answer) => {
+    recording(answer);
+    expect(Array.from(await host.readFile('/f'))).toEqual([1, 2, 3]);
+  });
+
+  it('decodes text reads leniently and drops the byte-order mark', async () => {
+    recording(new Uint8Array([0xef, 0xbb, 0xbf, 0x41, 0xff, 0x42]));
+    expect(await host.readTextFile('/f')).toBe('A\uFFFDB');
+  });
+
+  it('rejects with the host error text and without a bridge', async () => {
+    const fake = new FakeHost();
+    host.setHostBridge(fake);
+    await expect(host.readFile('/missing')).rejects.toMatch(/No such file/);
+    host.setHostBridge(null);
+    await expect(host.locale()).rejects.toThrow(/bridge is missing/);
+  });
+
+  it('round-trips files through the fake host', async () => {
+    const fake = new FakeHost({ home: '/home/u' });
+    host.setHostBridge(fake);
+    const dir = await host.join(await host.homeDir(), 'AppData', 'Roaming', 'lyrova');
+    await expect(host.writeTextFile(`${dir}/settings.json`, '{}')).rejects.toMatch(/No such file/);
+    await host.mkdir(dir, { recursive: true });
+    await host.writeTextFile(`${dir}/settings.json`, '{"a": "ş"}');
+    expect(await host.readTextFile(`${dir}/settings.json`)).toBe('{"a": "ş"}');
+    expect((await host.readDir(dir)).map((e) => e.name)).toEqual(['settings.json']);
+  });
+
+  it('listens and unlistens through registered callbacks', async () => {
+    const fake = new FakeHost();
+    host.setHostBridge(fake);
+    const seen: unknown[] = [];
+    const stop = await host.listen(host.WINDOW_FOCUS_EVENT, (e) => seen.push(e.event));
+    const handler = fake.calls.find((c) => c.command === 'plugin:event|listen')!.args.handler as number;
+    fake.emit(handler, host.WINDOW_FOCUS_EVENT);
+    await stop();
+    fake.emit(handler, host.WINDOW_FOCUS_EVENT);
+    expect(seen).toEqual([host.WINDOW_FOCUS_EVENT]);
+  });
+});

@@ -1,0 +1,164 @@
+// One in-memory host for every suite: files and folders, scripted dialog answers,
+// delays and failures on demand, and a log of the calls.
+import type { HostBridge, InvokeArgs, InvokeOptions } from '../shell/host';
+
+type Handler = (args: Record<string, unknown>, body?: Uint8Array, headers?: Record<string, string>) => unknown;
+
+export interface FakeHostOptions {
+  home?: string;
+  locale?: string | null;
+}
+
+export class FakeHost implements HostBridge {
+  readonly windowLabel = 'main';
+  readonly files = new Map<string, Uint8Array>();
+  readonly folders = new Set<string>();
+  readonly calls: { command: string; args: Record<string, unknown> }[] = [];
+  readonly dialogAnswers: unknown[] = [];
+  readonly dialogs: { command: string; args: Record<string, unknown> }[] = [];
+  private readonly failures = new Map<string, (args: Record<string, unknown>) => string | null>();
+  private readonly delays = new Map<string, (args: Record<string, unknown>) => number>();
+  private readonly callbacks = new Map<number, (payload: unknown) => void>();
+  private nextCallback = 1;
+  home: string;
+  localeValue: string | null;
+
+  constructor(options: FakeHostOptions = {}) {
+    this.home = options.home ?? '/home/user';
+    this.localeValue = options.locale === undefined ? 'en-US' : options.locale;
+    this.addFolder(this.home);
+  }
+
+  // ---- set-up -----------------------------------------------------------------
+  addFolder(path: string): this {
+    let p = path;
+    while (p && p !== '/') {
+      this.folders.add(p);
+      p = p.slice(0, p.lastIndexOf('/')) || '/';
+    }
+    return this;
+  }
+  addFile(path: string, content: string | Uint8Array | number[]): this {
+    this.addFolder(path.slice(0, path.lastIndexOf('/')));
+    const bytes = typeof content === 'string' ? new TextEncoder().encode(content)
+      : content instanceof Uint8Array ? content : Uint8Array.from(content);
+    this.files.set(path, bytes);
+    return this;
+  }
+  text(path: string): string | undefined {
+    const b = this.files.get(path);
+    return b && new TextDecoder().decode(b);
+  }
+  // Makes a command fail while `when` answers an error text.
+  failWhen(command: string, when: (args: Record<string, unknown>) => string | null): this {
+    this.failures.set(command, when);
+    return this;
+  }
+  delay(command: string, ms: number | ((args: Record<string, unknown>) => number)): this {
+    this.delays.set(command, typeof ms === 'number' ? () => ms : ms);
+    return this;
+  }
+  answerDialogs(...answers: unknown[]): this {
+    this.dialogAnswers.push(...answers);
+    return this;
+  }
+  emit(handler: number, event: string, payload: unknown = null): void {
+    this.callbacks.get(handler)?.({ event, id: 0, payload });
+  }
+
+  // ---- bridge -------------------------------------------------------------------
+  registerCallback(fn: (payload: unknown) => void): number {
+    const id = this.nextCallback++;
+    this.callbacks.set(id, fn);
+    return id;
+  }
+  unregisterCallback(id: number): void {
+    this.callbacks.delete(id);
+  }
+
+  async invoke(command: string, args: InvokeArgs = {}, options?: InvokeOptions): Promise<unknown> {
+    // Byte arrays may come from another realm (jsdom's encoder), so no instanceof here.
+    const isView = ArrayBuffer.isView(args);
+    const isBuffer = Object.prototype.toString.call(args) === '[object ArrayBuffer]';
+    const record = isView || isBuffer ? {} : (args as Record<string, unknown>);
+    const body = isView ? Uint8Array.from(args as Uint8Array) : isBuffer ? new Uint8Array(args as ArrayBuffer) : undefined;
+    this.calls.push({ command, args: record });
+    const wait = this.delays.get(command)?.(record) ?? 0;
+    if (wait > 0) await new Promise((r) => setTimeout(r, wait));
+    const failure = this.failures.get(command)?.(record);
+    if (failure) throw failure;
+    const handler = this.handlers[command];
+    if (!handler) throw `Command ${command} not allowed by ACL`;
+    return handler(record, body, options?.headers);
+  }
+
+  private path(args: Record<string, unknown>): string {
+    const p = args.path;
+    if (typeof p !== 'string' || !p.startsWith('/')) throw `path must be absolute: ${String(p)}`;
+    return p;
+  }
+
+  private readonly handlers: Record<string, Handler> = {
+    'plugin:fs|read_dir': (a) => {
+      const dir = this.path(a);
+      if (!this.folders.has(dir)) throw `failed to read directory ${dir}`;
+      const prefix = dir === '/' ? '/' : `${dir}/`;
+      const names = new Map<string, boolean>();
+      for (const f of this.folders) if (f.startsWith(prefix) && !f.slice(prefix.length).includes('/') && f !== dir) names.set(f.slice(prefix.length), true);
+      for (const f of this.files.keys()) if (f.startsWith(prefix) && !f.slice(prefix.length).includes('/')) names.set(f.slice(prefix.length), false);
+      return [...names].map(([name, isDirectory]) => ({ name, isDirectory, isFile: !isDirectory, isSymlink: false }));
+    },
+    'plugin:fs|read_file': (a) => this.read(this.path(a)),
+    'plugin:fs|read_text_file': (a) => this.read(this.path(a)),
+    'plugin:fs|write_text_file': (_a, body, headers) => {
+      const path = decodeURIComponent(headers?.path ?? '');
+      const folder = path.slice(0, path.lastIndexOf('/')) || '/';
+      if (!this.folders.has(folder)) throw `failed to write file ${path}: No such file or directory`;
+      this.files.set(path, body ?? new Uint8Array());
+      return null;
+    },
+    'plugin:fs|exists': (a) => { const p = this.path(a); return this.files.has(p) || this.folders.has(p); },
+    'plugin:fs|mkdir': (a) => { this.addFolder(this.path(a)); return null; },
+    'plugin:fs|remove': (a) => {
+      const p = this.path(a);
+      if (!this.files.delete(p) && !this.folders.has(p)) throw `failed to remove ${p}`;
+      for (const f of [...this.files.keys()]) if (f.startsWith(`${p}/`)) this.files.delete(f);
+      for (const f of [...this.folders]) if (f === p || f.startsWith(`${p}/`)) this.folders.delete(f);
+      return null;
+    },
+    'plugin:path|resolve_directory': (a) => { if (a.directory !== 21) throw 'unknown folder number'; return this.home; },
+    'plugin:path|join': (a) => (a.paths as string[]).reduce((acc, part) => {
+      if (!part) return acc;
+      if (part.startsWith('/') || !acc) return part;
+      return `${acc.replace(/\/$/, '')}/${part}`;
+    }, ''),
+    'plugin:os|locale': () => this.localeValue,
+    'plugin:dialog|open': (a) => this.dialog('open', a, null),
+    'plugin:dialog|save': (a) => this.dialog('save', a, null),
+    'plugin:dialog|ask': (a) => this.dialog('ask', a, false),
+    'plugin:dialog|confirm': (a) => this.dialog('confirm', a, false),
+    'plugin:dialog|message': (a) => { this.dialogs.push({ command: 'message', args: a }); return null; },
+    'plugin:window|minimize': () => null,
+    'plugin:window|close': () => null,
+    'plugin:window|set_focus': () => null,
+    'plugin:window|is_maximized': () => true,
+    'plugin:window|start_dragging': () => null,
+    'plugin:window|internal_toggle_maximize': () => null,
+    'plugin:event|listen': (a) => a.handler,
+    'plugin:event|unlisten': () => null,
+    check_android_manage_storage: () => true,
+    open_android_manage_storage_settings: () => null,
+    select_folder: () => { throw 'This command is only available on Android'; },
+  };
+
+  private read(path: string): ArrayBuffer {
+    const b = this.files.get(path);
+    if (!b) throw `failed to open file ${path}: No such file or directory`;
+    return b.slice().buffer;
+  }
+
+  private dialog(command: string, args: Record<string, unknown>, cancelled: unknown): unknown {
+    this.dialogs.push({ command, args });
+    return this.dialogAnswers.length ? this.dialogAnswers.shift() : cancelled;
+  }
+}
