@@ -1,0 +1,381 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+
+import { translationsFor } from '../i18n/translations';
+import { setHostBridge, type InvokeArgs, type InvokeOptions } from '../shell/host';
+import type { LibraryNode } from '../shell/libraryTypes';
+import { FakeHost } from '../tests/fakeHost';
+import {
+  chooseLibraryRoot,
+  compareSiblings,
+  createLatestReadGate,
+  loadLibraryTree,
+  readLibraryTree,
+  selectFolderDialogTitle,
+  unreadableFileNotice,
+  withMirrorRoot,
+  type ChooseLibraryRootDeps,
+  type LibraryMode,
+} from './libraryReader';
+
+const names = (nodes: LibraryNode[]) => nodes.map((n) => n.name);
+// A compact picture of a tree: folders as [name, children].
+type Shape = string | [string, Shape[]];
+const shape = (nodes: LibraryNode[]): Shape[] =>
+  nodes.map((n) => (n.type === 'folder' ? [n.name, shape(n.children ?? [])] : n.name));
+
+let host: FakeHost;
+let warn: ReturnType<typeof vi.spyOn>;
+let error: ReturnType<typeof vi.spyOn>;
+
+beforeEach(() => {
+  host = new FakeHost();
+  setHostBridge(host);
+  localStorage.clear();
+  warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+  error = vi.spyOn(console, 'error').mockImplementation(() => {});
+});
+
+afterEach(() => {
+  setHostBridge(null);
+  vi.restoreAllMocks();
+});
+
+describe('readLibraryTree', () => {
+  it('leaves out hidden entries and folders without files of the kind', async () => {
+    host
+      .addFile('/lib/.hidden.txt', 'x')
+      .addFile('/lib/.txt', 'x')
+      .addFile('/lib/.git/config.txt', 'x')
+      .addFile('/lib/OnlyAudio/a.mp3', 'x')
+      .addFile('/lib/OnlyHidden/.b.txt', 'x')
+      .addFolder('/lib/Empty/Deeper/Deepest')
+      .addFile('/lib/Deep/Inner/Leaf/song.txt', 'la')
+      .addFile('/lib/notes.doc', 'x')
+      .addFile('/lib/kept.txt', 'k');
+    const tree = await readLibraryTree('/lib', 'lyrics');
+    expect(shape(tree)).toEqual([['Deep', [['Inner', [['Leaf', ['song']]]]]], 'kept']);
+  });
+
+  it('puts folders first and orders names naturally, ignoring case and accents', async () => {
+    host
+      .addFile('/m/Track 10.mp3', '')
+      .addFile('/m/track 2.mp3', '')
+      .addFile('/m/Alpha.mp3', '')
+      .addFile('/m/Zeta/x.mp3', '')
+      .addFile('/m/beta/y.mp3', '');
+    expect(names(await readLibraryTree('/m', 'infra'))).toEqual(['beta', 'Zeta', 'Alpha', 'track 2', 'Track 10']);
+  });
+
+  it.each([
+    [['Cafe.txt', 'Café.txt'], ['Cafe', 'Café']],
+    [['Café.txt', 'Cafe.txt'], ['Café', 'Cafe']],
+    [['song.txt', 'SONG.TXT'], ['song', 'SONG']],
+    [['SONG.TXT', 'song.txt'], ['SONG', 'song']],
+  ])('names that compare equal keep the listing order: %j', async (files, expected) => {
+    for (const f of files) host.addFile(`/l/${f}`, '');
+    expect(names(await readLibraryTree('/l', 'lyrics'))).toEqual(expected);
+  });
+
+  it.each<[string, LibraryMode, string[]]>([
+    ['Song.TXT', 'lyrics', ['Song']],
+    ['Intro.mp3.txt', 'lyrics', ['Intro.mp3']],
+    ['Song.Mp3', 'infra', ['Song']],
+    ['a.FLAC', 'infra', ['a']],
+    ['b.ogg', 'infra', ['b']],
+    ['c.wma', 'infra', []],
+    ['d.txt', 'infra', []],
+    ['e.mp3', 'lyrics', []],
+  ])('%s in %s mode gives %j', async (file, mode, expected) => {
+    host.addFile(`/r/${file}`, '');
+    expect(names(await readLibraryTree('/r', mode))).toEqual(expected);
+  });
+
+  it('reads lyrics text with the encoding fallback and none for songs', async () => {
+    host.addFile('/l/a.txt', 'Söz\r\n  ').addFile('/l/b.txt', [0xfd]).addFile('/m/s.mp3', 'bytes');
+    const lyrics = await readLibraryTree('/l', 'lyrics');
+    expect(lyrics.map((n) => n.content)).toEqual(['Söz\r\n  ', 'ı']);
+    const songs = await readLibraryTree('/m', 'infra');
+    expect(songs[0]).toEqual({ name: 's', type: 'file', path: '/m/s.mp3' });
+    expect(host.calls.filter((c) => c.command === 'plugin:fs|read_file').map((c) => c.args.path)).toEqual(['/l/a.txt', '/l/b.txt']);
+  });
+
+  it('reads the text of every kept file when the extension list holds .txt', async () => {
+    host.addFile('/x/a.txt', 'A').addFile('/x/b.mp3', 'B');
+    expect((await readLibraryTree('/x', ['.mp3'])).map((n) => n.content)).toEqual([undefined]);
+    expect((await readLibraryTree('/x', ['.mp3', '.txt'])).map((n) => [n.name, n.content])).toEqual([['a', 'A'], ['b', 'B']]);
+    expect((await readLibraryTree('/x', ['.txt'])).map((n) => n.content)).toEqual(['A']);
+  });
+
+  it('keeps an unreadable lyrics file with a notice and logs it', async () => {
+    host.addFile('/l/ok.txt', 'fine').addFile('/l/locked.txt', 'secret');
+    host.failWhen('plugin:fs|read_file', (a) => (a.path === '/l/locked.txt' ? 'permission denied' : null));
+    const tree = await readLibraryTree('/l', 'lyrics');
+    expect(tree.map((n) => [n.name, n.content])).toEqual([['locked', unreadableFileNotice('locked.txt')], ['ok', 'fine']]);
+    expect(unreadableFileNotice('locked.txt')).toMatch(/^\[.*locked\.txt.*\]$/);
+    expect(error).toHaveBeenCalledWith('Could not read file /l/locked.txt:', 'permission denied');
+  });
+
+  it('skips a sub-folder that cannot be listed, with a log entry', async () => {
+    host.addFile('/l/Open/a.txt', 'a').addFile('/l/Shut/b.txt', 'b').addFile('/l/Open/Shut/c.txt', 'c').addFile('/l/top.txt', 't');
+    host.failWhen('plugin:fs|read_dir', (a) => (String(a.path).endsWith('/Shut') ? 'access denied' : null));
+    const tree = await readLibraryTree('/l', 'lyrics');
+    expect(shape(tree)).toEqual([['Open', ['a']], 'top']);
+    expect(warn).toHaveBeenCalledWith('Skipping folder that cannot be listed /l/Shut:', 'access denied');
+    expect(warn).toHaveBeenCalledWith('Skipping folder that cannot be listed /l/Open/Shut:', 'access denied');
+  });
+
+  it('fails when the root cannot be listed', async () => {
+    await expect(readLibraryTree('/nowhere', 'lyrics')).rejects.toBe('failed to read directory /nowhere');
+  });
+
+  it('gives the same order whatever order the answers arrive in', async () => {
+    host.addFile('/l/B/x.txt', 'x').addFile('/l/A/y.txt', 'y');
+    for (let i = 1; i <= 12; i++) host.addFile(`/l/Track ${i}.txt`, String(i));
+    // Earlier entries answer later.
+    host.delay('plugin:fs|read_file', (a) => 60 - Number(/(\d+)\.txt$/.exec(String(a.path))?.[1] ?? 0) * 4);
+    host.delay('plugin:fs|read_dir', (a) => (a.path === '/l/A' ? 40 : a.path === '/l/B' ? 5 : 0));
+    const tree = await readLibraryTree('/l', 'lyrics');
+    expect(names(tree)).toEqual(['A', 'B', ...Array.from({ length: 12 }, (_, i) => `Track ${i + 1}`)]);
+    expect(tree.slice(2).map((n) => n.content)).toEqual(Array.from({ length: 12 }, (_, i) => String(i + 1)));
+  });
+
+  it('starts every entry of a folder at once', async () => {
+    for (let i = 0; i < 8; i++) host.addFile(`/l/f${i}.txt`, '');
+    host.delay('plugin:fs|read_file', 40);
+    const started = Date.now();
+    await readLibraryTree('/l', 'lyrics');
+    expect(Date.now() - started).toBeLessThan(200);
+  });
+
+  it('sorts with folders first, then the collation', () => {
+    const f = (name: string): LibraryNode => ({ name, type: 'file', path: `/${name}` });
+    const d = (name: string): LibraryNode => ({ name, type: 'folder', path: `/${name}`, children: [f('x')] });
+    expect(compareSiblings(d('Zeta'), f('Alpha'))).toBeLessThan(0);
+    expect(compareSiblings(f('Track 2'), f('Track 10'))).toBeLessThan(0);
+    expect(compareSiblings(f('Çay'), f('cay'))).toBe(0);
+  });
+});
+
+// Backslash paths from the path service, and symbolic links, which the plain fake never reports.
+class WindowsLikeHost extends FakeHost {
+  links = new Map<string, string[]>();
+  override async invoke(command: string, args: InvokeArgs = {}, options?: InvokeOptions): Promise<unknown> {
+    const a = args as Record<string, unknown>;
+    if (command === 'plugin:path|join') return (a.paths as string[]).join('\\');
+    if (command === 'plugin:fs|read_dir' || command === 'plugin:fs|read_file') {
+      const path = String(a.path).replace(/\\/g, '/');
+      const answer = await super.invoke(command, { ...a, path }, options);
+      if (command === 'plugin:fs|read_dir') {
+        const links = this.links.get(path) ?? [];
+        const entries = (answer as { name: string; isDirectory: boolean; isFile: boolean; isSymlink: boolean }[])
+          .filter((e) => !links.includes(e.name));
+        return [...entries, ...links.map((name) => ({ name, isDirectory: false, isFile: false, isSymlink: true }))];
+      }
+      return answer;
+    }
+    return super.invoke(command, args, options);
+  }
+}
+
+describe('readLibraryTree with platform separators and links', () => {
+  it('writes paths with "/" whatever the separators', async () => {
+    const h = new WindowsLikeHost();
+    setHostBridge(h);
+    h.addFile('/Lyrics/Pop/a.txt', 'A');
+    const tree = await readLibraryTree('\\Lyrics', 'lyrics');
+    expect(tree).toEqual([{ name: 'Pop', type: 'folder', path: '/Lyrics/Pop', children: [{ name: 'a', type: 'file', path: '/Lyrics/Pop/a.txt', content: 'A' }] }]);
+  });
+
+  it('never descends into a link; a linked file counts by its name', async () => {
+    const h = new WindowsLikeHost();
+    setHostBridge(h);
+    h.addFile('/L/own.txt', 'own').addFile('/L/Target/t.txt', 'target').addFile('/L/Linked/t.txt', 'through the link');
+    h.addFile('/L/link.txt', 'linked text');
+    h.links.set('/L', ['Linked', 'link.txt', 'link.mp3']);
+    const tree = await readLibraryTree('/L', 'lyrics');
+    expect(shape(tree)).toEqual([['Target', ['t']], 'link', 'own']);
+    expect(tree.find((n) => n.name === 'link')?.content).toBe('linked text');
+    expect(h.calls.some((c) => c.command === 'plugin:fs|read_dir' && String(c.args.path).includes('Linked'))).toBe(false);
+  });
+});
+
+describe('newest read wins', () => {
+  it('keeps one counter per mode', () => {
+    const gate = createLatestReadGate();
+    const a = gate.begin('lyrics');
+    const b = gate.begin('infra');
+    expect([gate.isLatest('lyrics', a), gate.isLatest('infra', b)]).toEqual([true, true]);
+    const c = gate.begin('lyrics');
+    expect([gate.isLatest('lyrics', a), gate.isLatest('lyrics', c), gate.isLatest('infra', b)]).toEqual([false, true, true]);
+  });
+
+  it('does nothing without a stored root', async () => {
+    const setTree = vi.fn();
+    await loadLibraryTree('lyrics', { gate: createLatestReadGate(), setTree });
+    localStorage.setItem('infraPath', '');
+    await loadLibraryTree('infra', { gate: createLatestReadGate(), setTree });
+    expect(setTree).not.toHaveBeenCalled();
+    expect(host.calls).toEqual([]);
+  });
+
+  it('reads the stored root of each mode', async () => {
+    host.addFile('/L/a.txt', 'A').addFile('/M/b.mp3', '');
+    localStorage.setItem('lyricsPath', '/L');
+    localStorage.setItem('infraPath', '/M');
+    const setTree = vi.fn();
+    const gate = createLatestReadGate();
+    await Promise.all([loadLibraryTree('lyrics', { gate, setTree }), loadLibraryTree('infra', { gate, setTree })]);
+    expect(setTree).toHaveBeenCalledWith('lyrics', [{ name: 'a', type: 'file', path: '/L/a.txt', content: 'A' }]);
+    expect(setTree).toHaveBeenCalledWith('infra', [{ name: 'b', type: 'file', path: '/M/b.mp3' }]);
+  });
+
+  it('logs a failed read and keeps the tree', async () => {
+    localStorage.setItem('infraPath', '/gone');
+    const setTree = vi.fn();
+    await loadLibraryTree('infra', { gate: createLatestReadGate(), setTree });
+    expect(setTree).not.toHaveBeenCalled();
+    expect(error).toHaveBeenCalledWith('Error loading directory for infra:', 'failed to read directory /gone');
+  });
+
+  it('drops an older read that finishes last', async () => {
+    host.addFile('/Old/old.txt', 'o').addFile('/New/new.txt', 'n');
+    host.delay('plugin:fs|read_dir', (a) => (a.path === '/Old' ? 50 : 0));
+    const setTree = vi.fn();
+    const gate = createLatestReadGate();
+    localStorage.setItem('lyricsPath', '/Old');
+    const older = loadLibraryTree('lyrics', { gate, setTree });
+    localStorage.setItem('lyricsPath', '/New');
+    const newer = loadLibraryTree('lyrics', { gate, setTree });
+    await newer;
+    expect(setTree).toHaveBeenCalledTimes(1);
+    await older;
+    expect(setTree).toHaveBeenCalledTimes(1);
+    expect(setTree.mock.calls[0][1][0].path).toBe('/New/new.txt');
+  });
+
+  it('drops an older read also when the newer one failed', async () => {
+    host.addFile('/Old/old.txt', 'o');
+    host.delay('plugin:fs|read_dir', (a) => (a.path === '/Old' ? 30 : 0));
+    const setTree = vi.fn();
+    const gate = createLatestReadGate();
+    localStorage.setItem('lyricsPath', '/Old');
+    const older = loadLibraryTree('lyrics', { gate, setTree });
+    localStorage.setItem('lyricsPath', '/Missing');
+    await Promise.all([older, loadLibraryTree('lyrics', { gate, setTree })]);
+    expect(setTree).not.toHaveBeenCalled();
+  });
+
+  it('lets a read of the other mode stand', async () => {
+    host.addFile('/L/a.txt', 'A').addFile('/M/b.mp3', '');
+    host.delay('plugin:fs|read_dir', (a) => (a.path === '/L' ? 30 : 0));
+    localStorage.setItem('lyricsPath', '/L');
+    localStorage.setItem('infraPath', '/M');
+    const setTree = vi.fn();
+    const gate = createLatestReadGate();
+    const lyrics = loadLibraryTree('lyrics', { gate, setTree });
+    await loadLibraryTree('infra', { gate, setTree });
+    await lyrics;
+    expect(setTree.mock.calls.map((c) => c[0])).toEqual(['infra', 'lyrics']);
+  });
+});
+
+describe('choosing a library root', () => {
+  const en = translationsFor('en', 'desktop');
+
+  function deps(mode: LibraryMode, log: string[], over: Partial<ChooseLibraryRootDeps> = {}): ChooseLibraryRootDeps {
+    let mirror: Record<string, unknown> = { general: { prompter_speed: 3 }, other: 1 };
+    return {
+      mode,
+      translations: en,
+      setIsLoadingFolder: (v) => log.push(`loading ${v}`),
+      updateMirrorSettings: async (change) => {
+        mirror = change(mirror);
+        log.push(`mirror ${JSON.stringify(mirror)}`);
+      },
+      clearTree: (m) => log.push(`clear tree ${m}`),
+      clearSelection: () => log.push('clear selection'),
+      loadLibraryTree: async (m) => {
+        log.push(`load ${m} from ${localStorage.getItem(m === 'lyrics' ? 'lyricsPath' : 'infraPath')}`);
+      },
+      pause: async (ms) => {
+        log.push(`pause ${ms}`);
+      },
+      ...over,
+    };
+  }
+
+  it.each<[LibraryMode, string]>([
+    ['lyrics', 'Select Main Folder for 1.LYRICS'],
+    ['infra', 'Select Main Folder for 2.SONGS'],
+  ])('titles the dialog for %s mode', async (mode, title) => {
+    expect(selectFolderDialogTitle(mode, en)).toBe(title);
+    await chooseLibraryRoot(deps(mode, []));
+    expect(host.dialogs).toEqual([{ command: 'open', args: { options: { directory: true, multiple: false, title } } }]);
+  });
+
+  it('changes nothing when the dialog is cancelled', async () => {
+    const log: string[] = [];
+    await chooseLibraryRoot(deps('lyrics', log));
+    expect(log).toEqual([]);
+    expect(localStorage.getItem('lyricsPath')).toBeNull();
+  });
+
+  it('stores the root, writes the mirror, empties the tree and reads it, in this order', async () => {
+    host.answerDialogs('C:\\Music\\Backing');
+    const log: string[] = [];
+    await chooseLibraryRoot(deps('infra', log));
+    expect(log).toEqual([
+      'loading true',
+      'pause 10',
+      'mirror {"general":{"prompter_speed":3,"music_folder":"C:\\\\Music\\\\Backing"},"other":1}',
+      'clear tree infra',
+      'clear selection',
+      'load infra from C:\\Music\\Backing',
+      'loading false',
+    ]);
+    expect(localStorage.getItem('infraPath')).toBe('C:\\Music\\Backing');
+    expect(localStorage.getItem('lyricsPath')).toBeNull();
+  });
+
+  it('goes on when the mirror write fails', async () => {
+    host.answerDialogs('/L');
+    const log: string[] = [];
+    await chooseLibraryRoot(deps('lyrics', log, { updateMirrorSettings: () => Promise.reject('disk full') }));
+    expect(error).toHaveBeenCalledWith('Path sync failed:', 'disk full');
+    expect(log).toEqual(['loading true', 'pause 10', 'clear tree lyrics', 'clear selection', 'load lyrics from /L', 'loading false']);
+  });
+
+  it('logs any other failure and still clears the loading notice', async () => {
+    host.answerDialogs('/L');
+    const log: string[] = [];
+    await chooseLibraryRoot(deps('lyrics', log, { loadLibraryTree: () => Promise.reject(new Error('boom')) }));
+    expect(error).toHaveBeenCalledWith('Error processing selected folder:', new Error('boom'));
+    expect(log.at(-1)).toBe('loading false');
+  });
+
+  it('waits 10 ms before the work by default', async () => {
+    vi.useFakeTimers();
+    try {
+      host.answerDialogs('/L');
+      const log: string[] = [];
+      const { pause: _unused, ...rest } = deps('lyrics', log);
+      void _unused;
+      const done = chooseLibraryRoot(rest);
+      await vi.advanceTimersByTimeAsync(9);
+      expect(log).toEqual(['loading true']);
+      await vi.advanceTimersByTimeAsync(1);
+      await done;
+      expect(log.at(-1)).toBe('loading false');
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it.each<[Record<string, unknown>, LibraryMode, unknown]>([
+    [{}, 'lyrics', { general: { lyrics_folder: '/p' } }],
+    [{ general: 'broken', a: [1] }, 'infra', { general: { music_folder: '/p' }, a: [1] }],
+    [{ general: { lyrics_folder: '/old', music_folder: '/m' } }, 'lyrics', { general: { lyrics_folder: '/p', music_folder: '/m' } }],
+  ])('mirror change on %j for %s', (before, mode, after) => {
+    expect(withMirrorRoot(before, mode, '/p')).toEqual(after);
+  });
+});
