@@ -4,3 +4,4 @@ set -euo pipefail
 build=${1:-build}
 LYROVA_HARNESS="$build/lyrova-harness" node bench/host_bench.mjs
 LYROVA_HARNESS="$build/lyrova-harness" node bench/ui_bench.mjs
+LYROVA_HARNESS="$build/lyrova-harness" node bench/library_bench.mjs

@@ -2,59 +2,22 @@
 // the layout chosen from the OS type, no console error, no policy violation, and
 // fonts and icons from the program's own documents, with no network at all.
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { after, test } from 'node:test';
 
-import { chromium } from 'playwright-core';
-
-import { startHarness } from '../../tests/contract/harness_client.mjs';
-
-const browserPath = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((p) => existsSync(p)) ?? '/usr/bin/chromium';
-const shots = resolve(process.env.LYROVA_SHOTS || '../build/e2e');
-mkdirSync(shots, { recursive: true });
+import { openApp } from './browser.mjs';
 
 const cleanups = [];
 after(async () => { for (const c of cleanups.reverse()) await c(); });
 
-async function openPage(harnessArgs = []) {
-  const h = await startHarness(harnessArgs);
-  cleanups.push(() => h.stop());
-  const profile = mkdtempSync(join(tmpdir(), 'lyrova-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: browserPath,
-    headless: true,
-    viewport: { width: 1400, height: 860 },
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
-  });
-  cleanups.push(async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); });
-  const page = context.pages()[0] ?? await context.newPage();
-  const problems = [];
-  const foreign = [];
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  page.on('request', (r) => {
-    const url = r.url();
-    if (!url.startsWith(h.base) && !url.startsWith('data:') && !url.startsWith('blob:')) foreign.push(url);
-  });
-  await page.addInitScript(() => {
-    document.addEventListener('securitypolicyviolation', (e) => console.error(`policy violation: ${e.violatedDirective} ${e.blockedURI}`));
-  });
-  return { h, page, problems, foreign };
-}
-
 test('desktop: splash, then the desktop layout with fonts and icons and no errors', async () => {
-  const { h, page, problems, foreign } = await openPage(['--os-type', 'linux']);
   const start = Date.now();
-  await page.goto(`${h.base}/`);
+  const { page, problems, foreign, shots } = await openApp(['--os-type', 'linux'], cleanups);
   assert.equal(await page.locator('#splash-screen').first().isVisible(), true);
   assert.equal(await page.locator('#splash-screen .splash-logo').first().getAttribute('alt'), 'lyrovane Logo');
   await page.waitForSelector('[data-layout="desktop"]', { timeout: 10000 });
   assert.ok(Date.now() - start >= 1900, 'the layout waits for the splash time');
   await page.waitForSelector('#splash-screen', { state: 'detached', timeout: 10000 });
-
   const fonts = await page.evaluate(async () => {
     const probe = document.createElement('i');
     probe.className = 'bi bi-music-note-beamed';
@@ -73,8 +36,7 @@ test('desktop: splash, then the desktop layout with fonts and icons and no error
 });
 
 test('android: the touch layout', async () => {
-  const { h, page, problems } = await openPage(['--os-type', 'android']);
-  await page.goto(`${h.base}/`);
+  const { page, problems, shots } = await openApp(['--os-type', 'android'], cleanups);
   await page.waitForSelector('[data-layout="tablet"]', { timeout: 10000 });
   await page.screenshot({ path: join(shots, 'tablet.png') });
   assert.deepEqual(problems, []);

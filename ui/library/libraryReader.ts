@@ -49,21 +49,43 @@ function matchedExtension(name: string, extensions: readonly string[]): string |
   return extensions.find((ext) => lower.endsWith(ext));
 }
 
+// Bounds the reads in flight: a library of thousands of files must not queue
+// thousands of host calls at once.
+export const MAX_READS_IN_FLIGHT = 24;
+
+function limiter(max: number) {
+  let active = 0;
+  const waiting: (() => void)[] = [];
+  return async <T>(task: () => Promise<T>): Promise<T> => {
+    if (active >= max) await new Promise<void>((resolve) => waiting.push(resolve));
+    active++;
+    try {
+      return await task();
+    } finally {
+      active--;
+      waiting.shift()?.();
+    }
+  };
+}
+
+type Limit = ReturnType<typeof limiter>;
+
 async function readEntry(
-  folder: string,
+  childPrefix: string,
   entry: DirEntry,
   extensions: readonly string[],
   withContent: boolean,
+  limit: Limit,
 ): Promise<LibraryNode | null> {
   const name = entry.name;
   if (!name || name.startsWith('.')) return null;
-  const fullPath = await join(folder, name);
+  const fullPath = childPrefix + name;
   const path = slashes(fullPath);
   // A link is never followed into a folder; a linked file counts by its name.
   if (entry.isDirectory && !entry.isSymlink) {
     let children: LibraryNode[];
     try {
-      children = await readFolder(fullPath, extensions, withContent);
+      children = await readFolder(fullPath, extensions, withContent, limit);
     } catch (e) {
       // Only the root's listing fails the read; an unreadable sub-folder is left out.
       console.warn(`Skipping folder that cannot be listed ${fullPath}:`, e);
@@ -77,7 +99,7 @@ async function readEntry(
   const node: LibraryNode = { name: name.slice(0, name.length - ext.length), type: 'file', path };
   if (withContent) {
     try {
-      node.content = await readTextWithFallback(fullPath);
+      node.content = await limit(() => readTextWithFallback(fullPath));
     } catch (e) {
       console.error(`Could not read file ${fullPath}:`, e);
       node.content = unreadableFileNotice(name);
@@ -86,10 +108,13 @@ async function readEntry(
   return node;
 }
 
-async function readFolder(folder: string, extensions: readonly string[], withContent: boolean): Promise<LibraryNode[]> {
-  const entries = await readDir(folder);
-  // Every entry starts at once; Promise.all keeps the listing order for the stable sort.
-  const nodes = await Promise.all(entries.map((entry) => readEntry(folder, entry, extensions, withContent)));
+async function readFolder(folder: string, extensions: readonly string[], withContent: boolean, limit: Limit): Promise<LibraryNode[]> {
+  const entries = await limit(() => readDir(folder));
+  // One path join per folder gives the host's form of a child path; the names are appended to it.
+  const probe = 'x';
+  const childPrefix = (await limit(() => join(folder, probe))).slice(0, -probe.length);
+  // Promise.all keeps the listing order for the stable sort.
+  const nodes = await Promise.all(entries.map((entry) => readEntry(childPrefix, entry, extensions, withContent, limit)));
   return sortSiblings(nodes.filter((n): n is LibraryNode => n !== null));
 }
 
@@ -97,7 +122,7 @@ async function readFolder(folder: string, extensions: readonly string[], withCon
 // list holds ".txt". Fails only when the root itself cannot be listed.
 export function readLibraryTree(folder: string, kind: LibraryMode | readonly string[]): Promise<LibraryNode[]> {
   const extensions = typeof kind === 'string' ? extensionsFor(kind) : kind;
-  return readFolder(folder, extensions, extensions.includes('.txt'));
+  return readFolder(folder, extensions, extensions.includes('.txt'), limiter(MAX_READS_IN_FLIGHT));
 }
 
 // ---- newest read wins ----------------------------------------------------------------------

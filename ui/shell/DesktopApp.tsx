@@ -1,45 +1,365 @@
-// The desktop layout unit. Its main component grows with the library, lyrics and
-// playback work; for now it starts, merges the layout's texts, applies the theme,
-// shows the header frame and removes the splash.
+// The desktop layout's main component: it owns the state more than one panel needs
+// and runs the start-up steps in their order. Panels of later work (lyrics, playback,
+// extra sounds, settings window, help book) take their places here as they are built.
 import './styles/desktop.css';
 
-import { useEffect } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 
-import { PRODUCT_NAME } from '../i18n/fixedTexts';
-import { patchTranslations, translationsFor } from '../i18n/translations';
-import { DEFAULT_SETTINGS } from '../settings/settingsRecord';
+import { chooseStartLanguage, readStoredLanguage, storedLanguageChoice, storeLanguage, textDirection, type LanguageCode } from '../i18n/languages';
+import { patchTranslations, text, translationsFor } from '../i18n/translations';
+import { DirectoryTree } from '../library/DirectoryTree';
+import {
+  currentTreeFor, deriveDisplayList, flatListSelectionFix, focusTargetOf, folderOnly, treeSelectionFix,
+  type OpenFolders, type SelectOptions, type SmartListView,
+} from '../library/libraryLists';
+import { chooseLibraryRoot, createLatestReadGate, loadLibraryTree, type LibraryMode } from '../library/libraryReader';
+import {
+  emptyMemories, libraryOf, MODE_SWITCH_REVEAL_DELAYS_MS, planModeChange, planReveal, rememberSelection,
+  rememberSmartView, REVEAL_SCROLL_DELAY_MS, selectsPlayingSongFolder, type ModeMemories, type SmartListState,
+} from '../library/modeSwitch';
+import {
+  applyListStep, applySelectDecision, collapseOrToParent, decideItemSelect, expandOrEnter, setFolderOpen, stepDown,
+  stepUp, toggleOpenFolder, type ListStep,
+} from '../library/navigation';
+import { findListRow, scheduleListFocus, scrollListRowIntoView } from '../library/navigationFocus';
+import { createFileInfoStore, connectMirrorRebuild } from '../library/persistence/fileInfos';
+import { updateMirrorSettings } from '../library/persistence/mirrorQueue';
+import { runStartupLoad } from '../library/persistence/startupLoad';
+import { loadShowHelpOnStartup, storeSortOrders, type LinkMap } from '../library/persistence/storageKeys';
+import { applySortOrders, type SortOrders } from '../library/sortOrders';
+import { DEFAULT_SETTINGS, type Settings } from '../settings/settingsRecord';
 import { applyThemeVariables } from '../settings/theme';
-import { AppLogo } from './artwork/AppLogo';
-import { closeWindow, minimizeWindow } from './sharedUnit';
+import { DesktopHeader } from './DesktopHeader';
+import type { LibraryNode } from './libraryTypes';
+import { closeWindow, locale, minimizeWindow } from './host';
 import { scheduleSplashRemoval } from './splash';
 
 patchTranslations();
 
+const report = (what: string) => (e: unknown) => console.error(what, e);
+
 export function DesktopApp() {
-  const translations = translationsFor('en', 'desktop');
-  const settings = DEFAULT_SETTINGS;
-  useEffect(() => scheduleSplashRemoval(), []);
-  useEffect(() => applyThemeVariables(settings, true), [settings]);
-  const report = (e: unknown) => console.warn(e);
+  // ---- frame ---------------------------------------------------------------------------
+  const [lang, setLang] = useState<LanguageCode>('en');
+  const translations = useMemo(() => translationsFor(lang, 'desktop'), [lang]);
+  const [isLyricsLeftPanelVisible, setLyricsLeftPanelVisible] = useState(true);
+  const [isInfraLeftPanelVisible, setInfraLeftPanelVisible] = useState(true);
+  const [isLanguageMenuOpen, setLanguageMenuOpen] = useState(false);
+  const [showSettings, setShowSettings] = useState(false);
+  const [showHelp, setShowHelp] = useState(false);
+  const mainPanelRef = useRef<HTMLElement>(null);
+  const settingsReturnFocusRef = useRef<Element | null>(null);
+  const [settings, setSettings] = useState<Settings>(DEFAULT_SETTINGS);
+
+  // ---- library -----------------------------------------------------------------------------
+  const [lyricsTree, setLyricsTree] = useState<LibraryNode[]>([]);
+  const [infraTree, setInfraTree] = useState<LibraryNode[]>([]);
+  const [isLoadingFolder, setIsLoadingFolder] = useState(false);
+  const [mode, setMode] = useState<LibraryMode>('lyrics');
+  const [selectedItem, setSelectedItem] = useState<LibraryNode | null>(null);
+  const [openFolders, setOpenFolders] = useState<OpenFolders>({});
+  const [focusRestoreTick, setFocusRestoreTick] = useState(0);
+  const [focusedPanel, setFocusedPanel] = useState<'left' | 'right'>('left');
+  const [smartListView, setSmartListView] = useState<SmartListView>('folders');
+  const [smartListFolder, setSmartListFolder] = useState<LibraryNode | null>(null);
+  const [infraLyricsMap, setInfraLyricsMap] = useState<LinkMap>({});
+  const [sortOrders, setSortOrders] = useState<SortOrders>({});
+  // File infos live in a store so two saves in one turn both survive; the panels that edit them arrive later.
+  const fileInfoStore = useMemo(() => createFileInfoStore(), []);
+  const [memories, setMemories] = useState<ModeMemories>(emptyMemories);
+  const pendingRevealRef = useRef<LibraryNode | null>(null);
+  const [lockedLyricsItem, setLockedLyricsItem] = useState<LibraryNode | null>(null);
+  const scrollContainerRef = useRef<HTMLDivElement>(null);
+  const readGate = useRef(createLatestReadGate());
+
+  // Search and filter arrive with their own work; until then nothing is ever in force.
+  const [searchInput, setSearchInput] = useState('');
+  const [committedSearch] = useState('');
+  const [isSearchPanelOpen, setSearchPanelOpen] = useState(false);
+  const [isFilterActive] = useState(false);
+  const [isFiltering] = useState(false);
+  const searchInputRef = useRef<HTMLInputElement>(null);
+  const isSearchOrFilterActive = committedSearch.trim() !== '' || isFilterActive;
+
+  // Playback arrives with its own work; these are the values the list and the mode switch read.
+  const [nowPlayingItem, setNowPlayingItem] = useState<LibraryNode | null>(null);
+  const [isPlaying] = useState(false);
+  const [autoPlay] = useState(false);
+  const [isVolumeAdjusterOpen] = useState(false);
+  const playingItem = isPlaying ? nowPlayingItem : null;
+
+  const isLeftPanelVisible = mode === 'lyrics' ? isLyricsLeftPanelVisible : isInfraLeftPanelVisible;
+  const currentTree = currentTreeFor(mode, lyricsTree, infraTree);
+  const sortedFullTree = useMemo(() => applySortOrders(currentTree, sortOrders), [currentTree, sortOrders]);
+  const folderOnlyTree = useMemo(() => folderOnly(sortedFullTree), [sortedFullTree]);
+  const display = deriveDisplayList({
+    committedSearch, isSearchPanelOpen, isFilterActive, listViewMode: settings.listViewMode,
+    smartListView, smartListFolder, sortedFullTree, folderOnlyTree,
+  });
+  const smartView = settings.listViewMode === 'smart';
+
+  const setTree = useCallback((m: LibraryMode, tree: LibraryNode[]) => (m === 'lyrics' ? setLyricsTree : setInfraTree)(tree), []);
+  const loadTree = useCallback((m: LibraryMode) => loadLibraryTree(m, { gate: readGate.current, setTree }), [setTree]);
+  const showSmart = useCallback((s: SmartListState) => { setSmartListView(s.view); setSmartListFolder(s.folder); }, []);
+
+  // ---- selection and mode ------------------------------------------------------------------------
+  const latest = useRef({ mode, selectedItem, memories, smartListView, smartListFolder, lyricsTree, infraTree, sortedFullTree,
+    isSearchOrFilterActive, isFilterActive, isPlaying, playingItem, smartView });
+  latest.current = { mode, selectedItem, memories, smartListView, smartListFolder, lyricsTree, infraTree, sortedFullTree,
+    isSearchOrFilterActive, isFilterActive, isPlaying, playingItem, smartView };
+
+  const scrollRowToMiddle = useCallback((path: string) => scrollListRowIntoView(scrollContainerRef.current, path, 'center'), []);
+
+  const handleModeChange = useCallback((newMode: LibraryMode, callerChoosesSelection = false) => {
+    const s = latest.current;
+    const plan = planModeChange({
+      newMode, mode: s.mode, callerChoosesSelection, selectedItem: s.selectedItem,
+      searchOrFilterInForce: s.isSearchOrFilterActive, smartView: s.smartView,
+      current: { view: s.smartListView, folder: s.smartListFolder }, pendingReveal: pendingRevealRef.current,
+      playingItem: s.playingItem, memories: s.memories, trees: { lyrics: s.lyricsTree, infra: s.infraTree },
+    });
+    if (!plan) return;
+    setMemories(plan.memories);
+    setLockedLyricsItem(null);
+    setMode(plan.mode);
+    setFocusedPanel('left');
+    setSelectedItem(plan.selection);
+    if (plan.smart) showSmart(plan.smart);
+    if (plan.openFolder) setOpenFolders((o) => setFolderOpen(o, plan.openFolder!, true));
+    setFocusRestoreTick((t) => t + 1);
+    const target = plan.revealTarget;
+    if (target) {
+      let found = false;
+      for (const delay of MODE_SWITCH_REVEAL_DELAYS_MS) {
+        setTimeout(() => {
+          if (found || !findListRow(scrollContainerRef.current, target.path)) return;
+          found = true;
+          setSelectedItem(target);
+          scrollRowToMiddle(target.path);
+        }, delay);
+      }
+    }
+  }, [showSmart, scrollRowToMiddle]);
+
+  const handlePlayPause = useCallback((item: LibraryNode) => {
+    // The player arrives with playback; selecting a song twice already names it.
+    setNowPlayingItem(item);
+  }, []);
+
+  const handleItemSelect = useCallback((item: LibraryNode | null, options: SelectOptions = {}) => {
+    const s = latest.current;
+    applySelectDecision(decideItemSelect(item, options, {
+      mode: s.mode, selectedItem: s.selectedItem, isFilterActive: s.isFilterActive, isPlaying: s.isPlaying,
+    }), { handleModeChange, setSelectedItem, setLockedLyricsItem, handlePlayPause });
+  }, [handleModeChange, handlePlayPause]);
+
+  const revealItemInList = useCallback((item: LibraryNode) => {
+    if (!item.path) return;
+    const s = latest.current;
+    const plan = planReveal(item, s.sortedFullTree, s.smartView);
+    if (plan.openFolder) setOpenFolders((o) => setFolderOpen(o, plan.openFolder!, true));
+    if (plan.smart) showSmart(plan.smart);
+    handleItemSelect(item, { preventPlayback: true });
+    setTimeout(() => scrollRowToMiddle(item.path), REVEAL_SCROLL_DELAY_MS);
+  }, [handleItemSelect, showSmart, scrollRowToMiddle]);
+
+  const handleGoToSongFolder = useCallback((item: LibraryNode, callerChoosesSelection = false) => {
+    if (!item.path) return;
+    const library = libraryOf(item.path);
+    if (library === latest.current.mode) return revealItemInList(item);
+    pendingRevealRef.current = item;
+    handleModeChange(library, callerChoosesSelection);
+  }, [handleModeChange, revealItemInList]);
+
+  const handleGoToNowPlaying = useCallback(() => {
+    const s = latest.current;
+    if (s.playingItem) handleGoToSongFolder(s.playingItem);
+  }, [handleGoToSongFolder]);
+
+  const toggleFolder = useCallback((path: string) => setOpenFolders((o) => toggleOpenFolder(o, path)), []);
+  const toggleLeftPanel = useCallback(() => {
+    (latest.current.mode === 'lyrics' ? setLyricsLeftPanelVisible : setInfraLeftPanelVisible)((v) => !v);
+  }, []);
+
+  const handleSelectMainFolder = useCallback(() => {
+    const m = latest.current.mode;
+    void chooseLibraryRoot({
+      mode: m, translations, setIsLoadingFolder, updateMirrorSettings,
+      clearTree: (which) => setTree(which, []),
+      clearSelection: () => { setSelectedItem(null); setNowPlayingItem(null); setLockedLyricsItem(null); },
+      loadLibraryTree: loadTree,
+    });
+  }, [translations, setTree, loadTree]);
+
+  // ---- start-up steps, in their order ------------------------------------------------------------
+  useEffect(() => {  // splash fade
+    return scheduleSplashRemoval();
+  }, []);
+
+  useEffect(() => {  // interface language: the stored choice, else the system locale
+    let live = true;
+    const stored = readStoredLanguage();
+    const known = storedLanguageChoice(stored);
+    const choose = (systemLocale: string | null) => { if (live) setLang(chooseStartLanguage(stored, systemLocale)); };
+    if (known) setLang(known);
+    else locale().then(choose, () => choose(null));
+    return () => { live = false; };
+  }, []);
+
+  useEffect(() => storeLanguage(lang), [lang]);
+
+  useEffect(() => {  // help at start; the help book arrives with its own work
+    if (loadShowHelpOnStartup()) setShowHelp(true);
+  }, []);
+
+  useEffect(() => {  // remember the smart view of each mode
+    if (smartView) setMemories((m) => rememberSmartView(m, mode, { view: smartListView, folder: smartListFolder }));
+  }, [smartView, smartListView, smartListFolder, mode]);
+
+  useEffect(() => {  // start-up load: mirror files and stored state, then both trees at once
+    let live = true;
+    connectMirrorRebuild(fileInfoStore);
+    void runStartupLoad().then((r) => {
+      if (!live) return;
+      setInfraLyricsMap(r.infraLyricsMap);
+      fileInfoStore.set(r.fileInfos);
+      setSettings(r.settings);
+      setSortOrders(r.sortOrders);
+      void loadTree('lyrics');
+      void loadTree('infra');
+    });
+    return () => { live = false; };
+  }, [fileInfoStore, loadTree]);
+
+  useEffect(() => { storeSortOrders(sortOrders); }, [sortOrders]);
+
+  useEffect(() => applyThemeVariables(settings, isLeftPanelVisible), [settings, isLeftPanelVisible]);
+
+  useEffect(() => {  // remember the selection of each mode, and of a search or filter
+    setMemories((m) => rememberSelection(m, { mode, selectedItem, searchOrFilterInForce: isSearchOrFilterActive, currentTree }));
+  }, [mode, selectedItem, isSearchOrFilterActive, currentTree]);
+
+  useEffect(() => {  // the selected row takes the focus after a mode switch
+    if (focusRestoreTick === 0 || isSearchPanelOpen) return;
+    return scheduleListFocus({
+      container: () => scrollContainerRef.current,
+      targetPath: focusTargetOf(latest.current.selectedItem, latest.current.sortedFullTree)?.path ?? null,
+      mainPanel: () => mainPanelRef.current,
+    });
+  }, [focusRestoreTick, isSearchPanelOpen]);
+
+  useEffect(() => {  // a pending reveal is shown once the switched mode has a selection
+    if (!pendingRevealRef.current || !selectedItem) return;
+    const item = pendingRevealRef.current;
+    pendingRevealRef.current = null;
+    revealItemInList(item);
+  }, [mode, selectedItem, revealItemInList]);
+
+  const previousSelectedRef = useRef<LibraryNode | null>(null);
+  useEffect(() => {  // selecting the playing song's folder reveals the song
+    const previous = previousSelectedRef.current;
+    previousSelectedRef.current = selectedItem;
+    if (selectsPlayingSongFolder(previous, selectedItem, playingItem, autoPlay)) handleGoToNowPlaying();
+  }, [selectedItem, playingItem, autoPlay, handleGoToNowPlaying]);
+
+  useEffect(() => {  // keep the selection inside the tree
+    const fix = treeSelectionFix({ selectedItem, currentTree, isSearchPanelOpen, committedSearch, isFilterActive, isFiltering });
+    if (fix !== undefined) setSelectedItem(fix);
+  }, [selectedItem, currentTree, isSearchPanelOpen, committedSearch, isFilterActive, isFiltering]);
+
+  useEffect(() => {  // keep the selection on a flat list
+    const call = flatListSelectionFix({ isFlatList: display.isFlatList, displayItems: display.items, selectedItem, lockedLyricsItem, isPlaying });
+    if (call) handleItemSelect(call.item, call.options);
+  }, [display.isFlatList, display.items, selectedItem, lockedLyricsItem, isPlaying, handleItemSelect]);
+
+  useEffect(() => {  // list keys until the full keyboard map arrives
+    const onKey = (e: KeyboardEvent) => {
+      const target = e.target as HTMLElement | null;
+      if (target && (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA' || target.isContentEditable)) return;
+      const s = latest.current;
+      const context = {
+        displayItems: display.items, isFlatList: display.isFlatList, source: display.source, selectedItem: s.selectedItem,
+        openFolders, sortedFullTree: s.sortedFullTree, smartListFolder: s.smartListFolder, nowPlayingItem,
+      };
+      const steps: Record<string, () => ListStep> = {
+        ArrowDown: () => stepDown(context), ArrowUp: () => stepUp(context),
+        ArrowRight: () => expandOrEnter(context), ArrowLeft: () => collapseOrToParent(context),
+      };
+      if (e.key === '1' || e.key === '2') {
+        if (!s.isSearchOrFilterActive) handleModeChange(e.key === '1' ? 'lyrics' : 'infra');
+        e.preventDefault();
+        return;
+      }
+      if (e.key === 'm' || e.key === 'M') { toggleLeftPanel(); e.preventDefault(); return; }
+      const step = steps[e.key];
+      if (!step) return;
+      e.preventDefault();
+      applyListStep(step(), { onItemSelect: handleItemSelect, setOpenFolders, setSmartListView, setSmartListFolder });
+    };
+    document.addEventListener('keydown', onKey, true);
+    return () => document.removeEventListener('keydown', onKey, true);
+  }, [display, openFolders, nowPlayingItem, handleItemSelect, handleModeChange, toggleLeftPanel]);
+
+  // ---- frame ------------------------------------------------------------------------------------
+  const direction = textDirection(lang);
+  const shownItem = lockedLyricsItem ?? (selectedItem?.type === 'file' ? selectedItem : null);
   return (
-    <div className="dj-app-container" data-layout="desktop">
-      <header className="app-header" data-host-drag-region>
-        <div className="logo-container">
-          <AppLogo lyricsColor={settings.lyricsIconColor} infraColor={settings.infraIconColor} />
-          <span className="logo-text">{PRODUCT_NAME}</span>
+    <div className={`dj-app-container${direction === 'rtl' ? ' rtl' : ''}`} dir={direction} data-layout="desktop">
+      <DesktopHeader
+        translations={translations} settings={settings} mode={mode} focusedPanel={focusedPanel}
+        isSearchOrFilterActive={isSearchOrFilterActive} onModeChange={(m) => handleModeChange(m)}
+        lang={lang} setLang={setLang} isLanguageMenuOpen={isLanguageMenuOpen} setLanguageMenuOpen={setLanguageMenuOpen}
+        isSearchPanelOpen={isSearchPanelOpen} searchInput={searchInput} searchInputRef={searchInputRef}
+        onSearchInputChange={setSearchInput} onToggleSearchPanel={() => setSearchPanelOpen((o) => !o)}
+        onToggleFilterPanel={() => {}}
+        onHelp={() => setShowHelp(true)}
+        onSettings={() => { settingsReturnFocusRef.current = document.activeElement; setShowSettings(true); }}
+        onMinimize={() => { minimizeWindow().catch(report('minimize failed:')); }}
+        onClose={() => { closeWindow().catch(report('close failed:')); }}
+      />
+      <div className="main-content">
+        {!isVolumeAdjusterOpen && (
+          <aside className="left-panel" style={isLeftPanelVisible ? undefined : { width: 0, overflow: 'hidden', borderRight: 'none' }}>
+            <div className="left-panel-header">
+              <label className="auto-play-control" htmlFor="autoplay-checkbox">
+                {text(translations, 'auto_play')}
+                <input id="autoplay-checkbox" type="checkbox" checked={autoPlay} disabled={mode !== 'infra'} onChange={() => {}} />
+              </label>
+              <button type="button" className="folder-select-btn" onClick={handleSelectMainFolder}>
+                <i className="bi bi-folder-plus" />
+              </button>
+            </div>
+            <div className="directory-tree-container" ref={scrollContainerRef}>
+              {isLoadingFolder ? (
+                <div className="loading-indicator">{text(translations, 'loading_folder')}</div>
+              ) : (
+                <DirectoryTree
+                  directories={display.items} onItemSelect={handleItemSelect} selectedItem={selectedItem} mode={mode}
+                  openFolders={openFolders} toggleFolder={toggleFolder} isFlatList={display.isFlatList}
+                  listTitle={display.listTitle} translations={translations} infraLyricsMap={infraLyricsMap}
+                  isPlaying={isPlaying} nowPlayingItem={nowPlayingItem} autoPlay={autoPlay}
+                  listRowHeight={settings.listRowHeight} listFontSize={settings.listFontSize} listIconSize={settings.listIconSize}
+                />
+              )}
+            </div>
+          </aside>
+        )}
+        <div className="content-area-wrapper">
+          <div className="top-content-area">
+            <main className="main-panel" ref={mainPanelRef} tabIndex={-1}>
+              <div className="main-panel-top-section">
+                <div className="song-view-container" data-shown-item={shownItem?.path ?? ''}>
+                  {shownItem && <div className="lyrics-placeholder">{shownItem.name}</div>}
+                </div>
+              </div>
+            </main>
+            <div className="right-panel-container" />
+          </div>
+          <div className="main-panel-player-wrapper" />
         </div>
-        <div className="header-mode-buttons">
-          <button type="button" className="header-mode-btn active">{translations.lyrics_mode}</button>
-          <button type="button" className="header-mode-btn">{translations.infra_mode}</button>
-        </div>
-        <div className="window-controls">
-          <button type="button" className="wc-minimize" title={translations.minimize_window}
-            onClick={() => minimizeWindow().catch(report)}><i className="bi bi-dash-lg" /></button>
-          <button type="button" className="wc-close" title={translations.close_window}
-            onClick={() => closeWindow().catch(report)}><i className="bi bi-x-lg" /></button>
-        </div>
-      </header>
-      <div className="main-content" />
+      </div>
+      {showSettings && null}
+      {showHelp && null}
     </div>
   );
 }

@@ -1,0 +1,42 @@
+// Debian's chromium with a fresh profile against a fresh harness, collecting
+// console errors, policy violations and any request outside the program's origin.
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+
+import { chromium } from 'playwright-core';
+
+import { startHarness } from '../../tests/contract/harness_client.mjs';
+
+const browserPath = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((p) => existsSync(p)) ?? '/usr/bin/chromium';
+export const shots = resolve(process.env.LYROVA_SHOTS || '../build/e2e');
+mkdirSync(shots, { recursive: true });
+
+export async function openApp(harnessArgs, cleanups, { setupHome } = {}) {
+  const h = await startHarness(harnessArgs);
+  cleanups.push(() => h.stop());
+  const roots = setupHome ? setupHome(h.home) : {};
+  const profile = mkdtempSync(join(tmpdir(), 'lyrova-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: browserPath,
+    headless: true,
+    viewport: { width: 1400, height: 860 },
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
+  });
+  cleanups.push(async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); });
+  const page = context.pages()[0] ?? await context.newPage();
+  const problems = [];
+  const foreign = [];
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('request', (r) => {
+    const url = r.url();
+    if (!url.startsWith(h.base) && !url.startsWith('data:') && !url.startsWith('blob:')) foreign.push(url);
+  });
+  await page.addInitScript(() => {
+    document.addEventListener('securitypolicyviolation', (e) => console.error(`policy violation: ${e.violatedDirective} ${e.blockedURI}`));
+  });
+  await page.goto(`${h.base}/`);
+  return { h, page, problems, foreign, roots, shots };
+}

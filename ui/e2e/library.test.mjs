@@ -1,0 +1,73 @@
+// Both libraries through the real page: choose the folders through scripted dialog
+// answers, browse, switch modes, reload, and find the roots and selection rules again.
+import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, test } from 'node:test';
+
+import { openApp } from './browser.mjs';
+
+const cleanups = [];
+after(async () => { for (const c of cleanups.reverse()) await c(); });
+
+function makeLibrary(home) {
+  const files = {
+    'Lyrics/Pop/Ankara.txt': '[Am] Ankara\n',
+    'Lyrics/Pop/Çiçek.txt': '[C] Çiçek\n',
+    'Lyrics/Rock/Track 10.txt': 'ten\n',
+    'Lyrics/Rock/Track 2.txt': 'two\n',
+    'Lyrics/.hidden/secret.txt': 'x\n',
+    'Lyrics/Empty/readme.md': 'not lyrics\n',
+    'Songs/Pop/Ankara.mp3': 'ID3',
+    'Songs/Rock/Track 2.wav': 'RIFF',
+  };
+  for (const [path, text] of Object.entries(files)) {
+    mkdirSync(join(home, path, '..'), { recursive: true });
+    writeFileSync(join(home, path), text);
+  }
+  return { lyrics: join(home, 'Lyrics'), songs: join(home, 'Songs') };
+}
+
+const rows = (page) => page.$$eval('.directory-tree-container [data-path]', (els) => els.map((e) => e.getAttribute('data-path')));
+
+test('choose both folders, browse, switch modes, reload', async () => {
+  const app = await openApp(['--os-type', 'linux'], cleanups, { setupHome: makeLibrary });
+  const { page, h, problems, roots } = app;
+  await page.waitForSelector('[data-layout="desktop"]', { timeout: 10000 });
+
+  await h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify([roots.lyrics]) });
+  await page.click('.folder-select-btn');
+  await page.waitForSelector(`[data-path="${roots.lyrics}/Pop"]`);
+  // Hidden entries and folders without lyrics are left out; folders in natural order.
+  assert.deepEqual(await rows(page), [`${roots.lyrics}/Pop`, `${roots.lyrics}/Rock`]);
+  // The first node is selected; ArrowRight shows its files in the smart view.
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('ArrowRight');
+  await page.waitForSelector(`[data-path="${roots.lyrics}/Pop/Ankara.txt"]`);
+  const fileRows = (await rows(page)).filter((p) => !p.startsWith('header_'));
+  assert.deepEqual(fileRows, [`${roots.lyrics}/Pop/Ankara.txt`, `${roots.lyrics}/Pop/Çiçek.txt`]);
+
+  await page.click('.header-mode-btn >> nth=1');
+  await h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify([roots.songs]) });
+  await page.click('.folder-select-btn');
+  await page.waitForSelector(`[data-path="${roots.songs}/Rock"]`);
+  await page.keyboard.press('1');
+  await page.waitForSelector(`[data-path="${roots.lyrics}/Pop/Ankara.txt"]`);
+  await page.screenshot({ path: join(app.shots, 'library.png') });
+
+  const log = await (await h.harness('/__harness__/log')).json();
+  const titles = log.filter((e) => e.service === 'dialog').map((e) => e.title);
+  assert.deepEqual(titles, ['Select Main Folder for 1.LYRICS', 'Select Main Folder for 2.SONGS']);
+
+  await page.reload();
+  await page.waitForSelector(`[data-path="${roots.lyrics}/Rock"]`, { timeout: 10000 });
+  assert.equal(await page.evaluate(() => localStorage.getItem('lyricsPath')), roots.lyrics);
+  assert.equal(await page.evaluate(() => localStorage.getItem('infraPath')), roots.songs);
+  await page.keyboard.press('2');
+  await page.waitForSelector(`[data-path="${roots.songs}/Pop"]`);
+  // The mirror folder is made only by the one-time sync, so on a first start the root's
+  // mirror update fails; it is logged and swallowed.
+  const expected = /Path sync failed: failed to write file .*AppData\/Roaming\/lyrova\/settings\.json|status of 400/;
+  assert.deepEqual(problems.filter((p) => !expected.test(p)), []);
+});

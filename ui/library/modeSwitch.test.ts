@@ -1,0 +1,109 @@
+import { describe, expect, it } from 'vitest';
+
+import type { LibraryNode } from '../shell/libraryTypes';
+import {
+  emptyMemories, FOLDERS_VIEW, planModeChange, planReveal, rememberSelection, selectsPlayingSongFolder,
+  type ModeSwitchInput,
+} from './modeSwitch';
+
+const file = (path: string): LibraryNode => ({ name: path.split('/').pop()!.replace(/\.[^.]*$/, ''), type: 'file', path });
+const folder = (path: string, children: LibraryNode[]): LibraryNode => ({ name: path.split('/').pop()!, type: 'folder', path, children });
+
+const lyricsA = file('/L/Pop/a.txt');
+const lyricsTree = [folder('/L/Pop', [lyricsA, file('/L/Pop/b.txt')]), folder('/L/Rock', [file('/L/Rock/c.txt')]), file('/L/top.txt')];
+const song = file('/S/Live/s.mp3');
+const otherSong = file('/S/Studio/t.mp3');
+const infraTree = [folder('/S/Live', [song]), folder('/S/Studio', [otherSong])];
+const parentOf = (p: string) => (p.lastIndexOf('/') > 2 ? p.slice(0, p.lastIndexOf('/')) : null);
+
+function input(over: Partial<ModeSwitchInput>): ModeSwitchInput {
+  return {
+    newMode: 'infra', mode: 'lyrics', callerChoosesSelection: false, selectedItem: null, searchOrFilterInForce: false,
+    smartView: true, current: FOLDERS_VIEW, pendingReveal: null, playingItem: null, memories: emptyMemories(),
+    trees: { lyrics: lyricsTree, infra: infraTree }, parentOf, ...over,
+  };
+}
+
+describe('mode switch', () => {
+  it('does nothing for the mode already shown', () => {
+    expect(planModeChange(input({ newMode: 'lyrics' }))).toBeNull();
+  });
+
+  it('goes to the playing song and shows its folder (smart and standard view)', () => {
+    const smart = planModeChange(input({ playingItem: song }))!;
+    expect(smart.selection).toBe(song);
+    expect(smart.smart).toEqual({ view: 'files', folder: infraTree[0] });
+    expect(smart.revealTarget).toBe(song);
+    const standard = planModeChange(input({ playingItem: song, smartView: false }))!;
+    expect(standard.openFolder).toBe('/S/Live');
+    expect(standard.smart).toBeNull();
+  });
+
+  it('remembers the item left behind and comes back to it', () => {
+    const out = planModeChange(input({ selectedItem: lyricsA }))!;
+    expect(out.memories.lastLyricsItem).toBe(lyricsA);
+    const back = planModeChange(input({ newMode: 'lyrics', mode: 'infra', memories: out.memories }))!;
+    expect(back.selection).toBe(lyricsA);
+    expect(back.smart).toEqual({ view: 'files', folder: lyricsTree[0] });
+  });
+
+  it.each([
+    ['a last item that is gone', file('/L/Gone/x.txt'), lyricsTree[0]],
+    ['no last item', null, lyricsTree[0]],
+  ])('falls back to the first folder for %s', (_name, last, expected) => {
+    const memories = { ...emptyMemories(), lastLyricsItem: last };
+    expect(planModeChange(input({ newMode: 'lyrics', mode: 'infra', memories }))!.selection).toBe(expected);
+  });
+
+  it('with nothing playing restores the songs view memory and the last song', () => {
+    const memories = { ...emptyMemories(), lastInfraItem: otherSong, smart: { lyrics: FOLDERS_VIEW, infra: FOLDERS_VIEW } };
+    const plan = planModeChange(input({ memories }))!;
+    expect(plan.selection).toBe(otherSong);
+    expect(plan.smart).toEqual({ view: 'files', folder: infraTree[1] });
+  });
+
+  it('during a search takes the search memory unless the caller chooses', () => {
+    const memories = { ...emptyMemories(), searchSelectionMemory: { lyrics: lyricsA, infra: null } };
+    const plan = planModeChange(input({ newMode: 'lyrics', mode: 'infra', searchOrFilterInForce: true, memories, selectedItem: song }))!;
+    expect(plan.selection).toBe(lyricsA);
+    expect(plan.memories.lastInfraItem).toBeNull();  // nothing remembered during a search
+  });
+
+  it('a pending reveal wins', () => {
+    const plan = planModeChange(input({ pendingReveal: otherSong, playingItem: song }))!;
+    expect(plan.selection).toBe(otherSong);
+    expect(plan.revealTarget).toBe(otherSong);
+    expect(plan.smart).toEqual({ view: 'files', folder: infraTree[1] });
+  });
+});
+
+describe('reveal and memories', () => {
+  it('shows the item\'s folder before selecting it', () => {
+    expect(planReveal(lyricsA, lyricsTree, true, parentOf)).toEqual({ smart: { view: 'files', folder: lyricsTree[0] }, openFolder: null });
+    expect(planReveal(file('/L/top.txt'), lyricsTree, true, parentOf).smart).toEqual(FOLDERS_VIEW);
+    expect(planReveal(lyricsA, lyricsTree, false, parentOf)).toEqual({ smart: null, openFolder: '/L/Pop' });
+  });
+
+  it('remembers selections of the tree, and of a search apart', () => {
+    let m = rememberSelection(emptyMemories(), { mode: 'lyrics', selectedItem: lyricsA, searchOrFilterInForce: false, currentTree: lyricsTree });
+    expect(m.lastLyricsItem).toBe(lyricsA);
+    m = rememberSelection(m, { mode: 'lyrics', selectedItem: file('/elsewhere.txt'), searchOrFilterInForce: false, currentTree: lyricsTree });
+    expect(m.lastLyricsItem).toBe(lyricsA);
+    m = rememberSelection(m, { mode: 'infra', selectedItem: song, searchOrFilterInForce: true, currentTree: infraTree });
+    expect(m.searchSelectionMemory.infra).toBe(song);
+    expect(m.lastInfraItem).toBeNull();
+  });
+
+  it.each([
+    ['from a row outside the folder', otherSong, true],
+    ['from a file inside the folder', song, false],
+    ['from the folder itself', infraTree[0], false],
+  ])('selecting the playing song\'s folder %s reveals it: %s', (_n, previous, expected) => {
+    expect(selectsPlayingSongFolder(previous, infraTree[0], song, false, parentOf)).toBe(expected);
+  });
+
+  it('never while list auto-play runs or nothing plays', () => {
+    expect(selectsPlayingSongFolder(otherSong, infraTree[0], song, true, parentOf)).toBe(false);
+    expect(selectsPlayingSongFolder(otherSong, infraTree[0], null, false, parentOf)).toBe(false);
+  });
+});

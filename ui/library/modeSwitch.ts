@@ -1,0 +1,167 @@
+// Switching between the two libraries so each comes back where the user left it,
+// and revealing an item in the list. Pure decisions; DesktopApp applies them and
+// runs the timers.
+import { isLyricsPath } from '../shell/constants';
+import { findNodeByPath, parentFolderOf } from '../shell/helpers';
+import type { LibraryNode } from '../shell/libraryTypes';
+import type { SmartListView } from './libraryLists';
+import type { LibraryMode } from './libraryReader';
+
+export interface SmartListState {
+  view: SmartListView;
+  folder: LibraryNode | null;
+}
+
+export const FOLDERS_VIEW: SmartListState = Object.freeze({ view: 'folders', folder: null });
+
+export interface ModeMemories {
+  lastLyricsItem: LibraryNode | null;
+  lastInfraItem: LibraryNode | null;
+  searchSelectionMemory: Record<LibraryMode, LibraryNode | null>;
+  smart: Record<LibraryMode, SmartListState>;
+}
+
+export const emptyMemories = (): ModeMemories => ({
+  lastLyricsItem: null,
+  lastInfraItem: null,
+  searchSelectionMemory: { lyrics: null, infra: null },
+  smart: { lyrics: FOLDERS_VIEW, infra: FOLDERS_VIEW },
+});
+
+export interface ModeSwitchInput {
+  newMode: LibraryMode;
+  mode: LibraryMode;
+  callerChoosesSelection: boolean;
+  selectedItem: LibraryNode | null;
+  searchOrFilterInForce: boolean;
+  smartView: boolean;  // the setting listViewMode is "smart"
+  current: SmartListState;  // what the smart view shows as the switch begins
+  pendingReveal: LibraryNode | null;
+  playingItem: LibraryNode | null;  // the now-playing song while it plays
+  memories: ModeMemories;
+  trees: Record<LibraryMode, LibraryNode[]>;
+  parentOf?: (path: string) => string | null;
+}
+
+export interface ModeSwitchPlan {
+  mode: LibraryMode;
+  memories: ModeMemories;
+  selection: LibraryNode | null;
+  smart: SmartListState | null;  // the smart view to show; null keeps it
+  openFolder: string | null;     // standard view: a folder to open
+  revealTarget: LibraryNode | null;
+}
+
+// A folder node of the tree at that path, if any.
+function folderIn(tree: readonly LibraryNode[], path: string | null): LibraryNode | null {
+  if (!path) return null;
+  const node = findNodeByPath(tree, path);
+  return node && node.type === 'folder' ? node : null;
+}
+
+function inTree(tree: readonly LibraryNode[], item: LibraryNode | null): LibraryNode | null {
+  return item && findNodeByPath(tree, item.path) ? item : null;
+}
+
+// The first folder as read, else the first node, else none.
+function firstOf(tree: readonly LibraryNode[]): LibraryNode | null {
+  return tree.find((n) => n.type === 'folder') ?? tree[0] ?? null;
+}
+
+export function planModeChange(input: ModeSwitchInput): ModeSwitchPlan | null {
+  const { newMode, smartView } = input;
+  if (newMode === input.mode) return null;
+  const parentOf = input.parentOf ?? parentFolderOf;
+  const tree = input.trees[newMode];
+  const memories: ModeMemories = { ...input.memories, searchSelectionMemory: { ...input.memories.searchSelectionMemory } };
+  if (input.selectedItem && !input.searchOrFilterInForce) {
+    if (input.mode === 'lyrics') memories.lastLyricsItem = input.selectedItem;
+    else memories.lastInfraItem = input.selectedItem;
+  }
+
+  let selection: LibraryNode | null;
+  let smart: SmartListState | null = null;
+  let openFolder: string | null = null;
+  const showFolderOf = (item: LibraryNode | null, otherwise: SmartListState | null) => {
+    const folder = item ? folderIn(tree, parentOf(item.path)) : null;
+    if (smartView) smart = folder ? { view: 'files', folder } : otherwise;
+    else if (item) openFolder = parentOf(item.path);
+  };
+
+  if (input.pendingReveal) {
+    selection = input.pendingReveal;
+    showFolderOf(input.pendingReveal, FOLDERS_VIEW);
+  } else if (input.searchOrFilterInForce && !input.callerChoosesSelection) {
+    selection = memories.searchSelectionMemory[newMode];
+  } else if (newMode === 'lyrics') {
+    showFolderOf(memories.lastLyricsItem, memories.smart.lyrics);
+    selection = inTree(tree, memories.lastLyricsItem) ?? firstOf(tree);
+  } else {
+    if (input.playingItem) showFolderOf(input.playingItem, FOLDERS_VIEW);
+    else if (smartView) smart = memories.smart.infra;
+    selection = input.playingItem ?? inTree(tree, memories.lastInfraItem) ?? firstOf(tree);
+  }
+
+  const revealTarget = input.pendingReveal
+    ?? (input.searchOrFilterInForce ? memories.searchSelectionMemory[newMode]
+      : newMode === 'lyrics' ? memories.lastLyricsItem : input.playingItem ?? memories.lastInfraItem);
+  if (smartView && revealTarget) {
+    const folder = folderIn(tree, parentOf(revealTarget.path));
+    if (folder && folder.path !== input.current.folder?.path) smart = { view: 'files', folder };
+  }
+  return { mode: newMode, memories, selection, smart, openFolder, revealTarget };
+}
+
+export interface RevealPlan {
+  smart: SmartListState | null;
+  openFolder: string | null;
+}
+
+// Where the list must show an item before it is selected and scrolled to.
+export function planReveal(item: LibraryNode, sortedFullTree: readonly LibraryNode[], smartView: boolean,
+  parentOf: (path: string) => string | null = parentFolderOf): RevealPlan {
+  const parent = parentOf(item.path);
+  if (!smartView) return { smart: null, openFolder: parent };
+  const folder = folderIn(sortedFullTree, parent);
+  return { smart: folder ? { view: 'files', folder } : FOLDERS_VIEW, openFolder: null };
+}
+
+export const libraryOf = (path: string): LibraryMode => (isLyricsPath(path) ? 'lyrics' : 'infra');
+
+// The first attempt 300 ms after a switch, then three more if the row is not there yet.
+export const MODE_SWITCH_REVEAL_DELAYS_MS = [300, 450, 700, 1100];
+export const REVEAL_SCROLL_DELAY_MS = 150;
+
+// Memory updates that follow every selection change.
+export function rememberSelection(memories: ModeMemories, p: {
+  mode: LibraryMode; selectedItem: LibraryNode | null; searchOrFilterInForce: boolean; currentTree: readonly LibraryNode[];
+}): ModeMemories {
+  const { selectedItem, mode } = p;
+  if (!selectedItem) return memories;
+  if (p.searchOrFilterInForce) {
+    if (memories.searchSelectionMemory[mode]?.path === selectedItem.path) return memories;
+    return { ...memories, searchSelectionMemory: { ...memories.searchSelectionMemory, [mode]: selectedItem } };
+  }
+  if (!findNodeByPath(p.currentTree, selectedItem.path)) return memories;
+  const key = mode === 'lyrics' ? 'lastLyricsItem' : 'lastInfraItem';
+  if (memories[key]?.path === selectedItem.path && memories[key] === selectedItem) return memories;
+  return { ...memories, [key]: selectedItem };
+}
+
+export function rememberSmartView(memories: ModeMemories, mode: LibraryMode, state: SmartListState): ModeMemories {
+  const kept = memories.smart[mode];
+  if (kept.view === state.view && kept.folder?.path === state.folder?.path) return memories;
+  return { ...memories, smart: { ...memories.smart, [mode]: state } };
+}
+
+// Selecting the playing song's folder from outside it reveals the playing song.
+export function selectsPlayingSongFolder(previous: LibraryNode | null, next: LibraryNode | null,
+  playingItem: LibraryNode | null, listAutoPlayRuns: boolean,
+  parentOf: (path: string) => string | null = parentFolderOf): boolean {
+  if (!previous || !next || next.type !== 'folder' || previous.path === next.path) return false;
+  if (!playingItem || listAutoPlayRuns) return false;
+  const folder = parentOf(playingItem.path);
+  if (folder !== next.path) return false;
+  if (previous.type === 'folder') return previous.path !== folder && !previous.path.startsWith(`${folder}/`);
+  return parentOf(previous.path) !== folder;
+}
