@@ -1,7 +1,7 @@
 // Both libraries through the real page: choose the folders through scripted dialog
 // answers, browse, switch modes, reload, and find the roots and selection rules again.
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 
@@ -66,6 +66,27 @@ test('choose both folders, browse, switch modes, reload', async () => {
   assert.equal(await page.evaluate(() => localStorage.getItem('infraPath')), roots.songs);
   await page.keyboard.press('2');
   await page.waitForSelector(`[data-path="${roots.songs}/Pop"]`);
+  // The first start found nothing to copy, so it made no mirror and marked the sync done.
+  // A profile from before the mirror (stored file infos, no sync mark) gets the mirror files
+  // with the roots and the infos at its next start.
+  assert.equal(existsSync(join(h.home, 'AppData', 'Roaming', 'lyrova')), false);
+  const song = `${roots.lyrics}/Pop/Ankara.txt`;
+  await page.evaluate((p) => {
+    localStorage.setItem('lyrova-file-infos', JSON.stringify({ [p]: { ton: 'LA', grup: 'POP' } }));
+    localStorage.removeItem('lyrova-initial-roaming-sync-v1');
+  }, song);
+  await page.reload();
+  await page.waitForSelector(`[data-path="${roots.lyrics}/Rock"]`, { timeout: 10000 });
+  const mirror = join(h.home, 'AppData', 'Roaming', 'lyrova');
+  for (let i = 0; i < 50 && !existsSync(join(mirror, 'settings.json')); i++) await new Promise((r) => setTimeout(r, 100));
+  const settingsText = readFileSync(join(mirror, 'settings.json'), 'utf8');
+  const settings = JSON.parse(settingsText);
+  assert.equal(settings.general.lyrics_folder, roots.lyrics);
+  assert.equal(settings.general.music_folder, roots.songs);
+  assert.deepEqual(settings.additional_info.lyrics[song], { ton: 'LA', kategori: 'POP' });
+  assert.match(settingsText, /^\{\n {4}"/, 'four-space JSON');
+  assert.equal(await page.evaluate(() => localStorage.getItem('lyrova-initial-roaming-sync-v1')), 'true');
+
   // The mirror folder is made only by the one-time sync, so on a first start the root's
   // mirror update fails; it is logged and swallowed.
   const expected = /Path sync failed: failed to write file .*AppData\/Roaming\/lyrova\/settings\.json|status of 400/;

@@ -192,11 +192,16 @@ export function DesktopApp() {
   }, [translations, setTree, loadTree]);
 
   // ---- start-up steps, in their order ------------------------------------------------------------
-  useEffect(() => {  // splash fade
+  // Steps of later work keep their places below as marked placeholders.
+  // [placeholder] step 1, extra-sound players: arrive with the extra sounds.
+  useEffect(() => {  // step 2, splash fade
     return scheduleSplashRemoval();
   }, []);
 
-  useEffect(() => {  // interface language: the stored choice, else the system locale
+  // [placeholder] step 3, start-up re-link: arrives with the song-lyrics links.
+  // [placeholder] step 4, crossfade reset hook: arrives with crossfades.
+  // [placeholder] step 5, extra-sound element listeners: arrive with the extra sounds.
+  useEffect(() => {  // step 6, interface language: the stored choice, else the system locale
     let live = true;
     const stored = readStoredLanguage();
     const known = storedLanguageChoice(stored);
@@ -206,17 +211,18 @@ export function DesktopApp() {
     return () => { live = false; };
   }, []);
 
-  useEffect(() => storeLanguage(lang), [lang]);
+  useEffect(() => storeLanguage(lang), [lang]);  // step 7
 
-  useEffect(() => {  // help at start; the help book arrives with its own work
+  useEffect(() => {  // step 8, help at start; the help book itself arrives with its own work
     if (loadShowHelpOnStartup()) setShowHelp(true);
   }, []);
 
+  // Step 9, the language menu's outside-press listener, lives in LanguageMenu.
   useEffect(() => {  // remember the smart view of each mode
     if (smartView) setMemories((m) => rememberSmartView(m, mode, { view: smartListView, folder: smartListFolder }));
   }, [smartView, smartListView, smartListFolder, mode]);
 
-  useEffect(() => {  // start-up load: mirror files and stored state, then both trees at once
+  useEffect(() => {  // step 10, start-up load: mirror files and stored state, then both trees at once
     let live = true;
     connectMirrorRebuild(fileInfoStore);
     void runStartupLoad().then((r) => {
@@ -233,7 +239,7 @@ export function DesktopApp() {
 
   useEffect(() => { storeSortOrders(sortOrders); }, [sortOrders]);
 
-  useEffect(() => applyThemeVariables(settings, isLeftPanelVisible), [settings, isLeftPanelVisible]);
+  useEffect(() => applyThemeVariables(settings, isLeftPanelVisible), [settings, isLeftPanelVisible]);  // step 11
 
   useEffect(() => {  // remember the selection of each mode, and of a search or filter
     setMemories((m) => rememberSelection(m, { mode, selectedItem, searchOrFilterInForce: isSearchOrFilterActive, currentTree }));
@@ -272,7 +278,10 @@ export function DesktopApp() {
     if (call) handleItemSelect(call.item, call.options);
   }, [display.isFlatList, display.items, selectedItem, lockedLyricsItem, isPlaying, handleItemSelect]);
 
-  useEffect(() => {  // list keys until the full keyboard map arrives
+  // [placeholder] step 12, now-playing loader: arrives with playback.
+  // [placeholder] step 13, deck events: arrive with playback.
+  // [placeholder] step 14, page audio graph: arrives with playback.
+  useEffect(() => {  // step 15 stand-in: the list keys until the full keyboard map arrives
     const onKey = (e: KeyboardEvent) => {
       const target = e.target as HTMLElement | null;
       if (target && (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA' || target.isContentEditable)) return;

@@ -220,13 +220,15 @@ describe('the start-up load', () => {
       after: { [FILE_INFOS_KEY]: '{"/a.mp3":{"ton":"LA"}}' },
     },
     {
-      name: 'file infos: one mirror entry wins over fifty stored ones and is stored',
-      mirror: { settings: '{"additional_info":{"music":{"/x.mp3":{"kategori":"G","bpm":"80.000"}}}}' },
+      name: 'file infos: the mirror wins path by path and stored-only records are kept',
+      mirror: { settings: '{"additional_info":{"music":{"/x.mp3":{"kategori":"G","bpm":"80.000"},"/s/0.mp3":{"ton":"MI"}}}}' },
       local: {
-        [FILE_INFOS_KEY]: JSON.stringify(Object.fromEntries(Array.from({ length: 50 }, (_, i) => [`/s/${i}.mp3`, { ton: 'DO' }]))),
+        [FILE_INFOS_KEY]: JSON.stringify(Object.fromEntries(Array.from({ length: 3 }, (_, i) => [`/s/${i}.mp3`, { ton: 'DO' }]))),
       },
-      expect: { fileInfos: { '/x.mp3': { bpm: '80.000', grup: 'G' } } },
-      after: { [FILE_INFOS_KEY]: '{"/x.mp3":{"bpm":"80.000","grup":"G"}}' },
+      expect: {
+        fileInfos: { '/s/0.mp3': { ton: 'MI' }, '/s/1.mp3': { ton: 'DO' }, '/s/2.mp3': { ton: 'DO' }, '/x.mp3': { bpm: '80.000', grup: 'G' } },
+      },
+      after: { [FILE_INFOS_KEY]: '{"/s/0.mp3":{"ton":"MI"},"/s/1.mp3":{"ton":"DO"},"/s/2.mp3":{"ton":"DO"},"/x.mp3":{"bpm":"80.000","grup":"G"}}' },
     },
     {
       name: 'file infos: from local storage when the mirror does not parse',

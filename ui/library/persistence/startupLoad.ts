@@ -215,8 +215,11 @@ export async function runStartupLoad(options: StartupOptions = {}): Promise<Star
     if (roots.infraPath !== null) tryStore(() => storage.setItem(INFRA_PATH_KEY, roots.infraPath as string), INFRA_PATH_KEY);
     const fromMirror = fileInfosFromMirror(mirror);
     if (Object.keys(fromMirror).length > 0) {
-      fileInfos = fromMirror;
-      tryStore(() => storeFileInfos(fromMirror, storage), 'file infos');
+      // The mirror wins path by path; a record only local storage holds (its mirror update
+      // failed) is kept rather than lost.
+      fileInfos = { ...(loadStoredFileInfos(storage) ?? {}), ...fromMirror };
+      const merged = fileInfos;
+      tryStore(() => storeFileInfos(merged, storage), 'file infos');
     } else {
       fileInfos = loadStoredFileInfos(storage) ?? {};
     }
