@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Prints the host's figures; nothing here passes or fails on speed.
+# Prints the figures; nothing here passes or fails on speed.
 set -euo pipefail
 build=${1:-build}
 LYROVA_HARNESS="$build/lyrova-harness" node bench/host_bench.mjs
 LYROVA_HARNESS="$build/lyrova-harness" node bench/ui_bench.mjs
 LYROVA_HARNESS="$build/lyrova-harness" node bench/library_bench.mjs
+(cd ui && NO_COLOR=1 npx vitest bench --run)

@@ -27,6 +27,11 @@ import { updateMirrorSettings } from '../library/persistence/mirrorQueue';
 import { runStartupLoad } from '../library/persistence/startupLoad';
 import { loadShowHelpOnStartup, storeSortOrders, type LinkMap } from '../library/persistence/storageKeys';
 import { applySortOrders, type SortOrders } from '../library/sortOrders';
+import { AutoLinkSection } from '../library/links/AutoLinkSection';
+import { runStartupRelink } from '../library/links/autoLink';
+import { handleLinkLyrics as linkLyricsByHand } from '../library/links/manualLink';
+import { LyricsPanel } from '../lyrics/LyricsPanel';
+import { lyricsSourceOf, readLyricsForItem, textToDisplay } from '../lyrics/lyricsLoading';
 import { DEFAULT_SETTINGS, type Settings } from '../settings/settingsRecord';
 import { applyThemeVariables } from '../settings/theme';
 import { DesktopHeader } from './DesktopHeader';
@@ -42,6 +47,8 @@ export function DesktopApp() {
   // ---- frame ---------------------------------------------------------------------------
   const [lang, setLang] = useState<LanguageCode>('en');
   const translations = useMemo(() => translationsFor(lang, 'desktop'), [lang]);
+  const translationsRef = useRef(translations);
+  translationsRef.current = translations;
   const [isLyricsLeftPanelVisible, setLyricsLeftPanelVisible] = useState(true);
   const [isInfraLeftPanelVisible, setInfraLeftPanelVisible] = useState(true);
   const [isLanguageMenuOpen, setLanguageMenuOpen] = useState(false);
@@ -62,13 +69,19 @@ export function DesktopApp() {
   const [focusedPanel, setFocusedPanel] = useState<'left' | 'right'>('left');
   const [smartListView, setSmartListView] = useState<SmartListView>('folders');
   const [smartListFolder, setSmartListFolder] = useState<LibraryNode | null>(null);
-  const [infraLyricsMap, setInfraLyricsMap] = useState<LinkMap>({});
+  const [infraLyricsMap, setInfraLyricsMapState] = useState<LinkMap>({});
+  // Every way of linking merges into the map in force when it stores; the ref changes with the state.
+  const linkMapRef = useRef<LinkMap>({});
+  const setInfraLyricsMap = useCallback((map: LinkMap) => { linkMapRef.current = map; setInfraLyricsMapState(map); }, []);
+  const getLinkMap = useCallback(() => linkMapRef.current, []);
   const [sortOrders, setSortOrders] = useState<SortOrders>({});
   // File infos live in a store so two saves in one turn both survive; the panels that edit them arrive later.
   const fileInfoStore = useMemo(() => createFileInfoStore(), []);
   const [memories, setMemories] = useState<ModeMemories>(emptyMemories);
   const pendingRevealRef = useRef<LibraryNode | null>(null);
   const [lockedLyricsItem, setLockedLyricsItem] = useState<LibraryNode | null>(null);
+  const [lyricsToDisplay, setLyricsToDisplay] = useState<string | null>(null);
+  const songViewRef = useRef<HTMLDivElement>(null);
   const scrollContainerRef = useRef<HTMLDivElement>(null);
   const readGate = useRef(createLatestReadGate());
 
@@ -198,7 +211,10 @@ export function DesktopApp() {
     return scheduleSplashRemoval();
   }, []);
 
-  // [placeholder] step 3, start-up re-link: arrives with the song-lyrics links.
+  const songsTreeShown = infraTree.length > 0;
+  useEffect(() => {  // step 3, start-up re-link: adds links only for songs that have none
+    void runStartupRelink({ getLinkMap, setInfraLyricsMap });
+  }, [songsTreeShown, getLinkMap, setInfraLyricsMap]);
   // [placeholder] step 4, crossfade reset hook: arrives with crossfades.
   // [placeholder] step 5, extra-sound element listeners: arrive with the extra sounds.
   useEffect(() => {  // step 6, interface language: the stored choice, else the system locale
@@ -235,11 +251,22 @@ export function DesktopApp() {
       void loadTree('infra');
     });
     return () => { live = false; };
-  }, [fileInfoStore, loadTree]);
+  }, [fileInfoStore, loadTree, setInfraLyricsMap]);
 
   useEffect(() => { storeSortOrders(sortOrders); }, [sortOrders]);
 
   useEffect(() => applyThemeVariables(settings, isLeftPanelVisible), [settings, isLeftPanelVisible]);  // step 11
+
+  const lyricsSourceItem = lyricsSourceOf({ isFilterActive, selectedItem, lockedLyricsItem });
+  useEffect(() => {  // the shown lyrics: only the newest read sets them; new text starts at the top
+    let newest = true;
+    void readLyricsForItem(lyricsSourceItem, mode, infraLyricsMap, translations).then((lyrics) => {
+      if (!newest) return;
+      setLyricsToDisplay(textToDisplay(lyrics));
+      songViewRef.current?.scrollTo?.({ top: 0 });
+    });
+    return () => { newest = false; };
+  }, [lyricsSourceItem, mode, infraLyricsMap, translations]);
 
   useEffect(() => {  // remember the selection of each mode, and of a search or filter
     setMemories((m) => rememberSelection(m, { mode, selectedItem, searchOrFilterInForce: isSearchOrFilterActive, currentTree }));
@@ -300,6 +327,11 @@ export function DesktopApp() {
         return;
       }
       if (e.key === 'm' || e.key === 'M') { toggleLeftPanel(); e.preventDefault(); return; }
+      if ((e.key === 't' || e.key === 'T') && s.mode === 'infra') {
+        e.preventDefault();
+        void linkLyricsByHand({ selectedItem: s.selectedItem, translations: translationsRef.current, songsTree: s.infraTree, getLinkMap, setInfraLyricsMap });
+        return;
+      }
       const step = steps[e.key];
       if (!step) return;
       e.preventDefault();
@@ -307,11 +339,10 @@ export function DesktopApp() {
     };
     document.addEventListener('keydown', onKey, true);
     return () => document.removeEventListener('keydown', onKey, true);
-  }, [display, openFolders, nowPlayingItem, handleItemSelect, handleModeChange, toggleLeftPanel]);
+  }, [display, openFolders, nowPlayingItem, handleItemSelect, handleModeChange, toggleLeftPanel, getLinkMap, setInfraLyricsMap]);
 
   // ---- frame ------------------------------------------------------------------------------------
   const direction = textDirection(lang);
-  const shownItem = lockedLyricsItem ?? (selectedItem?.type === 'file' ? selectedItem : null);
   return (
     <div className={`dj-app-container${direction === 'rtl' ? ' rtl' : ''}`} dir={direction} data-layout="desktop">
       <DesktopHeader
@@ -357,8 +388,10 @@ export function DesktopApp() {
           <div className="top-content-area">
             <main className="main-panel" ref={mainPanelRef} tabIndex={-1}>
               <div className="main-panel-top-section">
-                <div className="song-view-container" data-shown-item={shownItem?.path ?? ''}>
-                  {shownItem && <div className="lyrics-placeholder">{shownItem.name}</div>}
+                <div className="song-view-container">
+                  <LyricsPanel translations={translations} settings={settings} mode={mode}
+                    lyricsSourceItem={lyricsSourceItem} lyricsToDisplay={lyricsToDisplay} infraLyricsMap={infraLyricsMap}
+                    songViewRef={songViewRef} />
                 </div>
               </div>
             </main>
@@ -367,7 +400,23 @@ export function DesktopApp() {
           <div className="main-panel-player-wrapper" />
         </div>
       </div>
-      {showSettings && null}
+      {showSettings && (
+        // Stands in for the settings window until it is built: only the auto-link section.
+        <div className="temporary-settings" role="dialog" style={{ position: 'fixed', inset: 0, zIndex: 1000,
+          background: 'rgba(0,0,0,0.6)', display: 'flex', alignItems: 'center', justifyContent: 'center' }}>
+          <div style={{ background: 'var(--bg-panel)', color: 'var(--text-primary)', padding: 24, width: 520, border: '1px solid #2a2d40' }}>
+            <div style={{ display: 'flex', justifyContent: 'space-between', marginBottom: 12 }}>
+              <strong>{text(translations, 'song_lyrics_matching')}</strong>
+              <button type="button" className="temporary-settings-close" onClick={() => {
+                setShowSettings(false);
+                (settingsReturnFocusRef.current as HTMLElement | null)?.focus?.();
+              }}>×</button>
+            </div>
+            <AutoLinkSection translations={translations} infraLyricsMap={infraLyricsMap} setInfraLyricsMap={setInfraLyricsMap}
+              getInfraLyricsMap={getLinkMap} infraIconColor={settings.infraIconColor} />
+          </div>
+        </div>
+      )}
       {showHelp && null}
     </div>
   );

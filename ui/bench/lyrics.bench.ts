@@ -1,0 +1,36 @@
+// Figures, not tests: rendering a 400-line lyrics text with chords, and auto-linking
+// 10,000 songs against 10,000 lyrics files, each beside a plain loop over the same data.
+import { render } from '@testing-library/react';
+import { createElement } from 'react';
+import { bench, describe } from 'vitest';
+
+import { autoLinkWalk } from '../library/links/autoLink';
+import { normalizeLinkName } from '../library/links/normalizeLinkName';
+import { buildLyricsContent } from '../lyrics/chordsMarkup';
+import { LyricsView } from '../lyrics/LyricsView';
+import { setHostBridge } from '../shell/host';
+import { FakeHost } from '../tests/fakeHost';
+
+const lyrics = Array.from({ length: 400 }, (_, i) => (i % 2 ? `Am C/G F#m7 Bb${i % 5}` : `[Em] Satır ${i} şarkının sözleri [D] devam`)).join('\n');
+
+describe('400-line lyrics text', () => {
+  bench('parse into the view\'s nodes', () => { buildLyricsContent(lyrics); });
+  bench('render LyricsView', () => { render(createElement(LyricsView, { lyrics })).unmount(); });
+  bench('plain loop: split into lines and lower-case', () => { lyrics.split('\n').map((l) => l.toLowerCase()); });
+});
+
+const host = new FakeHost({ home: '/h' });
+const names = Array.from({ length: 10000 }, (_, i) => `${i % 7 ? '' : '01 - '}Şarkı Adı ${i}${i % 11 ? '' : ' kopya'}`);
+names.forEach((n, i) => {
+  host.addFile(`/h/L/F${i % 100}/${n}.txt`, 'x');
+  host.addFile(`/h/S/F${i % 100}/${n}.mp3`, 'x');
+});
+
+describe('10,000 songs and 10,000 lyrics files', () => {
+  bench('auto-link walk (fake host)', async () => {
+    setHostBridge(host);
+    await autoLinkWalk({ lyricsRoot: '/h/L', songsRoot: '/h/S' }, {});
+  }, { iterations: 3 });
+  bench('link keys of all names', () => { for (const n of names) normalizeLinkName(n); });
+  bench('plain loop: lower-case all names', () => { for (const n of names) n.toLowerCase(); });
+});

@@ -1,0 +1,64 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+
+import { translationsFor } from '../i18n/translations';
+import { setHostBridge } from '../shell/host';
+import type { LibraryNode } from '../shell/libraryTypes';
+import { FakeHost } from '../tests/fakeHost';
+import { lyricsSourceOf, readLyricsForItem, textToDisplay } from './lyricsLoading';
+
+const en = translationsFor('en', 'desktop');
+const file = (path: string, content?: string): LibraryNode => ({ name: 'x', type: 'file', path, content });
+const noWait = { sleep: async () => {} };
+
+afterEach(() => { setHostBridge(null); vi.restoreAllMocks(); });
+
+describe('which item is shown', () => {
+  const a = file('/a.txt');
+  const b = file('/b.txt');
+  it.each([
+    ['the lock while no filter', { isFilterActive: false, selectedItem: a, lockedLyricsItem: b }, b],
+    ['the selection without a lock', { isFilterActive: false, selectedItem: a, lockedLyricsItem: null }, a],
+    ['the selection while a filter is applied', { isFilterActive: true, selectedItem: a, lockedLyricsItem: b }, a],
+  ])('%s', (_n, input, expected) => expect(lyricsSourceOf(input)).toBe(expected));
+});
+
+describe('reading lyrics', () => {
+  it('reads the own file in lyrics mode and the linked file in songs mode', async () => {
+    const host = new FakeHost().addFile('/L/a.txt', 'own').addFile('/L/linked.txt', 'linked');
+    setHostBridge(host);
+    expect(await readLyricsForItem(file('/L/a.txt'), 'lyrics', {}, en, noWait)).toBe('own');
+    expect(await readLyricsForItem(file('/S/s.mp3'), 'infra', { '/S/s.mp3': '/L/linked.txt' }, en, noWait)).toBe('linked');
+    // A lyrics file shown in songs mode uses the text read with the tree.
+    expect(await readLyricsForItem(file('/L/a.txt', 'from tree'), 'infra', {}, en, noWait)).toBe('from tree');
+    expect(await readLyricsForItem(file('/S/unlinked.mp3'), 'infra', {}, en, noWait)).toBeNull();
+    expect(await readLyricsForItem({ name: 'f', type: 'folder', path: '/L' }, 'lyrics', {}, en, noWait)).toBeNull();
+  });
+
+  it('never reads an audio file as lyrics', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const read = vi.fn();
+    expect(await readLyricsForItem(file('/S/s.mp3'), 'infra', { '/S/s.mp3': '/S/other.MP3' }, en, { read })).toBeNull();
+    expect(read).not.toHaveBeenCalled();
+    expect(warn).toHaveBeenCalledWith('Attempted to read binary audio file as lyrics: "/S/other.MP3". Skipping.');
+  });
+
+  it('tries three times 100 ms apart, then shows the not-found text', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const waits: number[] = [];
+    const read = vi.fn().mockRejectedValue('gone');
+    const out = await readLyricsForItem(file('/L/a.txt'), 'lyrics', {}, en, { read, sleep: async (ms) => { waits.push(ms); } });
+    expect(read).toHaveBeenCalledTimes(3);
+    expect(waits).toEqual([100, 100]);
+    expect(out).toBe('[Linked lyrics file not found.]');
+  });
+
+  it('succeeds on a later attempt', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const read = vi.fn().mockRejectedValueOnce('busy').mockResolvedValueOnce('[Am] words');
+    expect(await readLyricsForItem(file('/L/a.txt'), 'lyrics', {}, en, { read, sleep: async () => {} })).toBe('[Am] words');
+  });
+
+  it.each([[null, null], ['  \n ', null], ['  [C] la \n', '[C] la']])('shows %j as %j', (input, expected) => {
+    expect(textToDisplay(input)).toBe(expected);
+  });
+});
