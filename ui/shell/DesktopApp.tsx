@@ -3,7 +3,7 @@
 // extra sounds, settings window, help book) take their places here as they are built.
 import './styles/desktop.css';
 
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 
 import { chooseStartLanguage, readStoredLanguage, storedLanguageChoice, storeLanguage, textDirection, type LanguageCode } from '../i18n/languages';
 import { patchTranslations, text, translationsFor } from '../i18n/translations';
@@ -22,7 +22,10 @@ import {
   stepUp, toggleOpenFolder, type ListStep,
 } from '../library/navigation';
 import { findListRow, scheduleListFocus, scrollListRowIntoView } from '../library/navigationFocus';
-import { createFileInfoStore, connectMirrorRebuild } from '../library/persistence/fileInfos';
+import { createFileInfoStore, connectMirrorRebuild, saveFileInfo as storeFileInfo } from '../library/persistence/fileInfos';
+import {
+  filterResults, headerInfoLineOf, searchMatches, searchResults, uniqueOptionsOf, type FilterCriteria,
+} from '../library/searchFilter';
 import { updateMirrorSettings } from '../library/persistence/mirrorQueue';
 import { runStartupLoad } from '../library/persistence/startupLoad';
 import { loadShowHelpOnStartup, storeSortOrders, type LinkMap } from '../library/persistence/storageKeys';
@@ -30,12 +33,15 @@ import { applySortOrders, type SortOrders } from '../library/sortOrders';
 import { AutoLinkSection } from '../library/links/AutoLinkSection';
 import { runStartupRelink } from '../library/links/autoLink';
 import { handleLinkLyrics as linkLyricsByHand } from '../library/links/manualLink';
+import { FileInfoPanel } from '../library/panels/FileInfoPanel';
+import { FilterPanel } from '../library/panels/FilterPanel';
 import { LyricsPanel } from '../lyrics/LyricsPanel';
 import { lyricsSourceOf, readLyricsForItem, textToDisplay } from '../lyrics/lyricsLoading';
 import { DEFAULT_SETTINGS, type Settings } from '../settings/settingsRecord';
 import { applyThemeVariables } from '../settings/theme';
+import { isLyricsPath } from './constants';
 import { DesktopHeader } from './DesktopHeader';
-import type { LibraryNode } from './libraryTypes';
+import type { FileInfo, LibraryNode } from './libraryTypes';
 import { closeWindow, locale, minimizeWindow } from './host';
 import { scheduleSplashRemoval } from './splash';
 
@@ -75,22 +81,28 @@ export function DesktopApp() {
   const setInfraLyricsMap = useCallback((map: LinkMap) => { linkMapRef.current = map; setInfraLyricsMapState(map); }, []);
   const getLinkMap = useCallback(() => linkMapRef.current, []);
   const [sortOrders, setSortOrders] = useState<SortOrders>({});
-  // File infos live in a store so two saves in one turn both survive; the panels that edit them arrive later.
+  // File infos live in a store so two saves in one turn both survive.
   const fileInfoStore = useMemo(() => createFileInfoStore(), []);
+  const fileInfos = useSyncExternalStore(fileInfoStore.subscribe, fileInfoStore.get);
+  const uniqueOptions = useMemo(() => uniqueOptionsOf(fileInfos), [fileInfos]);
+  const saveFileInfo = useCallback((path: string, info: FileInfo) => { void storeFileInfo(fileInfoStore, path, info); }, [fileInfoStore]);
   const [memories, setMemories] = useState<ModeMemories>(emptyMemories);
   const pendingRevealRef = useRef<LibraryNode | null>(null);
   const [lockedLyricsItem, setLockedLyricsItem] = useState<LibraryNode | null>(null);
+  const lockedRef = useRef<LibraryNode | null>(null);
+  lockedRef.current = lockedLyricsItem;
   const [lyricsToDisplay, setLyricsToDisplay] = useState<string | null>(null);
   const songViewRef = useRef<HTMLDivElement>(null);
   const scrollContainerRef = useRef<HTMLDivElement>(null);
   const readGate = useRef(createLatestReadGate());
 
-  // Search and filter arrive with their own work; until then nothing is ever in force.
   const [searchInput, setSearchInput] = useState('');
-  const [committedSearch] = useState('');
+  const [committedSearch, setCommittedSearch] = useState('');
   const [isSearchPanelOpen, setSearchPanelOpen] = useState(false);
-  const [isFilterActive] = useState(false);
-  const [isFiltering] = useState(false);
+  const [isFilterActive, setFilterActive] = useState(false);
+  const [isFiltering, setFiltering] = useState(false);
+  const [filterCriteria, setFilterCriteria] = useState<FilterCriteria>({});
+  const [isInfoPanelOpen, setInfoPanelOpen] = useState(false);
   const searchInputRef = useRef<HTMLInputElement>(null);
   const isSearchOrFilterActive = committedSearch.trim() !== '' || isFilterActive;
 
@@ -105,9 +117,12 @@ export function DesktopApp() {
   const currentTree = currentTreeFor(mode, lyricsTree, infraTree);
   const sortedFullTree = useMemo(() => applySortOrders(currentTree, sortOrders), [currentTree, sortOrders]);
   const folderOnlyTree = useMemo(() => folderOnly(sortedFullTree), [sortedFullTree]);
+  const searchList = useMemo(() => searchResults(committedSearch, lyricsTree, infraTree), [committedSearch, lyricsTree, infraTree]);
+  const filterList = useMemo(() => filterResults(filterCriteria, lyricsTree, infraTree, fileInfos),
+    [filterCriteria, lyricsTree, infraTree, fileInfos]);
   const display = deriveDisplayList({
     committedSearch, isSearchPanelOpen, isFilterActive, listViewMode: settings.listViewMode,
-    smartListView, smartListFolder, sortedFullTree, folderOnlyTree,
+    smartListView, smartListFolder, sortedFullTree, folderOnlyTree, searchResults: searchList, filterResults: filterList,
   });
   const smartView = settings.listViewMode === 'smart';
 
@@ -116,10 +131,11 @@ export function DesktopApp() {
   const showSmart = useCallback((s: SmartListState) => { setSmartListView(s.view); setSmartListFolder(s.folder); }, []);
 
   // ---- selection and mode ------------------------------------------------------------------------
-  const latest = useRef({ mode, selectedItem, memories, smartListView, smartListFolder, lyricsTree, infraTree, sortedFullTree,
-    isSearchOrFilterActive, isFilterActive, isPlaying, playingItem, smartView });
-  latest.current = { mode, selectedItem, memories, smartListView, smartListFolder, lyricsTree, infraTree, sortedFullTree,
-    isSearchOrFilterActive, isFilterActive, isPlaying, playingItem, smartView };
+  const snapshot = { mode, selectedItem, memories, smartListView, smartListFolder, lyricsTree, infraTree, sortedFullTree,
+    isSearchOrFilterActive, isFilterActive, isPlaying, playingItem, smartView, isSearchPanelOpen, committedSearch,
+    isFiltering, searchInput };
+  const latest = useRef(snapshot);
+  latest.current = snapshot;
 
   const scrollRowToMiddle = useCallback((path: string) => scrollListRowIntoView(scrollContainerRef.current, path, 'center'), []);
 
@@ -188,6 +204,75 @@ export function DesktopApp() {
     const s = latest.current;
     if (s.playingItem) handleGoToSongFolder(s.playingItem);
   }, [handleGoToSongFolder]);
+
+  // ---- search and filter ----------------------------------------------------------------------------
+  const lockPlayingSong = useCallback(() => {
+    const s = latest.current;
+    if (s.playingItem) setLockedLyricsItem(s.playingItem);
+  }, []);
+
+  const handleEndSearchOrFilter = useCallback(() => {
+    (document.activeElement as HTMLElement | null)?.blur?.();
+    setFocusedPanel('left');
+    setSearchInput('');
+    setCommittedSearch('');
+    setSearchPanelOpen(false);
+    setFiltering(false);
+    setFilterActive(false);
+    setFilterCriteria({});
+    setSmartListView('folders');
+    setSmartListFolder(null);
+    setOpenFolders({});
+    setMemories((m) => ({ ...m, searchSelectionMemory: { lyrics: null, infra: null },
+      smart: { lyrics: { view: 'folders', folder: null }, infra: { view: 'folders', folder: null } } }));
+    const s = latest.current;
+    const selection = s.selectedItem;
+    const target = selection?.type === 'file' && isLyricsPath(selection.path) ? selection
+      : lockedRef.current ?? (s.mode === 'lyrics' ? s.memories.lastLyricsItem : s.memories.lastInfraItem);
+    if (target) {
+      setSelectedItem(target);
+      handleGoToSongFolder(target, true);
+    } else {
+      setSelectedItem(s.sortedFullTree.find((n) => n.type === 'folder') ?? s.sortedFullTree[0] ?? null);
+    }
+    setFocusRestoreTick((t) => t + 1);
+  }, [handleGoToSongFolder]);
+
+  const handleToggleSearchPanel = useCallback(() => {
+    if (latest.current.isSearchPanelOpen || latest.current.committedSearch !== '') return handleEndSearchOrFilter();
+    (document.activeElement as HTMLElement | null)?.blur?.();
+    setSearchPanelOpen(true);
+    lockPlayingSong();
+  }, [handleEndSearchOrFilter, lockPlayingSong]);
+
+  const commitSearch = useCallback(() => {
+    const typed = latest.current.searchInput;
+    setCommittedSearch(typed);
+    if (typed.trim()) {
+      const first = searchMatches(latest.current.sortedFullTree, typed)[0];
+      if (first) handleItemSelect(first, { preventModeSwitch: true });
+    }
+    setSearchPanelOpen(false);
+    searchInputRef.current?.blur();
+    mainPanelRef.current?.focus();
+  }, [handleItemSelect]);
+
+  const handleToggleFilterPanel = useCallback(() => {
+    if (latest.current.isFiltering || latest.current.isFilterActive) return handleEndSearchOrFilter();
+    setInfoPanelOpen(false);
+    setFiltering(true);
+    lockPlayingSong();
+  }, [handleEndSearchOrFilter, lockPlayingSong]);
+
+  const handleApplyFilter = useCallback((criteria: FilterCriteria) => {
+    lockPlayingSong();
+    setFilterCriteria(criteria);
+    setFilterActive(true);
+    setFiltering(false);
+    setSearchPanelOpen(false);
+    setSmartListView('folders');
+    setSmartListFolder(null);
+  }, [lockPlayingSong]);
 
   const toggleFolder = useCallback((path: string) => setOpenFolders((o) => toggleOpenFolder(o, path)), []);
   const toggleLeftPanel = useCallback(() => {
@@ -288,6 +373,20 @@ export function DesktopApp() {
     revealItemInList(item);
   }, [mode, selectedItem, revealItemInList]);
 
+  useEffect(() => {  // the first result becomes the selection
+    const list = committedSearch.trim() ? searchList : isFilterActive ? filterList : null;
+    if (list && list.items.length) handleItemSelect(list.items[0], { preventModeSwitch: true, preventPlayback: true });
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [committedSearch, isFilterActive, filterCriteria]);
+
+  useEffect(() => {  // the open search box keeps the focus in its input
+    if (!isSearchPanelOpen) return;
+    const focus = () => { if (document.activeElement !== searchInputRef.current) searchInputRef.current?.focus(); };
+    focus();
+    const timers = [50, 100, 150, 300, 600].map((ms) => setTimeout(focus, ms));
+    return () => timers.forEach(clearTimeout);
+  }, [isSearchPanelOpen]);
+
   const previousSelectedRef = useRef<LibraryNode | null>(null);
   useEffect(() => {  // selecting the playing song's folder reveals the song
     const previous = previousSelectedRef.current;
@@ -321,6 +420,14 @@ export function DesktopApp() {
         ArrowDown: () => stepDown(context), ArrowUp: () => stepUp(context),
         ArrowRight: () => expandOrEnter(context), ArrowLeft: () => collapseOrToParent(context),
       };
+      if (e.key === '3') { e.preventDefault(); handleToggleSearchPanel(); return; }
+      if (e.key === '4') { e.preventDefault(); handleToggleFilterPanel(); return; }
+      if (e.key === 'Escape' && (s.isSearchPanelOpen || s.committedSearch !== '' || s.isFiltering || s.isFilterActive)) {
+        e.preventDefault();
+        handleEndSearchOrFilter();
+        return;
+      }
+      if (e.key === 'i' || e.key === 'I' || e.key === '?') { e.preventDefault(); setInfoPanelOpen((o) => !o); return; }
       if (e.key === '1' || e.key === '2') {
         if (!s.isSearchOrFilterActive) handleModeChange(e.key === '1' ? 'lyrics' : 'infra');
         e.preventDefault();
@@ -339,7 +446,8 @@ export function DesktopApp() {
     };
     document.addEventListener('keydown', onKey, true);
     return () => document.removeEventListener('keydown', onKey, true);
-  }, [display, openFolders, nowPlayingItem, handleItemSelect, handleModeChange, toggleLeftPanel, getLinkMap, setInfraLyricsMap]);
+  }, [display, openFolders, nowPlayingItem, handleItemSelect, handleModeChange, toggleLeftPanel, getLinkMap, setInfraLyricsMap,
+    handleToggleSearchPanel, handleToggleFilterPanel, handleEndSearchOrFilter]);
 
   // ---- frame ------------------------------------------------------------------------------------
   const direction = textDirection(lang);
@@ -350,8 +458,9 @@ export function DesktopApp() {
         isSearchOrFilterActive={isSearchOrFilterActive} onModeChange={(m) => handleModeChange(m)}
         lang={lang} setLang={setLang} isLanguageMenuOpen={isLanguageMenuOpen} setLanguageMenuOpen={setLanguageMenuOpen}
         isSearchPanelOpen={isSearchPanelOpen} searchInput={searchInput} searchInputRef={searchInputRef}
-        onSearchInputChange={setSearchInput} onToggleSearchPanel={() => setSearchPanelOpen((o) => !o)}
-        onToggleFilterPanel={() => {}}
+        onSearchInputChange={setSearchInput} onToggleSearchPanel={handleToggleSearchPanel}
+        onSearchKey={(key) => { if (key === 'Enter') commitSearch(); else if (key === 'Escape') handleEndSearchOrFilter(); }}
+        onToggleFilterPanel={handleToggleFilterPanel}
         onHelp={() => setShowHelp(true)}
         onSettings={() => { settingsReturnFocusRef.current = document.activeElement; setShowSettings(true); }}
         onMinimize={() => { minimizeWindow().catch(report('minimize failed:')); }}
@@ -391,11 +500,21 @@ export function DesktopApp() {
                 <div className="song-view-container">
                   <LyricsPanel translations={translations} settings={settings} mode={mode}
                     lyricsSourceItem={lyricsSourceItem} lyricsToDisplay={lyricsToDisplay} infraLyricsMap={infraLyricsMap}
+                    headerInfoLine={lyricsSourceItem ? headerInfoLineOf(fileInfos[lyricsSourceItem.path], settings.keyboardKey) : null}
                     songViewRef={songViewRef} />
                 </div>
               </div>
             </main>
-            <div className="right-panel-container" />
+            <div className="right-panel-container">
+              {isInfoPanelOpen && selectedItem?.type === 'file' && (
+                <FileInfoPanel selectedItem={selectedItem} fileInfos={fileInfos} onSave={saveFileInfo}
+                  onClose={() => setInfoPanelOpen(false)} translations={translations} uniqueOptions={uniqueOptions} mode={mode} />
+              )}
+              {isFiltering && (
+                <FilterPanel onFilter={handleApplyFilter} onClose={handleEndSearchOrFilter}
+                  translations={translations} uniqueOptions={uniqueOptions} />
+              )}
+            </div>
           </div>
           <div className="main-panel-player-wrapper" />
         </div>

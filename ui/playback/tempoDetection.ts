@@ -1,0 +1,286 @@
+// Tempo from the bass pulse: band 100-150 Hz, loudest half-second peaks, interval vote.
+// The numeric core works on plain sample arrays; Web Audio only decodes and renders.
+
+import { readFile } from '../shell/host';
+
+export const BPM_MIN = 75;
+export const BPM_MAX = 150;
+export const MAX_ANALYSIS_SECONDS = 120;
+export const BAND_LOW_HZ = 100;
+export const BAND_HIGH_HZ = 150;
+export const FILTER_Q_DB = 1;
+export const MAX_PEAK_LOOKAHEAD = 9;
+
+export const ANALYZE_ERROR_MESSAGE = '[Auto BPM Sync Engine] Error analyzing audio file BPM:';
+
+export interface WindowPeak {
+  index: number;
+  level: number;
+}
+
+// The parts of an AudioBuffer the analysis touches, so tests can hand in plain arrays.
+export interface DecodedAudio {
+  readonly sampleRate: number;
+  readonly length: number;
+  readonly numberOfChannels: number;
+  getChannelData(channel: number): Float32Array;
+}
+
+export interface TempoAnalysisDeps {
+  readFile: (path: string) => Promise<Uint8Array>;
+  decode: (bytes: ArrayBuffer) => Promise<DecodedAudio>;
+  // The band-limited mono signal of at most the first 120 s, at the decoded rate.
+  render: (decoded: DecodedAudio) => Promise<Float32Array>;
+  logError: (message: string, error: unknown) => void;
+}
+
+const roundHalfUp = (x: number) => Math.floor(x + 0.5);
+
+export function windowLength(sampleRate: number): number {
+  return roundHalfUp(sampleRate / 2);
+}
+
+export function analysisLength(frames: number, sampleRate: number): number {
+  return Math.max(0, Math.min(Math.floor(frames), Math.floor(MAX_ANALYSIS_SECONDS * sampleRate)));
+}
+
+// Non-finite samples count as silence, so one NaN cannot hide a window's peak.
+export function windowPeaks(signal: ArrayLike<number>, sampleRate: number): WindowPeak[] {
+  const w = windowLength(sampleRate);
+  if (!(w > 0)) return [];
+  const count = Math.floor(signal.length / w);
+  const peaks: WindowPeak[] = [];
+  for (let k = 0; k < count; k++) {
+    const start = k * w;
+    let level = 0;
+    let index = 0;
+    for (let i = start; i < start + w; i++) {
+      const v = signal[i];
+      if (!Number.isFinite(v)) continue;
+      const a = Math.abs(v);
+      if (a > level) {
+        level = a;
+        index = i;
+      }
+    }
+    peaks.push({ index, level });
+  }
+  return peaks;
+}
+
+export function keepLoudestHalf(peaks: readonly WindowPeak[]): WindowPeak[] {
+  // Array sort is stable, so equal levels stay in window order.
+  const byLevel = [...peaks].sort((a, b) => b.level - a.level);
+  return byLevel.slice(0, Math.floor(peaks.length * 0.5)).sort((a, b) => a.index - b.index);
+}
+
+export function foldTempo(t: number): number {
+  if (!Number.isFinite(t) || t <= 0) return NaN;
+  while (t < BPM_MIN) t *= 2;
+  while (t > BPM_MAX) t /= 2;
+  return t;
+}
+
+export function tempoCandidates(kept: readonly WindowPeak[], sampleRate: number): number[] {
+  const candidates: number[] = [];
+  for (let i = 0; i < kept.length; i++) {
+    for (let j = 1; j <= MAX_PEAK_LOOKAHEAD && i + j < kept.length; j++) {
+      const d = kept[i + j].index - kept[i].index;
+      // Equal indices come only from all-zero windows; their interval says nothing.
+      if (d <= 0) continue;
+      const t = foldTempo((60 * sampleRate) / d);
+      if (Number.isFinite(t)) candidates.push(t);
+    }
+  }
+  return candidates;
+}
+
+// Map keeps first-insertion order, which decides ties in the vote.
+export function tempoHistogram(candidates: readonly number[]): Map<number, number> {
+  const histogram = new Map<number, number>();
+  for (const t of candidates) {
+    const key = roundHalfUp(t);
+    histogram.set(key, (histogram.get(key) ?? 0) + 1);
+  }
+  return histogram;
+}
+
+export function voteWinner(histogram: ReadonlyMap<number, number>): number | null {
+  let winner: number | null = null;
+  let best = -1;
+  for (const k of histogram.keys()) {
+    const score = (histogram.get(k - 1) ?? 0) + (histogram.get(k) ?? 0) + (histogram.get(k + 1) ?? 0);
+    if (score > best) {
+      best = score;
+      winner = k;
+    }
+  }
+  return winner;
+}
+
+export function snapTempo(mean: number): number {
+  const nearest = roundHalfUp(mean);
+  return Math.abs(mean - nearest) < 0.05 ? nearest : mean;
+}
+
+// Steps after rendering: the signal is the band-limited mono render.
+export function estimateBpm(signal: ArrayLike<number>, sampleRate: number): number | null {
+  if (!Number.isFinite(sampleRate) || sampleRate <= 0) return null;
+  // A window without any level is silence, not a beat: a constant input (which the band-pass
+  // turns into one start transient and then zeros) must not vote for a tempo.
+  const kept = keepLoudestHalf(windowPeaks(signal, sampleRate)).filter((p) => p.level > 0);
+  if (kept.length < 2) return null;
+  const candidates = tempoCandidates(kept, sampleRate);
+  if (candidates.length === 0) return null;
+  const winner = voteWinner(tempoHistogram(candidates));
+  if (winner === null) return null;
+  let sum = 0;
+  let n = 0;
+  for (const t of candidates) {
+    if (Math.abs(t - winner) <= 1) {
+      sum += t;
+      n++;
+    }
+  }
+  if (n === 0) return null;
+  const answer = snapTempo(sum / n);
+  return Number.isFinite(answer) ? answer : null;
+}
+
+// --- Offline render in plain code, matching the Web Audio graph sample for sample in intent ---
+
+export interface BiquadCoefficients {
+  b0: number;
+  b1: number;
+  b2: number;
+  a1: number;
+  a2: number;
+}
+
+// Web Audio's lowpass/highpass: Q is a resonance in dB.
+export function biquadCoefficients(type: 'lowpass' | 'highpass', frequency: number, qDb: number, sampleRate: number): BiquadCoefficients {
+  const w0 = (2 * Math.PI * frequency) / sampleRate;
+  const cos = Math.cos(w0);
+  const alpha = Math.sin(w0) / (2 * Math.pow(10, qDb / 20));
+  const a0 = 1 + alpha;
+  const b0 = type === 'lowpass' ? (1 - cos) / 2 : (1 + cos) / 2;
+  const b1 = type === 'lowpass' ? 1 - cos : -(1 + cos);
+  return { b0: b0 / a0, b1: b1 / a0, b2: b0 / a0, a1: (-2 * cos) / a0, a2: (1 - alpha) / a0 };
+}
+
+export function applyBiquad(input: Float32Array, c: BiquadCoefficients): Float32Array {
+  const out = new Float32Array(input.length);
+  let x1 = 0;
+  let x2 = 0;
+  let y1 = 0;
+  let y2 = 0;
+  for (let i = 0; i < input.length; i++) {
+    const x = input[i];
+    const y = c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a1 * y1 - c.a2 * y2;
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+    out[i] = y;
+  }
+  return out;
+}
+
+// Speaker-rule down-mix to mono; counts without a speaker layout keep the first channel.
+export function mixToMono(channels: readonly Float32Array[], length: number): Float32Array {
+  const out = new Float32Array(length);
+  const ch = (k: number) => channels[k];
+  const at = (k: number, i: number) => {
+    const v = ch(k)[i];
+    return Number.isFinite(v) ? v : 0;
+  };
+  const count = channels.length;
+  for (let i = 0; i < length; i++) {
+    if (count === 2) out[i] = 0.5 * (at(0, i) + at(1, i));
+    else if (count === 4) out[i] = 0.25 * (at(0, i) + at(1, i) + at(2, i) + at(3, i));
+    else if (count === 6) out[i] = Math.SQRT1_2 * (at(0, i) + at(1, i)) + at(2, i) + 0.5 * (at(4, i) + at(5, i));
+    else if (count >= 1) out[i] = at(0, i);
+  }
+  return out;
+}
+
+export function renderBassBand(channels: readonly Float32Array[], sampleRate: number): Float32Array {
+  if (!Number.isFinite(sampleRate) || sampleRate <= 0 || channels.length === 0) return new Float32Array(0);
+  const frames = Math.min(...channels.map((c) => c.length));
+  const n = analysisLength(frames, sampleRate);
+  const mono = mixToMono(channels, n);
+  const low = applyBiquad(mono, biquadCoefficients('lowpass', BAND_HIGH_HZ, FILTER_Q_DB, sampleRate));
+  return applyBiquad(low, biquadCoefficients('highpass', BAND_LOW_HZ, FILTER_Q_DB, sampleRate));
+}
+
+// Whole analysis on decoded channels, without any audio engine.
+export function analyzeBpmFromChannels(channels: readonly Float32Array[], sampleRate: number): number | null {
+  return estimateBpm(renderBassBand(channels, sampleRate), sampleRate);
+}
+
+// --- Web Audio adapter ---
+
+export async function decodeWithAudioContext(bytes: ArrayBuffer): Promise<DecodedAudio> {
+  const context = new AudioContext();
+  try {
+    return await context.decodeAudioData(bytes);
+  } finally {
+    context.close().catch(() => undefined);
+  }
+}
+
+export async function renderWithOfflineContext(decoded: DecodedAudio): Promise<Float32Array> {
+  const r = decoded.sampleRate;
+  const n = analysisLength(decoded.length, r);
+  if (n === 0) return new Float32Array(0);
+  const context = new OfflineAudioContext(1, n, r);
+  const source = context.createBufferSource();
+  source.buffer = decoded as AudioBuffer;
+  const lowpass = context.createBiquadFilter();
+  lowpass.type = 'lowpass';
+  lowpass.frequency.value = BAND_HIGH_HZ;
+  lowpass.Q.value = FILTER_Q_DB;
+  const highpass = context.createBiquadFilter();
+  highpass.type = 'highpass';
+  highpass.frequency.value = BAND_LOW_HZ;
+  highpass.Q.value = FILTER_Q_DB;
+  source.connect(lowpass);
+  lowpass.connect(highpass);
+  highpass.connect(context.destination);
+  source.start(0);
+  const rendered = await context.startRendering();
+  return rendered.getChannelData(0);
+}
+
+export const defaultTempoAnalysisDeps: TempoAnalysisDeps = {
+  readFile,
+  decode: decodeWithAudioContext,
+  render: renderWithOfflineContext,
+  logError: (message, error) => console.error(message, error),
+};
+
+// Never rejects: any failure is logged and answered with null.
+export async function analyzeBpm(path: string, deps: Partial<TempoAnalysisDeps> = {}): Promise<number | null> {
+  const d: TempoAnalysisDeps = { ...defaultTempoAnalysisDeps, ...deps };
+  try {
+    const bytes = await d.readFile(path);
+    // The decoder detaches what it gets, so it gets its own copy.
+    const own = new Uint8Array(bytes.byteLength);
+    own.set(bytes);
+    const decoded = await d.decode(own.buffer);
+    const signal = await d.render(decoded);
+    return estimateBpm(signal, decoded.sampleRate);
+  } catch (error) {
+    try {
+      d.logError(ANALYZE_ERROR_MESSAGE, error);
+    } catch {
+      // A broken logger must not turn into a failure of the analysis.
+    }
+    return null;
+  }
+}
+
+// Stored form: three decimals, ties upward on the exact value (toFixed rounds that way).
+export function formatBpm(bpm: number): string | undefined {
+  return Number.isFinite(bpm) ? bpm.toFixed(3) : undefined;
+}
