@@ -2,7 +2,7 @@
 // scrolling lyrics view, or the empty placeholder.
 import type { ReactNode, RefObject } from 'react';
 
-import { text, type MessageTable } from '../i18n/translations';
+import { text, toUpperInvariant, type MessageTable } from '../i18n/translations';
 import { NoteIcon } from '../shell/artwork/NoteIcon';
 import { isLyricsPath } from '../shell/constants';
 import type { LibraryNode } from '../shell/libraryTypes';
@@ -19,6 +19,7 @@ export interface LyricsPanelProps {
   headerInfoLine?: string | null;
   songTime?: ReactNode;  // the elapsed and total time of a loaded song, from playback
   songViewRef: RefObject<HTMLDivElement | null>;
+  prompterSpeed?: number | null;  // shown while the speed indicator is visible
 }
 
 export function LyricsPanel(p: LyricsPanelProps) {
@@ -53,6 +54,13 @@ export function LyricsPanel(p: LyricsPanelProps) {
           </div>
         )}
       </div>
+      {p.prompterSpeed != null && (
+        <div className="playback-speed-indicator" style={{ marginBottom: 10 }}>
+          <i className="bi bi-chevron-double-up" style={{ color: '#00FF66' }} />{' '}
+          {toUpperInvariant(text(p.translations, 'prompter_speed', 'Sayfa Kaydırma Hızı'))}:{' '}
+          <span className="speed-value" style={{ color: '#00FF66' }}>{p.prompterSpeed.toFixed(1)}</span>
+        </div>
+      )}
     </>
   );
 }

@@ -19,16 +19,16 @@ import {
 } from '../library/modeSwitch';
 import {
   applyListStep, applySelectDecision, collapseOrToParent, decideItemSelect, expandOrEnter, setFolderOpen, stepDown,
-  stepUp, toggleOpenFolder, type ListStep,
+  stepUp, toggleOpenFolder, type ListContext, type ListStep,
 } from '../library/navigation';
-import { findListRow, scheduleListFocus, scrollListRowIntoView } from '../library/navigationFocus';
+import { findListRow, focusListRow, scheduleListFocus, scrollListRowIntoView } from '../library/navigationFocus';
 import { createFileInfoStore, connectMirrorRebuild, saveFileInfo as storeFileInfo } from '../library/persistence/fileInfos';
 import {
   filterResults, headerInfoLineOf, searchMatches, searchResults, uniqueOptionsOf, type FilterCriteria,
 } from '../library/searchFilter';
 import { updateMirrorSettings } from '../library/persistence/mirrorQueue';
 import { runStartupLoad } from '../library/persistence/startupLoad';
-import { loadShowHelpOnStartup, storeSortOrders, type LinkMap } from '../library/persistence/storageKeys';
+import { storeSortOrders, type LinkMap } from '../library/persistence/storageKeys';
 import { applySortOrders, type SortOrders } from '../library/sortOrders';
 import { AutoLinkSection } from '../library/links/AutoLinkSection';
 import { runStartupRelink } from '../library/links/autoLink';
@@ -37,9 +37,15 @@ import { FileInfoPanel } from '../library/panels/FileInfoPanel';
 import { FilterPanel } from '../library/panels/FilterPanel';
 import { LyricsPanel } from '../lyrics/LyricsPanel';
 import { lyricsSourceOf, readLyricsForItem, textToDisplay } from '../lyrics/lyricsLoading';
+import { usePrompterScroll } from '../lyrics/prompter';
 import { DEFAULT_SETTINGS, type Settings } from '../settings/settingsRecord';
 import { applyThemeVariables } from '../settings/theme';
 import { isLyricsPath } from './constants';
+import { findNodeByPath } from './helpers';
+import {
+  clearHeldKeys, decideKeyDown, decideKeyUp, focusKindOf, type HandlerName, type HeldKeys, type KeyAction, type KeyFocus,
+  type KeyState,
+} from './keyboardMap';
 import { DesktopHeader } from './DesktopHeader';
 import type { FileInfo, LibraryNode } from './libraryTypes';
 import { closeWindow, locale, minimizeWindow } from './host';
@@ -92,6 +98,9 @@ export function DesktopApp() {
   const lockedRef = useRef<LibraryNode | null>(null);
   lockedRef.current = lockedLyricsItem;
   const [lyricsToDisplay, setLyricsToDisplay] = useState<string | null>(null);
+  const [isPrompterScrolling, setPrompterScrolling] = useState(false);
+  const [isPrompterSpeedIndicatorVisible, setPrompterSpeedIndicatorVisible] = useState(false);
+  const prompterIndicatorTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const songViewRef = useRef<HTMLDivElement>(null);
   const scrollContainerRef = useRef<HTMLDivElement>(null);
   const readGate = useRef(createLatestReadGate());
@@ -314,9 +323,8 @@ export function DesktopApp() {
 
   useEffect(() => storeLanguage(lang), [lang]);  // step 7
 
-  useEffect(() => {  // step 8, help at start; the help book itself arrives with its own work
-    if (loadShowHelpOnStartup()) setShowHelp(true);
-  }, []);
+  // [placeholder] step 8, help at start (unless lyrova-show-help-on-startup is "false"): arrives with the help
+  // book. Opening it now would only block the keys behind a book that is not drawn.
 
   // Step 9, the language menu's outside-press listener, lives in LanguageMenu.
   useEffect(() => {  // remember the smart view of each mode
@@ -407,47 +415,121 @@ export function DesktopApp() {
   // [placeholder] step 12, now-playing loader: arrives with playback.
   // [placeholder] step 13, deck events: arrive with playback.
   // [placeholder] step 14, page audio graph: arrives with playback.
-  useEffect(() => {  // step 15 stand-in: the list keys until the full keyboard map arrives
-    const onKey = (e: KeyboardEvent) => {
-      const target = e.target as HTMLElement | null;
-      if (target && (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA' || target.isContentEditable)) return;
-      const s = latest.current;
-      const context = {
-        displayItems: display.items, isFlatList: display.isFlatList, source: display.source, selectedItem: s.selectedItem,
-        openFolders, sortedFullTree: s.sortedFullTree, smartListFolder: s.smartListFolder, nowPlayingItem,
-      };
-      const steps: Record<string, () => ListStep> = {
-        ArrowDown: () => stepDown(context), ArrowUp: () => stepUp(context),
-        ArrowRight: () => expandOrEnter(context), ArrowLeft: () => collapseOrToParent(context),
-      };
-      if (e.key === '3') { e.preventDefault(); handleToggleSearchPanel(); return; }
-      if (e.key === '4') { e.preventDefault(); handleToggleFilterPanel(); return; }
-      if (e.key === 'Escape' && (s.isSearchPanelOpen || s.committedSearch !== '' || s.isFiltering || s.isFilterActive)) {
-        e.preventDefault();
-        handleEndSearchOrFilter();
-        return;
-      }
-      if (e.key === 'i' || e.key === 'I' || e.key === '?') { e.preventDefault(); setInfoPanelOpen((o) => !o); return; }
-      if (e.key === '1' || e.key === '2') {
-        if (!s.isSearchOrFilterActive) handleModeChange(e.key === '1' ? 'lyrics' : 'infra');
-        e.preventDefault();
-        return;
-      }
-      if (e.key === 'm' || e.key === 'M') { toggleLeftPanel(); e.preventDefault(); return; }
-      if ((e.key === 't' || e.key === 'T') && s.mode === 'infra') {
-        e.preventDefault();
-        void linkLyricsByHand({ selectedItem: s.selectedItem, translations: translationsRef.current, songsTree: s.infraTree, getLinkMap, setInfraLyricsMap });
-        return;
-      }
-      const step = steps[e.key];
-      if (!step) return;
-      e.preventDefault();
-      applyListStep(step(), { onItemSelect: handleItemSelect, setOpenFolders, setSmartListView, setSmartListFolder });
+
+  // ---- prompter ---------------------------------------------------------------------------------
+  const finishPrompter = useCallback(() => setPrompterScrolling(false), []);
+  usePrompterScroll({ viewRef: songViewRef, enabled: settings.prompterEnabled, speed: settings.prompterSpeed,
+    scrolling: isPrompterScrolling, lyrics: lyricsToDisplay, onFinished: finishPrompter });
+  useEffect(() => {  // new lyrics start at the top with the prompter stopped
+    const timer = setTimeout(() => {
+      if (songViewRef.current) songViewRef.current.scrollTop = 0;
+      setPrompterScrolling(false);
+    }, 0);
+    return () => clearTimeout(timer);
+  }, [lyricsToDisplay]);
+  const showPrompterSpeedIndicator = useCallback(() => {
+    setPrompterSpeedIndicatorVisible(true);
+    clearTimeout(prompterIndicatorTimer.current);
+    prompterIndicatorTimer.current = setTimeout(() => setPrompterSpeedIndicatorVisible(false), 4000);
+  }, []);
+
+  // ---- keyboard map (step 15) -----------------------------------------------------------------------
+  const heldRef = useRef<HeldKeys>(clearHeldKeys());
+  const keyStateRef = useRef<KeyState | null>(null);
+  keyStateRef.current = {
+    mode, prompterEnabled: settings.prompterEnabled, prompterSpeed: settings.prompterSpeed, listViewMode: settings.listViewMode,
+    showSettings, showHelp, isEditingLyrics: false, selectedItem, sortedFullTree, openFolders, smartListView, focusedPanel,
+    committedSearch, isSearchPanelOpen, isFiltering, isFilterActive, isInfoPanelOpen, isEqPanelOpen: false,
+    isExtraSoundsPanelOpen: false, nowPlayingItem, isPlaying, userVolume: 50, currentTranspose: 0, playbackRate: 1,
+    autoPlay, autoPlayMode: 'list', isCrossfading: false, isVolumeAdjusterOpen, analysisMode: 'list',
+    volumeAnalysisQueue: [], volumeAdjusterSelectedItem: null, isPrompterScrolling, held: heldRef.current,
+  };
+  const displayRef = useRef(display);
+  displayRef.current = display;
+
+  const runKeyActions = useCallback((actions: readonly KeyAction[]) => {
+    const s = latest.current;
+    const listStep = (step: (c: ListContext) => ListStep) => {
+      const d = displayRef.current;
+      applyListStep(step({ displayItems: d.items, isFlatList: d.isFlatList, source: d.source, selectedItem: s.selectedItem,
+        openFolders: keyStateRef.current!.openFolders, sortedFullTree: s.sortedFullTree, smartListFolder: s.smartListFolder,
+        nowPlayingItem: keyStateRef.current!.nowPlayingItem }),
+      { onItemSelect: handleItemSelect, setOpenFolders, setSmartListView, setSmartListFolder });
     };
-    document.addEventListener('keydown', onKey, true);
-    return () => document.removeEventListener('keydown', onKey, true);
-  }, [display, openFolders, nowPlayingItem, handleItemSelect, handleModeChange, toggleLeftPanel, getLinkMap, setInfraLyricsMap,
-    handleToggleSearchPanel, handleToggleFilterPanel, handleEndSearchOrFilter]);
+    const handlers: Partial<Record<HandlerName, (...args: never[]) => void>> = {
+      handleModeChange: (m: LibraryMode) => handleModeChange(m),
+      handleItemSelect: (item: LibraryNode | null, options?: SelectOptions) => handleItemSelect(item, options),
+      toggleFolder: (path: string) => toggleFolder(path),
+      stepDown: () => listStep(stepDown), stepUp: () => listStep(stepUp),
+      expandOrEnter: () => listStep(expandOrEnter), collapseOrToParent: () => listStep(collapseOrToParent),
+      handleGoToSongFolder: (item: LibraryNode) => handleGoToSongFolder(item),
+      handleGoToNowPlaying: () => handleGoToNowPlaying(),
+      handleToggleSearchPanel: () => handleToggleSearchPanel(), handleToggleFilterPanel: () => handleToggleFilterPanel(),
+      handleEndSearch: () => handleEndSearchOrFilter(), handleEndFilter: () => handleEndSearchOrFilter(),
+      commitSearch: () => commitSearch(),
+      handleLinkLyrics: () => {
+        void linkLyricsByHand({ selectedItem: s.selectedItem, translations: translationsRef.current, songsTree: s.infraTree,
+          getLinkMap, setInfraLyricsMap });
+      },
+      handlePlayPause: (item?: LibraryNode) => { if (item) handlePlayPause(item); },
+      toggleLeftPanel: () => toggleLeftPanel(),
+      showPrompterSpeedIndicator: () => showPrompterSpeedIndicator(),
+      // The editor, playback, the equaliser and the extra sounds arrive with their own work.
+    };
+    const setters: Partial<Record<string, (value: never) => void>> = {
+      showHelp: setShowHelp, showSettings: setShowSettings, isInfoPanelOpen: setInfoPanelOpen, isFiltering: setFiltering,
+      selectedItem: setSelectedItem, focusedPanel: setFocusedPanel, isPrompterScrolling: setPrompterScrolling,
+      prompterSpeed: (speed: number) => setSettings((current) => ({ ...current, prompterSpeed: speed })),
+    };
+    const view = songViewRef.current;
+    for (const a of actions) {
+      if (a.type === 'call') (handlers[a.handler] as ((...args: unknown[]) => void) | undefined)?.(...a.args);
+      else if (a.type === 'set') (setters[a.name] as ((v: unknown) => void) | undefined)?.(a.value);
+      else if (a.type === 'scrollLyrics' && view) {
+        if ('by' in a) view.scrollBy({ top: a.by });
+        else if ('page' in a) view.scrollBy({ top: a.page * view.clientHeight * 0.9 });
+        else view.scrollTo({ top: a.to === 'top' ? 0 : view.scrollHeight });
+      } else if (a.type === 'resetPrompter') {
+        setPrompterScrolling(false);
+        if (view) view.scrollTop = 0;
+        const child = view?.firstElementChild as HTMLElement | null | undefined;
+        if (child) { child.style.transform = ''; child.style.willChange = ''; child.style.backfaceVisibility = ''; }
+      } else if (a.type === 'focusLyricsView') view?.focus();
+      else if (a.type === 'focusListRow') focusListRow(scrollContainerRef.current, a.path);
+      else if (a.type === 'showSmartFolderFiles') {
+        const folder = findNodeByPath(s.sortedFullTree, a.path);
+        if (folder) { setSmartListView('files'); setSmartListFolder(folder); }
+      }
+    }
+  }, [handleItemSelect, handleModeChange, toggleFolder, handleGoToSongFolder, handleGoToNowPlaying, handleToggleSearchPanel,
+    handleToggleFilterPanel, handleEndSearchOrFilter, commitSearch, getLinkMap, setInfraLyricsMap, handlePlayPause,
+    toggleLeftPanel, showPrompterSpeedIndicator]);
+
+  useEffect(() => {
+    const focusOf = (e: KeyboardEvent): KeyFocus => {
+      const refs = { searchInput: searchInputRef.current, lyricsView: songViewRef.current, mainPanel: mainPanelRef.current };
+      return { target: focusKindOf(e.target as Element | null, refs), active: focusKindOf(document.activeElement, refs) };
+    };
+    const handle = (decide: typeof decideKeyDown) => (e: KeyboardEvent) => {
+      const state = keyStateRef.current;
+      if (!state) return;
+      const decision = decide(e, focusOf(e), state);
+      heldRef.current = decision.held;
+      if (decision.preventDefault) e.preventDefault();
+      runKeyActions(decision.actions);
+    };
+    const down = handle(decideKeyDown);
+    const up = handle(decideKeyUp);
+    const blur = () => { heldRef.current = clearHeldKeys(); };
+    document.addEventListener('keydown', down, true);
+    document.addEventListener('keyup', up, true);
+    window.addEventListener('blur', blur);
+    return () => {
+      document.removeEventListener('keydown', down, true);
+      document.removeEventListener('keyup', up, true);
+      window.removeEventListener('blur', blur);
+    };
+  }, [runKeyActions]);
 
   // ---- frame ------------------------------------------------------------------------------------
   const direction = textDirection(lang);
@@ -501,7 +583,8 @@ export function DesktopApp() {
                   <LyricsPanel translations={translations} settings={settings} mode={mode}
                     lyricsSourceItem={lyricsSourceItem} lyricsToDisplay={lyricsToDisplay} infraLyricsMap={infraLyricsMap}
                     headerInfoLine={lyricsSourceItem ? headerInfoLineOf(fileInfos[lyricsSourceItem.path], settings.keyboardKey) : null}
-                    songViewRef={songViewRef} />
+                    songViewRef={songViewRef}
+                    prompterSpeed={isPrompterSpeedIndicatorVisible ? settings.prompterSpeed : null} />
                 </div>
               </div>
             </main>
