@@ -11,22 +11,8 @@ export const MIRROR_SETTINGS_FILE = 'settings.json';
 export const MIRROR_LINKS_FILE = 'lyrics_links.json';
 
 // A FileInfo as written into additional_info: grup is stored as kategori.
-export interface MirrorFileInfo {
-  ton?: string;
-  ritim?: string;
-  tempo?: string;
-  bpm?: string;
-  kategori?: string;
-  volumeGain?: number;
-  originalDb?: number;
-  adjustedDb?: number;
-  bass?: number;
-  mid?: number;
-  treble?: number;
-  transposeVolumeGain?: number;
-  playbackRate?: number;
-  extraSounds?: FileInfo['extraSounds'];
-}
+// The member order of the written file is MIRROR_FILE_INFO_MEMBERS'.
+export type MirrorFileInfo = Omit<FileInfo, 'grup'> & { kategori?: string };
 
 // Written in this order.
 export const MIRROR_FILE_INFO_MEMBERS: readonly (keyof MirrorFileInfo)[] = Object.freeze([
