@@ -381,10 +381,9 @@ export function DesktopApp() {
     revealItemInList(item);
   }, [mode, selectedItem, revealItemInList]);
 
-  useEffect(() => {  // the first result becomes the selection
+  useEffect(() => {  // the first result becomes the selection, only when the search or filter itself changes
     const list = committedSearch.trim() ? searchList : isFilterActive ? filterList : null;
     if (list && list.items.length) handleItemSelect(list.items[0], { preventModeSwitch: true, preventPlayback: true });
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [committedSearch, isFilterActive, filterCriteria]);
 
   useEffect(() => {  // the open search box keeps the focus in its input

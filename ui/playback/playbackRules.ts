@@ -1,0 +1,335 @@
+// Pure playback arithmetic: volume, equaliser gains, time text, seeking,
+// transposition hand-overs and speed steps. No audio objects are touched here.
+
+// ---- Volume and equaliser ----
+
+export const DEFAULT_TRANSPOSE_VOLUME_GAIN = 1.15;
+
+export interface StoredAudioFields {
+  volumeGain?: number;
+  bass?: number;
+  mid?: number;
+  treble?: number;
+  transposeVolumeGain?: number;
+  playbackRate?: number;
+}
+
+export interface EqValues {
+  bass: number;
+  mid: number;
+  treble: number;
+}
+
+export interface EqSettings extends EqValues {
+  transposeVolumeGain: number;
+}
+
+const clamp = (x: number, lo: number, hi: number) => Math.min(hi, Math.max(lo, x));
+
+// Deck volume = userVolume/100 × volumeGain, clamped; a broken gain falls back to the volume alone.
+export function deckVolume(userVolume: number, volumeGain?: number): number {
+  const base = userVolume / 100;
+  const product = base * (volumeGain ?? 1);
+  const v = Number.isFinite(product) ? product : base;
+  return Number.isFinite(v) ? clamp(v, 0, 1) : 0;
+}
+
+// 20·log10(g); 0 gives −∞ as the audio library's conversion does.
+export function gainToDb(gain: number): number {
+  return 20 * Math.log10(gain);
+}
+
+export function masterTargetDb(userVolume: number): number {
+  return gainToDb(clamp(userVolume, 0, 100) / 100);
+}
+
+export function transposedPlayerVolumeDb(transposeVolumeGain: number): number {
+  return gainToDb(transposeVolumeGain);
+}
+
+export const NEUTRAL_EQ_SETTINGS: Readonly<EqSettings> = Object.freeze({
+  bass: 0,
+  mid: 0,
+  treble: 0,
+  transposeVolumeGain: DEFAULT_TRANSPOSE_VOLUME_GAIN,
+});
+
+// What a (re)load writes into eqSettings; no song means neutral values.
+export function storedEqSettings(info: StoredAudioFields | null | undefined): EqSettings {
+  if (!info) return { ...NEUTRAL_EQ_SETTINGS };
+  return {
+    bass: info.bass ?? 0,
+    mid: info.mid ?? 0,
+    treble: info.treble ?? 0,
+    transposeVolumeGain: info.transposeVolumeGain ?? DEFAULT_TRANSPOSE_VOLUME_GAIN,
+  };
+}
+
+export function storedPlaybackRate(info: StoredAudioFields | null | undefined): number {
+  return info?.playbackRate ?? 1;
+}
+
+// The stored speed is applied once per new song, so later key/panel changes survive.
+export function shouldApplyStoredRate(rateAppliedPath: string | null, songPath: string): boolean {
+  return rateAppliedPath !== songPath;
+}
+
+// Stored values reach the page filters as they are.
+export function pageFilterGains(eq: EqValues): EqValues {
+  return { bass: eq.bass, mid: eq.mid, treble: eq.treble };
+}
+
+// Live panel moves, the adjuster's live equaliser and the transposed path double cuts.
+export function livePathGain(db: number): number {
+  return db < 0 ? db * 2 : db;
+}
+
+export function livePathGains(eq: EqValues): EqValues {
+  return { bass: livePathGain(eq.bass), mid: livePathGain(eq.mid), treble: livePathGain(eq.treble) };
+}
+
+// ---- Time text, progress and seeking ----
+
+const pad2 = (n: number) => String(n).padStart(2, '0');
+
+export function formatTime(seconds: unknown): string {
+  if (typeof seconds !== 'number' || !Number.isFinite(seconds) || seconds < 0) return '00:00';
+  const s = Math.floor(seconds);
+  return `${pad2(Math.floor(s / 60))}:${pad2(s % 60)}`;
+}
+
+export function countdownText(duration: number, currentTime: number): string {
+  const left = duration - currentTime;
+  return `-${formatTime(Number.isFinite(left) ? Math.max(0, left) : left)}`;
+}
+
+export const hasUsableDuration = (duration: number): boolean => Number.isFinite(duration) && duration > 0;
+
+// Per cent of the duration; 0 while the duration is unknown.
+export function progressPercent(position: number, duration: number): number {
+  if (!hasUsableDuration(duration) || !Number.isFinite(position)) return 0;
+  return (position / duration) * 100;
+}
+
+export const SEEK_SLIDER_STEP = 0.1;
+
+// The slider value a pointer at this fraction of the track would give (range 0..100, step 0.1).
+export function sliderValueFromFraction(fraction: number): number {
+  if (!Number.isFinite(fraction)) return 0;
+  const value = clamp(fraction, 0, 1) * 100;
+  return Math.round(value * 10) / 10;
+}
+
+export interface SeekResult {
+  time: number;
+  progress: number;
+}
+
+// Null when the duration is unknown: a seek then changes nothing.
+export function seekTarget(value: number, duration: number): SeekResult | null {
+  if (!hasUsableDuration(duration) || !Number.isFinite(value)) return null;
+  return { time: (value / 100) * duration, progress: value };
+}
+
+export function seekFromPointerFraction(fraction: number, duration: number): SeekResult | null {
+  return seekTarget(sliderValueFromFraction(fraction), duration);
+}
+
+export function transposeLabel(semitones: number): string {
+  if (semitones > 0) return `+${semitones}`;
+  if (semitones < 0) return `-${-semitones}`;
+  return '0';
+}
+
+// ---- Transposition ----
+
+export const TRANSPOSE_MIN = -6;
+export const TRANSPOSE_MAX = 6;
+export const CENTS_PER_SEMITONE = 100;
+export const GRAIN_SIZE_SECONDS = 0.1;
+export const GRAIN_OVERLAP_SECONDS = 0.1;
+
+export const clampTranspose = (n: number): number => clamp(Math.round(n), TRANSPOSE_MIN, TRANSPOSE_MAX);
+
+// Steps past the range are ignored, not clamped.
+export function nextTranspose(current: number, delta: number): number | null {
+  const next = current + delta;
+  return next < TRANSPOSE_MIN || next > TRANSPOSE_MAX ? null : next;
+}
+
+export const detuneCents = (semitones: number): number => semitones * CENTS_PER_SEMITONE;
+
+export type TransposeTransition = 'toGranular' | 'toDeck' | 'retune' | 'none';
+
+export function transposeTransition(from: number, to: number): TransposeTransition {
+  if (from === to) return 'none';
+  if (from === 0) return 'toGranular';
+  if (to === 0) return 'toDeck';
+  return 'retune';
+}
+
+// Grain settings are (re)set on entering the transposed path and on a change of sign.
+export function needsGrainReset(from: number, to: number): boolean {
+  return to !== 0 && (from === 0 || Math.sign(from) !== Math.sign(to));
+}
+
+export const transposeButtonsDisabled = (
+  semitones: number,
+  listAutoPlayRunning: boolean,
+): { down: boolean; up: boolean } => ({
+  down: listAutoPlayRunning || semitones <= TRANSPOSE_MIN,
+  up: listAutoPlayRunning || semitones >= TRANSPOSE_MAX,
+});
+
+// The song clock of the transposed path. The transport runs in real seconds while the
+// granular player moves through the song at `rate` song-seconds per transport second,
+// so the song place is derived from an anchor (a hand-over, seek or speed change).
+export interface TransposedClock {
+  transportAt: number;
+  songAt: number;
+  rate: number;
+}
+
+export function anchorClock(transportAt: number, songAt: number, rate: number): TransposedClock {
+  return { transportAt, songAt, rate };
+}
+
+export function songPositionAt(clock: TransposedClock, transportPosition: number): number {
+  return clock.songAt + (transportPosition - clock.transportAt) * clock.rate;
+}
+
+export function transportPositionFor(clock: TransposedClock, songPosition: number): number {
+  return clock.transportAt + (songPosition - clock.songAt) / clock.rate;
+}
+
+// A speed change keeps the current song place and only bends the slope after it.
+export function rebaseClock(clock: TransposedClock, transportPosition: number, rate: number): TransposedClock {
+  return anchorClock(transportPosition, songPositionAt(clock, transportPosition), rate);
+}
+
+// A seek puts transport and song at the same place again.
+export function seekClock(clock: TransposedClock, songPosition: number): TransposedClock {
+  return anchorClock(songPosition, songPosition, clock.rate);
+}
+
+export interface HandOverInput {
+  deckPlaying: boolean;
+  deckPosition: number;
+  transportPosition: number;
+  rate: number;
+}
+
+export interface HandOverPlan {
+  startTransport: boolean;
+  transportFrom: number | null;
+  clock: TransposedClock;
+}
+
+// Deck → granular player: a playing deck's place at the key press becomes the transport
+// start; a paused deck leaves the transport where it stands.
+export function handOverToGranular(input: HandOverInput): HandOverPlan {
+  if (input.deckPlaying) {
+    return {
+      startTransport: true,
+      transportFrom: input.deckPosition,
+      clock: anchorClock(input.deckPosition, input.deckPosition, input.rate),
+    };
+  }
+  return {
+    startTransport: false,
+    transportFrom: null,
+    clock: anchorClock(input.transportPosition, input.transportPosition, input.rate),
+  };
+}
+
+export interface HandBackInput {
+  isPlaying: boolean;
+  transportStarted: boolean;
+  transportPosition: number;
+  clock: TransposedClock;
+  deckPosition: number | null;
+}
+
+// Granular player → deck: a running transport gives the player's song place (rate included);
+// a paused one leaves the deck at its own place.
+export function handBackToDeck(input: HandBackInput): { position: number; resume: boolean } {
+  const resume = input.isPlaying || input.transportStarted;
+  const position = input.transportStarted
+    ? Math.max(0, songPositionAt(input.clock, input.transportPosition))
+    : (input.deckPosition ?? 0);
+  return { position, resume };
+}
+
+export const FADE_LEAD_SECONDS = 8.1;
+
+export interface TransposedPollInput {
+  transpose: number;
+  transportStarted: boolean;
+  transportPosition: number;
+  duration: number;
+  clock: TransposedClock;
+}
+
+export interface TransposedPollResult {
+  songPosition: number;
+  // Null once the place passed the duration: the shown time is then left alone.
+  shown: { currentTime: number; progress: number } | null;
+  remaining: number;
+  ended: boolean;
+}
+
+// One tick of the 100 ms poll; null when the poll has nothing to read.
+export function pollTransposed(input: TransposedPollInput): TransposedPollResult | null {
+  if (input.transpose === 0 || !input.transportStarted || !(input.duration > 0)) return null;
+  const p = songPositionAt(input.clock, input.transportPosition);
+  return {
+    songPosition: p,
+    shown: p <= input.duration ? { currentTime: p, progress: (p / input.duration) * 100 } : null,
+    remaining: input.duration - p,
+    ended: p >= input.duration,
+  };
+}
+
+export function transposedFadeDue(opts: {
+  autoPlay: boolean;
+  autoPlayFade: boolean;
+  crossfading: boolean;
+  remaining: number;
+}): boolean {
+  return opts.autoPlay && opts.autoPlayFade && !opts.crossfading && opts.remaining < FADE_LEAD_SECONDS;
+}
+
+// ---- Speed ----
+
+export const SPEED_MIN = 0.5;
+export const SPEED_MAX = 2;
+export const SPEED_STEP = 0.05;
+
+// Hundredths keep repeated 0.05 steps free of float drift.
+const toHundredths = (x: number) => Math.round(x * 100) / 100;
+
+export function clampSpeed(rate: number): number {
+  if (!Number.isFinite(rate)) return 1;
+  return toHundredths(clamp(rate, SPEED_MIN, SPEED_MAX));
+}
+
+export function stepSpeed(rate: number, direction: 1 | -1): number {
+  const base = Number.isFinite(rate) ? rate : 1;
+  const next = direction > 0 ? Math.min(SPEED_MAX, base + SPEED_STEP) : Math.max(SPEED_MIN, base - SPEED_STEP);
+  return toHundredths(next);
+}
+
+// H and Y held together reset the speed; either alone steps it.
+export function speedFromKeys(rate: number, keys: { h: boolean; y: boolean }): number {
+  if (keys.h && keys.y) return 1;
+  if (keys.h) return stepSpeed(rate, 1);
+  if (keys.y) return stepSpeed(rate, -1);
+  return rate;
+}
+
+export const formatSpeed = (rate: number): string => `${rate.toFixed(2)}x`;
+
+// Song-seconds end at the duration whatever the speed; real time to get there shrinks with rate.
+export function realSecondsToEnd(songPosition: number, duration: number, rate: number): number {
+  return Math.max(0, duration - songPosition) / rate;
+}
