@@ -91,6 +91,7 @@ test('lyrics with chords, auto-link, link by hand, reload', async () => {
   const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('lyrova-infra-lyrics-map')));
   assert.equal(kept[`${roots.songs}/Rock/Unmatched.mp3`], `${roots.lyrics}/Rock/Yalnız.txt`);
   assert.equal(Object.keys(kept).length, 3);
-  const expected = /Path sync failed|status of 400|Links sync failed|lyrics_links\.json/;
+  // The songs here are three bytes of "ID3": selecting one plays it, which fails and is logged.
+  const expected = /Path sync failed|status of 400|Links sync failed|lyrics_links\.json|Unable to decode audio data|no supported source/;
   assert.deepEqual(problems.filter((p) => !expected.test(p)), []);
 });

@@ -36,6 +36,9 @@ import { handleLinkLyrics as linkLyricsByHand } from '../library/links/manualLin
 import { FileInfoPanel } from '../library/panels/FileInfoPanel';
 import { FilterPanel } from '../library/panels/FilterPanel';
 import { LyricsPanel } from '../lyrics/LyricsPanel';
+import { PlayerBar } from '../playback/PlayerBar';
+import { analyzeBpm, formatBpm } from '../playback/tempoDetection';
+import { useDecks } from '../playback/useDecks';
 import { lyricsSourceOf, readLyricsForItem, textToDisplay } from '../lyrics/lyricsLoading';
 import { usePrompterScroll } from '../lyrics/prompter';
 import { DEFAULT_SETTINGS, type Settings } from '../settings/settingsRecord';
@@ -115,9 +118,20 @@ export function DesktopApp() {
   const searchInputRef = useRef<HTMLInputElement>(null);
   const isSearchOrFilterActive = committedSearch.trim() !== '' || isFilterActive;
 
-  // Playback arrives with its own work; these are the values the list and the mode switch read.
-  const [nowPlayingItem, setNowPlayingItem] = useState<LibraryNode | null>(null);
-  const [isPlaying] = useState(false);
+  // Decks, the page audio graph and the now-playing song; transposition and crossfades build on them.
+  const fileInfosRef = useRef(fileInfos);
+  fileInfosRef.current = fileInfos;
+  // A song without a measured tempo (nor an older tempo with a point) is measured once in the background.
+  const measureTempo = useCallback((item: LibraryNode) => {
+    const info = fileInfosRef.current[item.path];
+    if (info?.bpm || info?.tempo?.includes('.')) return;
+    void analyzeBpm(item.path).then((bpm) => {
+      const text = bpm === null ? undefined : formatBpm(bpm);
+      if (text) saveFileInfo(item.path, { ...fileInfosRef.current[item.path], bpm: text });
+    }).catch((e: unknown) => console.error('[Auto BPM Sync Engine] Error running background song analysis:', e));
+  }, [saveFileInfo]);
+  const decks = useDecks({ fileInfos, onPause: () => setLockedLyricsItem(null), onLoaded: measureTempo });
+  const { nowPlayingItem, isPlaying, setNowPlayingItem } = decks;
   const [autoPlay] = useState(false);
   const [isVolumeAdjusterOpen] = useState(false);
   const playingItem = isPlaying ? nowPlayingItem : null;
@@ -179,9 +193,20 @@ export function DesktopApp() {
     }
   }, [showSmart, scrollRowToMiddle]);
 
-  const handlePlayPause = useCallback((item: LibraryNode) => {
-    // The player arrives with playback; selecting a song twice already names it.
-    setNowPlayingItem(item);
+  const decksRef = useRef(decks);
+  decksRef.current = decks;
+  // Start, pause, resume, or another song (crossfades and the transposed path arrive with their own work).
+  const handlePlayPause = useCallback((item?: LibraryNode) => {
+    const d = decksRef.current;
+    const s = latest.current;
+    if (!item || item.path === d.nowPlayingItem?.path) {
+      if (d.isPlaying) { d.pause(); setLockedLyricsItem(null); return; }
+      if (d.nowPlayingItem) { d.play(); setLockedLyricsItem(d.nowPlayingItem); return; }
+    }
+    const target = item ?? (s.mode === 'infra' && s.selectedItem?.type === 'file' ? s.selectedItem : null);
+    if (!target) return;
+    d.setNowPlayingItem(target);
+    setLockedLyricsItem(target);
   }, []);
 
   const handleItemSelect = useCallback((item: LibraryNode | null, options: SelectOptions = {}) => {
@@ -439,7 +464,8 @@ export function DesktopApp() {
     mode, prompterEnabled: settings.prompterEnabled, prompterSpeed: settings.prompterSpeed, listViewMode: settings.listViewMode,
     showSettings, showHelp, isEditingLyrics: false, selectedItem, sortedFullTree, openFolders, smartListView, focusedPanel,
     committedSearch, isSearchPanelOpen, isFiltering, isFilterActive, isInfoPanelOpen, isEqPanelOpen: false,
-    isExtraSoundsPanelOpen: false, nowPlayingItem, isPlaying, userVolume: 50, currentTranspose: 0, playbackRate: 1,
+    isExtraSoundsPanelOpen: false, nowPlayingItem, isPlaying, userVolume: decks.userVolume, currentTranspose: 0,
+    playbackRate: decks.playbackRate,
     autoPlay, autoPlayMode: 'list', isCrossfading: false, isVolumeAdjusterOpen, analysisMode: 'list',
     volumeAnalysisQueue: [], volumeAdjusterSelectedItem: null, isPrompterScrolling, held: heldRef.current,
   };
@@ -470,7 +496,9 @@ export function DesktopApp() {
         void linkLyricsByHand({ selectedItem: s.selectedItem, translations: translationsRef.current, songsTree: s.infraTree,
           getLinkMap, setInfraLyricsMap });
       },
-      handlePlayPause: (item?: LibraryNode) => { if (item) handlePlayPause(item); },
+      handlePlayPause: (item?: LibraryNode) => handlePlayPause(item),
+      handleVolumeChange: (v: number) => decksRef.current.handleVolumeChange(v),
+      setPlaybackRate: (rate: number) => decksRef.current.setPlaybackRate(rate),
       toggleLeftPanel: () => toggleLeftPanel(),
       showPrompterSpeedIndicator: () => showPrompterSpeedIndicator(),
       // The editor, playback, the equaliser and the extra sounds arrive with their own work.
@@ -493,7 +521,8 @@ export function DesktopApp() {
         if (view) view.scrollTop = 0;
         const child = view?.firstElementChild as HTMLElement | null | undefined;
         if (child) { child.style.transform = ''; child.style.willChange = ''; child.style.backfaceVisibility = ''; }
-      } else if (a.type === 'focusLyricsView') view?.focus();
+      } else if (a.type === 'restartSong') decksRef.current.restart();
+      else if (a.type === 'focusLyricsView') view?.focus();
       else if (a.type === 'focusListRow') focusListRow(scrollContainerRef.current, a.path);
       else if (a.type === 'showSmartFolderFiles') {
         const folder = findNodeByPath(s.sortedFullTree, a.path);
@@ -534,6 +563,8 @@ export function DesktopApp() {
   const direction = textDirection(lang);
   return (
     <div className={`dj-app-container${direction === 'rtl' ? ' rtl' : ''}`} dir={direction} data-layout="desktop">
+      <audio ref={decks.deck1Ref} hidden preload="auto" />
+      <audio ref={decks.deck2Ref} hidden preload="auto" />
       <DesktopHeader
         translations={translations} settings={settings} mode={mode} focusedPanel={focusedPanel}
         isSearchOrFilterActive={isSearchOrFilterActive} onModeChange={(m) => handleModeChange(m)}
@@ -598,7 +629,16 @@ export function DesktopApp() {
               )}
             </div>
           </div>
-          <div className="main-panel-player-wrapper" />
+          <div className="main-panel-player-wrapper">
+            {(mode === 'infra' || (isSearchOrFilterActive && nowPlayingItem)) && !isVolumeAdjusterOpen && (
+              <PlayerBar translations={translations} nowPlayingItem={nowPlayingItem} selectedItem={selectedItem}
+                fileInfo={nowPlayingItem ? fileInfos[nowPlayingItem.path] : undefined} isPlaying={isPlaying}
+                currentTime={decks.currentTime} duration={decks.duration} progress={decks.progress}
+                userVolume={decks.userVolume} currentTranspose={0} listAutoPlayRuns={autoPlay}
+                onPlayPause={() => handlePlayPause()} onSeek={decks.handleSeek} onVolumeChange={decks.handleVolumeChange}
+                onTransposeChange={() => {}} />
+            )}
+          </div>
         </div>
       </div>
       {showSettings && (

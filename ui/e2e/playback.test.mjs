@@ -1,0 +1,72 @@
+// Playback through the real page: a generated WAV plays on the deck through the
+// page's audio graph, pauses, resumes and seeks; the player bar follows.
+import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, test } from 'node:test';
+
+import { openApp } from './browser.mjs';
+
+const cleanups = [];
+after(async () => { for (const c of cleanups.reverse()) await c(); });
+
+function wav(seconds, rate = 44100) {
+  const n = Math.round(seconds * rate);
+  const b = Buffer.alloc(44 + n * 2);
+  b.write('RIFF', 0); b.writeUInt32LE(36 + n * 2, 4); b.write('WAVE', 8); b.write('fmt ', 12);
+  b.writeUInt32LE(16, 16); b.writeUInt16LE(1, 20); b.writeUInt16LE(1, 22); b.writeUInt32LE(rate, 24);
+  b.writeUInt32LE(rate * 2, 28); b.writeUInt16LE(2, 32); b.writeUInt16LE(16, 34); b.write('data', 36); b.writeUInt32LE(n * 2, 40);
+  for (let i = 0; i < n; i++) b.writeInt16LE(Math.round(Math.sin((2 * Math.PI * 220 * i) / rate) * 8000), 44 + i * 2);
+  return b;
+}
+
+test('play, pause, resume and seek a generated song', async () => {
+  const app = await openApp(['--os-type', 'linux'], cleanups, {
+    setupHome: (home) => {
+      mkdirSync(join(home, 'Songs', 'Set'), { recursive: true });
+      writeFileSync(join(home, 'Songs', 'Set', 'Tone.wav'), wav(6));
+      return { songs: join(home, 'Songs') };
+    },
+  });
+  const { page, h, roots, problems } = app;
+  const song = `${roots.songs}/Set/Tone.wav`;
+  await page.waitForSelector('[data-layout="desktop"]', { timeout: 10000 });
+  await page.locator('.main-panel').focus();
+  await page.keyboard.press('2');
+  await h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify([roots.songs]) });
+  await page.click('.folder-select-btn');
+  await page.waitForSelector(`[data-path="${roots.songs}/Set"]`);
+  await page.locator('.main-panel').focus();
+  await page.keyboard.press('ArrowRight');
+  await page.waitForSelector(`[data-path="${song}"]`);
+  // ArrowRight showed the folder's files with the first one selected: a press on it, or Space, plays it.
+  await page.keyboard.press('Space');
+
+  await page.waitForSelector('.main-panel-player .bi-pause-circle', { timeout: 10000 });
+  assert.equal(await page.$eval('.player-song-name-wrapper', (e) => e.textContent), 'Tone');
+  await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[2]?.textContent === '00:06');
+  await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[1]?.textContent !== '00:00', null, { timeout: 5000 });
+  const graph = await page.evaluate(() => document.querySelectorAll('audio').length);
+  assert.equal(graph, 2, 'two hidden decks');
+
+  await page.click('.main-panel-player .control-button');
+  await page.waitForSelector('.main-panel-player .bi-play-circle');
+  const paused = await page.$eval('.progress-slider', (e) => Number(e.value));
+  await page.waitForTimeout(400);
+  assert.equal(await page.$eval('.progress-slider', (e) => Number(e.value)), paused, 'paused stays put');
+
+  // Seek to 75 % and resume.
+  await page.$eval('.progress-slider', (e) => {
+    const set = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+    set.call(e, '75');
+    e.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+  await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[1]?.textContent === '00:04');
+  await page.click('.main-panel-player .control-button');
+  await page.waitForSelector('.main-panel-player .bi-pause-circle');
+  // The song plays to its end and the bar shows it stopped.
+  await page.waitForSelector('.main-panel-player .bi-play-circle', { timeout: 8000 });
+  await page.screenshot({ path: join(app.shots, 'playback.png') });
+  const expected = /Path sync failed|status of 400|sync failed/;
+  assert.deepEqual(problems.filter((p) => !expected.test(p)), []);
+});

@@ -1,0 +1,74 @@
+// The player bar at the foot of the main panel.
+import type { CSSProperties } from 'react';
+
+import { text, type MessageTable } from '../i18n/translations';
+import type { FileInfo, LibraryNode } from '../shell/libraryTypes';
+import { formatTime, hasUsableDuration, transposeLabel } from './playbackRules';
+
+export interface PlayerBarProps {
+  translations: Readonly<MessageTable>;
+  nowPlayingItem: LibraryNode | null;
+  selectedItem: LibraryNode | null;
+  fileInfo: FileInfo | undefined;
+  isPlaying: boolean;
+  currentTime: number;
+  duration: number;
+  progress: number;
+  userVolume: number;
+  currentTranspose: number;
+  listAutoPlayRuns: boolean;
+  onPlayPause: () => void;
+  onSeek: (value: number) => void;
+  onVolumeChange: (value: number) => void;
+  onTransposeChange: (delta: 1 | -1) => void;
+}
+
+// The measured tempo, else an older tempo tag that holds a point.
+export function songTempo(info: FileInfo | undefined): string {
+  const raw = info?.bpm ?? (info?.tempo?.includes('.') ? info.tempo : undefined);
+  const n = raw === undefined ? NaN : parseFloat(raw);
+  return Number.isFinite(n) && n > 0 ? String(Math.round(n)) : '--';
+}
+
+export function PlayerBar(p: PlayerBarProps) {
+  const t = p.translations;
+  const isFile = p.nowPlayingItem?.type === 'file';
+  const progress = isFile ? p.progress : 0;
+  const seekable = !!p.nowPlayingItem && hasUsableDuration(p.duration);
+  return (
+    <div className="main-panel-player">
+      <button type="button" className="control-button" title={text(t, 'play_pause')}
+        disabled={!p.nowPlayingItem && !p.selectedItem} onClick={p.onPlayPause}>
+        <i className={`bi ${p.isPlaying ? 'bi-pause-circle' : 'bi-play-circle'}`}
+          style={{ color: p.isPlaying ? '#cccddb' : '#9798b5' }} />
+      </button>
+      <div className="player-song-name-wrapper" title={p.nowPlayingItem?.name ?? ''} style={{ color: '#F8FF78' }}>
+        {p.nowPlayingItem?.name ?? ''}
+      </div>
+      <span className="time-display song-bpm-display" style={{ color: '#00FF66', fontWeight: 600, minWidth: 55, marginRight: 10 }}>
+        <i className="bi bi-music-note" style={{ color: '#00FF66', fontSize: '1rem' }} />:{songTempo(p.fileInfo)}
+      </span>
+      <span className="time-display">{formatTime(p.currentTime)}</span>
+      <input type="range" className="progress-slider" min={0} max={100} step={0.1} value={progress} disabled={!seekable}
+        style={{ '--progress-percent': `${progress}%` } as CSSProperties}
+        onChange={(e) => p.onSeek(Number(e.target.value))} />
+      <span className="time-display">{formatTime(p.duration)}</span>
+      <div className="player-right-controls volume-container">
+        <i className="bi bi-volume-up" />
+        <div className="volume-slider-wrapper">
+          <input type="range" className="volume-slider" min={0} max={100} step={1} value={p.userVolume}
+            style={{ '--volume-percent': `${p.userVolume}%` } as CSSProperties}
+            onChange={(e) => p.onVolumeChange(Number(e.target.value))} />
+        </div>
+        <span>{p.userVolume}%</span>
+      </div>
+      <div className="transpose-wrapper transpose-container">
+        <button type="button" className="transpose-btn" title={text(t, 'transpose_down')}
+          disabled={p.listAutoPlayRuns || p.currentTranspose <= -6} onClick={() => p.onTransposeChange(-1)}>-</button>
+        <span className="transpose-display">{transposeLabel(p.currentTranspose)}</span>
+        <button type="button" className="transpose-btn" title={text(t, 'transpose_up')}
+          disabled={p.listAutoPlayRuns || p.currentTranspose >= 6} onClick={() => p.onTransposeChange(1)}>+</button>
+      </div>
+    </div>
+  );
+}
