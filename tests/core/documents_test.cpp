@@ -254,6 +254,9 @@ TEST(DocumentSecurityPolicy, LocksThePageToItsOrigin) {
     EXPECT_TRUE(policy.starts_with("default-src 'self'; script-src 'self';"));
     EXPECT_NE(policy.find("object-src 'none'"), std::string_view::npos);
     EXPECT_NE(policy.find("frame-ancestors 'none'"), std::string_view::npos);
+    // The audio library fetches the song's in-memory address and runs its clock in a blob worker.
+    EXPECT_NE(policy.find("connect-src 'self' blob: data:"), std::string_view::npos);
+    EXPECT_NE(policy.find("worker-src 'self' blob:"), std::string_view::npos);
 }
 
 TEST(EmbedDocs, ReadsTheFixtureFolder) {

@@ -64,6 +64,17 @@ test('play, pause, resume and seek a generated song', async () => {
   await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[1]?.textContent === '00:04');
   await page.click('.main-panel-player .control-button');
   await page.waitForSelector('.main-panel-player .bi-pause-circle');
+  // Transpose up: the granular player takes over and the time goes on; back to 0 returns to the deck.
+  await page.click('.transpose-btn >> nth=1');
+  await page.waitForFunction(() => document.querySelector('.transpose-display')?.textContent === '+1');
+  await page.waitForFunction(() => document.querySelectorAll('audio')[0].paused, null, { timeout: 5000 })
+    .catch(() => assert.fail(`the deck never paused for the granular player: ${problems.join(' | ')}`));
+  await page.waitForSelector('.main-panel-player .bi-pause-circle', { timeout: 3000 });
+  const t0 = await page.$eval('.progress-slider', (e) => Number(e.value));
+  await page.waitForFunction((t) => Number(document.querySelector('.progress-slider').value) > t, t0, { timeout: 3000 });
+  await page.click('.transpose-btn >> nth=0');
+  await page.waitForFunction(() => document.querySelector('.transpose-display')?.textContent === '0');
+  await page.waitForFunction(() => !document.querySelectorAll('audio')[0].paused);
   // The song plays to its end and the bar shows it stopped.
   await page.waitForSelector('.main-panel-player .bi-play-circle', { timeout: 8000 });
   await page.screenshot({ path: join(app.shots, 'playback.png') });

@@ -6,8 +6,12 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { readFile } from '../shell/host';
 import { mimeTypeFor } from '../shell/helpers';
 import type { FileInfo, LibraryNode } from '../shell/libraryTypes';
-import { deckVolume, pageFilterGains, seekTarget, shouldApplyStoredRate, storedEqSettings, storedPlaybackRate,
-  type EqSettings } from './playbackRules';
+import { createTransposedPlayer, masterVolumeDb, rampMasterVolume, transport, type TransposedPlayer } from './audioLib';
+import {
+  deckVolume, detuneCents, GRAIN_OVERLAP_SECONDS, GRAIN_SIZE_SECONDS, livePathGains, masterTargetDb, needsGrainReset,
+  nextTranspose, pageFilterGains, seekTarget, shouldApplyStoredRate, storedEqSettings, storedPlaybackRate,
+  transposedPlayerVolumeDb, type EqSettings,
+} from './playbackRules';
 
 export type Band = 'bass' | 'mid' | 'treble';
 const BANDS: { band: Band; type: BiquadFilterType; frequency: number; q?: number }[] = [
@@ -26,6 +30,7 @@ export interface DeckState {
   userVolume: number;
   playbackRate: number;
   eqSettings: EqSettings;
+  currentTranspose: number;
 }
 
 export interface Decks extends DeckState {
@@ -39,6 +44,7 @@ export interface Decks extends DeckState {
   play: () => void;
   pause: () => void;
   getActivePlayer: () => HTMLAudioElement | null;
+  handleTransposeChange: (delta: 1 | -1) => void;
 }
 
 export function useDecks(p: {
@@ -54,6 +60,12 @@ export function useDecks(p: {
   const [userVolume, setUserVolume] = useState(50);
   const [playbackRate, setPlaybackRate] = useState(1);
   const [eqSettings, setEqSettings] = useState<EqSettings>(storedEqSettings(null));
+  const [currentTranspose, setCurrentTranspose] = useState(0);
+  const granular = useRef<TransposedPlayer | null>(null);
+  const transposeRef = useRef(0);
+  transposeRef.current = currentTranspose;
+  const stateRef = useRef({ isPlaying, duration, playbackRate, eqSettings });
+  stateRef.current = { isPlaying, duration, playbackRate, eqSettings };
   const decks = useRef<(HTMLAudioElement | null)[]>([null, null]);
   const context = useRef<AudioContext | null>(null);
   const filters = useRef<Partial<Record<Band, BiquadFilterNode>>>({});
@@ -108,6 +120,10 @@ export function useDecks(p: {
     const item = nowPlayingItem;
     const active = decks.current[0];
     if (item?.path && item.path === loadedPath.current && blobUrl.current && active?.src === blobUrl.current) return;
+    transport.stop();
+    granular.current?.dispose();
+    granular.current = null;
+    setCurrentTranspose(0);
     for (const deck of decks.current) {
       if (!deck) continue;
       deck.pause();
@@ -169,6 +185,12 @@ export function useDecks(p: {
     const info = p.fileInfos[nowPlayingItem.path];
     const deck = decks.current[0];
     if (deck) deck.volume = deckVolume(userVolume, info?.volumeGain);
+    try {
+      const target = masterTargetDb(userVolume);
+      if (masterVolumeDb() !== target) rampMasterVolume(target, 0.1);
+    } catch (e) {
+      console.warn('Master volume change failed:', e);
+    }
     const eq = storedEqSettings(info);
     setEqSettings(eq);
     if (shouldApplyStoredRate(rateAppliedPath.current, nowPlayingItem.path)) {
@@ -176,12 +198,74 @@ export function useDecks(p: {
       rateAppliedPath.current = nowPlayingItem.path;
     }
     setGains(pageFilterGains(eq));
+    try {
+      granular.current?.setVolumeDb(transposedPlayerVolumeDb(eq.transposeVolumeGain));
+      granular.current?.setFilterGains(livePathGains(eq));
+    } catch (e) {
+      console.warn('Failed to update transposed player properties:', e);
+    }
   }, [nowPlayingItem, p.fileInfos, userVolume]);
 
   useEffect(() => {  // speed on the active deck, pitch kept
     const deck = decks.current[0];
     if (deck && deck.playbackRate !== playbackRate) deck.playbackRate = playbackRate;
+    granular.current?.setPlaybackRate(playbackRate);
   }, [playbackRate]);
+
+  const handleTransposeChange = useCallback((delta: 1 | -1) => {
+    const url = blobUrl.current;
+    const deck = decks.current[0];
+    if (!url || !loadedPath.current) return;
+    const old = transposeRef.current;
+    const next = nextTranspose(old, delta);
+    if (next === null) return;
+    if (old === 0 && next !== 0) {
+      if (!deck) return;
+      const wasPlaying = !deck.paused;
+      const pos = deck.currentTime;
+      const { eqSettings: eq, playbackRate: rate } = stateRef.current;
+      const player: TransposedPlayer = createTransposedPlayer(url, {
+        playbackRate: rate, gains: livePathGains(eq), volumeDb: transposedPlayerVolumeDb(eq.transposeVolumeGain),
+        onLoad: () => {
+          if (granular.current !== player) { player.dispose(); return; }
+          if (wasPlaying) { transport.start(pos); setIsPlaying(true); } else transport.setSeconds(pos);
+          deck.pause();
+        },
+        onError: (e) => console.error('Transposed player failed to load:', e),
+      });
+      granular.current = player;
+    } else if (old !== 0 && next === 0) {
+      if (!granular.current) return;
+      const resume = stateRef.current.isPlaying || transport.isStarted();
+      const pos = transport.isStarted() ? transport.seconds() : deck?.currentTime ?? 0;
+      transport.stop();
+      granular.current.dispose();
+      granular.current = null;
+      if (deck) {
+        deck.currentTime = pos;
+        if (resume) void deck.play().catch((e: unknown) => console.error('Audio playback failed:', e));
+      }
+    }
+    if (next !== 0 && granular.current) {
+      granular.current.setDetune(detuneCents(next));
+      if (needsGrainReset(old, next)) granular.current.setGrain(GRAIN_SIZE_SECONDS, GRAIN_OVERLAP_SECONDS);
+    }
+    setCurrentTranspose(next);
+  }, []);
+
+  useEffect(() => {  // while transposed: the transport is the song's clock
+    if (currentTranspose === 0) return;
+    const poll = setInterval(() => {
+      const running = transport.isStarted();
+      setIsPlaying(running);
+      const d = stateRef.current.duration;
+      if (!running || !(d > 0)) return;
+      const pos = transport.seconds();
+      if (pos <= d) { setCurrentTime(pos); setProgress((pos / d) * 100); }
+      if (pos >= d) { setIsPlaying(false); transport.pause(); }
+    }, 100);
+    return () => clearInterval(poll);
+  }, [currentTranspose]);
 
   useEffect(() => {  // deck events
     const deck = decks.current[0];
@@ -189,7 +273,8 @@ export function useDecks(p: {
     const handlers: Record<string, () => void> = {
       loadedmetadata: () => setDuration(deck.duration),
       play: () => setIsPlaying(true),
-      pause: () => { setIsPlaying(false); onPause.current(); },
+      // A hand-over to the granular player pauses the deck on purpose; the song plays on.
+      pause: () => { if (granular.current) return; setIsPlaying(false); onPause.current(); },
       timeupdate: () => {
         if (!Number.isFinite(deck.duration)) return;
         setCurrentTime(deck.currentTime);
@@ -205,27 +290,39 @@ export function useDecks(p: {
     const deck = decks.current[0];
     const target = seekTarget(value, deck?.duration ?? 0);
     if (!deck || !target) return;
-    deck.currentTime = target.time;
+    if (transposeRef.current === 0) deck.currentTime = target.time;
+    else if (granular.current) transport.setSeconds(target.time);
+    else return;
     setCurrentTime(target.time);
     setProgress(target.progress);
   }, []);
 
   const restart = useCallback(() => {
     const deck = decks.current[0];
+    if (transposeRef.current !== 0) {
+      if (!granular.current) return;
+      transport.setSeconds(0);
+      if (!transport.isStarted()) { setCurrentTime(0); setProgress(0); }
+      return;
+    }
     if (!deck) return;
     deck.currentTime = 0;
     if (deck.paused) { setCurrentTime(0); setProgress(0); }
   }, []);
 
   const play = useCallback(() => {
+    if (transposeRef.current !== 0) { transport.start(transport.seconds()); setIsPlaying(true); return; }
     void decks.current[0]?.play().catch((e: unknown) => console.error('Audio playback failed:', e));
   }, []);
-  const pause = useCallback(() => decks.current[0]?.pause(), []);
+  const pause = useCallback(() => {
+    if (transposeRef.current !== 0) { transport.pause(); setIsPlaying(false); return; }
+    decks.current[0]?.pause();
+  }, []);
   const handleVolumeChange = useCallback((v: number) => setUserVolume(Math.max(0, Math.min(100, Math.round(v)))), []);
 
   return {
-    nowPlayingItem, isPlaying, currentTime, duration, progress, userVolume, playbackRate, eqSettings,
+    nowPlayingItem, isPlaying, currentTime, duration, progress, userVolume, playbackRate, eqSettings, currentTranspose,
     deck1Ref, deck2Ref, setNowPlayingItem, handleVolumeChange, setPlaybackRate, handleSeek, restart, play, pause,
-    getActivePlayer,
+    getActivePlayer, handleTransposeChange,
   };
 }

@@ -38,6 +38,7 @@ import { FilterPanel } from '../library/panels/FilterPanel';
 import { LyricsPanel } from '../lyrics/LyricsPanel';
 import { PlayerBar } from '../playback/PlayerBar';
 import { analyzeBpm, formatBpm } from '../playback/tempoDetection';
+import { startAudioLibrary } from '../playback/audioLib';
 import { useDecks } from '../playback/useDecks';
 import { lyricsSourceOf, readLyricsForItem, textToDisplay } from '../lyrics/lyricsLoading';
 import { usePrompterScroll } from '../lyrics/prompter';
@@ -197,6 +198,7 @@ export function DesktopApp() {
   decksRef.current = decks;
   // Start, pause, resume, or another song (crossfades and the transposed path arrive with their own work).
   const handlePlayPause = useCallback((item?: LibraryNode) => {
+    void startAudioLibrary().catch((e: unknown) => console.warn('The audio library did not start:', e));
     const d = decksRef.current;
     const s = latest.current;
     if (!item || item.path === d.nowPlayingItem?.path) {
@@ -464,7 +466,7 @@ export function DesktopApp() {
     mode, prompterEnabled: settings.prompterEnabled, prompterSpeed: settings.prompterSpeed, listViewMode: settings.listViewMode,
     showSettings, showHelp, isEditingLyrics: false, selectedItem, sortedFullTree, openFolders, smartListView, focusedPanel,
     committedSearch, isSearchPanelOpen, isFiltering, isFilterActive, isInfoPanelOpen, isEqPanelOpen: false,
-    isExtraSoundsPanelOpen: false, nowPlayingItem, isPlaying, userVolume: decks.userVolume, currentTranspose: 0,
+    isExtraSoundsPanelOpen: false, nowPlayingItem, isPlaying, userVolume: decks.userVolume, currentTranspose: decks.currentTranspose,
     playbackRate: decks.playbackRate,
     autoPlay, autoPlayMode: 'list', isCrossfading: false, isVolumeAdjusterOpen, analysisMode: 'list',
     volumeAnalysisQueue: [], volumeAdjusterSelectedItem: null, isPrompterScrolling, held: heldRef.current,
@@ -499,6 +501,7 @@ export function DesktopApp() {
       handlePlayPause: (item?: LibraryNode) => handlePlayPause(item),
       handleVolumeChange: (v: number) => decksRef.current.handleVolumeChange(v),
       setPlaybackRate: (rate: number) => decksRef.current.setPlaybackRate(rate),
+      handleTransposeChange: (delta: 1 | -1) => decksRef.current.handleTransposeChange(delta),
       toggleLeftPanel: () => toggleLeftPanel(),
       showPrompterSpeedIndicator: () => showPrompterSpeedIndicator(),
       // The editor, playback, the equaliser and the extra sounds arrive with their own work.
@@ -634,9 +637,9 @@ export function DesktopApp() {
               <PlayerBar translations={translations} nowPlayingItem={nowPlayingItem} selectedItem={selectedItem}
                 fileInfo={nowPlayingItem ? fileInfos[nowPlayingItem.path] : undefined} isPlaying={isPlaying}
                 currentTime={decks.currentTime} duration={decks.duration} progress={decks.progress}
-                userVolume={decks.userVolume} currentTranspose={0} listAutoPlayRuns={autoPlay}
+                userVolume={decks.userVolume} currentTranspose={decks.currentTranspose} listAutoPlayRuns={autoPlay}
                 onPlayPause={() => handlePlayPause()} onSeek={decks.handleSeek} onVolumeChange={decks.handleVolumeChange}
-                onTransposeChange={() => {}} />
+                onTransposeChange={decks.handleTransposeChange} />
             )}
           </div>
         </div>
