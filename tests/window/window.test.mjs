@@ -82,6 +82,7 @@ test('the window and its page, then a restart with the same home', async () => {
   assert.ok(r.contract.length >= 8);
   assert.equal(r.audioContext, 'running');
   assert.equal(r.audioPlayed, true);
+  assert.equal(r.graphPlayed, true, 'a media element plays through the filter graph');
   assert.equal(r.maximizedAtStart, true);
   assert.equal(r.maximizedAfterToggle, false);
   assert.deepEqual(r.restoredSize, [1200, 700]);

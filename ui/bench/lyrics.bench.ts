@@ -34,3 +34,11 @@ describe('10,000 songs and 10,000 lyrics files', () => {
   bench('link keys of all names', () => { for (const n of names) normalizeLinkName(n); });
   bench('plain loop: lower-case all names', () => { for (const n of names) n.toLowerCase(); });
 });
+
+import { analyzeBpmFromChannels } from '../playback/tempoDetection';
+import { clickTrack } from '../playback/tempoTestSignals';
+
+const minute = clickTrack({ bpm: 120, sampleRate: 44100, seconds: 60 });
+describe('tempo detection', () => {
+  bench('one minute of audio at 44.1 kHz (120 BPM click track)', () => { analyzeBpmFromChannels([minute], 44100); }, { iterations: 3 });
+});

@@ -39,6 +39,7 @@ import { LyricsPanel } from '../lyrics/LyricsPanel';
 import { PlayerBar } from '../playback/PlayerBar';
 import { analyzeBpm, formatBpm } from '../playback/tempoDetection';
 import { startAudioLibrary } from '../playback/audioLib';
+import { formatSpeed } from '../playback/playbackRules';
 import { useDecks } from '../playback/useDecks';
 import { lyricsSourceOf, readLyricsForItem, textToDisplay } from '../lyrics/lyricsLoading';
 import { usePrompterScroll } from '../lyrics/prompter';
@@ -453,6 +454,14 @@ export function DesktopApp() {
     }, 0);
     return () => clearTimeout(timer);
   }, [lyricsToDisplay]);
+  const [isSpeedIndicatorVisible, setSpeedIndicatorVisible] = useState(false);
+  const speedIndicatorTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  const showSpeedIndicator = useCallback(() => {
+    setSpeedIndicatorVisible(true);
+    clearTimeout(speedIndicatorTimer.current);
+    speedIndicatorTimer.current = setTimeout(() => setSpeedIndicatorVisible(false), 4000);
+  }, []);
+  useEffect(() => () => { clearTimeout(speedIndicatorTimer.current); clearTimeout(prompterIndicatorTimer.current); }, []);
   const showPrompterSpeedIndicator = useCallback(() => {
     setPrompterSpeedIndicatorVisible(true);
     clearTimeout(prompterIndicatorTimer.current);
@@ -504,6 +513,7 @@ export function DesktopApp() {
       handleTransposeChange: (delta: 1 | -1) => decksRef.current.handleTransposeChange(delta),
       toggleLeftPanel: () => toggleLeftPanel(),
       showPrompterSpeedIndicator: () => showPrompterSpeedIndicator(),
+      showSpeedIndicator: () => showSpeedIndicator(),
       // The editor, playback, the equaliser and the extra sounds arrive with their own work.
     };
     const setters: Partial<Record<string, (value: never) => void>> = {
@@ -534,7 +544,7 @@ export function DesktopApp() {
     }
   }, [handleItemSelect, handleModeChange, toggleFolder, handleGoToSongFolder, handleGoToNowPlaying, handleToggleSearchPanel,
     handleToggleFilterPanel, handleEndSearchOrFilter, commitSearch, getLinkMap, setInfraLyricsMap, handlePlayPause,
-    toggleLeftPanel, showPrompterSpeedIndicator]);
+    toggleLeftPanel, showPrompterSpeedIndicator, showSpeedIndicator]);
 
   useEffect(() => {
     const focusOf = (e: KeyboardEvent): KeyFocus => {
@@ -618,6 +628,12 @@ export function DesktopApp() {
                     headerInfoLine={lyricsSourceItem ? headerInfoLineOf(fileInfos[lyricsSourceItem.path], settings.keyboardKey) : null}
                     songViewRef={songViewRef}
                     prompterSpeed={isPrompterSpeedIndicatorVisible ? settings.prompterSpeed : null} />
+                  {isSpeedIndicatorVisible && (
+                    <div className="playback-speed-indicator">
+                      <i className="bi bi-speedometer2" style={{ color: '#00FF66' }} /> {text(translations, 'playback_speed_label')}{' '}
+                      <span className="speed-value">{formatSpeed(decks.playbackRate)}</span>
+                    </div>
+                  )}
                 </div>
               </div>
             </main>

@@ -42,6 +42,24 @@ async function main() {
     setTimeout(() => resolve(`stuck at ${audio.currentTime}`), 10000);
   });
 
+  step('audio graph');
+  // The same route the decks take: a media element through three filters to the output.
+  const graphAudio = new Audio(URL.createObjectURL(new Blob([wav(0.6)], { type: 'audio/wav' })));
+  const source = context.createMediaElementSource(graphAudio);
+  const filters = [['lowshelf', 250], ['peaking', 2500], ['highshelf', 4500]].map(([type, frequency]) => {
+    const f = context.createBiquadFilter();
+    f.type = type;
+    f.frequency.value = frequency;
+    return f;
+  });
+  source.connect(filters[0]); filters[0].connect(filters[1]); filters[1].connect(filters[2]); filters[2].connect(context.destination);
+  result.graphPlayed = await new Promise((resolve) => {
+    graphAudio.addEventListener('ended', () => resolve(true));
+    graphAudio.addEventListener('error', () => resolve(`error ${graphAudio.error && graphAudio.error.code}`));
+    graphAudio.play().catch((e) => resolve(`play refused: ${e}`));
+    setTimeout(() => resolve(`stuck at ${graphAudio.currentTime}`), 10000);
+  });
+
   for (const [name, run] of contractCases({ invoke: host.invoke, home, label: 'window' })) {
     step(name);
     try { await run(); result.contract.push([name, 'ok']); } catch (e) { result.contract.push([name, String((e && e.message) || e)]); }

@@ -1,0 +1,85 @@
+// Playback figures in chromium against the harness: the time from a play request to the
+// deck's first frame for a 5-minute song, and tempo detection per minute of audio beside
+// soundstretch's own tempo detector (Debian's soundstretch package) on the same files.
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { chromium } from '../ui/node_modules/playwright-core/index.mjs';
+import { startHarness } from '../tests/contract/harness_client.mjs';
+
+const print = (name, value, unit = 'ms') => console.log(`${name.padEnd(60)} ${String(value).padStart(10)} ${unit}`);
+const browserPath = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((p) => existsSync(p));
+
+// A click track: short 125 Hz bursts on every beat.
+function clickWav(seconds, bpm, rate = 44100) {
+  const n = Math.round(seconds * rate);
+  const b = Buffer.alloc(44 + n * 2);
+  b.write('RIFF', 0); b.writeUInt32LE(36 + n * 2, 4); b.write('WAVE', 8); b.write('fmt ', 12);
+  b.writeUInt32LE(16, 16); b.writeUInt16LE(1, 20); b.writeUInt16LE(1, 22); b.writeUInt32LE(rate, 24);
+  b.writeUInt32LE(rate * 2, 28); b.writeUInt16LE(2, 32); b.writeUInt16LE(16, 34); b.write('data', 36); b.writeUInt32LE(n * 2, 40);
+  const beat = Math.round((60 / bpm) * rate);
+  for (let i = 0; i < n; i++) {
+    const k = i % beat;
+    const v = k < rate * 0.06 ? Math.sin((2 * Math.PI * 125 * k) / rate) * Math.exp(-k / (rate * 0.015)) : 0;
+    b.writeInt16LE(Math.round(v * 20000), 44 + i * 2);
+  }
+  return b;
+}
+
+const h = await startHarness();
+const dir = join(h.home, 'Songs', 'Set');
+mkdirSync(dir, { recursive: true });
+const long = join(dir, 'Long.wav');
+writeFileSync(long, clickWav(300, 120));
+const profile = mkdtempSync(join(tmpdir(), 'lyrova-bench-'));
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: browserPath, headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
+});
+try {
+  const page = context.pages()[0] ?? await context.newPage();
+  await page.goto(`${h.base}/`);
+  await page.evaluate((r) => localStorage.setItem('infraPath', r), join(h.home, 'Songs'));
+  await page.reload();
+  await page.waitForSelector('[data-layout="desktop"]');
+  await page.locator('.main-panel').focus();
+  await page.keyboard.press('2');
+  await page.waitForSelector(`[data-path="${dir}"]`);
+  await page.locator('.main-panel').focus();
+  await page.keyboard.press('ArrowRight');
+  await page.waitForSelector(`[data-path="${long}"]`);
+  const t0 = await page.evaluate(() => performance.now());
+  await page.keyboard.press('Space');
+  const t1 = await page.evaluate(() => new Promise((resolve) => {
+    const check = () => {
+      const deck = document.querySelectorAll('audio')[0];
+      if (deck && deck.currentTime > 0) resolve(performance.now()); else requestAnimationFrame(check);
+    };
+    check();
+  }));
+  print('5-minute song (26 MB WAV): play request to first frame', (t1 - t0).toFixed(0));
+} finally {
+  await context.close();
+  rmSync(profile, { recursive: true, force: true });
+  h.stop();
+}
+
+// soundstretch on the same kind of file, for its tempo and its time per minute.
+const tmp = mkdtempSync(join(tmpdir(), 'lyrova-tempo-'));
+try {
+  for (const bpm of [90, 120, 128]) {
+    const file = join(tmp, `click-${bpm}.wav`);
+    writeFileSync(file, clickWav(60, bpm));
+    const s0 = performance.now();
+    const run = spawnSync('soundstretch', [file, '-bpm'], { encoding: 'utf8' });
+    const out = `${run.stdout ?? ''}${run.stderr ?? ''}`;
+    const ms = performance.now() - s0;
+    const found = /Detected BPM rate\s*([\d.]+)/i.exec(out);
+    print(`soundstretch, 1 minute at ${bpm} BPM: tempo ${found ? found[1] : '?'}`, ms.toFixed(0));
+  }
+} finally {
+  rmSync(tmp, { recursive: true, force: true });
+}
