@@ -75,6 +75,27 @@ test('play, pause, resume and seek a generated song', async () => {
   await page.click('.transpose-btn >> nth=0');
   await page.waitForFunction(() => document.querySelector('.transpose-display')?.textContent === '0');
   await page.waitForFunction(() => !document.querySelectorAll('audio')[0].paused);
+  // Transposed at double speed from 2 s: the song ends at its own end, about 2 s later.
+  await page.click('.transpose-btn >> nth=1');
+  await page.waitForFunction(() => document.querySelectorAll('audio')[0].paused, null, { timeout: 5000 });
+  await page.$eval('.progress-slider', (e) => {
+    const set = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+    set.call(e, String((2 / 6) * 100));
+    e.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+  await page.locator('.main-panel').focus();
+  for (let i = 0; i < 20; i++) await page.keyboard.press('h');
+  const started = Date.now();
+  await page.waitForSelector('.main-panel-player .bi-play-circle', { timeout: 8000 });
+  const took = (Date.now() - started) / 1000;
+  assert.ok(took > 1 && took < 3.5, `four song seconds at 2x took ${took} s`);
+  assert.equal(await page.evaluate(() => document.querySelectorAll('.main-panel-player .time-display')[1].textContent), '00:06');
+  assert.equal(Number(await page.$eval('.progress-slider', (e) => e.value)), 100);
+  await page.click('.transpose-btn >> nth=0');
+  await page.waitForFunction(() => document.querySelector('.transpose-display')?.textContent === '0');
+  await page.keyboard.press('r');
+  await page.click('.main-panel-player .control-button');
+  await page.waitForSelector('.main-panel-player .bi-pause-circle');
   // The song plays to its end and the bar shows it stopped.
   await page.waitForSelector('.main-panel-player .bi-play-circle', { timeout: 8000 });
   await page.screenshot({ path: join(app.shots, 'playback.png') });

@@ -8,7 +8,7 @@ import { mimeTypeFor } from '../shell/helpers';
 import type { FileInfo, LibraryNode } from '../shell/libraryTypes';
 import { createTransposedPlayer, masterVolumeDb, rampMasterVolume, transport, type TransposedPlayer } from './audioLib';
 import {
-  deckVolume, detuneCents, GRAIN_OVERLAP_SECONDS, GRAIN_SIZE_SECONDS, livePathGains, masterTargetDb, needsGrainReset,
+  anchorClock, deckVolume, detuneCents, songPositionAt, type TransposedClock, GRAIN_OVERLAP_SECONDS, GRAIN_SIZE_SECONDS, livePathGains, masterTargetDb, needsGrainReset,
   nextTranspose, pageFilterGains, seekTarget, shouldApplyStoredRate, storedEqSettings, storedPlaybackRate,
   transposedPlayerVolumeDb, type EqSettings,
 } from './playbackRules';
@@ -62,6 +62,12 @@ export function useDecks(p: {
   const [eqSettings, setEqSettings] = useState<EqSettings>(storedEqSettings(null));
   const [currentTranspose, setCurrentTranspose] = useState(0);
   const granular = useRef<TransposedPlayer | null>(null);
+  // While transposed the player moves through the song at `rate` song seconds per transport
+  // second from its last (re)start; each start, seek and speed change re-anchors the two at
+  // the same place, so the shown position, seeking and the song's end agree at every speed.
+  const clock = useRef<TransposedClock>(anchorClock(0, 0, 1));
+  const anchor = (songPos: number, rate: number) => { clock.current = anchorClock(songPos, songPos, rate); };
+  const songPosition = () => songPositionAt(clock.current, transport.seconds());
   const transposeRef = useRef(0);
   transposeRef.current = currentTranspose;
   const stateRef = useRef({ isPlaying, duration, playbackRate, eqSettings });
@@ -209,7 +215,14 @@ export function useDecks(p: {
   useEffect(() => {  // speed on the active deck, pitch kept
     const deck = decks.current[0];
     if (deck && deck.playbackRate !== playbackRate) deck.playbackRate = playbackRate;
-    granular.current?.setPlaybackRate(playbackRate);
+    if (!granular.current || clock.current.rate === playbackRate) return;
+    const pos = songPosition();
+    const running = transport.isStarted();
+    if (running) transport.pause();
+    transport.setSeconds(pos);
+    anchor(pos, playbackRate);
+    granular.current.setPlaybackRate(playbackRate);
+    if (running) transport.start(pos);
   }, [playbackRate]);
 
   const handleTransposeChange = useCallback((delta: 1 | -1) => {
@@ -228,6 +241,7 @@ export function useDecks(p: {
         playbackRate: rate, gains: livePathGains(eq), volumeDb: transposedPlayerVolumeDb(eq.transposeVolumeGain),
         onLoad: () => {
           if (granular.current !== player) { player.dispose(); return; }
+          anchor(pos, stateRef.current.playbackRate);
           if (wasPlaying) { transport.start(pos); setIsPlaying(true); } else transport.setSeconds(pos);
           deck.pause();
         },
@@ -237,7 +251,7 @@ export function useDecks(p: {
     } else if (old !== 0 && next === 0) {
       if (!granular.current) return;
       const resume = stateRef.current.isPlaying || transport.isStarted();
-      const pos = transport.isStarted() ? transport.seconds() : deck?.currentTime ?? 0;
+      const pos = transport.isStarted() || transport.seconds() > 0 ? songPosition() : deck?.currentTime ?? 0;
       transport.stop();
       granular.current.dispose();
       granular.current = null;
@@ -260,9 +274,16 @@ export function useDecks(p: {
       setIsPlaying(running);
       const d = stateRef.current.duration;
       if (!running || !(d > 0)) return;
-      const pos = transport.seconds();
+      const pos = songPosition();
       if (pos <= d) { setCurrentTime(pos); setProgress((pos / d) * 100); }
-      if (pos >= d) { setIsPlaying(false); transport.pause(); }
+      if (pos >= d) {
+        setCurrentTime(d);
+        setProgress(100);
+        setIsPlaying(false);
+        transport.pause();
+        transport.setSeconds(d);
+        anchor(d, clock.current.rate);
+      }
     }, 100);
     return () => clearInterval(poll);
   }, [currentTranspose]);
@@ -291,7 +312,7 @@ export function useDecks(p: {
     const target = seekTarget(value, deck?.duration ?? 0);
     if (!deck || !target) return;
     if (transposeRef.current === 0) deck.currentTime = target.time;
-    else if (granular.current) transport.setSeconds(target.time);
+    else if (granular.current) { transport.setSeconds(target.time); anchor(target.time, clock.current.rate); }
     else return;
     setCurrentTime(target.time);
     setProgress(target.progress);
@@ -302,6 +323,7 @@ export function useDecks(p: {
     if (transposeRef.current !== 0) {
       if (!granular.current) return;
       transport.setSeconds(0);
+      anchor(0, clock.current.rate);
       if (!transport.isStarted()) { setCurrentTime(0); setProgress(0); }
       return;
     }
@@ -315,7 +337,14 @@ export function useDecks(p: {
     void decks.current[0]?.play().catch((e: unknown) => console.error('Audio playback failed:', e));
   }, []);
   const pause = useCallback(() => {
-    if (transposeRef.current !== 0) { transport.pause(); setIsPlaying(false); return; }
+    if (transposeRef.current !== 0) {
+      const pos = songPosition();
+      transport.pause();
+      transport.setSeconds(pos);
+      anchor(pos, clock.current.rate);
+      setIsPlaying(false);
+      return;
+    }
     decks.current[0]?.pause();
   }, []);
   const handleVolumeChange = useCallback((v: number) => setUserVolume(Math.max(0, Math.min(100, Math.round(v)))), []);
