@@ -8,25 +8,10 @@ import { join } from 'node:path';
 
 import { chromium } from '../ui/node_modules/playwright-core/index.mjs';
 import { startHarness } from '../tests/contract/harness_client.mjs';
+import { clickWav } from '../ui/e2e/audioFiles.mjs';
 
 const print = (name, value, unit = 'ms') => console.log(`${name.padEnd(60)} ${String(value).padStart(10)} ${unit}`);
 const browserPath = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((p) => existsSync(p));
-
-// A click track: short 125 Hz bursts on every beat.
-function clickWav(seconds, bpm, rate = 44100) {
-  const n = Math.round(seconds * rate);
-  const b = Buffer.alloc(44 + n * 2);
-  b.write('RIFF', 0); b.writeUInt32LE(36 + n * 2, 4); b.write('WAVE', 8); b.write('fmt ', 12);
-  b.writeUInt32LE(16, 16); b.writeUInt16LE(1, 20); b.writeUInt16LE(1, 22); b.writeUInt32LE(rate, 24);
-  b.writeUInt32LE(rate * 2, 28); b.writeUInt16LE(2, 32); b.writeUInt16LE(16, 34); b.write('data', 36); b.writeUInt32LE(n * 2, 40);
-  const beat = Math.round((60 / bpm) * rate);
-  for (let i = 0; i < n; i++) {
-    const k = i % beat;
-    const v = k < rate * 0.06 ? Math.sin((2 * Math.PI * 125 * k) / rate) * Math.exp(-k / (rate * 0.015)) : 0;
-    b.writeInt16LE(Math.round(v * 20000), 44 + i * 2);
-  }
-  return b;
-}
 
 const h = await startHarness();
 const dir = join(h.home, 'Songs', 'Set');

@@ -5,26 +5,17 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 
+import { toneWav } from './audioFiles.mjs';
 import { openApp } from './browser.mjs';
 
 const cleanups = [];
 after(async () => { for (const c of cleanups.reverse()) await c(); });
 
-function wav(seconds, rate = 44100) {
-  const n = Math.round(seconds * rate);
-  const b = Buffer.alloc(44 + n * 2);
-  b.write('RIFF', 0); b.writeUInt32LE(36 + n * 2, 4); b.write('WAVE', 8); b.write('fmt ', 12);
-  b.writeUInt32LE(16, 16); b.writeUInt16LE(1, 20); b.writeUInt16LE(1, 22); b.writeUInt32LE(rate, 24);
-  b.writeUInt32LE(rate * 2, 28); b.writeUInt16LE(2, 32); b.writeUInt16LE(16, 34); b.write('data', 36); b.writeUInt32LE(n * 2, 40);
-  for (let i = 0; i < n; i++) b.writeInt16LE(Math.round(Math.sin((2 * Math.PI * 220 * i) / rate) * 8000), 44 + i * 2);
-  return b;
-}
-
 test('play, pause, resume and seek a generated song', async () => {
   const app = await openApp(['--os-type', 'linux'], cleanups, {
     setupHome: (home) => {
       mkdirSync(join(home, 'Songs', 'Set'), { recursive: true });
-      writeFileSync(join(home, 'Songs', 'Set', 'Tone.wav'), wav(6));
+      writeFileSync(join(home, 'Songs', 'Set', 'Tone.wav'), toneWav(6));
       return { songs: join(home, 'Songs') };
     },
   });

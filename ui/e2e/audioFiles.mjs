@@ -1,0 +1,27 @@
+// Generated test audio: 16-bit mono WAV files, a steady tone or a click on every beat.
+function wavFile(samples, rate) {
+  const n = samples.length;
+  const b = Buffer.alloc(44 + n * 2);
+  b.write('RIFF', 0); b.writeUInt32LE(36 + n * 2, 4); b.write('WAVE', 8); b.write('fmt ', 12);
+  b.writeUInt32LE(16, 16); b.writeUInt16LE(1, 20); b.writeUInt16LE(1, 22); b.writeUInt32LE(rate, 24);
+  b.writeUInt32LE(rate * 2, 28); b.writeUInt16LE(2, 32); b.writeUInt16LE(16, 34); b.write('data', 36); b.writeUInt32LE(n * 2, 40);
+  for (let i = 0; i < n; i++) b.writeInt16LE(Math.round(Math.max(-1, Math.min(1, samples[i])) * 32767), 44 + i * 2);
+  return b;
+}
+
+export function toneWav(seconds, rate = 44100, hz = 220) {
+  const s = new Float32Array(Math.round(seconds * rate));
+  for (let i = 0; i < s.length; i++) s[i] = Math.sin((2 * Math.PI * hz * i) / rate) * 0.25;
+  return wavFile(s, rate);
+}
+
+// Short 125 Hz bursts on every beat, where tempo detectors listen.
+export function clickWav(seconds, bpm, rate = 44100) {
+  const s = new Float32Array(Math.round(seconds * rate));
+  const beat = Math.round((60 / bpm) * rate);
+  for (let i = 0; i < s.length; i++) {
+    const k = i % beat;
+    s[i] = k < rate * 0.06 ? Math.sin((2 * Math.PI * 125 * k) / rate) * Math.exp(-k / (rate * 0.015)) * 0.6 : 0;
+  }
+  return wavFile(s, rate);
+}
