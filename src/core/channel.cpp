@@ -1,6 +1,9 @@
 #include "core/channel.hpp"
 
+#include <atomic>
 #include <cctype>
+#include <cstdio>
+#include <memory>
 
 namespace lyrova {
 
@@ -71,6 +74,36 @@ std::string stringOr(const Call& call, const char* key, std::string fallback) {
     return requireString(call, key);
 }
 
+std::string requirePath(const Call& call, const char* key) {
+    std::string value = requireString(call, key);
+    if (value.find('\0') != std::string::npos) throw argumentError(call, key, "a path must not contain a NUL byte");
+    return value;
+}
+
+bool jsonDepthWithin(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
+json parseJsonBounded(std::string_view text) {
+    if (!jsonDepthWithin(text)) return json(json::value_t::discarded);
+    return json::parse(text, nullptr, false);
+}
+
 Handler syncHandler(Runs runs, std::function<Answer(const Call&, const Access&)> body) {
     return {runs, [body = std::move(body)](const Call& call, const Access& access, Respond respond) {
                 Answer answer;
@@ -123,17 +156,48 @@ void Channel::invoke(Call call, Respond respond) const {
     run(*handler, std::move(call), std::move(access), std::move(respond));
 }
 
+namespace {
+
+// Hands a handler's answer on exactly once: a second answer is logged and dropped, and a
+// handler that lets go of its responder without answering gets an error answer, so no call
+// can hang the page or answer twice.
+struct AnswerOnce {
+    Respond respond;
+    std::string command;
+    std::atomic<bool> answered{false};
+
+    void give(Answer answer) {
+        if (answered.exchange(true)) {
+            std::fprintf(stderr, "lyrova: dropped a second answer to %s\n", command.c_str());
+            return;
+        }
+        respond(std::move(answer));
+    }
+    ~AnswerOnce() {
+        if (!answered) respond(Answer::fail("the command " + command + " ended without an answer", 500));
+    }
+};
+
+}  // namespace
+
 void Channel::run(const Handler& handler, Call call, Access access, Respond respond) const {
     Executor& executor = handler.runs == Runs::Worker ? worker_ : ui_;
-    executor.post([run = handler.run, call = std::move(call), access = std::move(access),
-                   respond = std::move(respond)]() mutable {
+    auto once = std::make_shared<AnswerOnce>();
+    once->respond = std::move(respond);
+    once->command = call.command;
+    executor.post([run = handler.run, call = std::move(call), access = std::move(access), once]() mutable {
+        Respond answer = [once](Answer a) { once->give(std::move(a)); };
+        once.reset();  // only the handler's copies keep it alive now
         try {
-            run(call, access, respond);
+            run(call, access, answer);
         } catch (const std::exception& e) {
-            respond(Answer::fail(e.what()));
+            answer(Answer::fail(e.what()));
+        } catch (...) {
+            answer(Answer::fail("the command " + call.command + " failed"));
         }
     });
 }
+
 
 std::string percentDecode(std::string_view text) {
     std::string out;
@@ -180,6 +244,9 @@ DecodedCall decodeCall(std::string_view encodedCommand, std::string_view content
     call.headers = std::move(headers);
     if (contentType.starts_with("application/json")) {
         if (body.empty()) return {std::move(call), {}};
+        if (!jsonDepthWithin(body))
+            return {std::nullopt, "the arguments of command " + call.command + " are nested deeper than " +
+                                      std::to_string(kMaxJsonDepth) + " levels"};
         json args = json::parse(body, nullptr, false);
         if (args.is_discarded()) return {std::nullopt, "invalid JSON arguments for command " + call.command};
         if (!args.is_object()) return {std::nullopt, "the arguments of command " + call.command + " must be an object"};

@@ -58,6 +58,9 @@ ArgumentError argumentError(const Call& call, const char* key, const std::string
 // Argument readers: missing key or wrong JSON type throw ArgumentError.
 std::string requireString(const Call& call, const char* key);
 std::string stringOr(const Call& call, const char* key, std::string fallback);
+// A string argument that names a path: also refused when it holds a NUL byte, which the
+// system would take as the end of the path.
+std::string requirePath(const Call& call, const char* key);
 const json& requireMember(const Call& call, const char* key);
 std::string commandShortName(const Call& call);  // "read_file" of "plugin:fs|read_file"
 
@@ -125,6 +128,14 @@ struct DecodedCall {
 };
 DecodedCall decodeCall(std::string_view encodedCommand, std::string_view contentType, std::string body,
                        std::map<std::string, std::string> headers);
+
+// Decoded values are nested at most this deep; deeper input would exhaust the stack of
+// whatever walks the value later (copies, dumps, listeners).
+inline constexpr std::size_t kMaxJsonDepth = 256;
+bool jsonDepthWithin(std::string_view text, std::size_t limit = kMaxJsonDepth);
+// Every JSON text the host takes from outside: a discarded value when it does not parse or
+// is nested deeper than kMaxJsonDepth.
+json parseJsonBounded(std::string_view text);
 
 std::string percentDecode(std::string_view text);
 // Header names arrive in any case; the channel keys them in lower case.

@@ -1,5 +1,7 @@
 #include "harness/harness_server.hpp"
 
+// The default queue of 5 drops connections under a burst of parallel calls.
+#define CPPHTTPLIB_LISTEN_BACKLOG 1024
 #include <httplib.h>
 
 #include <chrono>
@@ -23,21 +25,26 @@ namespace {
 
 using nlohmann::json;
 
-// Everything the page asked of dialogs and the window, for the tests to read.
+// Everything the page asked of dialogs and the window, for the tests to read; the newest
+// entries only, so a long session cannot grow it without bound.
 class CallLog {
 public:
+    static constexpr std::size_t kMaxEntries = 10000;
     void add(json entry) {
         std::lock_guard lock(mutex_);
         entries_.push_back(std::move(entry));
+        if (entries_.size() > kMaxEntries) entries_.pop_front();
     }
     json all() const {
         std::lock_guard lock(mutex_);
-        return entries_;
+        json out = json::array();
+        for (const auto& e : entries_) out.push_back(e);
+        return out;
     }
 
 private:
     mutable std::mutex mutex_;
-    json entries_ = json::array();
+    std::deque<json> entries_;
 };
 
 // Dialog answers scripted by the tests, taken first in, first out.
@@ -231,9 +238,14 @@ int runHarness(const HarnessOptions& options) {
             core.attach(std::move(context));
             const std::string script = core.pageScript(options.token, true);
             httplib::Server server;
-            server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+            // A worker per open connection: enough that idle kept-alive or slow clients never
+            // hold up the others; idle and stalled connections are closed after a few seconds.
+            server.new_task_queue = [] { return new httplib::ThreadPool(256); };
             server.set_tcp_nodelay(true);  // small answers must not wait for delayed acknowledgements
             server.set_keep_alive_max_count(100000);
+            server.set_keep_alive_timeout(2);
+            server.set_read_timeout(5, 0);
+            server.set_write_timeout(5, 0);
             int port = options.port;
             std::string ownOrigin;  // filled once the port is known
 
@@ -270,10 +282,11 @@ int runHarness(const HarnessOptions& options) {
             });
             server.Post("/__harness__/dialog-answers", [&](const httplib::Request& req, httplib::Response& res) {
                 if (!tokenOk(req)) return refuse(res);
-                json answers = json::parse(req.body, nullptr, false);
+                json answers = parseJsonBounded(req.body);
                 if (!answers.is_array()) {
                     res.status = 400;
-                    res.set_content("expected a JSON array of answers", "text/plain");
+                    res.set_content("expected a JSON array of answers, nested at most " +
+                                        std::to_string(kMaxJsonDepth) + " levels deep", "text/plain");
                     return;
                 }
                 dialogs.push(answers);
@@ -285,10 +298,11 @@ int runHarness(const HarnessOptions& options) {
             });
             server.Post("/__harness__/emit", [&](const httplib::Request& req, httplib::Response& res) {
                 if (!tokenOk(req)) return refuse(res);
-                json body = json::parse(req.body, nullptr, false);
+                json body = parseJsonBounded(req.body);
                 if (!body.is_object() || !body.contains("event") || !body["event"].is_string()) {
                     res.status = 400;
-                    res.set_content("expected {\"event\": name, \"payload\": value}", "text/plain");
+                    res.set_content("expected {\"event\": name, \"payload\": value}, nested at most " +
+                                        std::to_string(kMaxJsonDepth) + " levels deep", "text/plain");
                     return;
                 }
                 core.events().emit(body["event"].get<std::string>(), body.value("payload", json(nullptr)),

@@ -1,4 +1,5 @@
 import assert from 'node:assert/strict';
+import net from 'node:net';
 import { after, describe, test } from 'node:test';
 
 import { contractCases } from './contract.mjs';
@@ -87,5 +88,50 @@ describe('harness', () => {
     assert.equal(message.handler, 42);
     assert.equal(message.event.event, 'lyrova://focus');
     await h.invoke('plugin:event|unlisten', { event: 'lyrova://focus', eventId: id });
+  });
+
+  test('values nested without end are refused on every route, and the harness goes on', async () => {
+    const deep = '['.repeat(100000) + ']'.repeat(100000);
+    const routes = [
+      ['/__harness__/emit', `{"event":"lyrova://focus","payload":${deep}}`],
+      ['/__harness__/dialog-answers', `[${deep}]`],
+    ];
+    for (const [route, body] of routes) {
+      const res = await h.harness(route, { method: 'POST', body });
+      assert.equal(res.status, 400, route);
+      assert.match(await res.text(), /nested at most 256 levels/);
+    }
+    assert.equal(await h.invoke('plugin:event|emit', { event: 'x', payload: [[[1]]] }), null);
+    const res = await fetch(`${h.base}/__ipc__/${encodeURIComponent('plugin:event|emit')}`, {
+      method: 'POST', body: `{"event":"x","payload":${deep}}`,
+      headers: { 'x-lyrova-token': h.token, 'Content-Type': 'application/json' },
+    });
+    assert.equal(res.status, 400);
+    assert.match(await res.text(), /nested deeper than 256 levels/);
+    assert.equal(await h.invoke('check_android_manage_storage'), true);
+  });
+
+  // Without enough workers the call below waits for ever, so the test has a time limit.
+  test('slow clients do not hold up other calls', { timeout: 120000 }, async () => {
+    const { hostname, port } = new URL(h.base);
+    const sockets = [];
+    let closed = 0;
+    // More clients trickling a request, a byte at a time, than a small worker pool holds.
+    for (let i = 0; i < 48; i++) {
+      const socket = net.connect({ host: hostname, port: Number(port) });
+      socket.on('close', () => { closed++; });
+      socket.on('error', () => {});
+      await new Promise((ok) => socket.once('connect', ok));
+      socket.write('POST /__ipc__/x HTTP/1.1\r\nHost: a\r\nX-Slow: ');
+      sockets.push(socket);
+    }
+    const trickle = setInterval(() => { for (const s of sockets) s.write('a'); }, 500);
+    try {
+      assert.equal(await h.invoke('check_android_manage_storage'), true);
+      assert.equal(closed, 0, 'answered only once the slow clients went away');
+    } finally {
+      clearInterval(trickle);
+      for (const s of sockets) s.destroy();
+    }
   });
 });

@@ -114,3 +114,46 @@ TEST(Channel, ErrorsAndValuesTravelWithTheirMediaTypes) {
     // Text that is not UTF-8 is replaced, never fatal.
     EXPECT_NO_THROW(Answer::ok(json(std::string("\xff\xfe"))).wireBody());
 }
+
+TEST(Channel, EveryCallIsAnsweredExactlyOnce) {
+    TestHost host;  // for the built grant
+    InlineExecutor inlineExecutor;
+    Channel channel(inlineExecutor, inlineExecutor);
+    channel.attachGrant(&host.core.context().grant);
+    std::function<void(Respond)> behaviour;
+    std::vector<Respond> kept;
+    auto service = std::make_shared<TableService>();
+    service->add("new", {Runs::Worker, [&](const Call&, const Access&, Respond respond) { behaviour(std::move(respond)); }});
+    channel.registerService("menu", service);
+
+    struct Case {
+        const char* name;
+        std::function<void(Respond)> behaviour;
+        std::vector<std::string> expected;  // what the front end receives
+    };
+    const std::vector<Case> cases = {
+        {"answers once", [](Respond r) { r(Answer::ok(1)); }, {"1"}},
+        {"answers twice", [](Respond r) { r(Answer::ok(1)); r(Answer::ok(2)); }, {"1"}},
+        {"answers, then throws", [](Respond r) { r(Answer::ok(1)); throw std::runtime_error("late"); }, {"1"}},
+        {"throws", [](Respond) { throw std::runtime_error("broken"); }, {"broken"}},
+        {"throws something odd", [](Respond) { throw 42; }, {"the command plugin:menu|new failed"}},
+        {"never answers", [](Respond) {}, {"the command plugin:menu|new ended without an answer"}},
+        {"answers later", [&](Respond r) { kept.push_back(std::move(r)); }, {}},
+    };
+    std::vector<std::string> received;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        behaviour = c.behaviour;
+        received.clear();
+        Call call;
+        call.command = "plugin:menu|new";
+        channel.invoke(std::move(call), [&](Answer a) { received.push_back(a.wireBody()); });
+        EXPECT_EQ(received, c.expected);
+    }
+    // The kept responder still answers once, later.
+    ASSERT_EQ(kept.size(), 1u);
+    kept[0](Answer::ok("late"));
+    kept[0](Answer::ok("again"));
+    kept.clear();
+    EXPECT_EQ(received, std::vector<std::string>{"\"late\""});
+}

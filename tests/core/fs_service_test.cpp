@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "core/path_safety.hpp"
 #include "host_test_support.hpp"
 
 using namespace lyrova;
@@ -71,7 +72,7 @@ TEST(FsService, ListsEntriesWithTheirKinds) {
     EXPECT_EQ(byName["a.txt"]["isFile"], true);
     EXPECT_EQ(byName["link"]["isSymlink"], true);
     EXPECT_EQ(byName["link"]["isDirectory"], false);  // walks never follow links to folders
-    EXPECT_EQ(byName.count("\xEF\xBF\xBD\xEF\xBF\xBD-latin.txt"), 1u);
+    EXPECT_EQ(byName.count(encodeFileName("\xff\xfe-latin.txt")), 1u);  // escaped, not replaced
     EXPECT_EQ(host.call("plugin:fs|read_dir", {{"path", host.home / "nope"}}).kind, Answer::Kind::Error);
 }
 

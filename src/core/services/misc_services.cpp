@@ -46,7 +46,7 @@ std::shared_ptr<Service> makeOpenerService(ExternalOpener& opener) {
 std::shared_ptr<Service> makeShellService(ExternalOpener& opener) {
     auto service = std::make_shared<TableService>();
     service->add("open", syncHandler(Runs::Worker, [&opener](const Call& call, const Access&) {
-                     std::string path = requireString(call, "path");
+                     std::string path = requirePath(call, "path");
                      if (!isWebMailOrPhone(path)) throw std::runtime_error("the shell opens only web, mail and telephone addresses: " + path);
                      opener.open(path);
                      return Answer::ok(nullptr);

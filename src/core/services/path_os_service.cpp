@@ -18,6 +18,7 @@ std::vector<std::string> stringList(const Call& call, const char* key) {
     for (const auto& item : value) {
         if (!item.is_string()) throw argumentError(call, key, "expected a sequence of strings");
         out.push_back(item.get<std::string>());
+        if (out.back().find('\0') != std::string::npos) throw argumentError(call, key, "a path must not contain a NUL byte");
     }
     return out;
 }
@@ -60,7 +61,7 @@ std::shared_ptr<Service> makePathService(const UserFolders& folders) {
         if (!dir.is_number_integer()) throw argumentError(c, "directory", "expected a folder number");
         auto folder = folders.byNumber(dir.get<long>());
         if (!folder) throw std::runtime_error("unknown folder number " + dir.dump());
-        std::string extra = stringOr(c, "path", "");
+        std::string extra = c.args.contains("path") && !c.args["path"].is_null() ? requirePath(c, "path") : "";
         return Answer::ok(extra.empty() ? *folder : joinPaths({*folder, extra}));
     });
     add("join", [](const Call& c) { return Answer::ok(joinPaths(stringList(c, "paths"))); });
@@ -70,22 +71,22 @@ std::shared_ptr<Service> makePathService(const UserFolders& folders) {
         parts.insert(parts.begin(), cwd);
         return Answer::ok(joinPaths(parts));
     });
-    add("normalize", [](const Call& c) { return Answer::ok(normalizePath(requireString(c, "path"))); });
-    add("dirname", [](const Call& c) { return Answer::ok(dirnameOf(requireString(c, "path"))); });
+    add("normalize", [](const Call& c) { return Answer::ok(normalizePath(requirePath(c, "path"))); });
+    add("dirname", [](const Call& c) { return Answer::ok(dirnameOf(requirePath(c, "path"))); });
     add("basename", [](const Call& c) {
-        std::string base = basenameOf(requireString(c, "path"));
+        std::string base = basenameOf(requirePath(c, "path"));
         std::string ext = stringOr(c, "ext", "");
         if (!ext.empty() && base.size() > ext.size() && base.ends_with(ext)) base.resize(base.size() - ext.size());
         return Answer::ok(base);
     });
     add("extname", [](const Call& c) {
-        std::string base = basenameOf(requireString(c, "path"));
+        std::string base = basenameOf(requirePath(c, "path"));
         auto dot = base.rfind('.');
         if (dot == std::string::npos || dot == 0) throw std::runtime_error("path has no extension");
         return Answer::ok(base.substr(dot + 1));
     });
     add("is_absolute", [](const Call& c) {
-        std::string p = requireString(c, "path");
+        std::string p = requirePath(c, "path");
         return Answer::ok(!p.empty() && p.front() == '/');
     });
     return service;

@@ -1,6 +1,7 @@
 // Dialogs, the window and events: thin services over the front end's ports.
 #include <algorithm>
 
+#include "core/path_safety.hpp"
 #include "core/services/services.hpp"
 
 namespace lyrova {
@@ -57,6 +58,9 @@ std::shared_ptr<Service> makeDialogService(DialogPort& port, std::string product
                                 r.directory = o.value("directory", false);
                                 r.multiple = o.value("multiple", false);
                                 r.defaultPath = text(o, "defaultPath");
+                                if (r.defaultPath.find('\0') != std::string::npos)
+                                    throw argumentError(call, "defaultPath", "a path must not contain a NUL byte");
+                                r.defaultPath = decodeFileName(r.defaultPath);
                                 r.filters = filtersOf(o);
                                 port.show(r, [type, respond](json answer) {
                                     // Shape the answer as the command promises it.
@@ -66,6 +70,10 @@ std::shared_ptr<Service> makeDialogService(DialogPort& port, std::string product
                                         answer = nullptr;
                                     else if (!answer.is_string() && !answer.is_array())
                                         answer = nullptr;
+                                    // Chosen paths in the form the other commands take back.
+                                    if (answer.is_string()) answer = encodeFileName(answer.get<std::string>());
+                                    for (auto& item : answer.is_array() ? answer : json::array())
+                                        if (item.is_string()) item = encodeFileName(item.get<std::string>());
                                     respond(Answer::ok(std::move(answer)));
                                 });
                             }});
