@@ -5,6 +5,8 @@ import {
   buildLyricsContent,
   decodeCharacterReferences,
   isLyricsMarkup,
+  MAX_CHORDS_PER_LINE,
+  MAX_CHORDS_PER_TEXT,
   plainLyricsNodes,
   sanitizeLyricsMarkup,
   type LyricsNode,
@@ -165,5 +167,40 @@ describe('appendLyricsNodes', () => {
       '<div><span class="chord-span">Am</span>&lt;img src=x onerror=alert(1)&gt;</div><br>&amp;amp;',
     );
     expect(host.querySelector('img')).toBeNull();
+  });
+});
+
+describe('chords per line', () => {
+  const chordCount = (nodes: readonly LyricsNode[]): number =>
+    nodes.reduce((n, node) => n + (node.kind === 'chord' ? 1 : 0) + ('children' in node ? chordCount(node.children) : 0), 0);
+  const textOf = (nodes: readonly LyricsNode[]): string =>
+    nodes.map((n) => (n.kind === 'text' ? n.text : n.kind === 'br' ? '\n' : textOf(n.children))).join('');
+
+  it('marks at most the bound in one line and shows the rest as plain text', () => {
+    const content = buildLyricsContent('[Am]'.repeat(100000) + '\nC G\n')!;
+    expect(chordCount(content.nodes)).toBe(MAX_CHORDS_PER_LINE + 2);  // the next line is marked again
+    expect(textOf(content.nodes)).toBe('Am'.repeat(100000) + '\nC G\n');
+    expect(content.nodes.length).toBeLessThan(MAX_CHORDS_PER_LINE + 10);  // the rest is one text node
+  });
+
+  it('counts each division and each line break as a new line in mark-up', () => {
+    const span = '<span class="chord-span">D</span>';
+    const content = buildLyricsContent(`<div>${span.repeat(300)}</div><div>${span.repeat(3)}</div>${span.repeat(300)}<br>${span}`)!;
+    const [first, second] = content.nodes as { kind: 'div'; children: LyricsNode[] }[];
+    expect(chordCount(first.children)).toBe(MAX_CHORDS_PER_LINE);
+    expect(textOf(first.children)).toBe('D'.repeat(300));
+    expect(chordCount(second.children)).toBe(3);
+    expect(chordCount(content.nodes)).toBe(MAX_CHORDS_PER_LINE * 2 + 3 + 1);
+  });
+
+  it('marks at most the bound in the whole text', () => {
+    const content = buildLyricsContent('[Am]\n'.repeat(100000))!;
+    expect(chordCount(content.nodes)).toBe(MAX_CHORDS_PER_TEXT);
+    expect(textOf(content.nodes)).toBe('Am\n'.repeat(100000));
+  });
+
+  it('leaves ordinary lyrics exactly as they were', () => {
+    const text = '[Am] Ankara\'nın taşına bak\nC G\n';
+    expect(buildLyricsContent(text)!.nodes).toEqual(plainLyricsNodes(text));
   });
 });

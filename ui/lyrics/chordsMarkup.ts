@@ -184,13 +184,56 @@ export function plainLyricsNodes(text: string): LyricsNode[] {
   return nodes;
 }
 
+// ---- bounds ----
+
+// A real line holds a few dozen chords and a song a few hundred. Tens of thousands of
+// chord elements make the web view's layout take tens of seconds, so past these bounds
+// further chords are shown as plain text.
+export const MAX_CHORDS_PER_LINE = 256;
+export const MAX_CHORDS_PER_TEXT = 5000;
+
+function pushText(into: LyricsNode[], text: string): void {
+  const last = into[into.length - 1];
+  if (last?.kind === 'text') into[into.length - 1] = { kind: 'text', text: last.text + text };
+  else into.push({ kind: 'text', text });
+}
+
+// Siblings of one container; a line ends at a line break and at a division.
+interface Counts { line: number; total: number }
+
+function boundLines(nodes: readonly LyricsNode[], counts: Counts, out: LyricsNode[] = []): LyricsNode[] {
+  for (const node of nodes) {
+    if (node.kind === 'text') {
+      pushText(out, node.text);
+    } else if (node.kind === 'br') {
+      out.push(node);
+      counts.line = 0;
+    } else if (node.kind === 'div') {
+      counts.line = 0;
+      out.push({ kind: 'div', children: boundLines(node.children, counts) });
+      counts.line = 0;
+    } else if (counts.line < MAX_CHORDS_PER_LINE && counts.total < MAX_CHORDS_PER_TEXT) {
+      counts.line++;
+      counts.total++;
+      out.push({ kind: 'chord', children: boundLines(node.children, counts) });
+    } else {
+      boundLines(node.children, counts, out);  // the chord's own text, unmarked
+    }
+  }
+  return out;
+}
+
+export function boundChords(nodes: readonly LyricsNode[]): LyricsNode[] {
+  return boundLines(nodes, { line: 0, total: 0 });
+}
+
 // What the lyrics view shows for a text: nothing for none or empty text.
 export function buildLyricsContent(lyrics: string | null | undefined): LyricsContent | null {
   if (!lyrics) return null;
   if (isLyricsMarkup(lyrics)) {
-    return { markup: true, nodes: sanitizeLyricsMarkup(lyrics.replace(/\r?\n/g, '')) };
+    return { markup: true, nodes: boundChords(sanitizeLyricsMarkup(lyrics.replace(/\r?\n/g, ''))) };
   }
-  return { markup: false, nodes: plainLyricsNodes(lyrics) };
+  return { markup: false, nodes: boundChords(plainLyricsNodes(lyrics)) };
 }
 
 // For editing surfaces that work on the DOM: builds the nodes with createElement and
