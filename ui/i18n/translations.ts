@@ -13,6 +13,8 @@ import { ru } from './messages/ru';
 import { tr } from './messages/tr';
 import { zh } from './messages/zh';
 import type { Layout, LanguageEntry, LanguageMessages, MessageTable } from './types';
+// The scripts of the tables come with faces that draw them.
+import './scriptFonts.css';
 
 export type { Layout, LanguageEntry, LanguageMessages, MessageTable } from './types';
 
