@@ -48,7 +48,7 @@ const base: MessageTable = {
   tiz: 'Agudos',
   transpose_volume_gain: 'Volumen',
   // Auto-play
-  auto_play: 'REPRODUCCIÓN AUTO.',
+  auto_play: 'REPRODUCCIÓN AUTOMÁTICA',
   song_count: '{count} canciones',
   // Volume adjuster
   volume_adjuster_title: 'NIVELADOR DE VOLUMEN',
