@@ -195,20 +195,32 @@ describe.each(CASES)('%s %s', (lang, layout) => {
       expect(table.infra_mode).toBe(MAP[lang].desktop.infra_mode.slice(2));
     }
   });
+});
 
-  it.skipIf(lang === 'en' || lang === 'tr')('leaves no English text where a translation belongs', () => {
+const TRANSLATED = CASES.filter(([lang]) => lang !== 'en' && lang !== 'tr');
+
+describe.each(TRANSLATED)('%s %s', (lang, layout) => {
+  const table = MAP[lang][layout];
+
+  it('leaves no English text where a translation belongs', () => {
     const shared = SHARED_WITH_ENGLISH[lang] ?? [];
     const left = Object.entries(table).filter(
-      ([key, value]) => value === english(key) && !shared.includes(value),
+      ([key, value]) => value === englishFor(lang, layout, key) && !shared.includes(value),
     );
     expect(left).toEqual([]);
   });
+});
 
-  it.skipIf(!['zh', 'ru', 'hi', 'ar'].includes(lang))('is written in its own script', () => {
-    const script = { zh: /\p{Script=Han}/u, ru: /\p{Script=Cyrillic}/u, hi: /\p{Script=Devanagari}/u, ar: /\p{Script=Arabic}/u }[
-      lang as 'zh' | 'ru' | 'hi' | 'ar'
-    ];
-    const latinOnly = Object.entries(table).filter(([, value]) => !script.test(value));
+const SCRIPTS: Partial<Record<Lang, RegExp>> = {
+  zh: /\p{Script=Han}/u,
+  ru: /\p{Script=Cyrillic}/u,
+  hi: /\p{Script=Devanagari}/u,
+  ar: /\p{Script=Arabic}/u,
+};
+
+describe.each(CASES.filter(([lang]) => SCRIPTS[lang]))('%s %s', (lang, layout) => {
+  it('is written in its own script', () => {
+    const latinOnly = Object.entries(MAP[lang][layout]).filter(([, value]) => !SCRIPTS[lang]!.test(value));
     expect(latinOnly).toEqual([]);
   });
 });

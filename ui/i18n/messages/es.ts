@@ -38,9 +38,9 @@ const base: MessageTable = {
   processing_label: 'Procesando...',
   // Player bar and indicators
   play_pause: 'Reproducir/Pausa',
-  transpose_down: 'Transponer abajo',
-  transpose_up: 'Transponer arriba',
-  playback_speed_label: 'VELOCIDAD',
+  transpose_down: 'Transponer hacia abajo',
+  transpose_up: 'Transponer hacia arriba',
+  playback_speed_label: 'VELOCIDAD DE REPRODUCCIÓN',
   // Equaliser panel
   eq_panel_title: 'EQ DE 3 BANDAS',
   bass: 'Graves',

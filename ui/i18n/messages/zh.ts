@@ -38,8 +38,8 @@ const base: MessageTable = {
   processing_label: '正在处理...',
   // Player bar and indicators
   play_pause: '播放/暂停',
-  transpose_down: '降调',
-  transpose_up: '升调',
+  transpose_down: '向下移调',
+  transpose_up: '向上移调',
   playback_speed_label: '播放速度',
   // Equaliser panel
   eq_panel_title: '3 段均衡器',
