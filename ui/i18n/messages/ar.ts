@@ -12,7 +12,7 @@ const base: MessageTable = {
   // File-info and filter panels
   extra_information: 'معلومات إضافية',
   filter_extra_information: 'البحث في المعلومات الإضافية',
-  ton: 'المقام',
+  ton: 'السلّم',
   ritim: 'الإيقاع',
   tempo: 'السرعة',
   grup: 'المجموعة',
@@ -80,13 +80,13 @@ const base: MessageTable = {
   // Window and sections
   settings_title: 'الإعدادات',
   // General section
-  keyboard_key: 'على أي مقام ضُبطت لوحة المفاتيح الموسيقية لديك؟',
-  keyboard_key_all: 'جميع المقامات',
+  keyboard_key: 'على أي سلّم ضُبطت لوحة المفاتيح الموسيقية لديك؟',
+  keyboard_key_all: 'جميع السلالم',
   countdown_timer_label: 'العد التنازلي للتشغيل',
   auto_play_fade: 'تلاشٍ للخروج / للدخول في التشغيل التلقائي',
   manual_crossfade: 'تلاشٍ متقاطع يدوي',
   reset_data: 'إعادة ضبط البيانات',
-  reset_data_desc: 'ستُعاد ضبط جميع بياناتك وتعود إلى إعدادات التثبيت الأولى.',
+  reset_data_desc: 'سيُعاد ضبط جميع بياناتك إلى إعدادات التثبيت الأولى.',
   // List section
   list_view_mode: 'وضع العرض',
   list_view_standard: 'قياسي',

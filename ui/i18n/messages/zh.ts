@@ -145,7 +145,7 @@ const desktop: MessageTable = {
   change_language: '切换语言',
   minimize_window: '最小化',
   close_window: '关闭',
-  select_lyrics_for: '为歌曲选择歌词：',
+  select_lyrics_for: '为歌曲选择歌词',
   no_lyrics_linked_simple: '未关联歌词',
   no_song_selected: '未选择歌曲',
   original_db: '原始 dB',
