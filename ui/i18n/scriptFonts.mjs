@@ -78,15 +78,19 @@ const openSans = unicodeOf('open-sans');
 // What the base style sheet's Open Sans faces cover.
 export const OPEN_SANS_LATIN = [...parseRanges(openSans.latin), ...parseRanges(openSans['latin-ext'])];
 
+// Folders whose texts the page never shows.
+const NOT_SHOWN = new Set(['node_modules', 'tests', 'e2e', 'bench', 'scripts']);
+
 // Every Han character in the page's sources: the message tables, the language menu, any help text.
+// Tests are left out: their texts are never shown.
 export function hanCharactersInSources(root = uiRoot) {
   const found = new Set();
   const walk = (dir) => {
     for (const name of readdirSync(dir)) {
-      if (name === 'node_modules' || name.startsWith('.')) continue;
+      if (NOT_SHOWN.has(name) || name.startsWith('.')) continue;
       const path = join(dir, name);
       if (statSync(path).isDirectory()) walk(path);
-      else if (/\.(ts|tsx|md|json)$/.test(name) && !/package(-lock)?\.json$/.test(name)) {
+      else if (/\.(ts|tsx|md|json)$/.test(name) && !/\.test\.tsx?$|package(-lock)?\.json$/.test(name)) {
         for (const ch of readFileSync(path, 'utf8').match(/[\p{Script=Han}\u3000-\u303F\uFF00-\uFFEF]/gu) ?? []) {
           found.add(ch.codePointAt(0));
         }
