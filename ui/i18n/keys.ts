@@ -62,25 +62,5 @@ export const KEYS_IN_NO_TABLE = [
   'go_to_song_folder_tooltip',
 ] as const;
 
-// The tablet's picker and folder-check keys, not yet worded in some languages.
-export const TABLET_PICKER_KEYS = [
-  'add_folder_message',
-  'lyrics_folder_error',
-  'songs_folder_error',
-  'extra_sounds_folder_error',
-  'search_commit_button',
-  'folder_selector_title',
-  'folder_selector_manual_nav',
-  'folder_selector_internal_storage',
-  'folder_selector_confirm_button',
-  'folder_selector_cancel_button',
-  'link_lyrics_title',
-  'link_lyrics_confirm_button',
-  'extra_sound_set_title',
-  'extra_sound_set_confirm_button',
-  'extra_sound_single_title',
-  'extra_sound_single_confirm_button',
-] as const;
-
 // The only placeholder any text carries.
 export const COUNT_PLACEHOLDER = '{count}';

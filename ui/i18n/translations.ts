@@ -1,25 +1,26 @@
 // The message tables of every language and layout, and how the layouts read them.
 import { COUNT_PLACEHOLDER } from './keys';
 import { DEFAULT_LANGUAGE, LANGUAGE_CODES, type LanguageCode } from './languages';
+import { ar } from './messages/ar';
+import { de } from './messages/de';
 import { en } from './messages/en';
+import { es } from './messages/es';
+import { fr } from './messages/fr';
+import { hi } from './messages/hi';
+import { nl } from './messages/nl';
+import { pt } from './messages/pt';
+import { ru } from './messages/ru';
 import { tr } from './messages/tr';
-import { UNTRANSLATED_LANGUAGES, untranslatedMessages, type UntranslatedLanguage } from './messages/untranslated';
+import { zh } from './messages/zh';
 import type { Layout, LanguageEntry, LanguageMessages, MessageTable } from './types';
+// The scripts of the tables come with faces that draw them.
+import './scriptFonts.css';
 
 export type { Layout, LanguageEntry, LanguageMessages, MessageTable } from './types';
-export { UNTRANSLATED_LANGUAGES } from './messages/untranslated';
 
 export type TranslationMap = Record<LanguageCode, LanguageEntry>;
 
-function sourceOf(lang: LanguageCode): LanguageMessages {
-  if (lang === 'tr') return tr;
-  if (lang === 'en') return en;
-  return untranslatedMessages(lang as UntranslatedLanguage);
-}
-
-const SOURCES: Readonly<Record<LanguageCode, LanguageMessages>> = Object.fromEntries(
-  LANGUAGE_CODES.map((code) => [code, sourceOf(code)]),
-) as Record<LanguageCode, LanguageMessages>;
+const SOURCES: Readonly<Record<LanguageCode, LanguageMessages>> = { tr, en, zh, ru, hi, es, de, fr, nl, pt, ar };
 
 // Fresh tables without the supplement; every call gives objects of its own.
 export function buildTranslationMap(): TranslationMap {
@@ -87,8 +88,4 @@ export function formatCount(message: string, count: number): string {
 // The language-independent mapping: a Turkish "i" becomes "I", never "İ".
 export function toUpperInvariant(message: string): string {
   return message.toUpperCase();
-}
-
-export function isUntranslated(lang: string): boolean {
-  return UNTRANSLATED_LANGUAGES.has(lang as LanguageCode);
 }

@@ -54,7 +54,8 @@ describe('linkLyricsDialogTitle', () => {
   it('puts the quoted name after the text in every language', () => {
     expect(linkLyricsDialogTitle('Işık', en)).toBe('Select lyrics for "Işık"');
     expect(linkLyricsDialogTitle('Işık', translationsFor('tr', 'desktop'))).toBe('için söz seç "Işık"');
-    expect(linkLyricsDialogTitle('Song', translationsFor('de', 'desktop'))).toBe(' "Song"');
+    // German too, now that its desktop table words the title.
+    expect(linkLyricsDialogTitle('Song', translationsFor('de', 'desktop'))).toBe('Songtext wählen für "Song"');
   });
 });
 
