@@ -239,11 +239,13 @@ int runHarness(const HarnessOptions& options) {
             const std::string script = core.pageScript(options.token, true);
             httplib::Server server;
             // A worker per open connection: enough that idle kept-alive or slow clients never
-            // hold up the others; idle and stalled connections are closed after a few seconds.
+            // hold up the others; stalled reads end after a few seconds. Idle connections stay
+            // as long as before: a browser that sends a call just as the harness closes its
+            // connection sees a failed fetch.
             server.new_task_queue = [] { return new httplib::ThreadPool(256); };
             server.set_tcp_nodelay(true);  // small answers must not wait for delayed acknowledgements
             server.set_keep_alive_max_count(100000);
-            server.set_keep_alive_timeout(2);
+            server.set_keep_alive_timeout(5);
             server.set_read_timeout(5, 0);
             server.set_write_timeout(5, 0);
             int port = options.port;
