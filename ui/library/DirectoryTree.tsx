@@ -3,7 +3,7 @@
 import { useCallback, useEffect, useLayoutEffect, useRef } from 'react';
 
 import type { MessageTable } from '../i18n/translations';
-import type { LibraryNode } from '../shell/libraryTypes';
+import type { LibraryNode } from '../core/libraryTypes';
 import { isHeaderRow, type ListTitle, type OpenFolders, type SelectOptions } from './libraryLists';
 import type { LibraryMode } from './libraryReader';
 import { scrollListRowIntoView } from './navigationFocus';

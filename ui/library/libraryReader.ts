@@ -2,10 +2,10 @@
 // mode, and runs the choice of a new library root.
 import { SELECT_MAIN_FOLDER_TITLE_PREFIX } from '../i18n/fixedTexts';
 import { text, type MessageTable } from '../i18n/translations';
-import { AUDIO_EXTENSIONS, LYRICS_EXTENSIONS } from '../shell/constants';
-import { readTextWithFallback } from '../shell/helpers';
-import { join, openDialog, readDir, type DirEntry } from '../shell/host';
-import type { LibraryNode } from '../shell/libraryTypes';
+import { AUDIO_EXTENSIONS, LYRICS_EXTENSIONS } from '../core/constants';
+import { readTextWithFallback } from '../core/helpers';
+import { join, openDialog, readDir, type DirEntry } from '../platform/host';
+import type { LibraryNode } from '../core/libraryTypes';
 
 export type LibraryMode = 'lyrics' | 'infra';
 

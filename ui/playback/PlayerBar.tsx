@@ -2,7 +2,7 @@
 import type { CSSProperties } from 'react';
 
 import { text, type MessageTable } from '../i18n/translations';
-import type { FileInfo, LibraryNode } from '../shell/libraryTypes';
+import type { FileInfo, LibraryNode } from '../core/libraryTypes';
 import { formatTime, hasUsableDuration, transposeLabel } from './playbackRules';
 
 export interface PlayerBarProps {

@@ -1,7 +1,7 @@
 // Tempo from the bass pulse: band 100-150 Hz, loudest half-second peaks, interval vote.
 // The numeric core works on plain sample arrays; Web Audio only decodes and renders.
 
-import { readFile } from '../shell/host';
+import { readFile } from '../platform/host';
 
 export const BPM_MIN = 75;
 export const BPM_MAX = 150;

@@ -3,9 +3,9 @@
 // deck events. Transposition (the granular player) and crossfades build on this.
 import { useCallback, useEffect, useRef, useState } from 'react';
 
-import { readFile } from '../shell/host';
-import { mimeTypeFor } from '../shell/helpers';
-import type { FileInfo, LibraryNode } from '../shell/libraryTypes';
+import { readFile } from '../platform/host';
+import { mimeTypeFor } from '../core/helpers';
+import type { FileInfo, LibraryNode } from '../core/libraryTypes';
 import { createTransposedPlayer, masterVolumeDb, rampMasterVolume, transport, type TransposedPlayer } from './audioLib';
 import {
   anchorClock, deckVolume, detuneCents, songPositionAt, type TransposedClock, GRAIN_OVERLAP_SECONDS, GRAIN_SIZE_SECONDS, livePathGains, masterTargetDb, needsGrainReset,

@@ -2,8 +2,8 @@
 // that name anywhere in the songs library gets it.
 import { TEXT_FILTER_EXTENSION, TEXT_FILTER_NAME } from '../../i18n/fixedTexts';
 import { text, type MessageTable } from '../../i18n/translations';
-import { openDialog, type DialogFilter } from '../../shell/host';
-import type { LibraryNode } from '../../shell/libraryTypes';
+import { openDialog, type DialogFilter } from '../../platform/host';
+import type { LibraryNode } from '../../core/libraryTypes';
 import { put } from '../persistence/jsonShape';
 import type { LinkMap } from '../persistence/storageKeys';
 import { applyLinkMap, LINKS_SYNC_FAILED, mergeLinks, type LinkStoreTarget } from './linkStore';

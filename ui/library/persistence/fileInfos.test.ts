@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { setHostBridge } from '../../shell/host';
-import type { FileInfo } from '../../shell/libraryTypes';
+import { setHostBridge } from '../../platform/host';
+import type { FileInfo } from '../../core/libraryTypes';
 import { FakeHost } from '../../tests/fakeHost';
 import { connectMirrorRebuild, createFileInfoStore, saveFileInfo, saveFileInfos, type FileInfoStore } from './fileInfos';
 import { createMirrorQueue, type MirrorQueue } from './mirrorQueue';

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { setHostBridge } from '../../shell/host';
+import { setHostBridge } from '../../platform/host';
 import { FakeHost } from '../../tests/fakeHost';
 import { buildMirrorSettings, withMirrorFileInfo, withMirrorRoots, type MirrorState } from './mirrorCodec';
 import { createMirrorQueue, localMirrorState, mirrorFolderPath, type MirrorQueue } from './mirrorQueue';

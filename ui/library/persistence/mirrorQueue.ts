@@ -2,7 +2,7 @@
 // starts when the one before it has finished or failed, so a "settings.json" update always
 // reads what the previous one wrote, whatever order the host answers in.
 import { DEFAULT_SETTINGS, loadSettings } from '../../settings/settingsRecord';
-import { exists, homeDir, join, readTextFile, writeTextFile } from '../../shell/host';
+import { exists, homeDir, join, readTextFile, writeTextFile } from '../../platform/host';
 import { isPlainObject, parseJson, type JsonObject } from './jsonShape';
 import {
   MIRROR_FOLDER_PARTS,

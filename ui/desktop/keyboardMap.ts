@@ -2,8 +2,8 @@
 // actions out. DesktopApp's listeners carry the actions out; nothing here
 // touches the DOM except the focus classifier at the bottom.
 
-import { isAudioPath, isLyricsPath } from './constants';
-import type { LibraryNode } from './libraryTypes';
+import { isAudioPath, isLyricsPath } from '../core/constants';
+import type { LibraryNode } from '../core/libraryTypes';
 
 export interface KeyInput {
   key: string;

@@ -1,5 +1,5 @@
-// Pure helpers of the shell, plus the one lyrics reader with its encoding fallback.
-import { readFile } from './host';
+// Pure helpers every feature uses, plus the one lyrics reader with its encoding fallback.
+import { readFile } from '../platform/host';
 import type { LibraryNode } from './libraryTypes';
 
 const MIME_TYPES = new Map<string, string>([

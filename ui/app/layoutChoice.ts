@@ -1,4 +1,4 @@
-import { osType } from './host';
+import { osType } from '../platform/host';
 
 export type LayoutMode = 'loading' | 'desktop' | 'tablet';
 

@@ -11,7 +11,7 @@ import {
   turkishLower,
   turkishUpper,
 } from './helpers';
-import { setHostBridge } from './host';
+import { setHostBridge } from '../platform/host';
 import type { LibraryNode } from './libraryTypes';
 
 describe('file kinds', () => {

@@ -1,5 +1,5 @@
 // Entry script: the base style sheet and the root; the layouts load on demand.
-import './styles/base.css';
+import './base.css';
 
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';

@@ -6,7 +6,7 @@ import { CROSSFADE_MARK, FILTER_SHORTCUT_MARK, PRODUCT_NAME, SEARCH_SHORTCUT_MAR
 import type { LanguageCode } from '../i18n/languages';
 import { text, type MessageTable } from '../i18n/translations';
 import type { Settings } from '../settings/settingsRecord';
-import { AppLogo } from './artwork/AppLogo';
+import { AppLogo } from '../widgets/artwork/AppLogo';
 import { LanguageMenu } from './LanguageMenu';
 
 export type LibraryMode = 'lyrics' | 'infra';

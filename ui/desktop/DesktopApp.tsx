@@ -1,7 +1,7 @@
 // The desktop layout's main component: it owns the state more than one panel needs
 // and runs the start-up steps in their order. Panels of later work (lyrics, playback,
 // extra sounds, settings window, help book) take their places here as they are built.
-import './styles/desktop.css';
+import './desktop.css';
 
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 
@@ -45,16 +45,16 @@ import { lyricsSourceOf, readLyricsForItem, textToDisplay } from '../lyrics/lyri
 import { usePrompterScroll } from '../lyrics/prompter';
 import { DEFAULT_SETTINGS, type Settings } from '../settings/settingsRecord';
 import { applyThemeVariables } from '../settings/theme';
-import { isLyricsPath } from './constants';
-import { findNodeByPath } from './helpers';
+import { isLyricsPath } from '../core/constants';
+import { findNodeByPath } from '../core/helpers';
 import {
   clearHeldKeys, decideKeyDown, decideKeyUp, focusKindOf, type HandlerName, type HeldKeys, type KeyAction, type KeyFocus,
   type KeyState,
 } from './keyboardMap';
 import { DesktopHeader } from './DesktopHeader';
-import type { FileInfo, LibraryNode } from './libraryTypes';
-import { closeWindow, locale, minimizeWindow } from './host';
-import { scheduleSplashRemoval } from './splash';
+import type { FileInfo, LibraryNode } from '../core/libraryTypes';
+import { closeWindow, locale, minimizeWindow } from '../platform/host';
+import { scheduleSplashRemoval } from '../app/splash';
 
 patchTranslations();
 

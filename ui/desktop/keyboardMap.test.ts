@@ -3,7 +3,7 @@ import {
   clearHeldKeys, decideKeyDown, decideKeyUp, focusKindOf, isInfoPanelSaveButton,
   type FocusKind, type KeyAction, type KeyInput, type KeyState,
 } from './keyboardMap';
-import type { LibraryNode } from './libraryTypes';
+import type { LibraryNode } from '../core/libraryTypes';
 
 const file = (path: string): LibraryNode => ({ name: path.split('/').pop() ?? '', type: 'file', path });
 const song = file('/m/Rock/a.mp3');

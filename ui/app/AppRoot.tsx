@@ -5,7 +5,7 @@ import { lazy, Suspense, useEffect, useState } from 'react';
 import { chooseLayout, LAYOUT_CHOICE_DELAY_MS, type LayoutMode } from './layoutChoice';
 import { PRODUCT_NAME } from '../i18n/fixedTexts';
 
-const DesktopApp = lazy(() => import('./DesktopApp').then((m) => ({ default: m.DesktopApp })));
+const DesktopApp = lazy(() => import('../desktop/DesktopApp').then((m) => ({ default: m.DesktopApp })));
 const TabletApp = lazy(() => import('../tablet/TabletApp').then((m) => ({ default: m.TabletApp })));
 
 export function Splash() {
