@@ -1,5 +1,7 @@
 // The lyrics panel: a header with the item's icon, name and song time, then the
 // scrolling lyrics view, or the empty placeholder.
+import './lyrics.css';
+
 import type { ReactNode, RefObject } from 'react';
 
 import { text, toUpperInvariant, type MessageTable } from '../i18n/translations';

@@ -1,4 +1,6 @@
 // The player bar at the foot of the main panel.
+import './playback.css';
+
 import type { CSSProperties } from 'react';
 
 import { text, type MessageTable } from '../i18n/translations';

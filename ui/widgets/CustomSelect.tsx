@@ -1,5 +1,7 @@
 // The drop-down list and editable combo box of every choice field. The caller owns the value;
 // the widget keeps only whether it is open and which option is highlighted.
+import './widgets.css';
+
 import {
   useCallback,
   useEffect,

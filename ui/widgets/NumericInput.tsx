@@ -1,5 +1,7 @@
 // A number field between a minus and a plus button. Typing hands the field's own change
 // event to onChange; the buttons hand an event-like record of the same shape.
+import './widgets.css';
+
 import type { ChangeEvent, InputHTMLAttributes } from 'react';
 
 // The button record's target also carries the further properties given to the widget.

@@ -1,4 +1,6 @@
 // The right-hand panel that edits the four tags of the selected file.
+import '../../widgets/panel.css';
+
 import { useEffect, useRef, useState, type KeyboardEvent, type RefObject } from 'react';
 
 import { text, type MessageTable } from '../../i18n/translations';

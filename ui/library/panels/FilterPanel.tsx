@@ -1,4 +1,6 @@
 // The right-hand panel that picks tag criteria for filtering both libraries.
+import '../../widgets/panel.css';
+
 import { useEffect, useRef, useState, type KeyboardEvent, type RefObject } from 'react';
 
 import { text, type MessageTable } from '../../i18n/translations';
