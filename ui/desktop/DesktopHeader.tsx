@@ -27,7 +27,6 @@ export interface DesktopHeaderProps {
   searchInputRef: RefObject<HTMLInputElement | null>;
   onSearchInputChange: (value: string) => void;
   onToggleSearchPanel: () => void;
-  onSearchKey: (key: string) => void;
   onToggleFilterPanel: () => void;
   onHelp: () => void;
   onSettings: () => void;
@@ -65,8 +64,8 @@ export function DesktopHeader(p: DesktopHeaderProps) {
           <span>{SEARCH_SHORTCUT_MARK}</span>
           <i className="bi bi-search" />
           <input ref={p.searchInputRef} type="text" placeholder={text(t, 'search_placeholder')}
-            value={p.searchInput} onChange={(e) => p.onSearchInputChange(e.target.value)}
-            onKeyDown={(e) => { if (e.key === 'Enter' || e.key === 'Escape') { e.preventDefault(); p.onSearchKey(e.key); } }} />
+            value={p.searchInput} onChange={(e) => p.onSearchInputChange(e.target.value)} />
+          {/* Enter and Escape in the box are the key map's, so each is handled once. */}
         </div>
         <button type="button" className="header-action-btn" title={text(t, 'filter_button')}
           onClick={p.onToggleFilterPanel}>

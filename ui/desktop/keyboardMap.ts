@@ -1,9 +1,14 @@
 // The desktop key map as a pure decision: key + focus + state in, a list of
-// actions out. DesktopApp's listeners carry the actions out; nothing here
+// commands out. The layout's dispatcher runs the commands; nothing here
 // touches the DOM except the focus classifier at the bottom.
 
 import { isAudioPath, isLyricsPath } from '../core/constants';
 import type { LibraryNode } from '../core/libraryTypes';
+import { changePrompterSpeed } from '../lyrics/prompter';
+import { speedFromKeys } from '../playback/playbackRules';
+import type { AutoPlayKind, Command, ModalName, PanelName } from './commands';
+
+export type { AutoPlayKind } from './commands';
 
 export interface KeyInput {
   key: string;
@@ -46,15 +51,13 @@ export interface HeldKeys {
 }
 
 export type Mode = 'lyrics' | 'infra';
-export type AutoPlayKind = 'list' | 'potbori';
 
 export interface KeyState {
   mode: Mode;
   prompterEnabled: boolean;
   prompterSpeed: number;
   listViewMode: string;
-  showSettings: boolean;
-  showHelp: boolean;
+  modal: ModalName | null;
   isEditingLyrics: boolean;
   selectedItem: LibraryNode | null;
   sortedFullTree: readonly LibraryNode[];
@@ -63,11 +66,8 @@ export interface KeyState {
   focusedPanel: 'left' | 'right';
   committedSearch: string;
   isSearchPanelOpen: boolean;
-  isFiltering: boolean;
   isFilterActive: boolean;
-  isInfoPanelOpen: boolean;
-  isEqPanelOpen: boolean;
-  isExtraSoundsPanelOpen: boolean;
+  panel: PanelName | null;
   nowPlayingItem: LibraryNode | null;
   isPlaying: boolean;
   userVolume: number;
@@ -84,74 +84,7 @@ export interface KeyState {
   held: HeldKeys;
 }
 
-export type HandlerName =
-  | 'handleModeChange'
-  | 'handleItemSelect'
-  | 'toggleFolder'
-  | 'stepDown'
-  | 'stepUp'
-  | 'expandOrEnter'
-  | 'collapseOrToParent'
-  | 'handleGoToSongFolder'
-  | 'handleGoToNowPlaying'
-  | 'handleToggleSearchPanel'
-  | 'handleToggleFilterPanel'
-  | 'handleEndSearch'
-  | 'handleEndFilter'
-  | 'commitSearch'
-  | 'handleLinkLyrics'
-  | 'handleEditLyrics'
-  | 'handlePlayPause'
-  | 'handleVolumeChange'
-  | 'handleAutoPlayToggle'
-  | 'handleTransposeChange'
-  | 'setPlaybackRate'
-  | 'toggleExtraSound'
-  | 'toggleLeftPanel'
-  | 'showSpeedIndicator'
-  | 'showPrompterSpeedIndicator';
-
-// State the map writes directly; prompterSpeed goes into the settings in
-// force through setSettings, without storing.
-export interface SettableState {
-  showHelp: boolean;
-  showSettings: boolean;
-  isInfoPanelOpen: boolean;
-  isExtraSoundsPanelOpen: boolean;
-  isEqPanelOpen: boolean;
-  isFiltering: boolean;
-  autoPlay: boolean;
-  autoPlayMode: AutoPlayKind;
-  selectedItem: LibraryNode | null;
-  focusedPanel: 'left' | 'right';
-  isPrompterScrolling: boolean;
-  prompterSpeed: number;
-  isVolumeAdjusterOpen: boolean;
-  volumeAdjusterSelectedItem: LibraryNode | null;
-  volumeAnalysisQueue: LibraryNode[];
-  volumeAdjusterQueueInfo: { name: string };
-  isVolumeAdjusterPristine: boolean;
-}
-
-export type SetAction = {
-  [K in keyof SettableState]: { type: 'set'; name: K; value: SettableState[K] };
-}[keyof SettableState];
-
-export type KeyAction =
-  | { type: 'call'; handler: HandlerName; args: readonly unknown[] }
-  | SetAction
-  // by > 0 scrolls down; a page is 90 % of the visible height.
-  | { type: 'scrollLyrics'; by: number }
-  | { type: 'scrollLyrics'; page: 1 | -1 }
-  | { type: 'scrollLyrics'; to: 'top' | 'bottom' }
-  // Position 0, stopped, view at top, the content's offset styles removed.
-  | { type: 'resetPrompter' }
-  // Active deck, or the transport while transposed, back to 0 s.
-  | { type: 'restartSong'; transposed: boolean }
-  | { type: 'focusLyricsView' }
-  | { type: 'focusListRow'; path: string }
-  // Smart view: show the folder's files, selecting the loaded song or the first file.
-  | { type: 'showSmartFolderFiles'; path: string };
+export type KeyAction = Command;
 
 export interface KeyDecision {
   // Which rule took the key; for tests and logs.
@@ -186,38 +119,24 @@ export function lyricsViewShown(s: KeyState): boolean {
 
 const samePath = (a: string, b: string): boolean => a.toLowerCase() === b.toLowerCase();
 
-const call = (handler: HandlerName, ...args: unknown[]): KeyAction => ({ type: 'call', handler, args });
-function set<K extends keyof SettableState>(name: K, value: SettableState[K]): KeyAction {
-  return { type: 'set', name, value } as KeyAction;
-}
-
 const clamp = (v: number, lo: number, hi: number): number => Math.min(hi, Math.max(lo, v));
-// Repeated 0.05 steps must not drift into 1.0500000000000003.
-const tidy = (v: number): number => Math.round(v * 1e6) / 1e6;
 
 function withKey(held: HeldKeys, key: string): HeldKeys {
   return held.pressed.includes(key) ? held : { ...held, pressed: [...held.pressed, key] };
 }
 
-function autoPlayOff(s: KeyState): KeyAction[] {
-  const out: KeyAction[] = [set('autoPlay', false)];
-  if (s.nowPlayingItem) {
-    out.push(set('selectedItem', s.nowPlayingItem), call('handleGoToSongFolder', s.nowPlayingItem));
-  }
-  return out;
-}
+// Stopping auto-play also selects and reveals the playing song; the handler does both.
+const autoPlayOff = (): KeyAction[] => [{ type: 'stopAutoPlay' }];
 
 function escapeOrder(s: KeyState): { rule: string; actions: KeyAction[] } | null {
-  if (s.autoPlay) return { rule: 'escape:autoPlay', actions: autoPlayOff(s) };
-  if (s.isEqPanelOpen) return { rule: 'escape:eq', actions: [set('isEqPanelOpen', false)] };
-  if (s.isInfoPanelOpen) return { rule: 'escape:info', actions: [set('isInfoPanelOpen', false)] };
-  if (s.isExtraSoundsPanelOpen) return { rule: 'escape:extraSounds', actions: [set('isExtraSoundsPanelOpen', false)] };
-  if (s.isFiltering || s.isFilterActive) return { rule: 'escape:filter', actions: [call('handleEndFilter')] };
-  if (s.isVolumeAdjusterOpen) {
-    return { rule: 'escape:adjuster', actions: [set('isVolumeAdjusterOpen', false), set('volumeAdjusterSelectedItem', null)] };
-  }
+  if (s.autoPlay) return { rule: 'escape:autoPlay', actions: autoPlayOff() };
+  if (s.panel === 'eq') return { rule: 'escape:eq', actions: [{ type: 'closePanel' }] };
+  if (s.panel === 'info') return { rule: 'escape:info', actions: [{ type: 'closePanel' }] };
+  if (s.panel === 'extraSounds') return { rule: 'escape:extraSounds', actions: [{ type: 'closePanel' }] };
+  if (s.panel === 'filter' || s.isFilterActive) return { rule: 'escape:filter', actions: [{ type: 'endFilter' }] };
+  if (s.isVolumeAdjusterOpen) return { rule: 'escape:adjuster', actions: [{ type: 'closeVolumeAdjuster' }] };
   if (s.isSearchPanelOpen || s.committedSearch.trim() !== '') {
-    return { rule: 'escape:search', actions: [call('handleEndSearch')] };
+    return { rule: 'escape:search', actions: [{ type: 'endSearch' }] };
   }
   return null;
 }
@@ -257,35 +176,19 @@ function openAdjuster(s: KeyState): KeyAction[] {
     name = parentOf(s.sortedFullTree, sel.path)?.name ?? '';
     queue = [sel];
   }
-  const closeOthers: KeyAction[] = [
-    set('isInfoPanelOpen', false),
-    set('isEqPanelOpen', false),
-    set('isExtraSoundsPanelOpen', false),
-    set('isFiltering', false),
-  ];
-  if (queue.length === 0) return closeOthers;
-  return [
-    ...closeOthers,
-    set('volumeAdjusterQueueInfo', { name }),
-    set('volumeAnalysisQueue', queue),
-    set('volumeAdjusterSelectedItem', queue[0]),
-    set('isVolumeAdjusterPristine', true),
-    set('isVolumeAdjusterOpen', true),
-  ];
+  // Opening closes the right-hand panel; with nothing to measure nothing opens and nothing closes.
+  return queue.length === 0 ? [] : [{ type: 'openVolumeAdjuster', folderName: name, queue }];
 }
 
 function autoPlayKey(s: KeyState, kind: AutoPlayKind): KeyAction[] {
-  if (s.autoPlay) return s.autoPlayMode === kind ? autoPlayOff(s) : [];
-  const out: KeyAction[] = [
-    set('autoPlayMode', kind),
-    call('handleAutoPlayToggle', true, { directPlay: true, targetMode: kind }),
-  ];
+  if (s.autoPlay) return s.autoPlayMode === kind ? autoPlayOff() : [];
+  const out: KeyAction[] = [{ type: 'startAutoPlay', kind }];
   const sel = s.selectedItem;
   if (kind === 'potbori' && sel && sel.type === 'folder') {
     if (s.listViewMode === 'smart') {
       if (s.smartListView === 'folders') out.push({ type: 'showSmartFolderFiles', path: sel.path });
     } else if (!s.openFolders[sel.path]) {
-      out.push(call('toggleFolder', sel.path));
+      out.push({ type: 'toggleFolder', path: sel.path });
     }
   }
   return out;
@@ -297,27 +200,27 @@ function spaceCases(s: KeyState): KeyAction[] {
   if (s.isVolumeAdjusterOpen && s.analysisMode === 'song') {
     const row = s.volumeAdjusterSelectedItem;
     if (!row) return [];
-    return [loaded && samePath(row.path, loaded.path) ? call('handlePlayPause') : call('handlePlayPause', row)];
+    return [loaded && samePath(row.path, loaded.path) ? { type: 'playPause' } : { type: 'playPause', item: row }];
   }
-  if (s.isCrossfading) return [call('handlePlayPause')];
-  if (sel && resultsShown(s) && isLyricsPath(sel.path)) return [call('handleItemSelect', sel)];
+  if (s.isCrossfading) return [{ type: 'playPause' }];
+  if (sel && resultsShown(s) && isLyricsPath(sel.path)) return [{ type: 'selectItem', item: sel }];
   if (sel && isAudioPath(sel.path)) {
-    return [loaded && samePath(sel.path, loaded.path) ? call('handlePlayPause') : call('handlePlayPause', sel)];
+    return [loaded && samePath(sel.path, loaded.path) ? { type: 'playPause' } : { type: 'playPause', item: sel }];
   }
   if (loaded) {
     const adjusterList = s.isVolumeAdjusterOpen && s.analysisMode === 'list';
-    return (s.mode === 'infra' || resultsShown(s)) && !adjusterList ? [call('handlePlayPause')] : [];
+    return (s.mode === 'infra' || resultsShown(s)) && !adjusterList ? [{ type: 'playPause' }] : [];
   }
-  if (sel) return [call('handleItemSelect', sel)];
+  if (sel) return [{ type: 'selectItem', item: sel }];
   return [];
 }
 
 function enterCases(s: KeyState, focus: KeyFocus): KeyAction[] {
-  if (focus.target === 'searchBox') return [call('commitSearch')];
+  if (focus.target === 'searchBox') return [{ type: 'commitSearch' }];
   if (s.focusedPanel === 'left') {
-    return s.selectedItem?.type === 'file' ? [set('focusedPanel', 'right'), { type: 'focusLyricsView' }] : [];
+    return s.selectedItem?.type === 'file' ? [{ type: 'focusPanel', panel: 'right' }, { type: 'focusLyricsView' }] : [];
   }
-  const out: KeyAction[] = [set('focusedPanel', 'left')];
+  const out: KeyAction[] = [{ type: 'focusPanel', panel: 'left' }];
   if (s.selectedItem) out.push({ type: 'focusListRow', path: s.selectedItem.path });
   return out;
 }
@@ -332,7 +235,7 @@ function navigation(s: KeyState, focus: KeyFocus, key: string): { prevent: boole
     let next: LibraryNode | undefined;
     if (key === 'ArrowDown') next = i < 0 ? q[0] : q[i + 1];
     else if (i > 0) next = q[i - 1];
-    return { rule: 'nav:adjuster', prevent: true, actions: next ? [set('volumeAdjusterSelectedItem', next)] : [] };
+    return { rule: 'nav:adjuster', prevent: true, actions: next ? [{ type: 'selectAdjusterRow', item: next }] : [] };
   }
   if (s.focusedPanel === 'right' && focus.target !== 'searchBox') {
     if (key === 'ArrowLeft' || key === 'ArrowRight' || !lyricsViewShown(s)) {
@@ -349,10 +252,10 @@ function navigation(s: KeyState, focus: KeyFocus, key: string): { prevent: boole
     return { rule: 'nav:lyrics', prevent: true, actions: [scroll[key]] };
   }
   const actions: KeyAction[] = [];
-  if (key === 'ArrowDown') actions.push(call('stepDown'));
-  else if (key === 'ArrowUp') actions.push(call('stepUp'));
-  else if (key === 'ArrowRight' && s.selectedItem) actions.push(call('expandOrEnter'));
-  else if (key === 'ArrowLeft' && s.selectedItem) actions.push(call('collapseOrToParent'));
+  if (key === 'ArrowDown') actions.push({ type: 'listStep', step: 'down' });
+  else if (key === 'ArrowUp') actions.push({ type: 'listStep', step: 'up' });
+  else if (key === 'ArrowRight' && s.selectedItem) actions.push({ type: 'listStep', step: 'expandOrEnter' });
+  else if (key === 'ArrowLeft' && s.selectedItem) actions.push({ type: 'listStep', step: 'collapseOrToParent' });
   return { rule: 'nav:list', prevent: true, actions };
 }
 
@@ -379,12 +282,9 @@ export function decideKeyDown(e: KeyInput, focus: KeyFocus, s: KeyState): KeyDec
 
   if (e.ctrlKey && lower === 't') prevent = true;
 
-  if (s.showSettings || s.showHelp) {
+  if (s.modal) {
     if (key !== 'Escape') return done('dialog');
-    const actions: KeyAction[] = [];
-    if (s.showHelp) actions.push(set('showHelp', false));
-    if (s.showSettings) actions.push(set('showSettings', false));
-    return done('dialog:escape', actions, true);
+    return done('dialog:escape', [{ type: 'closeModal' }], true);
   }
 
   held = withKey(held, lower);
@@ -416,7 +316,7 @@ export function decideKeyDown(e: KeyInput, focus: KeyFocus, s: KeyState): KeyDec
     if (!e.ctrlKey && !e.metaKey) {
       if (e.repeat || held.aModifierActive) return done('prompter:hold', [], true);
       held = { ...held, aModifierActive: true, aUsedAsModifier: false };
-      return done('prompter:hold', [call('showPrompterSpeedIndicator')], true);
+      return done('prompter:hold', [{ type: 'showPrompterSpeedIndicator' }], true);
     }
   }
 
@@ -435,94 +335,73 @@ function table(e: KeyInput, focus: KeyFocus, s: KeyState, held: HeldKeys, preven
   const playable = s.nowPlayingItem !== null && (songs || results);
   const smart = s.listViewMode === 'smart';
 
-  if (lower === 'm') return done('M', [call('toggleLeftPanel')], true);
-  if ((key === '1' || code === 'Numpad1') && !results) return done('1', [call('handleModeChange', 'lyrics')]);
-  if ((key === '2' || code === 'Numpad2') && !results) return done('2', [call('handleModeChange', 'infra')]);
-  if ((key === '3' || code === 'Numpad3') && !s.isSearchPanelOpen) {
-    return done('3', [call('handleToggleSearchPanel')], true);
-  }
-  if (key === '4' || code === 'Numpad4') return done('4', [call('handleToggleFilterPanel')], true);
-  if (lower === 'i' || key === '?') {
-    return done('I', [
-      set('isFiltering', false),
-      set('isExtraSoundsPanelOpen', false),
-      set('isEqPanelOpen', false),
-      set('isInfoPanelOpen', !s.isInfoPanelOpen),
-    ], true);
-  }
-  if (lower === 's') {
-    return done('S', [
-      set('isFiltering', false),
-      set('isInfoPanelOpen', false),
-      set('isEqPanelOpen', false),
-      set('isExtraSoundsPanelOpen', !s.isExtraSoundsPanelOpen),
-    ], true);
-  }
-  if (lower === 'e' && songs) {
-    return done('E', [
-      set('isFiltering', false),
-      set('isInfoPanelOpen', false),
-      set('isExtraSoundsPanelOpen', false),
-      set('isEqPanelOpen', !s.isEqPanelOpen),
-    ], true);
-  }
+  if (lower === 'm') return done('M', [{ type: 'toggleLeftPanel' }], true);
+  if ((key === '1' || code === 'Numpad1') && !results) return done('1', [{ type: 'changeMode', mode: 'lyrics' }]);
+  if ((key === '2' || code === 'Numpad2') && !results) return done('2', [{ type: 'changeMode', mode: 'infra' }]);
+  if ((key === '3' || code === 'Numpad3') && !s.isSearchPanelOpen) return done('3', [{ type: 'toggleSearch' }], true);
+  if (key === '4' || code === 'Numpad4') return done('4', [{ type: 'toggleFilter' }], true);
+  // One right-hand panel: opening one closes the other.
+  if (lower === 'i' || key === '?') return done('I', [{ type: 'togglePanel', panel: 'info' }], true);
+  if (lower === 's') return done('S', [{ type: 'togglePanel', panel: 'extraSounds' }], true);
+  if (lower === 'e' && songs) return done('E', [{ type: 'togglePanel', panel: 'eq' }], true);
   if (lower === 'f') {
-    const ok = s.isPlaying && s.nowPlayingItem !== null && !s.isFiltering && !s.isFilterActive;
-    return ok ? done('F', [call('handleGoToNowPlaying')], true) : done('F');
+    const ok = s.isPlaying && s.nowPlayingItem !== null && s.panel !== 'filter' && !s.isFilterActive;
+    return ok ? done('F', [{ type: 'goToNowPlaying' }], true) : done('F');
   }
   if (lower === 'v' && songs) {
-    if (s.isVolumeAdjusterOpen) {
-      return done('V', [set('isVolumeAdjusterOpen', false), set('volumeAdjusterSelectedItem', null)], true);
-    }
+    if (s.isVolumeAdjusterOpen) return done('V', [{ type: 'closeVolumeAdjuster' }], true);
     return done('V', openAdjuster(s), true);
   }
   const pad = /^Numpad([5-9])$/.exec(code);
-  if (pad && s.isExtraSoundsPanelOpen) {
-    return done('numpadSound', [call('toggleExtraSound', Number(pad[1]) - 5)], true);
+  if (pad && s.panel === 'extraSounds') {
+    return done('numpadSound', [{ type: 'toggleExtraSound', slot: Number(pad[1]) - 5 }], true);
   }
 
   const plus = key === '+' || key === '=';
   const minus = key === '-';
   if ((plus || minus) && held.aModifierActive && s.prompterEnabled) {
-    const value = clamp(tidy(s.prompterSpeed + (plus ? 0.5 : -0.5)), 1, 10);
+    const value = changePrompterSpeed(s.prompterSpeed, plus ? 1 : -1);
     const nextHeld = { ...held, aUsedAsModifier: true };
-    return { ...done('prompter:speed', [set('prompterSpeed', value), call('showPrompterSpeedIndicator')], true), held: nextHeld };
+    return {
+      ...done('prompter:speed', [{ type: 'setPrompterSpeed', speed: value }, { type: 'showPrompterSpeedIndicator' }], true),
+      held: nextHeld,
+    };
   }
   if ((plus || minus) && !e.altKey) {
     if (!playable) return done('volume');
     const v = clamp(s.userVolume + (plus ? 5 : -5), 0, 100);
-    return done('volume', [call('handleVolumeChange', v)], true);
+    return done('volume', [{ type: 'setVolume', volume: v }], true);
   }
   if ((plus || minus) && e.altKey) {
     if (!playable) return done('transpose');
-    return done('transpose', [call('handleTransposeChange', plus ? 1 : -1)], true);
+    return done('transpose', [{ type: 'transpose', delta: plus ? 1 : -1 }], true);
   }
 
   if (smart && s.focusedPanel === 'left') {
     if (key === 'ArrowRight' && s.smartListView === 'folders' && s.selectedItem?.type === 'folder') {
-      return done('smart:right', [call('expandOrEnter')], true);
+      return done('smart:right', [{ type: 'listStep', step: 'expandOrEnter' }], true);
     }
     if (key === 'ArrowLeft' && s.smartListView === 'files') {
-      return done('smart:left', [call('collapseOrToParent')], true);
+      return done('smart:left', [{ type: 'listStep', step: 'collapseOrToParent' }], true);
     }
   }
 
-  const speed = (rate: number): KeyAction[] => [call('setPlaybackRate', rate), call('showSpeedIndicator')];
+  const speed = (keys: { h: boolean; y: boolean }): KeyAction[] => [
+    { type: 'setPlaybackRate', rate: speedFromKeys(s.playbackRate, keys) }, { type: 'showSpeedIndicator' },
+  ];
   if (held.pressed.includes('h') && held.pressed.includes('y')) {
-    return playable ? done('HY', speed(1), true) : done('HY');
+    return playable ? done('HY', speed({ h: true, y: true }), true) : done('HY');
   }
-  if (lower === 'h') return playable ? done('H', speed(Math.min(2, tidy(s.playbackRate + 0.05))), true) : done('H');
-  if (lower === 'y') return playable ? done('Y', speed(Math.max(0.5, tidy(s.playbackRate - 0.05))), true) : done('Y');
-  if (lower === 'r') {
-    return playable ? done('R', [{ type: 'restartSong', transposed: s.currentTranspose !== 0 }], true) : done('R');
-  }
+  if (lower === 'h') return playable ? done('H', speed({ h: true, y: false }), true) : done('H');
+  if (lower === 'y') return playable ? done('Y', speed({ h: false, y: true }), true) : done('Y');
+  if (lower === 'r') return playable ? done('R', [{ type: 'restartSong' }], true) : done('R');
 
   if (code === 'Space') return done('Space', spaceCases(s), true);
 
-  if (code === 'KeyT' && e.altKey) return done('Alt+T', [call('handleEditLyrics')], true);
+  if (code === 'KeyT' && e.altKey) return done('Alt+T', [{ type: 'editLyrics' }], true);
   if (code === 'KeyT') {
     const ok = !e.ctrlKey && songs && !!s.selectedItem?.path;
-    return ok ? done('T', [call('handleLinkLyrics')], true) : done('T');
+    return ok ? done('T', [{ type: 'linkLyrics' }], true) : done('T');
   }
 
   if (lower === 'p' && songs) return done(e.altKey ? 'Alt+P' : 'P', autoPlayKey(s, e.altKey ? 'potbori' : 'list'), true);
@@ -545,8 +424,8 @@ export function decideKeyUp(e: KeyInput, focus: KeyFocus, s: KeyState): KeyDecis
     const used = s.held.aUsedAsModifier;
     held = { ...held, aModifierActive: false };
     const altHeld = e.altKey || s.held.pressed.includes('alt');
-    if (!INPUT_LIKE.has(focus.active) && !s.showSettings && !s.showHelp && !used && !altHeld) {
-      actions.push(set('isPrompterScrolling', !s.isPrompterScrolling));
+    if (!INPUT_LIKE.has(focus.active) && !s.modal && !used && !altHeld) {
+      actions.push({ type: 'togglePrompter' });
     }
   }
   return { rule: actions.length ? 'prompter:toggle' : 'keyup', actions, preventDefault: false, stopPropagation: false, held };

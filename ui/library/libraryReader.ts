@@ -187,6 +187,8 @@ export interface ChooseLibraryRootDeps {
   clearSelection(): void;
   loadLibraryTree(mode: LibraryMode): Promise<void>;
   storage?: Pick<Storage, 'setItem'>;
+  // The folder the dialog starts in.
+  defaultPath?: string;
   // The pause that lets the loading notice be drawn first.
   pause?(ms: number): Promise<void>;
 }
@@ -200,7 +202,9 @@ export async function chooseLibraryRoot(deps: ChooseLibraryRootDeps): Promise<vo
   const { mode } = deps;
   let chosen: unknown;
   try {
-    chosen = await openDialog({ directory: true, multiple: false, title: selectFolderDialogTitle(mode, deps.translations) });
+    chosen = await openDialog({
+      directory: true, multiple: false, title: selectFolderDialogTitle(mode, deps.translations), defaultPath: deps.defaultPath,
+    });
   } catch (e) {
     console.error('Error processing selected folder:', e);
     return;

@@ -133,6 +133,8 @@ export interface OpenDialogOptions {
   directory?: boolean;
   multiple?: boolean;
   title?: string;
+  // The folder the dialog starts in.
+  defaultPath?: string;
   filters?: DialogFilter[];
 }
 

@@ -39,6 +39,8 @@ export interface LinkLyricsRun extends LinkStoreTarget {
   songsTree: readonly LibraryNode[];
   // The map in force at the moment of storing.
   getLinkMap(): Readonly<LinkMap>;
+  // The folder the dialog starts in.
+  defaultPath?: string;
 }
 
 // Answers the stored map, or null when nothing changed (no selection, cancelled dialog).
@@ -50,6 +52,7 @@ export async function handleLinkLyrics(run: LinkLyricsRun): Promise<LinkMap | nu
     chosen = await openDialog({
       multiple: false,
       title: linkLyricsDialogTitle(item.name, run.translations),
+      defaultPath: run.defaultPath,
       filters: LYRICS_DIALOG_FILTERS.map((f) => ({ name: f.name, extensions: [...f.extensions] })),
     });
   } catch (error) {
