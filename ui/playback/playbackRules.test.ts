@@ -10,7 +10,6 @@ import {
   TRANSPOSE_MIN,
   anchorClock,
   clampSpeed,
-  clampTranspose,
   countdownText,
   deckVolume,
   detuneCents,
@@ -28,7 +27,6 @@ import {
   pollTransposed,
   progressPercent,
   realSecondsToEnd,
-  rebaseClock,
   seekClock,
   seekFromPointerFraction,
   seekTarget,
@@ -39,7 +37,6 @@ import {
   stepSpeed,
   storedEqSettings,
   storedPlaybackRate,
-  transportPositionFor,
   transposeButtonsDisabled,
   transposeLabel,
   transposeTransition,
@@ -198,14 +195,6 @@ describe('transposition', () => {
   });
 
   it.each([
-    [9, 6],
-    [-9, -6],
-    [2.4, 2],
-  ])('clamps %s to %s', (n, c) => {
-    expect(clampTranspose(n)).toBe(c);
-  });
-
-  it.each([
     [1, 100],
     [-1, -100],
     [6, 600],
@@ -289,24 +278,10 @@ describe('hand-overs', () => {
 });
 
 describe('transposed song clock', () => {
-  it('a speed change keeps the place and bends only what follows', () => {
-    let clock = anchorClock(70, 70, 1);
-    clock = rebaseClock(clock, 80, 2);
-    expect(songPositionAt(clock, 80)).toBe(80);
-    expect(songPositionAt(clock, 85)).toBe(90);
-    clock = rebaseClock(clock, 85, 0.5);
-    expect(songPositionAt(clock, 89)).toBe(92);
-  });
-
   it('a seek realigns transport and song', () => {
     const clock = seekClock(anchorClock(10, 30, 2), 100);
     expect(songPositionAt(clock, 100)).toBe(100);
-    expect(transportPositionFor(clock, 110)).toBe(105);
-  });
-
-  it('transport and song place convert both ways', () => {
-    const clock = anchorClock(12, 40, 1.25);
-    expect(songPositionAt(clock, transportPositionFor(clock, 77))).toBeCloseTo(77, 10);
+    expect(songPositionAt(clock, 110)).toBe(120);
   });
 });
 

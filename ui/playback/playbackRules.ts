@@ -149,8 +149,6 @@ export const CENTS_PER_SEMITONE = 100;
 export const GRAIN_SIZE_SECONDS = 0.1;
 export const GRAIN_OVERLAP_SECONDS = 0.1;
 
-export const clampTranspose = (n: number): number => clamp(Math.round(n), TRANSPOSE_MIN, TRANSPOSE_MAX);
-
 // Steps past the range are ignored, not clamped.
 export function nextTranspose(current: number, delta: number): number | null {
   const next = current + delta;
@@ -196,15 +194,6 @@ export function anchorClock(transportAt: number, songAt: number, rate: number): 
 
 export function songPositionAt(clock: TransposedClock, transportPosition: number): number {
   return clock.songAt + (transportPosition - clock.transportAt) * clock.rate;
-}
-
-export function transportPositionFor(clock: TransposedClock, songPosition: number): number {
-  return clock.transportAt + (songPosition - clock.songAt) / clock.rate;
-}
-
-// A speed change keeps the current song place and only bends the slope after it.
-export function rebaseClock(clock: TransposedClock, transportPosition: number, rate: number): TransposedClock {
-  return anchorClock(transportPosition, songPositionAt(clock, transportPosition), rate);
 }
 
 // A seek puts transport and song at the same place again.

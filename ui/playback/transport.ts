@@ -6,7 +6,7 @@ import type { TransposedPlayer } from './audioLib';
 import {
   anchorClock, clampSpeed, deckVolume, detuneCents, GRAIN_OVERLAP_SECONDS, GRAIN_SIZE_SECONDS, handBackToDeck,
   handOverToGranular, hasUsableDuration, livePathGains, masterTargetDb, needsGrainReset, nextTranspose, pageFilterGains,
-  pollTransposed, seekClock, seekTarget, shouldApplyStoredRate, songPositionAt, storedEqSettings, storedPlaybackRate,
+  pollTransposed, progressPercent, seekClock, seekTarget, shouldApplyStoredRate, songPositionAt, storedEqSettings, storedPlaybackRate,
   transposedPlayerVolumeDb, transposeTransition, type EqSettings, type EqValues, type TransposedClock,
 } from './playbackRules';
 
@@ -128,7 +128,7 @@ export function createTransport(deps: TransportDeps): Transport {
     clock = seekClock(clock, pos);
   };
   const shownAt = (time: number, duration = state.duration) => ({
-    currentTime: time, progress: hasUsableDuration(duration) ? (time / duration) * 100 : 0,
+    currentTime: time, progress: progressPercent(time, duration),
   });
 
   const startPoll = () => {
@@ -244,7 +244,7 @@ export function createTransport(deps: TransportDeps): Transport {
       },
       timeupdate: () => {
         if (path === 'on' || d !== deck() || !hasUsableDuration(d.duration)) return;
-        set({ currentTime: d.currentTime, progress: (d.currentTime / d.duration) * 100 });
+        set({ currentTime: d.currentTime, progress: progressPercent(d.currentTime, d.duration) });
       },
       ended: () => { if (path !== 'on') set({ isPlaying: false }); },
     };

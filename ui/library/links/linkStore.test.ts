@@ -52,11 +52,11 @@ describe('applyLinkMap', () => {
   });
 
   it('stays silent about a failed mirror write unless given a text to log', async () => {
-    // No mirror folder: the write fails.
+    host.failWhen('plugin:fs|write_text_file', () => 'disk full');
     await applyLinkMap(MAP, { setInfraLyricsMap: () => {} });
     expect(error).not.toHaveBeenCalled();
     await applyLinkMap(MAP, { setInfraLyricsMap: () => {} }, { mirrorFailureText: 'Links sync failed:' });
-    expect(error).toHaveBeenCalledWith('Links sync failed:', expect.stringContaining('No such file'));
+    expect(error).toHaveBeenCalledWith('Links sync failed:', expect.stringContaining('disk full'));
     expect(localStorage.getItem(LINK_MAP_KEY)).toBe(JSON.stringify(MAP));
   });
 
