@@ -94,7 +94,18 @@ async function setUp(deps: Partial<TransportDeps> = {}) {
 afterEach(() => vi.restoreAllMocks());
 
 describe('playback transport', () => {
-  it('takes the length from every duration change (an MP3 reports it late)', async () => {
+  it('an MP3 has its length from its frames at once, whatever the element reports later', async () => {
+    const header = [0xff, 0xfb, 0x90, 0x44];
+    const bytes = new Uint8Array(417 * 50);
+    for (let k = 0; k < 50; k++) bytes.set(header, k * 417);
+    const { transport, deck } = await setUp({ readFile: async () => bytes });
+    expect(transport.get().duration).toBeCloseTo((50 * 1152) / 44100, 6);
+    deck.duration = 3;
+    deck.emit('durationchange');
+    expect(transport.get().duration).toBeCloseTo((50 * 1152) / 44100, 6);
+  });
+
+  it('takes the length from every duration change (a player may report it late)', async () => {
     const { transport, deck } = await setUp();
     expect(transport.get().duration).toBe(20);
     deck.duration = Infinity;

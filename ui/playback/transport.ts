@@ -2,6 +2,7 @@
 // module with its own state. Media elements, the audio library and the file reads come in
 // from outside, so the unit tests run it with fakes. Crossfades build on it.
 import type { FileInfo, LibraryNode } from '../core/libraryTypes';
+import { mp3Length } from '../core/mp3Length';
 import type { TransposedPlayer } from './audioLib';
 import {
   anchorClock, clampSpeed, deckVolume, detuneCents, GRAIN_OVERLAP_SECONDS, GRAIN_SIZE_SECONDS, handBackToDeck,
@@ -110,6 +111,8 @@ export function createTransport(deps: TransportDeps): Transport {
   let loadedPath: string | null = null;
   let rateAppliedPath: string | null = null;
   let loadToken = 0;
+  // An MP3's length read from its frames: the element may learn it only at the end.
+  let framesLength: number | null = null;
   // The song's transposed player is kept (its decoded audio with it) until another song loads.
   let player: { instance: TransposedPlayer; ready: boolean } | null = null;
   // 'on' while the transposed player plays the song: the transport is then the song's clock.
@@ -229,7 +232,7 @@ export function createTransport(deps: TransportDeps): Transport {
   const deckHandlers = (d: MediaElementLike): Record<string, () => void> => {
     // WebKitGTK reports an MP3's length later than its first metadata event: every change counts.
     const takeDuration = () => {
-      if (d !== deck() || !hasUsableDuration(d.duration) || d.duration === state.duration) return;
+      if (framesLength !== null || d !== deck() || !hasUsableDuration(d.duration) || d.duration === state.duration) return;
       set({ duration: d.duration, ...(path === 'on' ? {} : shownAt(d.currentTime, d.duration)) });
     };
     return {
@@ -271,6 +274,7 @@ export function createTransport(deps: TransportDeps): Transport {
       const d = deck();
       if (item?.path && item.path === loadedPath && url && d?.src === url) return;
       const token = ++loadToken;
+      framesLength = null;
       disposePlayer();
       for (const el of decks) {
         if (!el) continue;
@@ -289,7 +293,10 @@ export function createTransport(deps: TransportDeps): Transport {
         try {
           const bytes = await deps.readFile(item.path);
           if (token !== loadToken) return;
-          url = deps.objectUrl.create(bytes, deps.mimeTypeFor(item.path));
+          const type = deps.mimeTypeFor(item.path);
+          framesLength = type === 'audio/mpeg' ? mp3Length(bytes) : null;
+          if (framesLength !== null) set({ duration: framesLength });
+          url = deps.objectUrl.create(bytes, type);
           const target = deck();
           if (!target) return;
           target.src = url;
