@@ -39,6 +39,20 @@ test('play, pause, resume and seek a generated song', async () => {
   await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[1]?.textContent !== '00:00', null);
   const graph = await page.evaluate(() => document.querySelectorAll('audio').length);
   assert.equal(graph, 2, 'two hidden decks');
+  // The lyrics panel's header shows the playing song's time.
+  await page.waitForSelector('.main-panel-header .song-time');
+
+  // Enter in the search box selects the first match once and leaves the playing song alone.
+  await page.locator('.main-panel').focus();
+  await page.keyboard.press('3');
+  await page.waitForFunction(() => document.activeElement === document.querySelector('.header-search-container input'));
+  await page.keyboard.type('Tone');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.querySelector('.search-results-header')?.textContent.startsWith('3.'));
+  assert.equal(await page.evaluate(() => document.querySelectorAll('audio')[0].paused), false, 'the song plays on');
+  await page.waitForSelector('.main-panel-player .bi-pause-circle');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => !document.querySelector('.search-results-header')?.textContent.startsWith('3.'));
 
   await page.click('.main-panel-player .control-button');
   await page.waitForSelector('.main-panel-player .bi-play-circle');
