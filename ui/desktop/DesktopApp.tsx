@@ -81,7 +81,7 @@ export function DesktopApp() {
 
   usePrompterScroll({ viewRef: songViewRef, enabled: settings.prompterEnabled, speed: settings.prompterSpeed,
     scrolling: ly.isPrompterScrolling, lyrics: ly.lyricsToDisplay,
-    onFinished: () => stores.lyrics.set({ isPrompterScrolling: false }) });
+    onFinished: model.finishPrompter });
 
   const { nowPlayingItem, isPlaying } = playback;
   const source = v.lyricsSourceItem;
@@ -97,8 +97,7 @@ export function DesktopApp() {
         isSearchOrFilterActive={v.isSearchOrFilterActive} onModeChange={(mode) => dispatch({ type: 'changeMode', mode })}
         lang={lang} setLang={(code) => stores.settings.set({ lang: code })}
         isLanguageMenuOpen={overlay.isLanguageMenuOpen}
-        setLanguageMenuOpen={(open) => stores.overlays.set((o) => ({
-          isLanguageMenuOpen: typeof open === 'function' ? open(o.isLanguageMenuOpen) : open }))}
+        setLanguageMenuOpen={model.setLanguageMenuOpen}
         isSearchPanelOpen={se.isSearchPanelOpen} searchInput={se.searchInput} searchInputRef={searchInputRef}
         onSearchInputChange={(value) => stores.search.set({ searchInput: value })}
         onToggleSearchPanel={() => dispatch({ type: 'toggleSearch' })}
