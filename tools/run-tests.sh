@@ -14,7 +14,7 @@ echo "== user interface (Vitest) =="
 (cd ui && npx vitest run) || failed+=("user interface")
 
 echo "== user interface end to end (chromium against the harness) =="
-LYROVA_HARNESS="$build/lyrova-harness" LYROVA_SHOTS="$build/e2e" node --test ui/e2e/*.test.mjs || failed+=("end to end")
+LYROVA_HARNESS="$build/lyrova-harness" LYROVA_SHOTS="$build/e2e" node --test --test-concurrency=1 ui/e2e/*.test.mjs || failed+=("end to end")
 
 echo "== window (Xvfb, openbox) =="
 LYROVA_WINDOW_CHECK="$build/lyrova-window-check" node --test tests/window/*.test.mjs || failed+=("window")

@@ -3,10 +3,12 @@
 // storage survives a restart, closing ends with 0 and no display ends with 101.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
+
+import { clickWav } from '../../ui/e2e/audioFiles.mjs';
 
 const exe = resolve(process.env.LYROVA_WINDOW_CHECK || 'build/lyrova-window-check');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -20,7 +22,14 @@ before(async () => {
     xvfb.once('exit', (c) => fail(new Error(`Xvfb exited ${c}`)));
   });
   wm = spawn('openbox', [], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
-  await sleep(800);
+  // Twelve seconds of beats as MP3 at a constant and at a variable bit rate (without the
+  // length header, as many files in the wild come), for the page's transport check.
+  const wav = join(home, 'song.wav');
+  writeFileSync(wav, clickWav(12, 100));
+  execFileSync('lame', ['--quiet', '-b', '128', wav, join(home, 'song-cbr.mp3')]);
+  execFileSync('lame', ['--quiet', '-V', '4', '-t', wav, join(home, 'song-vbr.mp3')]);
+  // The window manager is ready once it announces itself on the root window.
+  for (let i = 0; i < 600 && !/window id/.test(x('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'])); i++) await sleep(100);
 });
 
 after(() => {
@@ -48,13 +57,14 @@ function windowEnv() {
 async function runChecks() {
   const { child, done } = run(windowEnv());
   let id = '';
-  for (let i = 0; i < 100 && !id; i++) { await sleep(100); id = x('xdotool', ['search', '--name', '^lyrovane$']).split('\n')[0]; }
+  for (let i = 0; i < 600 && !id; i++) { await sleep(100); id = x('xdotool', ['search', '--name', '^lyrovane$']).split('\n')[0]; }
   assert.ok(id, 'the window appears');
   // The window manager may take a moment to apply the state it was mapped with.
   let state = '';
   for (let i = 0; i < 30 && !/MAXIMIZED_HORZ/.test(state); i++) { state = x('xprop', ['-id', id, '_NET_WM_STATE']); if (!/MAXIMIZED_HORZ/.test(state)) await sleep(100); }
   const atStart = { state, motif: x('xprop', ['-id', id, '_MOTIF_WM_HINTS']) };
-  const timer = setTimeout(() => child.kill('SIGKILL'), 60000);
+  // A bound for a hung window only; a busy machine may need minutes.
+  const timer = setTimeout(() => child.kill('SIGKILL'), 300000);
   const { code, stderr } = await done;
   clearTimeout(timer);
   return { code, stderr, atStart, result: JSON.parse(readFileSync(join(home, 'window-result.json'), 'utf8')) };
@@ -83,6 +93,17 @@ test('the window and its page, then a restart with the same home', async () => {
   assert.equal(r.audioContext, 'running');
   assert.equal(r.audioPlayed, true);
   assert.equal(r.graphPlayed, true, 'a media element plays through the filter graph');
+  // The transport in the real window: MP3 lengths, and the transposed path.
+  const t = r.transport;
+  assert.equal(t.failed, undefined, `the transport check ran: ${t.failed}`);
+  for (const kind of ['cbr', 'vbr']) assert.ok(Math.abs(t[`${kind}Duration`] - 12) < 0.5, `${kind} length ${t[`${kind}Duration`]}`);
+  assert.ok(t.handOverAt >= t.handOverFrom, `the hand-over went back from ${t.handOverFrom} s to ${t.handOverAt} s`);
+  assert.equal(t.transposedPlaying, true);
+  assert.equal(t.neverBack, true, 'the transposed time never runs back');
+  assert.ok(t.largestStep < 1, `the transposed time jumped ${t.largestStep} s`);
+  assert.ok(t.transposedAdvance <= t.transposedRealSeconds + 0.5, 'the transposed time does not run ahead of real time');
+  assert.ok(Math.abs(t.backOnDeckAt - t.backFrom) < 0.5, `back at 0 the deck went on at ${t.backOnDeckAt} s, not ${t.backFrom} s`);
+  assert.equal(t.transposeAfter, 0);
   assert.equal(r.maximizedAtStart, true);
   assert.equal(r.maximizedAfterToggle, false);
   assert.deepEqual(r.restoredSize, [1200, 700]);

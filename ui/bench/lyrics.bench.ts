@@ -8,7 +8,7 @@ import { autoLinkWalk } from '../library/links/autoLink';
 import { normalizeLinkName } from '../library/links/normalizeLinkName';
 import { buildLyricsContent } from '../lyrics/chordsMarkup';
 import { LyricsView } from '../lyrics/LyricsView';
-import { setHostBridge } from '../shell/host';
+import { setHostBridge } from '../platform/host';
 import { FakeHost } from '../tests/fakeHost';
 
 const lyrics = Array.from({ length: 400 }, (_, i) => (i % 2 ? `Am C/G F#m7 Bb${i % 5}` : `[Em] Satır ${i} şarkının sözleri [D] devam`)).join('\n');

@@ -4,8 +4,8 @@ import { bench, describe } from 'vitest';
 
 import { prompterStep } from '../lyrics/prompter';
 import { filterResults, searchMatches, searchResults } from '../library/searchFilter';
-import { foldForSearch } from '../shell/helpers';
-import type { FileInfo, LibraryNode } from '../shell/libraryTypes';
+import { foldForSearch } from '../core/helpers';
+import type { FileInfo, LibraryNode } from '../core/libraryTypes';
 
 const names = Array.from({ length: 10000 }, (_, i) => `Şarkı ${i} Gül ${i % 97} İstanbul`);
 const tree: LibraryNode[] = Array.from({ length: 100 }, (_, f) => ({

@@ -15,9 +15,9 @@ test('desktop: splash, then the desktop layout with fonts and icons and no error
   const { page, problems, foreign, shots } = await openApp(['--os-type', 'linux'], cleanups);
   assert.equal(await page.locator('#splash-screen').first().isVisible(), true);
   assert.equal(await page.locator('#splash-screen .splash-logo').first().getAttribute('alt'), 'lyrovane Logo');
-  await page.waitForSelector('[data-layout="desktop"]', { timeout: 10000 });
+  await page.waitForSelector('[data-layout="desktop"]');
   assert.ok(Date.now() - start >= 1900, 'the layout waits for the splash time');
-  await page.waitForSelector('#splash-screen', { state: 'detached', timeout: 10000 });
+  await page.waitForSelector('#splash-screen', { state: 'detached' });
   const fonts = await page.evaluate(async () => {
     const probe = document.createElement('i');
     probe.className = 'bi bi-music-note-beamed';
@@ -37,7 +37,7 @@ test('desktop: splash, then the desktop layout with fonts and icons and no error
 
 test('android: the touch layout', async () => {
   const { page, problems, shots } = await openApp(['--os-type', 'android'], cleanups);
-  await page.waitForSelector('[data-layout="tablet"]', { timeout: 10000 });
+  await page.waitForSelector('[data-layout="tablet"]');
   await page.screenshot({ path: join(shots, 'tablet.png') });
   assert.deepEqual(problems, []);
 });

@@ -26,6 +26,8 @@ export async function openApp(harnessArgs, cleanups, { setupHome } = {}) {
   });
   cleanups.push(async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); });
   const page = context.pages()[0] ?? await context.newPage();
+  // Every wait is for an event; the bound only has to hold on a busy machine.
+  page.setDefaultTimeout(60000);
   const problems = [];
   const foreign = [];
   page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
@@ -39,4 +41,13 @@ export async function openApp(harnessArgs, cleanups, { setupHome } = {}) {
   });
   await page.goto(`${h.base}/`);
   return { h, page, problems, foreign, roots, shots };
+}
+
+// Waits until a check on the disk holds (files the page writes through the host).
+export async function until(check, bound = 60000) {
+  const end = Date.now() + bound;
+  while (!check()) {
+    if (Date.now() > end) throw new Error(`gave up waiting for ${check}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
 }

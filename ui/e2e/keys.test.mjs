@@ -24,7 +24,7 @@ test('arrows, search, filter, tags and the prompter', async () => {
   const app = await openApp(['--os-type', 'linux'], cleanups, { setupHome: makeLibrary });
   const { page, h, roots, problems } = app;
   const L = roots.lyrics;
-  await page.waitForSelector('[data-layout="desktop"]', { timeout: 10000 });
+  await page.waitForSelector('[data-layout="desktop"]');
   await h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify([L]) });
   await page.click('.folder-select-btn');
   await page.waitForSelector(`[data-path="${L}/Pop"]`);
@@ -76,7 +76,7 @@ test('arrows, search, filter, tags and the prompter', async () => {
 
   // The tag survives a restart.
   await page.reload();
-  await page.waitForSelector(`[data-path="${L}/Pop"]`, { timeout: 10000 });
+  await page.waitForSelector(`[data-path="${L}/Pop"]`);
   const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('lyrova-file-infos')));
   assert.equal(kept[`${L}/Pop/Sevgül.txt`].grup, 'POP');
 
@@ -89,12 +89,8 @@ test('arrows, search, filter, tags and the prompter', async () => {
   await page.locator('.main-panel').focus();
   await page.keyboard.press('a');
   await page.waitForSelector('.playback-speed-indicator');
-  await page.waitForTimeout(2500);
+  await page.waitForFunction(() => document.querySelector('.song-view').scrollTop >= 10);
   await page.keyboard.press('a');
-  await page.waitForTimeout(200);
-  const scrolled = await page.$eval('.song-view', (e) => e.scrollTop);
-  assert.ok(scrolled >= 10, `the prompter moved the text (${scrolled} px)`);
   await page.screenshot({ path: join(app.shots, 'keys.png') });
-  const expected = /Path sync failed|status of 400|FileInfo sync failed|sync failed/;
-  assert.deepEqual(problems.filter((p) => !expected.test(p)), []);
+  assert.deepEqual(problems, []);
 });

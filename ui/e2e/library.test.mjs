@@ -1,11 +1,11 @@
 // Both libraries through the real page: choose the folders through scripted dialog
 // answers, browse, switch modes, reload, and find the roots and selection rules again.
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 
-import { openApp } from './browser.mjs';
+import { openApp, until } from './browser.mjs';
 
 const cleanups = [];
 after(async () => { for (const c of cleanups.reverse()) await c(); });
@@ -33,7 +33,7 @@ const rows = (page) => page.$$eval('.directory-tree-container [data-path]', (els
 test('choose both folders, browse, switch modes, reload', async () => {
   const app = await openApp(['--os-type', 'linux'], cleanups, { setupHome: makeLibrary });
   const { page, h, problems, roots } = app;
-  await page.waitForSelector('[data-layout="desktop"]', { timeout: 10000 });
+  await page.waitForSelector('[data-layout="desktop"]');
 
   await h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify([roots.lyrics]) });
   await page.click('.folder-select-btn');
@@ -59,26 +59,31 @@ test('choose both folders, browse, switch modes, reload', async () => {
   const log = await (await h.harness('/__harness__/log')).json();
   const titles = log.filter((e) => e.service === 'dialog').map((e) => e.title);
   assert.deepEqual(titles, ['Select Main Folder for 1.LYRICS', 'Select Main Folder for 2.SONGS']);
+  // Without a root yet, the dialogs start in the home folder.
+  assert.deepEqual(log.filter((e) => e.service === 'dialog').map((e) => e.defaultPath), [h.home, h.home]);
+  // The first root choice makes the mirror folder and records the root there.
+  const mirror = join(h.home, 'AppData', 'Roaming', 'lyrova');
+  const mirrored = () => JSON.parse(readFileSync(join(mirror, 'settings.json'), 'utf8'));
+  await until(() => existsSync(join(mirror, 'settings.json')) && mirrored().general?.music_folder === roots.songs);
+  assert.equal(mirrored().general.lyrics_folder, roots.lyrics);
 
   await page.reload();
-  await page.waitForSelector(`[data-path="${roots.lyrics}/Rock"]`, { timeout: 10000 });
+  await page.waitForSelector(`[data-path="${roots.lyrics}/Rock"]`);
   assert.equal(await page.evaluate(() => localStorage.getItem('lyricsPath')), roots.lyrics);
   assert.equal(await page.evaluate(() => localStorage.getItem('infraPath')), roots.songs);
   await page.keyboard.press('2');
   await page.waitForSelector(`[data-path="${roots.songs}/Pop"]`);
-  // The first start found nothing to copy, so it made no mirror and marked the sync done.
-  // A profile from before the mirror (stored file infos, no sync mark) gets the mirror files
-  // with the roots and the infos at its next start.
-  assert.equal(existsSync(join(h.home, 'AppData', 'Roaming', 'lyrova')), false);
+  // A profile from before the mirror (stored file infos, no sync mark, no mirror folder) gets
+  // the mirror files with the roots and the infos at its next start.
+  rmSync(mirror, { recursive: true, force: true });
   const song = `${roots.lyrics}/Pop/Ankara.txt`;
   await page.evaluate((p) => {
     localStorage.setItem('lyrova-file-infos', JSON.stringify({ [p]: { ton: 'LA', grup: 'POP' } }));
     localStorage.removeItem('lyrova-initial-roaming-sync-v1');
   }, song);
   await page.reload();
-  await page.waitForSelector(`[data-path="${roots.lyrics}/Rock"]`, { timeout: 10000 });
-  const mirror = join(h.home, 'AppData', 'Roaming', 'lyrova');
-  for (let i = 0; i < 50 && !existsSync(join(mirror, 'settings.json')); i++) await new Promise((r) => setTimeout(r, 100));
+  await page.waitForSelector(`[data-path="${roots.lyrics}/Rock"]`);
+  await until(() => existsSync(join(mirror, 'settings.json')));
   const settingsText = readFileSync(join(mirror, 'settings.json'), 'utf8');
   const settings = JSON.parse(settingsText);
   assert.equal(settings.general.lyrics_folder, roots.lyrics);
@@ -87,8 +92,6 @@ test('choose both folders, browse, switch modes, reload', async () => {
   assert.match(settingsText, /^\{\n {4}"/, 'four-space JSON');
   assert.equal(await page.evaluate(() => localStorage.getItem('lyrova-initial-roaming-sync-v1')), 'true');
 
-  // The mirror folder is made only by the one-time sync, so on a first start the root's
-  // mirror update fails; it is logged and swallowed.
-  const expected = /Path sync failed: failed to write file .*AppData\/Roaming\/lyrova\/settings\.json|status of 400/;
-  assert.deepEqual(problems.filter((p) => !expected.test(p)), []);
+  // A first run logs nothing.
+  assert.deepEqual(problems, []);
 });

@@ -2,11 +2,11 @@
 // files shown with chords picked out; songs linked automatically and by hand; the
 // links found again after a reload.
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 
-import { openApp } from './browser.mjs';
+import { openApp, until } from './browser.mjs';
 
 const cleanups = [];
 after(async () => { for (const c of cleanups.reverse()) await c(); });
@@ -30,7 +30,7 @@ const chords = (page) => page.$$eval('.song-view .chord-span', (els) => els.map(
 test('lyrics with chords, auto-link, link by hand, reload', async () => {
   const app = await openApp(['--os-type', 'linux'], cleanups, { setupHome: makeLibrary });
   const { page, h, roots, problems } = app;
-  await page.waitForSelector('[data-layout="desktop"]', { timeout: 10000 });
+  await page.waitForSelector('[data-layout="desktop"]');
   const answer = (a) => h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify(a) });
   const select = async (path) => { await page.click(`[data-path="${path}"] >> nth=0`); };
 
@@ -86,12 +86,20 @@ test('lyrics with chords, auto-link, link by hand, reload', async () => {
   const linkDialog = log.filter((e) => e.service === 'dialog' && e.type === 'open').at(-1);
   assert.equal(linkDialog.title, 'Select lyrics for "Unmatched"');
 
+  // The mirror copy of the links is written, and the failed play of the "ID3" song logged,
+  // before the page goes away.
+  const linksFile = join(h.home, 'AppData', 'Roaming', 'lyrova', 'lyrics_links.json');
+  await until(() => existsSync(linksFile) && readFileSync(linksFile, 'utf8').includes('Unmatched.mp3'));
+  await until(() => problems.length >= 2);
   await page.reload();
-  await page.waitForSelector('[data-layout="desktop"]', { timeout: 10000 });
+  await page.waitForSelector('[data-layout="desktop"]');
   const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('lyrova-infra-lyrics-map')));
   assert.equal(kept[`${roots.songs}/Rock/Unmatched.mp3`], `${roots.lyrics}/Rock/Yalnız.txt`);
   assert.equal(Object.keys(kept).length, 3);
-  // The songs here are three bytes of "ID3": selecting one plays it, which fails and is logged.
-  const expected = /Path sync failed|status of 400|Links sync failed|lyrics_links\.json|Unable to decode audio data|no supported source/;
-  assert.deepEqual(problems.filter((p) => !expected.test(p)), []);
+  // The songs here are three bytes of "ID3": selecting one plays it, which fails and is logged
+  // (the two failures in either order).
+  assert.deepEqual([...problems].sort(), [
+    'console: Audio playback failed: NotSupportedError: Failed to load because no supported source was found.',
+    'console: [Auto BPM Sync Engine] Error analyzing audio file BPM: EncodingError: Unable to decode audio data',
+  ].sort());
 });

@@ -21,7 +21,7 @@ test('play, pause, resume and seek a generated song', async () => {
   });
   const { page, h, roots, problems } = app;
   const song = `${roots.songs}/Set/Tone.wav`;
-  await page.waitForSelector('[data-layout="desktop"]', { timeout: 10000 });
+  await page.waitForSelector('[data-layout="desktop"]');
   await page.locator('.main-panel').focus();
   await page.keyboard.press('2');
   await h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify([roots.songs]) });
@@ -33,18 +33,30 @@ test('play, pause, resume and seek a generated song', async () => {
   // ArrowRight showed the folder's files with the first one selected: a press on it, or Space, plays it.
   await page.keyboard.press('Space');
 
-  await page.waitForSelector('.main-panel-player .bi-pause-circle', { timeout: 10000 });
+  await page.waitForSelector('.main-panel-player .bi-pause-circle');
   assert.equal(await page.$eval('.player-song-name-wrapper', (e) => e.textContent), 'Tone');
   await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[2]?.textContent === '00:06');
-  await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[1]?.textContent !== '00:00', null, { timeout: 5000 });
+  await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[1]?.textContent !== '00:00', null);
   const graph = await page.evaluate(() => document.querySelectorAll('audio').length);
   assert.equal(graph, 2, 'two hidden decks');
+  // The lyrics panel's header shows the playing song's time.
+  await page.waitForSelector('.main-panel-header .song-time');
+
+  // Enter in the search box selects the first match once and leaves the playing song alone.
+  await page.locator('.main-panel').focus();
+  await page.keyboard.press('3');
+  await page.waitForFunction(() => document.activeElement === document.querySelector('.header-search-container input'));
+  await page.keyboard.type('Tone');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.querySelector('.search-results-header')?.textContent.startsWith('3.'));
+  assert.equal(await page.evaluate(() => document.querySelectorAll('audio')[0].paused), false, 'the song plays on');
+  await page.waitForSelector('.main-panel-player .bi-pause-circle');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => !document.querySelector('.search-results-header')?.textContent.startsWith('3.'));
 
   await page.click('.main-panel-player .control-button');
   await page.waitForSelector('.main-panel-player .bi-play-circle');
-  const paused = await page.$eval('.progress-slider', (e) => Number(e.value));
-  await page.waitForTimeout(400);
-  assert.equal(await page.$eval('.progress-slider', (e) => Number(e.value)), paused, 'paused stays put');
+  await page.waitForFunction(() => document.querySelectorAll('audio')[0].paused);
 
   // Seek to 75 % and resume.
   await page.$eval('.progress-slider', (e) => {
@@ -55,20 +67,26 @@ test('play, pause, resume and seek a generated song', async () => {
   await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[1]?.textContent === '00:04');
   await page.click('.main-panel-player .control-button');
   await page.waitForSelector('.main-panel-player .bi-pause-circle');
-  // Transpose up: the granular player takes over and the time goes on; back to 0 returns to the deck.
+  // Transpose up: the transposed player takes over from where the deck is then (never from an
+  // earlier place) and the time goes on; back to 0 returns to the deck.
+  await page.waitForFunction(() => document.querySelectorAll('audio')[0].currentTime > 4.6);
+  const before = await page.evaluate(() => document.querySelectorAll('audio')[0].currentTime);
   await page.click('.transpose-btn >> nth=1');
   await page.waitForFunction(() => document.querySelector('.transpose-display')?.textContent === '+1');
-  await page.waitForFunction(() => document.querySelectorAll('audio')[0].paused, null, { timeout: 5000 })
+  await page.waitForFunction(() => document.querySelectorAll('audio')[0].paused, null)
     .catch(() => assert.fail(`the deck never paused for the granular player: ${problems.join(' | ')}`));
-  await page.waitForSelector('.main-panel-player .bi-pause-circle', { timeout: 3000 });
+  await page.waitForSelector('.main-panel-player .bi-pause-circle');
+  const handedOver = await page.evaluate(() => document.querySelectorAll('audio')[0].currentTime);
+  assert.ok(handedOver >= before, `the song went back from ${before} s to ${handedOver} s`);
   const t0 = await page.$eval('.progress-slider', (e) => Number(e.value));
-  await page.waitForFunction((t) => Number(document.querySelector('.progress-slider').value) > t, t0, { timeout: 3000 });
+  assert.ok((t0 / 100) * 6 >= before - 0.05, `the shown place ${(t0 / 100) * 6} s is behind ${before} s`);
+  await page.waitForFunction((t) => Number(document.querySelector('.progress-slider').value) > t, t0);
   await page.click('.transpose-btn >> nth=0');
   await page.waitForFunction(() => document.querySelector('.transpose-display')?.textContent === '0');
   await page.waitForFunction(() => !document.querySelectorAll('audio')[0].paused);
   // Transposed at double speed from 2 s: the song ends at its own end, about 2 s later.
   await page.click('.transpose-btn >> nth=1');
-  await page.waitForFunction(() => document.querySelectorAll('audio')[0].paused, null, { timeout: 5000 });
+  await page.waitForFunction(() => document.querySelectorAll('audio')[0].paused, null);
   await page.$eval('.progress-slider', (e) => {
     const set = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
     set.call(e, String((2 / 6) * 100));
@@ -77,9 +95,10 @@ test('play, pause, resume and seek a generated song', async () => {
   await page.locator('.main-panel').focus();
   for (let i = 0; i < 20; i++) await page.keyboard.press('h');
   const started = Date.now();
-  await page.waitForSelector('.main-panel-player .bi-play-circle', { timeout: 8000 });
+  await page.waitForSelector('.main-panel-player .bi-play-circle');
   const took = (Date.now() - started) / 1000;
-  assert.ok(took > 1 && took < 3.5, `four song seconds at 2x took ${took} s`);
+  // Four song seconds at double speed cannot take less than two real ones (the unit tests hold the clock's rate).
+  assert.ok(took > 1, `four song seconds at 2x took ${took} s`);
   assert.equal(await page.evaluate(() => document.querySelectorAll('.main-panel-player .time-display')[1].textContent), '00:06');
   assert.equal(Number(await page.$eval('.progress-slider', (e) => e.value)), 100);
   await page.click('.transpose-btn >> nth=0');
@@ -88,8 +107,7 @@ test('play, pause, resume and seek a generated song', async () => {
   await page.click('.main-panel-player .control-button');
   await page.waitForSelector('.main-panel-player .bi-pause-circle');
   // The song plays to its end and the bar shows it stopped.
-  await page.waitForSelector('.main-panel-player .bi-play-circle', { timeout: 8000 });
+  await page.waitForSelector('.main-panel-player .bi-play-circle');
   await page.screenshot({ path: join(app.shots, 'playback.png') });
-  const expected = /Path sync failed|status of 400|sync failed/;
-  assert.deepEqual(problems.filter((p) => !expected.test(p)), []);
+  assert.deepEqual(problems, []);
 });

@@ -1,7 +1,7 @@
 import { act, cleanup, fireEvent, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import type { LibraryNode } from '../shell/libraryTypes';
+import type { LibraryNode } from '../core/libraryTypes';
 import { DirectoryTree, type DirectoryTreeProps } from './DirectoryTree';
 import { headerRowFor } from './libraryLists';
 import { A, A1, a, b, B, lyricsTree, Rock, song1, song2, top } from './libraryListsFixtures';

@@ -1,9 +1,11 @@
 // The library list as a whole: a collapsible tree, or a flat list with an optional title and
 // the smart view's fixed header row. It keeps the selected row in view.
+import './library.css';
+
 import { useCallback, useEffect, useLayoutEffect, useRef } from 'react';
 
 import type { MessageTable } from '../i18n/translations';
-import type { LibraryNode } from '../shell/libraryTypes';
+import type { LibraryNode } from '../core/libraryTypes';
 import { isHeaderRow, type ListTitle, type OpenFolders, type SelectOptions } from './libraryLists';
 import type { LibraryMode } from './libraryReader';
 import { scrollListRowIntoView } from './navigationFocus';

@@ -4,9 +4,9 @@
 import { memo } from 'react';
 
 import { LINKED_LYRICS_MARK } from '../i18n/fixedTexts';
-import { NoteIcon } from '../shell/artwork/NoteIcon';
-import { isLyricsPath } from '../shell/constants';
-import type { LibraryNode } from '../shell/libraryTypes';
+import { NoteIcon } from '../widgets/artwork/NoteIcon';
+import { isLyricsPath } from '../core/constants';
+import type { LibraryNode } from '../core/libraryTypes';
 import { isOpen, type OpenFolders } from './libraryLists';
 
 const EMPTY_OPEN: OpenFolders = Object.freeze({}) as OpenFolders;

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import type { LibraryNode } from '../shell/libraryTypes';
+import type { LibraryNode } from '../core/libraryTypes';
 import {
   currentTreeFor,
   deriveDisplayList,

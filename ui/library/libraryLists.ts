@@ -1,7 +1,7 @@
 // What the library list shows, and the rules that keep the selection on it.
-import { isLyricsPath } from '../shell/constants';
-import { findNodeByPath } from '../shell/helpers';
-import type { LibraryNode } from '../shell/libraryTypes';
+import { isLyricsPath } from '../core/constants';
+import { findNodeByPath } from '../core/helpers';
+import type { LibraryNode } from '../core/libraryTypes';
 import type { LibraryMode } from './libraryReader';
 
 export type SmartListView = 'folders' | 'files';

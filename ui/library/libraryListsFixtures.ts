@@ -1,6 +1,6 @@
 // A small lyrics library shared by the list, navigation and tree tests.
 //   /L/A/A1/x.txt  /L/A/a.txt  /L/A/b.txt  /L/B/c.txt  /L/top.txt
-import type { LibraryNode } from '../shell/libraryTypes';
+import type { LibraryNode } from '../core/libraryTypes';
 
 export const file = (path: string, name = path.slice(path.lastIndexOf('/') + 1).replace(/\.[^.]+$/, '')): LibraryNode =>
   ({ name, type: 'file', path });

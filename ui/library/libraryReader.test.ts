@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { translationsFor } from '../i18n/translations';
-import { setHostBridge, type InvokeArgs, type InvokeOptions } from '../shell/host';
-import type { LibraryNode } from '../shell/libraryTypes';
+import { setHostBridge, type InvokeArgs, type InvokeOptions } from '../platform/host';
+import type { LibraryNode } from '../core/libraryTypes';
 import { FakeHost } from '../tests/fakeHost';
 import {
   chooseLibraryRoot,

@@ -2,10 +2,10 @@
 // mode, and runs the choice of a new library root.
 import { SELECT_MAIN_FOLDER_TITLE_PREFIX } from '../i18n/fixedTexts';
 import { text, type MessageTable } from '../i18n/translations';
-import { AUDIO_EXTENSIONS, LYRICS_EXTENSIONS } from '../shell/constants';
-import { readTextWithFallback } from '../shell/helpers';
-import { join, openDialog, readDir, type DirEntry } from '../shell/host';
-import type { LibraryNode } from '../shell/libraryTypes';
+import { AUDIO_EXTENSIONS, LYRICS_EXTENSIONS } from '../core/constants';
+import { readTextWithFallback } from '../core/helpers';
+import { join, openDialog, readDir, type DirEntry } from '../platform/host';
+import type { LibraryNode } from '../core/libraryTypes';
 
 export type LibraryMode = 'lyrics' | 'infra';
 
@@ -187,6 +187,8 @@ export interface ChooseLibraryRootDeps {
   clearSelection(): void;
   loadLibraryTree(mode: LibraryMode): Promise<void>;
   storage?: Pick<Storage, 'setItem'>;
+  // The folder the dialog starts in.
+  defaultPath?: string;
   // The pause that lets the loading notice be drawn first.
   pause?(ms: number): Promise<void>;
 }
@@ -200,7 +202,9 @@ export async function chooseLibraryRoot(deps: ChooseLibraryRootDeps): Promise<vo
   const { mode } = deps;
   let chosen: unknown;
   try {
-    chosen = await openDialog({ directory: true, multiple: false, title: selectFolderDialogTitle(mode, deps.translations) });
+    chosen = await openDialog({
+      directory: true, multiple: false, title: selectFolderDialogTitle(mode, deps.translations), defaultPath: deps.defaultPath,
+    });
   } catch (e) {
     console.error('Error processing selected folder:', e);
     return;

@@ -1,9 +1,9 @@
 // Switching between the two libraries so each comes back where the user left it,
 // and revealing an item in the list. Pure decisions; DesktopApp applies them and
 // runs the timers.
-import { isLyricsPath } from '../shell/constants';
-import { findNodeByPath, parentFolderOf } from '../shell/helpers';
-import type { LibraryNode } from '../shell/libraryTypes';
+import { isLyricsPath } from '../core/constants';
+import { findNodeByPath, parentFolderOf } from '../core/helpers';
+import type { LibraryNode } from '../core/libraryTypes';
 import type { SmartListView } from './libraryLists';
 import type { LibraryMode } from './libraryReader';
 

@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 
-import type { LibraryNode } from '../shell/libraryTypes';
+import type { LibraryNode } from '../core/libraryTypes';
 import { deriveDisplayList, folderOnly, headerRowFor, type OpenFolders, type SelectOptions } from './libraryLists';
 import { A, A1, a, b, B, c, file, folder, lyricsTree, Rock, song1, song2, storeRoots, top, x } from './libraryListsFixtures';
 import {

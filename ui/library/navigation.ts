@@ -1,7 +1,7 @@
 // Selection and list-key decisions as plain functions; DesktopApp applies what they answer.
-import { isAudioPath, isLyricsPath } from '../shell/constants';
-import { findNodeByPath, parentFolderOf } from '../shell/helpers';
-import type { LibraryNode } from '../shell/libraryTypes';
+import { isAudioPath, isLyricsPath } from '../core/constants';
+import { findNodeByPath, parentFolderOf } from '../core/helpers';
+import type { LibraryNode } from '../core/libraryTypes';
 import {
   isHeaderRow, isOpen, type ListSource, type OpenFolders, type SelectOptions, type SmartListView,
 } from './libraryLists';

@@ -49,8 +49,15 @@ export interface FocusRestoreRequest {
   mainPanel: () => HTMLElement | null | undefined;
 }
 
+// A field of an open side panel or dialog keeps the focus the user gave it: typed letters
+// must reach it, not act as shortcuts on the list.
+export function focusHeldByPanel(active: Element | null = document.activeElement): boolean {
+  return !!active?.closest('.right-panel-container, [role="dialog"]');
+}
+
 // One attempt: the row, else the main panel, else the window when nothing holds the focus.
 export function focusListTargetOnce(req: FocusRestoreRequest): void {
+  if (focusHeldByPanel()) return;
   if (req.targetPath !== null && focusListRow(req.container(), req.targetPath)) return;
   req.mainPanel()?.focus({ preventScroll: true });
   const active = document.activeElement;

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import type { FileInfo, LibraryNode } from '../shell/libraryTypes';
+import type { FileInfo, LibraryNode } from '../core/libraryTypes';
 import { filterResults, headerInfoLineOf, searchMatches, searchResults, uniqueOptionsOf } from './searchFilter';
 
 const file = (path: string): LibraryNode => ({ name: path.split('/').pop()!.replace(/\.[^.]*$/, ''), type: 'file', path });

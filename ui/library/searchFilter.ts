@@ -3,9 +3,9 @@
 import {
   FILTER_CRITERIA_SEPARATOR, FILTER_RESULTS_TITLE, SEARCH_RESULTS_TITLE, SEARCH_TEXT_SUFFIX,
 } from '../i18n/fixedTexts';
-import { SOLFEGE_NOTES } from '../shell/constants';
-import { foldForSearch, turkishLower } from '../shell/helpers';
-import type { FileInfo, LibraryNode } from '../shell/libraryTypes';
+import { SOLFEGE_NOTES } from '../core/constants';
+import { foldForSearch, turkishLower } from '../core/helpers';
+import type { FileInfo, LibraryNode } from '../core/libraryTypes';
 import type { ResultList } from './libraryLists';
 
 export interface FilterCriteria {

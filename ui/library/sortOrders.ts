@@ -1,5 +1,5 @@
 // The stored custom order of siblings, applied over the reading order of a tree.
-import type { LibraryNode } from '../shell/libraryTypes';
+import type { LibraryNode } from '../core/libraryTypes';
 
 // Key "root" for the top level of either tree, else the parent folder's path.
 export type SortOrders = Record<string, string[]>;

@@ -1,11 +1,13 @@
 // The lyrics panel: a header with the item's icon, name and song time, then the
 // scrolling lyrics view, or the empty placeholder.
+import './lyrics.css';
+
 import type { ReactNode, RefObject } from 'react';
 
 import { text, toUpperInvariant, type MessageTable } from '../i18n/translations';
-import { NoteIcon } from '../shell/artwork/NoteIcon';
-import { isLyricsPath } from '../shell/constants';
-import type { LibraryNode } from '../shell/libraryTypes';
+import { NoteIcon } from '../widgets/artwork/NoteIcon';
+import { isLyricsPath } from '../core/constants';
+import type { LibraryNode } from '../core/libraryTypes';
 import type { Settings } from '../settings/settingsRecord';
 import { LyricsView } from './LyricsView';
 

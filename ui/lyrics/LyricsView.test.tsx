@@ -82,7 +82,8 @@ describe('LyricsView, plain form', () => {
     expect(block(view(lyrics)).innerHTML).toBe(html);
   });
 
-  it('agrees with the text pipeline on many mixed texts', () => {
+  // Four hundred renders: a machine busy with other work gets a minute.
+  it('agrees with the text pipeline on many mixed texts', { timeout: 60_000 }, () => {
     const fragments = ['A', 'Am', 'C', 'G7', 'C/G', 'Bb', 'Hm', 'am', ' ', '  ', '\t', '\n', '\r\n', '\r', ',', '.', '!', '?',
       '(', ')', '[', ']', '[Am]', 'x', 'la', '&', '<', '>', '"', '\u200b', '/', '#', 'b', '7', '-', '<br', '</span>'];
     let seed = 12345;

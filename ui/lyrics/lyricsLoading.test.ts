@@ -1,8 +1,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { translationsFor } from '../i18n/translations';
-import { setHostBridge } from '../shell/host';
-import type { LibraryNode } from '../shell/libraryTypes';
+import { setHostBridge } from '../platform/host';
+import type { LibraryNode } from '../core/libraryTypes';
 import { FakeHost } from '../tests/fakeHost';
 import { lyricsSourceOf, readLyricsForItem, textToDisplay } from './lyricsLoading';
 

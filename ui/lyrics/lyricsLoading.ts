@@ -1,9 +1,9 @@
 // Which item's lyrics are shown, and reading them: the item's own file in lyrics mode,
 // else its linked file; three attempts 100 ms apart; an audio target is never read.
 import { text, type MessageTable } from '../i18n/translations';
-import { isAudioPath, isLyricsPath } from '../shell/constants';
-import { readTextWithFallback } from '../shell/helpers';
-import type { LibraryNode } from '../shell/libraryTypes';
+import { isAudioPath, isLyricsPath } from '../core/constants';
+import { readTextWithFallback } from '../core/helpers';
+import type { LibraryNode } from '../core/libraryTypes';
 
 export type LyricsMode = 'lyrics' | 'infra';
 

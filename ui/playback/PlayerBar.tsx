@@ -1,9 +1,11 @@
 // The player bar at the foot of the main panel.
+import './playback.css';
+
 import type { CSSProperties } from 'react';
 
 import { text, type MessageTable } from '../i18n/translations';
-import type { FileInfo, LibraryNode } from '../shell/libraryTypes';
-import { formatTime, hasUsableDuration, transposeLabel } from './playbackRules';
+import type { FileInfo, LibraryNode } from '../core/libraryTypes';
+import { formatTime, hasUsableDuration, SEEK_SLIDER_STEP, transposeButtonsDisabled, transposeLabel } from './playbackRules';
 
 export interface PlayerBarProps {
   translations: Readonly<MessageTable>;
@@ -35,6 +37,7 @@ export function PlayerBar(p: PlayerBarProps) {
   const isFile = p.nowPlayingItem?.type === 'file';
   const progress = isFile ? p.progress : 0;
   const seekable = !!p.nowPlayingItem && hasUsableDuration(p.duration);
+  const transposeOff = transposeButtonsDisabled(p.currentTranspose, p.listAutoPlayRuns);
   return (
     <div className="main-panel-player">
       <button type="button" className="control-button" title={text(t, 'play_pause')}
@@ -49,7 +52,7 @@ export function PlayerBar(p: PlayerBarProps) {
         <i className="bi bi-music-note" style={{ color: '#00FF66', fontSize: '1rem' }} />:{songTempo(p.fileInfo)}
       </span>
       <span className="time-display">{formatTime(p.currentTime)}</span>
-      <input type="range" className="progress-slider" min={0} max={100} step={0.1} value={progress} disabled={!seekable}
+      <input type="range" className="progress-slider" min={0} max={100} step={SEEK_SLIDER_STEP} value={progress} disabled={!seekable}
         style={{ '--progress-percent': `${progress}%` } as CSSProperties}
         onChange={(e) => p.onSeek(Number(e.target.value))} />
       <span className="time-display">{formatTime(p.duration)}</span>
@@ -64,10 +67,10 @@ export function PlayerBar(p: PlayerBarProps) {
       </div>
       <div className="transpose-wrapper transpose-container">
         <button type="button" className="transpose-btn" title={text(t, 'transpose_down')}
-          disabled={p.listAutoPlayRuns || p.currentTranspose <= -6} onClick={() => p.onTransposeChange(-1)}>-</button>
+          disabled={transposeOff.down} onClick={() => p.onTransposeChange(-1)}>-</button>
         <span className="transpose-display">{transposeLabel(p.currentTranspose)}</span>
         <button type="button" className="transpose-btn" title={text(t, 'transpose_up')}
-          disabled={p.listAutoPlayRuns || p.currentTranspose >= 6} onClick={() => p.onTransposeChange(1)}>+</button>
+          disabled={transposeOff.up} onClick={() => p.onTransposeChange(1)}>+</button>
       </div>
     </div>
   );

@@ -10,7 +10,6 @@ import {
   TRANSPOSE_MIN,
   anchorClock,
   clampSpeed,
-  clampTranspose,
   countdownText,
   deckVolume,
   detuneCents,
@@ -28,7 +27,6 @@ import {
   pollTransposed,
   progressPercent,
   realSecondsToEnd,
-  rebaseClock,
   seekClock,
   seekFromPointerFraction,
   seekTarget,
@@ -39,7 +37,6 @@ import {
   stepSpeed,
   storedEqSettings,
   storedPlaybackRate,
-  transportPositionFor,
   transposeButtonsDisabled,
   transposeLabel,
   transposeTransition,
@@ -198,14 +195,6 @@ describe('transposition', () => {
   });
 
   it.each([
-    [9, 6],
-    [-9, -6],
-    [2.4, 2],
-  ])('clamps %s to %s', (n, c) => {
-    expect(clampTranspose(n)).toBe(c);
-  });
-
-  it.each([
     [1, 100],
     [-1, -100],
     [6, 600],
@@ -249,25 +238,22 @@ describe('transposition', () => {
 });
 
 describe('hand-overs', () => {
-  it('+1 while playing at 01:10 starts the transport from 70 s', () => {
-    const plan = handOverToGranular({ deckPlaying: true, deckPosition: 70, transportPosition: 0, rate: 1 });
+  it('a playing deck starts the transport from its place at the moment the player is ready', () => {
+    const plan = handOverToGranular({ deckPlaying: true, deckPosition: 70, rate: 1 });
     expect(plan.startTransport).toBe(true);
     expect(plan.transportFrom).toBe(70);
     expect(songPositionAt(plan.clock, 70)).toBe(70);
   });
 
-  it('a paused deck leaves the transport where it stands', () => {
-    const plan = handOverToGranular({ deckPlaying: false, deckPosition: 70, transportPosition: 0, rate: 1 });
-    expect(plan.startTransport).toBe(false);
-    expect(plan.transportFrom).toBeNull();
-    expect(songPositionAt(plan.clock, 0)).toBe(0);
+  it('a paused deck puts the transport at its place without starting it', () => {
+    const plan = handOverToGranular({ deckPlaying: false, deckPosition: 70, rate: 1.5 });
+    expect(plan).toMatchObject({ startTransport: false, transportFrom: 70 });
+    expect(songPositionAt(plan.clock, 70)).toBe(70);
   });
 
   it('−1 at +1 while playing at transport 95 s continues the deck at 95 s', () => {
     const clock = anchorClock(0, 0, 1);
-    expect(
-      handBackToDeck({ isPlaying: true, transportStarted: true, transportPosition: 95, clock, deckPosition: 10 }),
-    ).toEqual({ position: 95, resume: true });
+    expect(handBackToDeck({ transportStarted: true, transportPosition: 95, clock })).toEqual({ position: 95, resume: true });
   });
 
   it.each([
@@ -277,52 +263,25 @@ describe('hand-overs', () => {
     [2, 30, 20, 70],
     [0.5, 100, 40, 120],
   ])('at speed %s from %s s, %s transport s later the deck takes %s s', (rate, from, played, expected) => {
-    const plan = handOverToGranular({ deckPlaying: true, deckPosition: from, transportPosition: 0, rate });
-    const r = handBackToDeck({
-      isPlaying: true,
-      transportStarted: true,
-      transportPosition: plan.transportFrom! + played,
-      clock: plan.clock,
-      deckPosition: from,
-    });
+    const plan = handOverToGranular({ deckPlaying: true, deckPosition: from, rate });
+    const r = handBackToDeck({ transportStarted: true, transportPosition: plan.transportFrom + played, clock: plan.clock });
     expect(r.position).toBeCloseTo(expected, 10);
     expect(r.resume).toBe(true);
   });
 
-  it('a paused transport gives the deck its own place', () => {
-    const clock = anchorClock(0, 0, 1.5);
-    expect(
-      handBackToDeck({ isPlaying: false, transportStarted: false, transportPosition: 50, clock, deckPosition: 33 }),
-    ).toEqual({ position: 33, resume: false });
-    expect(
-      handBackToDeck({ isPlaying: false, transportStarted: false, transportPosition: 50, clock, deckPosition: null }),
-    ).toEqual({ position: 0, resume: false });
-    // isPlaying alone still resumes the deck
-    expect(
-      handBackToDeck({ isPlaying: true, transportStarted: false, transportPosition: 50, clock, deckPosition: 33 }),
-    ).toEqual({ position: 33, resume: true });
+  it('a paused transport hands back the place of the song clock without resuming', () => {
+    // Sought to 33 s while paused: the clock was anchored there.
+    const clock = anchorClock(33, 33, 1.5);
+    expect(handBackToDeck({ transportStarted: false, transportPosition: 33, clock })).toEqual({ position: 33, resume: false });
+    expect(handBackToDeck({ transportStarted: false, transportPosition: -5, clock: anchorClock(0, 0, 1) }).position).toBe(0);
   });
 });
 
 describe('transposed song clock', () => {
-  it('a speed change keeps the place and bends only what follows', () => {
-    let clock = anchorClock(70, 70, 1);
-    clock = rebaseClock(clock, 80, 2);
-    expect(songPositionAt(clock, 80)).toBe(80);
-    expect(songPositionAt(clock, 85)).toBe(90);
-    clock = rebaseClock(clock, 85, 0.5);
-    expect(songPositionAt(clock, 89)).toBe(92);
-  });
-
   it('a seek realigns transport and song', () => {
     const clock = seekClock(anchorClock(10, 30, 2), 100);
     expect(songPositionAt(clock, 100)).toBe(100);
-    expect(transportPositionFor(clock, 110)).toBe(105);
-  });
-
-  it('transport and song place convert both ways', () => {
-    const clock = anchorClock(12, 40, 1.25);
-    expect(songPositionAt(clock, transportPositionFor(clock, 77))).toBeCloseTo(77, 10);
+    expect(songPositionAt(clock, 110)).toBe(120);
   });
 });
 
@@ -355,7 +314,7 @@ describe('transposed poll and the end of the song', () => {
   it.each(cases)('at speed %s and transposition %s the song ends at its duration', (rate, transpose) => {
     const duration = 180;
     const from = 30;
-    const plan = handOverToGranular({ deckPlaying: true, deckPosition: from, transportPosition: 0, rate });
+    const plan = handOverToGranular({ deckPlaying: true, deckPosition: from, rate });
     const endAt = plan.transportFrom! + realSecondsToEnd(from, duration, rate);
     const just = pollTransposed({ transpose, transportStarted: true, duration, clock: plan.clock, transportPosition: endAt - 0.05 });
     const at = pollTransposed({ transpose, transportStarted: true, duration, clock: plan.clock, transportPosition: endAt });

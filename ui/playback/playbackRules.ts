@@ -149,8 +149,6 @@ export const CENTS_PER_SEMITONE = 100;
 export const GRAIN_SIZE_SECONDS = 0.1;
 export const GRAIN_OVERLAP_SECONDS = 0.1;
 
-export const clampTranspose = (n: number): number => clamp(Math.round(n), TRANSPOSE_MIN, TRANSPOSE_MAX);
-
 // Steps past the range are ignored, not clamped.
 export function nextTranspose(current: number, delta: number): number | null {
   const next = current + delta;
@@ -198,15 +196,6 @@ export function songPositionAt(clock: TransposedClock, transportPosition: number
   return clock.songAt + (transportPosition - clock.transportAt) * clock.rate;
 }
 
-export function transportPositionFor(clock: TransposedClock, songPosition: number): number {
-  return clock.transportAt + (songPosition - clock.songAt) / clock.rate;
-}
-
-// A speed change keeps the current song place and only bends the slope after it.
-export function rebaseClock(clock: TransposedClock, transportPosition: number, rate: number): TransposedClock {
-  return anchorClock(transportPosition, songPositionAt(clock, transportPosition), rate);
-}
-
 // A seek puts transport and song at the same place again.
 export function seekClock(clock: TransposedClock, songPosition: number): TransposedClock {
   return anchorClock(songPosition, songPosition, clock.rate);
@@ -215,49 +204,33 @@ export function seekClock(clock: TransposedClock, songPosition: number): Transpo
 export interface HandOverInput {
   deckPlaying: boolean;
   deckPosition: number;
-  transportPosition: number;
   rate: number;
 }
 
 export interface HandOverPlan {
   startTransport: boolean;
-  transportFrom: number | null;
+  transportFrom: number;
   clock: TransposedClock;
 }
 
-// Deck → granular player: a playing deck's place at the key press becomes the transport
-// start; a paused deck leaves the transport where it stands.
+// Deck → transposed player, taken when the player is ready: the deck's place at that moment
+// (not at the key press: the deck played on while the player loaded) becomes the transport's
+// place, so the song never jumps back; a playing deck starts the transport there.
 export function handOverToGranular(input: HandOverInput): HandOverPlan {
-  if (input.deckPlaying) {
-    return {
-      startTransport: true,
-      transportFrom: input.deckPosition,
-      clock: anchorClock(input.deckPosition, input.deckPosition, input.rate),
-    };
-  }
-  return {
-    startTransport: false,
-    transportFrom: null,
-    clock: anchorClock(input.transportPosition, input.transportPosition, input.rate),
-  };
+  const from = Math.max(0, input.deckPosition);
+  return { startTransport: input.deckPlaying, transportFrom: from, clock: anchorClock(from, from, input.rate) };
 }
 
 export interface HandBackInput {
-  isPlaying: boolean;
   transportStarted: boolean;
   transportPosition: number;
   clock: TransposedClock;
-  deckPosition: number | null;
 }
 
-// Granular player → deck: a running transport gives the player's song place (rate included);
-// a paused one leaves the deck at its own place.
+// Transposed player → deck: the song clock holds the place (a seek while paused moved the
+// clock, not the deck); a running transport resumes the deck.
 export function handBackToDeck(input: HandBackInput): { position: number; resume: boolean } {
-  const resume = input.isPlaying || input.transportStarted;
-  const position = input.transportStarted
-    ? Math.max(0, songPositionAt(input.clock, input.transportPosition))
-    : (input.deckPosition ?? 0);
-  return { position, resume };
+  return { position: Math.max(0, songPositionAt(input.clock, input.transportPosition)), resume: input.transportStarted };
 }
 
 export const FADE_LEAD_SECONDS = 8.1;

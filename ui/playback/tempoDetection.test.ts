@@ -8,21 +8,21 @@ import {
   analysisLength,
   analyzeBpm,
   analyzeBpmFromChannels,
+  beatPeriod,
   biquadCoefficients,
+  envelopeContrast,
   estimateBpm,
   foldTempo,
   formatBpm,
   keepLoudestHalf,
   mixToMono,
+  peakIntervals,
   renderBassBand,
   snapTempo,
-  tempoCandidates,
-  tempoHistogram,
-  voteWinner,
   windowLength,
   windowPeaks,
 } from './tempoDetection';
-import { clickTrack, drumPattern, stereo } from './tempoTestSignals';
+import { addNoise, clickTrack, drumPattern, seededRandom, stereo } from './tempoTestSignals';
 
 // Synthetic beats land within a sample or two of their grid, so the vote's mean sits
 // well inside this; the algorithm itself only promises the ±1 BPM band around the winner.
@@ -30,6 +30,8 @@ const TOLERANCE = 0.5;
 const SECONDS = 12;
 
 const folded = (bpm: number) => foldTempo(bpm);
+// An analysis is a few hundred milliseconds of arithmetic; a machine busy with other work gets a minute.
+const BUDGET = { timeout: 60_000 };
 
 function decodedOf(channels: Float32Array[], sampleRate: number): DecodedAudio {
   return {
@@ -53,7 +55,7 @@ function depsFor(channels: Float32Array[], sampleRate: number) {
   };
 }
 
-describe('known tempi', () => {
+describe('known tempi', BUDGET, () => {
   const tempi = [70, 90, 120, 128, 140, 174];
   for (const sampleRate of [22050, 44100, 48000]) {
     for (const bpm of tempi) {
@@ -107,7 +109,32 @@ describe('known tempi', () => {
   });
 });
 
-describe('ending on degenerate input', () => {
+describe('signals without beats and fast tracks', BUDGET, () => {
+  const sr = 22050;
+  const seconds = 30;
+  const rnd = seededRandom(5);
+  const sine = (hz: number) => Float32Array.from({ length: sr * seconds }, (_, i) => 0.5 * Math.sin((2 * Math.PI * hz * i) / sr));
+  it.each<[string, () => Float32Array]>([
+    ['a steady 440 Hz sine', () => sine(440)],
+    ['a steady 220 Hz tone', () => sine(220)],
+    ['a steady 125 Hz hum in the band', () => sine(125)],
+    ['white noise', () => Float32Array.from({ length: sr * seconds }, () => rnd() * 2 - 1)],
+    ['a tone with noise', () => addNoise(sine(220), 0.3, 9)],
+  ])('%s has no tempo', (_label, signal) => {
+    expect(analyzeBpmFromChannels([signal()], sr)).toBeNull();
+  });
+
+  it.each([
+    [174, 87], [180, 90], [160, 80], [200, 100],
+  ])('a click track at %s BPM folds to its half, %s', (bpm, half) => {
+    for (const s of [12, 60]) {
+      const got = analyzeBpmFromChannels([clickTrack({ bpm, sampleRate: sr, seconds: s })], sr);
+      expect(Math.abs(got! - half)).toBeLessThanOrEqual(TOLERANCE);
+    }
+  });
+});
+
+describe('ending on degenerate input', BUDGET, () => {
   const sr = 44100;
 
   it('silence gives no result', () => {
@@ -183,11 +210,11 @@ describe('steps', () => {
     expect(keepLoudestHalf(peaks)).toEqual([peaks[0], peaks[1]]);
   });
 
-  it('candidates look ahead nine peaks and fold into 75..150', () => {
-    const kept = Array.from({ length: 12 }, (_, k) => ({ index: k * 100, level: 1 }));
-    const c = tempoCandidates(kept, 100);
-    expect(c.length).toBe(9 * 3 + 8 + 7 + 6 + 5 + 4 + 3 + 2 + 1);
-    for (const t of c) expect(t >= 75 && t <= 150).toBe(true);
+  it('intervals look ahead nine peaks and leave out equal indices', () => {
+    const kept = [{ index: 0, level: 1 }, { index: 0, level: 1 }, ...Array.from({ length: 11 }, (_, k) => ({ index: (k + 1) * 100, level: 1 }))];
+    const d = peakIntervals(kept);
+    expect(d.every((x) => x > 0)).toBe(true);
+    expect(d.filter((x) => x === 100)).toHaveLength(12);
     expect(foldTempo(180)).toBe(90);
     expect(foldTempo(60)).toBe(120);
     expect(foldTempo(40)).toBe(80);
@@ -195,13 +222,23 @@ describe('steps', () => {
     expect(foldTempo(75)).toBe(75);
   });
 
-  it('the first added key wins a tie of scores', () => {
-    const h = tempoHistogram([100, 130, 100.4, 130.2]);
-    expect([...h.keys()]).toEqual([100, 130]);
-    expect(voteWinner(h)).toBe(100);
-    expect(voteWinner(tempoHistogram([130, 100, 100.4, 130.2]))).toBe(130);
-    // Neighbours count: 121 scores 1 + 2, ahead of the 80 pair, and 122 only equals it.
-    expect(voteWinner(tempoHistogram([80, 80, 121, 122, 122]))).toBe(121);
+  it.each([
+    // samples per second, beat intervals (in beats), beat in samples, expected period
+    ['the longest period that explains every interval', 1000, [1, 2, 3, 1, 2], 500, 500],
+    ['odd multiples keep the period short', 1000, [1, 3, 1, 3, 1], 345, 345],
+    ['a beat longer than the range is seen at its half', 1000, [1, 2, 1], 1000, 500],
+  ])('beat period: %s', (_label, sr, beats, beat, expected) => {
+    const got = beatPeriod(beats.map((k) => k * beat), sr);
+    expect(got!.period).toBeCloseTo(expected, 6);
+    expect(got!.explained).toBe(1);
+  });
+
+  it('level contrast: steady for a tone, high for beats, none for silence', () => {
+    const sr = 8000;
+    const tone = Float32Array.from({ length: sr * 4 }, (_, i) => Math.sin((2 * Math.PI * 125 * i) / sr));
+    expect(envelopeContrast(tone, sr)).toBeLessThan(1.05);
+    expect(envelopeContrast(renderBassBand([clickTrack({ bpm: 120, sampleRate: sr, seconds: 4 })], sr), sr)).toBeGreaterThan(5);
+    expect(envelopeContrast(new Float32Array(sr), sr)).toBe(0);
   });
 
   it('snaps a mean within 0.05 of a whole number', () => {

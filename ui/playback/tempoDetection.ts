@@ -1,7 +1,8 @@
-// Tempo from the bass pulse: band 100-150 Hz, loudest half-second peaks, interval vote.
+// Tempo from the bass pulse: band 100-150 Hz, loudest half-second peaks, and the beat period
+// that explains the intervals between nearby peaks as whole numbers of beats.
 // The numeric core works on plain sample arrays; Web Audio only decodes and renders.
 
-import { readFile } from '../shell/host';
+import { readFile } from '../platform/host';
 
 export const BPM_MIN = 75;
 export const BPM_MAX = 150;
@@ -81,41 +82,90 @@ export function foldTempo(t: number): number {
   return t;
 }
 
-export function tempoCandidates(kept: readonly WindowPeak[], sampleRate: number): number[] {
-  const candidates: number[] = [];
+// Beat periods looked for: 200 ms (300 BPM, twice the top of the range, so fast songs are seen
+// at their own pulse and fold to its half) to 800 ms (75 BPM).
+export const PERIOD_MIN_SECONDS = 0.2;
+export const PERIOD_MAX_SECONDS = 60 / BPM_MIN;
+export const PERIOD_STEP_SECONDS = 0.001;
+// An interval is a whole number of beats when it lies this close to one.
+export const PERIOD_TOLERANCE_SECONDS = 0.015;
+// The share of intervals the beat period must explain: peaks of noise fall anywhere.
+export const MIN_EXPLAINED_SHARE = 0.45;
+// Beats make the band's level rise and fall: a steady tone or hum does not (the 99th over the
+// 50th percentile of 20 ms levels; the 99th still sees sparse beats, and not a start transient).
+export const ENVELOPE_FRAME_SECONDS = 0.02;
+export const MIN_ENVELOPE_CONTRAST = 1.25;
+
+// Intervals in samples between each kept peak and the nine after it; equal indices (all-zero
+// windows) say nothing and are left out.
+export function peakIntervals(kept: readonly WindowPeak[]): number[] {
+  const out: number[] = [];
   for (let i = 0; i < kept.length; i++) {
     for (let j = 1; j <= MAX_PEAK_LOOKAHEAD && i + j < kept.length; j++) {
       const d = kept[i + j].index - kept[i].index;
-      // Equal indices come only from all-zero windows; their interval says nothing.
-      if (d <= 0) continue;
-      const t = foldTempo((60 * sampleRate) / d);
-      if (Number.isFinite(t)) candidates.push(t);
+      if (d > 0) out.push(d);
     }
   }
-  return candidates;
+  return out;
 }
 
-// Map keeps first-insertion order, which decides ties in the vote.
-export function tempoHistogram(candidates: readonly number[]): Map<number, number> {
-  const histogram = new Map<number, number>();
-  for (const t of candidates) {
-    const key = roundHalfUp(t);
-    histogram.set(key, (histogram.get(key) ?? 0) + 1);
-  }
-  return histogram;
-}
-
-export function voteWinner(histogram: ReadonlyMap<number, number>): number | null {
-  let winner: number | null = null;
-  let best = -1;
-  for (const k of histogram.keys()) {
-    const score = (histogram.get(k - 1) ?? 0) + (histogram.get(k) ?? 0) + (histogram.get(k + 1) ?? 0);
-    if (score > best) {
-      best = score;
-      winner = k;
+export function envelopeContrast(signal: ArrayLike<number>, sampleRate: number): number {
+  const frame = Math.max(1, Math.round(ENVELOPE_FRAME_SECONDS * sampleRate));
+  const levels: number[] = [];
+  for (let start = 0; start + frame <= signal.length; start += frame) {
+    let sum = 0;
+    for (let i = start; i < start + frame; i++) {
+      const v = signal[i];
+      if (Number.isFinite(v)) sum += v * v;
     }
+    levels.push(Math.sqrt(sum / frame));
   }
-  return winner;
+  if (levels.length < 2) return 0;
+  levels.sort((x, y) => x - y);
+  const at = (q: number) => levels[Math.min(levels.length - 1, Math.floor(q * levels.length))];
+  const median = at(0.5);
+  const high = at(0.99);
+  if (!(high > 0)) return 0;
+  return median > 0 ? high / median : Infinity;
+}
+
+export interface BeatPeriod {
+  // Samples per beat, refined over the intervals it explains.
+  period: number;
+  // The share of all intervals that are whole numbers of beats.
+  explained: number;
+}
+
+// The beat period that explains most intervals as whole numbers of beats; of near-equal ones
+// the longest, since every half of a period explains its intervals too.
+export function beatPeriod(intervals: readonly number[], sampleRate: number): BeatPeriod | null {
+  if (intervals.length === 0 || !(sampleRate > 0)) return null;
+  const tolerance = PERIOD_TOLERANCE_SECONDS * sampleRate;
+  const fits = (d: number, p: number) => {
+    const k = Math.round(d / p);
+    return k >= 1 && Math.abs(d - k * p) <= tolerance;
+  };
+  const scores: { p: number; n: number }[] = [];
+  let best = 0;
+  for (let s = PERIOD_MIN_SECONDS; s <= PERIOD_MAX_SECONDS + 1e-9; s += PERIOD_STEP_SECONDS) {
+    const p = s * sampleRate;
+    let n = 0;
+    for (const d of intervals) if (fits(d, p)) n++;
+    scores.push({ p, n });
+    if (n > best) best = n;
+  }
+  if (best === 0) return null;
+  let chosen = 0;
+  for (const { p, n } of scores) if (n >= best * 0.97) chosen = p;
+  // The mean of d / k over the intervals the chosen period explains.
+  let sum = 0;
+  let count = 0;
+  for (const d of intervals) {
+    if (!fits(d, chosen)) continue;
+    sum += d / Math.round(d / chosen);
+    count++;
+  }
+  return count ? { period: sum / count, explained: best / intervals.length } : null;
 }
 
 export function snapTempo(mean: number): number {
@@ -130,20 +180,10 @@ export function estimateBpm(signal: ArrayLike<number>, sampleRate: number): numb
   // turns into one start transient and then zeros) must not vote for a tempo.
   const kept = keepLoudestHalf(windowPeaks(signal, sampleRate)).filter((p) => p.level > 0);
   if (kept.length < 2) return null;
-  const candidates = tempoCandidates(kept, sampleRate);
-  if (candidates.length === 0) return null;
-  const winner = voteWinner(tempoHistogram(candidates));
-  if (winner === null) return null;
-  let sum = 0;
-  let n = 0;
-  for (const t of candidates) {
-    if (Math.abs(t - winner) <= 1) {
-      sum += t;
-      n++;
-    }
-  }
-  if (n === 0) return null;
-  const answer = snapTempo(sum / n);
+  if (envelopeContrast(signal, sampleRate) < MIN_ENVELOPE_CONTRAST) return null;
+  const beat = beatPeriod(peakIntervals(kept), sampleRate);
+  if (!beat || beat.explained < MIN_EXPLAINED_SHARE) return null;
+  const answer = snapTempo(foldTempo((60 * sampleRate) / beat.period));
   return Number.isFinite(answer) ? answer : null;
 }
 

@@ -1,6 +1,6 @@
 // One in-memory host for every suite: files and folders, scripted dialog answers,
 // delays and failures on demand, and a log of the calls.
-import type { HostBridge, InvokeArgs, InvokeOptions } from '../shell/host';
+import type { HostBridge, InvokeArgs, InvokeOptions } from '../platform/host';
 
 type Handler = (args: Record<string, unknown>, body?: Uint8Array, headers?: Record<string, string>) => unknown;
 

@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-libra
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { layoutTranslationSupplement, translationsFor } from '../../i18n/translations';
-import { setHostBridge } from '../../shell/host';
+import { setHostBridge } from '../../platform/host';
 import { FakeHost } from '../../tests/fakeHost';
 import { INFRA_PATH_KEY, LINK_MAP_KEY, LYRICS_PATH_KEY, type LinkMap } from '../persistence/storageKeys';
 import { AutoLinkSection, type AutoLinkSectionProps } from './AutoLinkSection';

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from 'vitest';
 
 import { translationsFor } from '../../i18n/translations';
-import { setHostBridge } from '../../shell/host';
+import { setHostBridge } from '../../platform/host';
 import { FakeHost } from '../../tests/fakeHost';
 import { INFRA_PATH_KEY, LINK_MAP_KEY, LYRICS_PATH_KEY, type LinkMap } from '../persistence/storageKeys';
 import {

@@ -2,8 +2,8 @@
 // settings window, and the start-up re-link, which gives newly found copies of linked songs
 // the same lyrics. The walks are plain async functions, so a library-wide lock can wrap them.
 import { formatCount, text, type MessageTable } from '../../i18n/translations';
-import { AUDIO_EXTENSIONS, LYRICS_EXTENSIONS } from '../../shell/constants';
-import { join, message, readDir, type DirEntry } from '../../shell/host';
+import { AUDIO_EXTENSIONS, LYRICS_EXTENSIONS } from '../../core/constants';
+import { join, message, readDir, type DirEntry } from '../../platform/host';
 import { put } from '../persistence/jsonShape';
 import type { LinkMap } from '../persistence/storageKeys';
 import { applyLinkMap, mergeLinks, storedLibraryRoots, type LibraryRoots, type LinkStoreTarget } from './linkStore';

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from 'vitest';
 
-import { setHostBridge } from '../../shell/host';
+import { setHostBridge } from '../../platform/host';
 import { FakeHost } from '../../tests/fakeHost';
 import { INFRA_PATH_KEY, LINK_MAP_KEY, LYRICS_PATH_KEY, type LinkMap } from '../persistence/storageKeys';
 import { applyLinkMap, mergeLinks, storedLibraryRoots } from './linkStore';
@@ -52,11 +52,11 @@ describe('applyLinkMap', () => {
   });
 
   it('stays silent about a failed mirror write unless given a text to log', async () => {
-    // No mirror folder: the write fails.
+    host.failWhen('plugin:fs|write_text_file', () => 'disk full');
     await applyLinkMap(MAP, { setInfraLyricsMap: () => {} });
     expect(error).not.toHaveBeenCalled();
     await applyLinkMap(MAP, { setInfraLyricsMap: () => {} }, { mirrorFailureText: 'Links sync failed:' });
-    expect(error).toHaveBeenCalledWith('Links sync failed:', expect.stringContaining('No such file'));
+    expect(error).toHaveBeenCalledWith('Links sync failed:', expect.stringContaining('disk full'));
     expect(localStorage.getItem(LINK_MAP_KEY)).toBe(JSON.stringify(MAP));
   });
 

@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from 'vitest';
 
 import { translationsFor } from '../../i18n/translations';
-import { setHostBridge } from '../../shell/host';
-import type { LibraryNode } from '../../shell/libraryTypes';
+import { setHostBridge } from '../../platform/host';
+import type { LibraryNode } from '../../core/libraryTypes';
 import { FakeHost } from '../../tests/fakeHost';
 import { LINK_MAP_KEY, type LinkMap } from '../persistence/storageKeys';
 import { handleLinkLyrics, linkLyricsDialogTitle, songPathsNamed, type LinkLyricsRun } from './manualLink';

@@ -2,8 +2,8 @@
 // that name anywhere in the songs library gets it.
 import { TEXT_FILTER_EXTENSION, TEXT_FILTER_NAME } from '../../i18n/fixedTexts';
 import { text, type MessageTable } from '../../i18n/translations';
-import { openDialog, type DialogFilter } from '../../shell/host';
-import type { LibraryNode } from '../../shell/libraryTypes';
+import { openDialog, type DialogFilter } from '../../platform/host';
+import type { LibraryNode } from '../../core/libraryTypes';
 import { put } from '../persistence/jsonShape';
 import type { LinkMap } from '../persistence/storageKeys';
 import { applyLinkMap, LINKS_SYNC_FAILED, mergeLinks, type LinkStoreTarget } from './linkStore';
@@ -39,6 +39,8 @@ export interface LinkLyricsRun extends LinkStoreTarget {
   songsTree: readonly LibraryNode[];
   // The map in force at the moment of storing.
   getLinkMap(): Readonly<LinkMap>;
+  // The folder the dialog starts in.
+  defaultPath?: string;
 }
 
 // Answers the stored map, or null when nothing changed (no selection, cancelled dialog).
@@ -50,6 +52,7 @@ export async function handleLinkLyrics(run: LinkLyricsRun): Promise<LinkMap | nu
     chosen = await openDialog({
       multiple: false,
       title: linkLyricsDialogTitle(item.name, run.translations),
+      defaultPath: run.defaultPath,
       filters: LYRICS_DIALOG_FILTERS.map((f) => ({ name: f.name, extensions: [...f.extensions] })),
     });
   } catch (error) {

@@ -1,5 +1,5 @@
 // The link key: the name by which a song and a lyrics file are found to belong together.
-import { foldForSearch } from '../../shell/helpers';
+import { foldForSearch } from '../../core/helpers';
 
 const LEADING_NUMBERING = /^[\d\s-]+/;
 // " - Kopya", " copy 2" and the like, as file managers name a copied file.

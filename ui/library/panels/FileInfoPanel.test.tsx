@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { patchTranslations, translationsFor } from '../../i18n/translations';
-import type { FileInfo, LibraryNode } from '../../shell/libraryTypes';
+import type { FileInfo, LibraryNode } from '../../core/libraryTypes';
 import type { UniqueOptions } from '../searchFilter';
 import { FileInfoPanel, type FileInfoPanelProps, workingCopyOf } from './FileInfoPanel';
 import { REFOCUS_DELAY_MS } from './panelFocus';

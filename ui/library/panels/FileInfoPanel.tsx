@@ -1,11 +1,13 @@
 // The right-hand panel that edits the four tags of the selected file.
+import '../../widgets/panel.css';
+
 import { useEffect, useRef, useState, type KeyboardEvent, type RefObject } from 'react';
 
 import { text, type MessageTable } from '../../i18n/translations';
-import { isAudioPath, SOLFEGE_NOTES } from '../../shell/constants';
-import { turkishUpper } from '../../shell/helpers';
-import type { FileInfo, LibraryNode } from '../../shell/libraryTypes';
-import { CustomSelect } from '../../shell/widgets/CustomSelect';
+import { isAudioPath, SOLFEGE_NOTES } from '../../core/constants';
+import { turkishUpper } from '../../core/helpers';
+import type { FileInfo, LibraryNode } from '../../core/libraryTypes';
+import { CustomSelect } from '../../widgets/CustomSelect';
 import type { UniqueOptions } from '../searchFilter';
 import { usePanelFocus } from './panelFocus';
 

@@ -1,9 +1,11 @@
 // The right-hand panel that picks tag criteria for filtering both libraries.
+import '../../widgets/panel.css';
+
 import { useEffect, useRef, useState, type KeyboardEvent, type RefObject } from 'react';
 
 import { text, type MessageTable } from '../../i18n/translations';
-import { turkishUpper } from '../../shell/helpers';
-import { CustomSelect } from '../../shell/widgets/CustomSelect';
+import { turkishUpper } from '../../core/helpers';
+import { CustomSelect } from '../../widgets/CustomSelect';
 import type { FilterCriteria, UniqueOptions } from '../searchFilter';
 import { KEY_CHOICES, PLACEHOLDER, type TagField } from './FileInfoPanel';
 import { usePanelFocus } from './panelFocus';

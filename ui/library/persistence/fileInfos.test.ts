@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { setHostBridge } from '../../shell/host';
-import type { FileInfo } from '../../shell/libraryTypes';
+import { setHostBridge } from '../../platform/host';
+import type { FileInfo } from '../../core/libraryTypes';
 import { FakeHost } from '../../tests/fakeHost';
 import { connectMirrorRebuild, createFileInfoStore, saveFileInfo, saveFileInfos, type FileInfoStore } from './fileInfos';
 import { createMirrorQueue, type MirrorQueue } from './mirrorQueue';
@@ -61,11 +61,11 @@ describe('saveFileInfo', () => {
 
   it('never fails to its caller: a failed mirror update is logged and the rest stays written', async () => {
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    host.failWhen('plugin:fs|write_text_file', () => 'disk full');
     await expect(saveFileInfo(store, '/a.mp3', { ton: 'LA' }, { queue })).resolves.toBeUndefined();
     expect(error).toHaveBeenCalledWith('FileInfo sync failed:', expect.anything());
     expect(store.get()).toEqual({ '/a.mp3': { ton: 'LA' } });
     expect(stored()).toEqual({ '/a.mp3': { ton: 'LA' } });
-    expect(host.folders.has(FOLDER)).toBe(false);
   });
 
   it('tells subscribers and keeps the record as it was at the call', async () => {
@@ -99,6 +99,7 @@ describe('saveFileInfos', () => {
 
   it('logs a failure with the caller\'s text', async () => {
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    host.failWhen('plugin:fs|write_text_file', () => 'disk full');
     await saveFileInfos(store, { '/a.mp3': {} }, { queue, syncFailureText: 'Volume adjustments sync failed:' });
     expect(error).toHaveBeenCalledWith('Volume adjustments sync failed:', expect.anything());
   });

@@ -1,6 +1,6 @@
 // The one writer of fileInfos. The current map lives in a small store outside React, so a
 // save always builds on every save before it, even two in the same turn, before any render.
-import type { FileInfo } from '../../shell/libraryTypes';
+import type { FileInfo } from '../../core/libraryTypes';
 import { cloneJson, put } from './jsonShape';
 import { withMirrorFileInfos } from './mirrorCodec';
 import { localMirrorState, mirrorQueue, type MirrorQueue } from './mirrorQueue';

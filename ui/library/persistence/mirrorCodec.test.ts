@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
-import type { FileInfo } from '../../shell/libraryTypes';
+import type { FileInfo } from '../../core/libraryTypes';
 import golden from './__fixtures__/settings.json?raw';
 import {
   MIRROR_FILE_INFO_MEMBERS,

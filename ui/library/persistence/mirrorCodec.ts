@@ -1,7 +1,7 @@
 // The two mirror files, "settings.json" and "lyrics_links.json": their text form, the
 // MirrorFileInfo record, and the changes that callers run on the parsed "settings.json".
-import { isLyricsPath } from '../../shell/constants';
-import type { FileInfo } from '../../shell/libraryTypes';
+import { isLyricsPath } from '../../core/constants';
+import type { FileInfo } from '../../core/libraryTypes';
 import { describeValue, hasOwn, isPlainObject, parseJson, put, type JsonObject } from './jsonShape';
 import { checkFileInfo, isTextMap, type FileInfoMap, type LinkMap } from './storageKeys';
 

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { setHostBridge } from '../../shell/host';
+import { setHostBridge } from '../../platform/host';
 import { FakeHost } from '../../tests/fakeHost';
 import { buildMirrorSettings, withMirrorFileInfo, withMirrorRoots, type MirrorState } from './mirrorCodec';
 import { createMirrorQueue, localMirrorState, mirrorFolderPath, type MirrorQueue } from './mirrorQueue';
@@ -50,9 +50,19 @@ describe('updateMirrorSettings', () => {
     });
   });
 
-  it('fails without creating anything when the mirror folder is missing', async () => {
-    await expect(queue.updateMirrorSettings((s) => withMirrorRoots(s, '/l', null))).rejects.toBeTruthy();
+  it.each([
+    ['settings', () => queue.updateMirrorSettings((s) => withMirrorRoots(s, '/l', null)), SETTINGS],
+    ['links', () => queue.writeMirrorLinks('{"a":"b"}'), `${FOLDER}/lyrics_links.json`],
+  ])('a first %s write makes the missing mirror folder with its parents', async (_what, write, file) => {
     expect(host.folders.has(FOLDER)).toBe(false);
+    await write();
+    expect(host.folders.has(FOLDER)).toBe(true);
+    expect(host.text(file)).toBeTruthy();
+  });
+
+  it('fails without writing when the mirror folder cannot be made', async () => {
+    host.failWhen('plugin:fs|mkdir', () => 'permission denied');
+    await expect(queue.updateMirrorSettings((s) => withMirrorRoots(s, '/l', null))).rejects.toBeTruthy();
     expect(host.files.size).toBe(0);
   });
 
@@ -165,7 +175,8 @@ describe('the queue', () => {
     expect(await queue.readMirrorFile('settings.json')).toEqual({ kind: 'missing' });
   });
 
-  it('reports a link write into a missing folder as a failure', async () => {
+  it('reports a link write that fails as a failure', async () => {
+    host.failWhen('plugin:fs|write_text_file', () => 'disk full');
     await expect(queue.writeMirrorLinks('{}')).rejects.toBeTruthy();
     await queue.idle();
   });

@@ -2,7 +2,7 @@
 // starts when the one before it has finished or failed, so a "settings.json" update always
 // reads what the previous one wrote, whatever order the host answers in.
 import { DEFAULT_SETTINGS, loadSettings } from '../../settings/settingsRecord';
-import { exists, homeDir, join, readTextFile, writeTextFile } from '../../shell/host';
+import { exists, homeDir, join, mkdir, readTextFile, writeTextFile } from '../../platform/host';
 import { isPlainObject, parseJson, type JsonObject } from './jsonShape';
 import {
   MIRROR_FOLDER_PARTS,
@@ -85,6 +85,11 @@ export function localMirrorState(fileInfos?: Readonly<FileInfoMap>, storage: Sto
   };
 }
 
+// A fresh installation has no mirror folder yet: the first write makes it with its parents.
+export async function ensureMirrorFolder(folder: string): Promise<void> {
+  if (!(await exists(folder))) await mkdir(folder, { recursive: true });
+}
+
 // ---- the queue ----------------------------------------------------------------------------------
 
 export interface MirrorQueueOptions {
@@ -100,9 +105,9 @@ export interface MirrorQueue {
   // Reads "settings.json" afresh, applies the change, writes the result with 4-space
   // indentation. A missing file is an empty object; a file that cannot be read fails the update
   // without writing; one that does not parse is copied aside and the update starts from the
-  // whole state of stateSource. The mirror folder is never created here: without it the write fails.
+  // whole state of stateSource. A missing mirror folder is made (with its parents) before the write.
   updateMirrorSettings(change: MirrorSettingsChange): Promise<void>;
-  // Replaces "lyrics_links.json" with the text as it is.
+  // Replaces "lyrics_links.json" with the text as it is, making the mirror folder when it is missing.
   writeMirrorLinks(text: string): Promise<void>;
   readMirrorFile(name: MirrorFileName): Promise<MirrorRead>;
   setStateSource(source: () => MirrorState): void;
@@ -140,13 +145,18 @@ export function createMirrorQueue(options: MirrorQueueOptions = {}): MirrorQueue
     }
     const changed = change(settings) ?? settings;
     if (!isPlainObject(changed)) throw new Error(`a change of "${MIRROR_SETTINGS_FILE}" gave no object`);
+    await ensureMirrorFolder(folder);
     await writeTextFile(file, encodeMirrorJson(changed));
   }
 
   return {
     run,
     updateMirrorSettings: (change) => run(() => updateNow(change)),
-    writeMirrorLinks: (text) => run(async () => writeTextFile(await mirrorFilePath(MIRROR_LINKS_FILE), text)),
+    writeMirrorLinks: (text) => run(async () => {
+      const folder = await mirrorFolderPath();
+      await ensureMirrorFolder(folder);
+      await writeTextFile(await join(folder, MIRROR_LINKS_FILE), text);
+    }),
     readMirrorFile: (name) =>
       run(async () => {
         try {

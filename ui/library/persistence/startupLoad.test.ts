@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from 'vitest';
 
 import { DEFAULT_SETTINGS } from '../../settings/settingsRecord';
-import { setHostBridge } from '../../shell/host';
+import { setHostBridge } from '../../platform/host';
 import { FakeHost } from '../../tests/fakeHost';
 import { createMirrorQueue, type MirrorQueue } from './mirrorQueue';
 import { runInitialSync, runStartupLoad, type StartupLoadResult } from './startupLoad';

@@ -2,8 +2,8 @@
 // order, the mirror winning for the links, the roots and (when it holds any) the file infos.
 // It answers what DesktopApp puts into its state; the caller starts both tree reads after it.
 import type { Settings } from '../../settings/settingsRecord';
-import { exists, join, mkdir, writeTextFile } from '../../shell/host';
-import type { ExtraSoundSet } from '../../shell/libraryTypes';
+import { exists, join, mkdir, writeTextFile } from '../../platform/host';
+import type { ExtraSoundSet } from '../../core/libraryTypes';
 import type { SortOrders } from '../sortOrders';
 import { isPlainObject, parseJson } from './jsonShape';
 import {

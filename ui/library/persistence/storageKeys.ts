@@ -3,7 +3,7 @@
 // logged, so one bad record never takes its neighbours with it.
 import { LANGUAGE_STORAGE_KEY, storedLanguageChoice, type LanguageCode } from '../../i18n/languages';
 import { DEFAULT_SETTINGS, SETTINGS_STORAGE_KEY, loadSettings, type Settings } from '../../settings/settingsRecord';
-import type { ExtraSoundSet, ExtraSoundSlot, FileInfo } from '../../shell/libraryTypes';
+import type { ExtraSoundSet, ExtraSoundSlot, FileInfo } from '../../core/libraryTypes';
 import type { SortOrders } from '../sortOrders';
 import { describeValue, isPlainObject, parseJson, put, type JsonObject } from './jsonShape';
 

@@ -60,6 +60,15 @@ async function main() {
     setTimeout(() => resolve(`stuck at ${graphAudio.currentTime}`), 10000);
   });
 
+  step('transport');
+  // The runner put the generated MP3 files into the home folder.
+  try {
+    const { checkTransport } = await import('/assets/transport-check.js');
+    result.transport = await checkTransport({ cbr: `${home}/song-cbr.mp3`, vbr: `${home}/song-vbr.mp3`, seconds: 12 });
+  } catch (e) {
+    result.transport = { failed: String((e && e.message) || e) };
+  }
+
   for (const [name, run] of contractCases({ invoke: host.invoke, home, label: 'window' })) {
     step(name);
     try { await run(); result.contract.push([name, 'ok']); } catch (e) { result.contract.push([name, String((e && e.message) || e)]); }

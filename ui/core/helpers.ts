@@ -1,0 +1,87 @@
+// Pure helpers every feature uses, plus the one lyrics reader with its encoding fallback.
+import { readFile } from '../platform/host';
+import type { LibraryNode } from './libraryTypes';
+
+const MIME_TYPES = new Map<string, string>([
+  ['mp3', 'audio/mpeg'],
+  ['wav', 'audio/wav'],
+  ['ogg', 'audio/ogg'],
+  ['flac', 'audio/flac'],
+  ['m4a', 'audio/mp4'],
+  ['aac', 'audio/aac'],
+]);
+
+// The extension is whatever follows the last "." of the whole path, so a dot in a
+// folder name alone gives no known type.
+export function mimeTypeFor(path: string): string {
+  const ext = path.slice(path.lastIndexOf('.') + 1).toLowerCase();
+  return MIME_TYPES.get(ext) ?? 'audio/mpeg';
+}
+
+// Depth-first, pre-order: a folder is compared before its children; files are never descended into.
+export function findNodeByPath(nodes: readonly LibraryNode[], path: string): LibraryNode | null {
+  for (const node of nodes) {
+    if (node.path === path) return node;
+    if (node.type === 'folder' && node.children) {
+      const found = findNodeByPath(node.children, path);
+      if (found) return found;
+    }
+  }
+  return null;
+}
+
+const slashes = (p: string) => p.replace(/\\/g, '/');
+
+// A stored root in "/" form without trailing separators, so that a drive root such as E:\
+// still counts as the root of E:/x.mp3. Empty text counts as no root.
+function storedRoot(key: string): string | null {
+  const value = localStorage.getItem(key);
+  if (!value) return null;
+  return slashes(value).replace(/\/+$/, '');
+}
+
+// The folder of a path in "/" form, or null when the path sits directly in a library root
+// or has no separator. The roots are read at every call so a newly chosen root applies at once.
+export function parentFolderOf(path: string): string | null {
+  const p = slashes(path);
+  const last = p.lastIndexOf('/');
+  if (last < 0) return null;
+  // The lyrics root first: with nested roots it wins.
+  for (const root of [storedRoot('lyricsPath'), storedRoot('infraPath')]) {
+    if (root === null || !p.startsWith(`${root}/`)) continue;
+    if (!p.slice(root.length + 1).includes('/')) return null;
+    break;
+  }
+  return p.slice(0, last);
+}
+
+const strictUtf8 = new TextDecoder('utf-8', { fatal: true });
+const turkishCodePage = new TextDecoder('windows-1254');
+
+// Strict UTF-8 (a leading byte-order mark dropped), else windows-1254, which maps every byte to
+// one character, so decoding never fails. Only a failed read rejects, with the host's error.
+export async function readTextWithFallback(path: string): Promise<string> {
+  const bytes = await readFile(path);
+  try {
+    return strictUtf8.decode(bytes);
+  } catch {
+    console.warn(`File "${path}" is not valid UTF-8. Falling back to windows-1254.`);
+    return turkishCodePage.decode(bytes);
+  }
+}
+
+export function turkishLower(text: string): string {
+  return text.toLocaleLowerCase('tr-TR');
+}
+
+export function turkishUpper(text: string): string {
+  return text.toLocaleUpperCase('tr-TR');
+}
+
+const SEARCH_FOLDS: Record<string, string> = { ç: 'c', ğ: 'g', ı: 'i', ö: 'o', ş: 's', ü: 'u' };
+
+// Both I and İ end as i; circumflexes and other accents stay.
+export function foldForSearch(text: string | null | undefined): string {
+  if (!text) return '';
+  return turkishLower(text).replace(/[çğıöşü]/g, (c) => SEARCH_FOLDS[c]);
+}

@@ -1,0 +1,82 @@
+// The length of an MP3 from its own frames. Some players learn a variable-bit-rate file's
+// length only at its end; the bytes are in memory anyway, so the program reads it itself.
+
+const BITRATES_KBPS: Record<string, readonly number[]> = {
+  // MPEG-1 layers I, II, III; then MPEG-2 and 2.5 layer I, and layers II and III.
+  '1-1': [0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448],
+  '1-2': [0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384],
+  '1-3': [0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320],
+  '2-1': [0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256],
+  '2-23': [0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160],
+};
+const SAMPLE_RATES: Record<number, readonly number[]> = { 1: [44100, 48000, 32000], 2: [22050, 24000, 16000], 25: [11025, 12000, 8000] };
+
+export interface Mp3Frame {
+  length: number;
+  samples: number;
+  sampleRate: number;
+}
+
+// The frame whose header starts at `at`, or null when no valid header is there.
+export function mp3FrameAt(b: Uint8Array, at: number): Mp3Frame | null {
+  if (at + 4 > b.length || b[at] !== 0xff || (b[at + 1] & 0xe0) !== 0xe0) return null;
+  const versionBits = (b[at + 1] >> 3) & 3;
+  const layerBits = (b[at + 1] >> 1) & 3;
+  const bitrateIndex = b[at + 2] >> 4;
+  const rateIndex = (b[at + 2] >> 2) & 3;
+  const padding = (b[at + 2] >> 1) & 1;
+  if (versionBits === 1 || layerBits === 0 || bitrateIndex === 0 || bitrateIndex === 15 || rateIndex === 3) return null;
+  const version = versionBits === 3 ? 1 : versionBits === 2 ? 2 : 25;
+  const layer = 4 - layerBits;
+  const table = version === 1 ? `1-${layer}` : layer === 1 ? '2-1' : '2-23';
+  const bitrate = BITRATES_KBPS[table][bitrateIndex] * 1000;
+  const sampleRate = SAMPLE_RATES[version][rateIndex];
+  if (layer === 1) return { length: (Math.floor((12 * bitrate) / sampleRate) + padding) * 4, samples: 384, sampleRate };
+  const samples = layer === 3 && version !== 1 ? 576 : 1152;
+  return { length: Math.floor(((samples / 8) * bitrate) / sampleRate) + padding, samples, sampleRate };
+}
+
+// Past an ID3v2 tag (and its footer) at the start, if any.
+function audioStart(b: Uint8Array): number {
+  if (b.length < 10 || b[0] !== 0x49 || b[1] !== 0x44 || b[2] !== 0x33) return 0;
+  const size = ((b[6] & 0x7f) << 21) | ((b[7] & 0x7f) << 14) | ((b[8] & 0x7f) << 7) | (b[9] & 0x7f);
+  return 10 + size + ((b[5] & 0x10) ? 10 : 0);
+}
+
+// The frame count a Xing/Info or VBRI header in the first frame gives, when there is one.
+function headerFrameCount(b: Uint8Array, at: number, frame: Mp3Frame): number | null {
+  const text = (p: number, s: string) => [...s].every((c, i) => b[p + i] === c.charCodeAt(0));
+  const u32 = (p: number) => ((b[p] << 24) | (b[p + 1] << 16) | (b[p + 2] << 8) | b[p + 3]) >>> 0;
+  const end = Math.min(b.length, at + frame.length);
+  for (let p = at + 4; p + 12 <= end; p++) {
+    if ((text(p, 'Xing') || text(p, 'Info')) && (b[p + 7] & 1)) return u32(p + 8);
+    if (text(p, 'VBRI') && p + 18 <= end) return u32(p + 14);
+  }
+  return null;
+}
+
+// Seconds, or null when the bytes hold no run of MPEG audio frames.
+export function mp3Length(b: Uint8Array): number | null {
+  let at = audioStart(b);
+  let frames = 0;
+  let samples = 0;
+  let sampleRate = 0;
+  while (at + 4 <= b.length) {
+    const frame = mp3FrameAt(b, at);
+    // A header counts when the next frame (or the end) follows where it says.
+    const next = frame ? at + frame.length : 0;
+    if (!frame || frame.length < 4 || (next + 4 <= b.length && !mp3FrameAt(b, next) && frames === 0)) {
+      at++;
+      continue;
+    }
+    if (frames === 0) {
+      sampleRate = frame.sampleRate;
+      const counted = headerFrameCount(b, at, frame);
+      if (counted) return (counted * frame.samples) / frame.sampleRate;
+    }
+    frames++;
+    samples += frame.samples;
+    at = next;
+  }
+  return frames >= 2 && sampleRate > 0 ? samples / sampleRate : null;
+}

@@ -1,0 +1,43 @@
+// A small state store: each subsystem keeps its state in one, the layouts read it through
+// useStore, and operations read the current state with get() instead of a copy kept by hand.
+import { useSyncExternalStore } from 'react';
+
+export interface Store<T extends object> {
+  get(): T;
+  // A patch, or a function of the current state answering one; nothing changes for an empty patch.
+  set(patch: Partial<T> | ((state: T) => Partial<T>)): void;
+  subscribe(listener: () => void): () => void;
+}
+
+export function createStore<T extends object>(initial: T): Store<T> {
+  let state = initial;
+  const listeners = new Set<() => void>();
+  return {
+    get: () => state,
+    set(patch) {
+      const change = typeof patch === 'function' ? patch(state) : patch;
+      const keys = Object.keys(change) as (keyof T)[];
+      if (keys.every((k) => Object.is(state[k], change[k]))) return;
+      state = { ...state, ...change };
+      for (const listener of [...listeners]) listener();
+    },
+    subscribe(listener) {
+      listeners.add(listener);
+      return () => { listeners.delete(listener); };
+    },
+  };
+}
+
+export function useStore<T extends object>(store: Pick<Store<T>, 'get' | 'subscribe'>): T {
+  return useSyncExternalStore(store.subscribe, store.get);
+}
+
+// The last answer of fn, reused while every input is the same object as last time.
+export function memoByInputs<A extends readonly unknown[], R>(fn: (...args: A) => R): (...args: A) => R {
+  let last: { args: A; result: R } | null = null;
+  return (...args: A) => {
+    if (last && last.args.length === args.length && last.args.every((a, i) => Object.is(a, args[i]))) return last.result;
+    last = { args, result: fn(...args) };
+    return last.result;
+  };
+}

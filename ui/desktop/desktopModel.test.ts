@@ -1,0 +1,135 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+
+import type { LibraryNode } from '../core/libraryTypes';
+import { createLibraryStore } from '../library/libraryStore';
+import { createFileInfoStore } from '../library/persistence/fileInfos';
+import { createSearchStore } from '../library/searchStore';
+import { createLyricsStore } from '../lyrics/lyricsStore';
+import type { Transport, TransportState } from '../playback/transport';
+import { setHostBridge } from '../platform/host';
+import { createSettingsStore } from '../settings/settingsStore';
+import { FakeHost } from '../tests/fakeHost';
+import type { Command } from './commands';
+import { createDesktopModel } from './desktopModel';
+import { clearHeldKeys, decideKeyDown, type KeyFocus } from './keyboardMap';
+import { createOverlayStore } from './overlays';
+
+const file = (path: string): LibraryNode => ({ name: path.split('/').pop()!.replace(/\.\w+$/, ''), type: 'file', path });
+const songA = file('/m/Set/Alpha.mp3');
+const songB = file('/m/Set/Beta.mp3');
+const set: LibraryNode = { name: 'Set', type: 'folder', path: '/m/Set', children: [songA, songB] };
+
+// A transport that records what it is asked to do.
+function fakeTransport(state: Partial<TransportState> = {}) {
+  let current: TransportState = {
+    nowPlayingItem: null, isPlaying: false, currentTime: 0, duration: 0, progress: 0, userVolume: 50, playbackRate: 1,
+    eqSettings: { bass: 0, mid: 0, treble: 0, transposeVolumeGain: 1.15 }, currentTranspose: 0, ...state,
+  };
+  const calls: string[] = [];
+  const record = (name: string) => (...args: unknown[]) => { calls.push([name, ...args.map((a) => (a as LibraryNode)?.path ?? a)].join(' ')); };
+  const transport: Transport = {
+    get: () => current, subscribe: () => () => {}, attachDeck: () => {}, load: record('load'), play: record('play'),
+    pause: record('pause'), seek: record('seek'), restart: record('restart'), setVolume: record('setVolume'),
+    setPlaybackRate: record('setPlaybackRate'), transpose: record('transpose'), refreshFileInfo: () => {}, dispose: () => {},
+  };
+  return { transport, calls, set: (s: Partial<TransportState>) => { current = { ...current, ...s }; } };
+}
+
+function setUp(playing?: LibraryNode) {
+  const fake = fakeTransport(playing ? { nowPlayingItem: playing, isPlaying: true } : {});
+  const stores = {
+    library: createLibraryStore(), search: createSearchStore(), lyrics: createLyricsStore(), settings: createSettingsStore(),
+    overlays: createOverlayStore(), fileInfos: createFileInfoStore(), transport: fake.transport,
+  };
+  stores.library.set({ mode: 'infra', infraTree: [set], selectedItem: songA });
+  const input = document.createElement('input');
+  const model = createDesktopModel(stores, {
+    scrollContainer: () => null, searchInput: () => input, mainPanel: () => null, songView: () => null,
+  });
+  const body: KeyFocus = { target: 'body', active: 'body' };
+  const press = (key: string, focus: KeyFocus = body) => {
+    const code = key === ' ' ? 'Space' : /^[a-z]$/i.test(key) ? `Key${key.toUpperCase()}` : key;
+    const decision = decideKeyDown({ key, code, altKey: false,
+      ctrlKey: false, metaKey: false, shiftKey: false, repeat: false }, focus, model.keyState(clearHeldKeys()));
+    decision.actions.forEach(model.dispatch);
+    return decision.actions;
+  };
+  const snapshot = () => ({ ...stores.library.get(), ...stores.search.get(), ...stores.lyrics.get(), ...stores.overlays.get() });
+  return { model, stores, fake, press, snapshot };
+}
+
+beforeEach(() => setHostBridge(new FakeHost()));
+afterEach(() => { setHostBridge(null); vi.restoreAllMocks(); });
+
+describe('desktop dispatcher', () => {
+  it.each<[string, Command[]]>([
+    ['the help icon', [{ type: 'openModal', modal: 'help' }]],
+    ['S (extra sounds)', [{ type: 'togglePanel', panel: 'extraSounds' }]],
+    ['E (equaliser)', [{ type: 'togglePanel', panel: 'eq' }]],
+    ['V (volume adjuster)', [{ type: 'openVolumeAdjuster', folderName: 'Set', queue: [songA, songB] }]],
+    ['auto-play, the editor, a sound slot', [{ type: 'startAutoPlay', kind: 'list' }, { type: 'editLyrics' }, { type: 'toggleExtraSound', slot: 0 }]],
+  ])('%s changes nothing until its part exists, and the keys keep working', (_label, commands) => {
+    const { model, press, snapshot, stores } = setUp();
+    stores.overlays.set({ panel: 'info' });
+    const before = snapshot();
+    commands.forEach(model.dispatch);
+    expect(snapshot()).toEqual(before);
+    press('m');
+    expect(stores.library.get().leftPanelVisible.infra).toBe(false);
+  });
+
+  it('S, E and V keys in songs mode keep the open panel', () => {
+    const { press, stores } = setUp();
+    stores.overlays.set({ panel: 'info' });
+    for (const key of ['s', 'e', 'v']) press(key);
+    expect(stores.overlays.get().panel).toBe('info');
+  });
+
+  it('one right-hand panel: the filter panel replaces the info panel, Escape closes it', () => {
+    const { press, stores } = setUp();
+    press('i');
+    expect(stores.overlays.get().panel).toBe('info');
+    press('4');
+    expect(stores.overlays.get().panel).toBe('filter');
+    press('Escape');
+    expect(stores.overlays.get().panel).toBeNull();
+  });
+
+  it('one modal: settings open blocks the keys but Escape', () => {
+    const { model, press, stores } = setUp();
+    model.dispatch({ type: 'openModal', modal: 'settings' });
+    press('m');
+    expect(stores.library.get().leftPanelVisible.infra).toBe(true);
+    press('Escape');
+    expect(stores.overlays.get().modal).toBeNull();
+  });
+
+  it('Enter in the search box selects the first match once and never starts or stops playback', () => {
+    const { press, stores, fake } = setUp(songA);
+    press('3');
+    expect(stores.search.get().isSearchPanelOpen).toBe(true);
+    stores.search.set({ searchInput: 'beta' });
+    press('Enter', { target: 'searchBox', active: 'searchBox' });
+    expect(stores.search.get()).toMatchObject({ committedSearch: 'beta', isSearchPanelOpen: false });
+    expect(stores.library.get().selectedItem).toBe(songB);
+    expect(fake.calls).toEqual([]);
+  });
+
+  it('Space plays the selected song; a press on the playing one pauses it', () => {
+    const { press, fake } = setUp();
+    press(' ');
+    expect(fake.calls).toEqual(['load /m/Set/Alpha.mp3']);
+    fake.set({ nowPlayingItem: songA, isPlaying: true });
+    press(' ');
+    expect(fake.calls.at(-1)).toBe('pause');
+  });
+
+  it('H, Y and R reach the transport through the speed rule', () => {
+    const { press, fake } = setUp(songA);
+    fake.set({ playbackRate: 1.95 });
+    press('h');
+    press('y');
+    press('r');
+    expect(fake.calls).toEqual(['setPlaybackRate 2', 'setPlaybackRate 1.9', 'restart']);
+  });
+});

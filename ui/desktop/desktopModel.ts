@@ -1,0 +1,460 @@
+// The desktop layout's model: the subsystem stores, the view derived from them, the operations
+// that span subsystems, and the one dispatcher that runs every command. Operations read the
+// stores when they run, so no copy of the state is kept by hand.
+import { isLyricsPath } from '../core/constants';
+import { findNodeByPath } from '../core/helpers';
+import type { FileInfo, LibraryNode } from '../core/libraryTypes';
+import { memoByInputs } from '../core/store';
+import { translationsFor, type MessageTable } from '../i18n/translations';
+import {
+  currentTreeFor, deriveDisplayList, folderOnly, type DisplayList, type ResultList, type SelectOptions, type SmartListView,
+} from '../library/libraryLists';
+import { chooseLibraryRoot, createLatestReadGate, loadLibraryTree, ROOT_STORAGE_KEYS, type LibraryMode } from '../library/libraryReader';
+import type { LibraryStore } from '../library/libraryStore';
+import { handleLinkLyrics } from '../library/links/manualLink';
+import {
+  libraryOf, MODE_SWITCH_REVEAL_DELAYS_MS, planModeChange, planReveal, REVEAL_SCROLL_DELAY_MS,
+} from '../library/modeSwitch';
+import {
+  applyListStep, applySelectDecision, collapseOrToParent, decideItemSelect, expandOrEnter, setFolderOpen, stepDown, stepUp,
+  toggleOpenFolder, type ListContext, type ListStep,
+} from '../library/navigation';
+import { findListRow, focusListRow, scrollListRowIntoView } from '../library/navigationFocus';
+import { saveFileInfo, type FileInfoStore } from '../library/persistence/fileInfos';
+import { updateMirrorSettings } from '../library/persistence/mirrorQueue';
+import { filterResults, searchMatches, searchResults, type FilterCriteria } from '../library/searchFilter';
+import { NO_SEARCH, searchOrFilterInForce, type SearchStore } from '../library/searchStore';
+import { applySortOrders } from '../library/sortOrders';
+import type { LyricsStore } from '../lyrics/lyricsStore';
+import { startAudioLibrary } from '../playback/audioLib';
+import type { Transport } from '../playback/transport';
+import { homeDir } from '../platform/host';
+import type { SettingsStore } from '../settings/settingsStore';
+import type { Command, ListStepName } from './commands';
+import type { KeyState } from './keyboardMap';
+import { openedModal, toggledPanel, type OverlayStore } from './overlays';
+
+export interface DesktopStores {
+  library: LibraryStore;
+  search: SearchStore;
+  lyrics: LyricsStore;
+  settings: SettingsStore;
+  overlays: OverlayStore;
+  fileInfos: FileInfoStore;
+  transport: Transport;
+}
+
+// The elements some commands act on; the layout hands over its refs.
+export interface DesktopDom {
+  scrollContainer(): HTMLElement | null;
+  searchInput(): HTMLInputElement | null;
+  mainPanel(): HTMLElement | null;
+  songView(): HTMLElement | null;
+}
+
+export interface DesktopView {
+  translations: MessageTable;
+  currentTree: LibraryNode[];
+  sortedFullTree: LibraryNode[];
+  display: DisplayList;
+  searchList: ResultList;
+  filterList: ResultList;
+  isSearchOrFilterActive: boolean;
+  smartView: boolean;
+  playingItem: LibraryNode | null;
+  lyricsSourceItem: LibraryNode | null;
+  isLeftPanelVisible: boolean;
+}
+
+export const INDICATOR_MS = 4000;
+
+export type DesktopModel = ReturnType<typeof createDesktopModel>;
+
+export function createDesktopModel(stores: DesktopStores, dom: DesktopDom) {
+  const { library, search, lyrics, settings, overlays, fileInfos, transport } = stores;
+  const readGate = createLatestReadGate();
+  let pendingReveal: LibraryNode | null = null;
+  let modalReturnFocus: Element | null = null;
+  const timers: Partial<Record<'speed' | 'prompter', ReturnType<typeof setTimeout>>> = {};
+
+  // ---- the derived view ---------------------------------------------------------------------
+  const sorted = memoByInputs(applySortOrders);
+  const foldersOf = memoByInputs(folderOnly);
+  const searchListOf = memoByInputs(searchResults);
+  const filterListOf = memoByInputs(filterResults);
+  const displayOf = memoByInputs((
+    committedSearch: string, isSearchPanelOpen: boolean, isFilterActive: boolean, listViewMode: string,
+    smartListView: SmartListView, smartListFolder: LibraryNode | null,
+    sortedFullTree: LibraryNode[], folderOnlyTree: LibraryNode[], searchList: ResultList, filterList: ResultList,
+  ) => deriveDisplayList({ committedSearch, isSearchPanelOpen, isFilterActive, listViewMode, smartListView, smartListFolder,
+    sortedFullTree, folderOnlyTree, searchResults: searchList, filterResults: filterList }));
+
+  function view(): DesktopView {
+    const lib = library.get();
+    const se = search.get();
+    const { settings: st, lang } = settings.get();
+    const tr = transport.get();
+    const currentTree = currentTreeFor(lib.mode, lib.lyricsTree, lib.infraTree);
+    const sortedFullTree = sorted(currentTree, lib.sortOrders);
+    const searchList = searchListOf(se.committedSearch, lib.lyricsTree, lib.infraTree);
+    const filterList = filterListOf(se.filterCriteria, lib.lyricsTree, lib.infraTree, fileInfos.get());
+    const display = displayOf(se.committedSearch, se.isSearchPanelOpen, se.isFilterActive, st.listViewMode, lib.smartListView,
+      lib.smartListFolder, sortedFullTree, foldersOf(sortedFullTree), searchList, filterList);
+    const locked = lyrics.get().lockedLyricsItem;
+    return {
+      translations: translationsFor(lang, 'desktop'), currentTree, sortedFullTree, display, searchList, filterList,
+      isSearchOrFilterActive: searchOrFilterInForce(se), smartView: st.listViewMode === 'smart',
+      playingItem: tr.isPlaying ? tr.nowPlayingItem : null,
+      lyricsSourceItem: se.isFilterActive ? lib.selectedItem : locked ?? lib.selectedItem,
+      isLeftPanelVisible: lib.leftPanelVisible[lib.mode],
+    };
+  }
+
+  // What the key map decides on, read fresh for every key.
+  function keyState(held: KeyState['held']): KeyState {
+    const lib = library.get();
+    const se = search.get();
+    const st = settings.get().settings;
+    const tr = transport.get();
+    const o = overlays.get();
+    return {
+      mode: lib.mode, prompterEnabled: st.prompterEnabled, prompterSpeed: st.prompterSpeed, listViewMode: st.listViewMode,
+      modal: o.modal, isEditingLyrics: false, selectedItem: lib.selectedItem, sortedFullTree: view().sortedFullTree,
+      openFolders: lib.openFolders, smartListView: lib.smartListView, focusedPanel: lib.focusedPanel,
+      committedSearch: se.committedSearch, isSearchPanelOpen: se.isSearchPanelOpen, isFilterActive: se.isFilterActive,
+      panel: o.panel, nowPlayingItem: tr.nowPlayingItem, isPlaying: tr.isPlaying, userVolume: tr.userVolume,
+      currentTranspose: tr.currentTranspose, playbackRate: tr.playbackRate, autoPlay: false, autoPlayMode: 'list',
+      isCrossfading: false, isVolumeAdjusterOpen: false, analysisMode: 'list', volumeAnalysisQueue: [],
+      volumeAdjusterSelectedItem: null, isPrompterScrolling: lyrics.get().isPrompterScrolling, held,
+    };
+  }
+
+  const setSelection = (item: LibraryNode | null) => library.set({ selectedItem: item });
+  const lock = (item: LibraryNode | null) => lyrics.set({ lockedLyricsItem: item });
+  const bumpFocus = () => library.set((s) => ({ focusRestoreTick: s.focusRestoreTick + 1 }));
+  const scrollRowToMiddle = (path: string) => scrollListRowIntoView(dom.scrollContainer(), path, 'center');
+  const blurActive = () => (document.activeElement as HTMLElement | null)?.blur?.();
+
+  // ---- library and selection ----------------------------------------------------------------
+  function changeMode(newMode: LibraryMode, callerChoosesSelection = false) {
+    const lib = library.get();
+    const v = view();
+    const plan = planModeChange({
+      newMode, mode: lib.mode, callerChoosesSelection, selectedItem: lib.selectedItem,
+      searchOrFilterInForce: v.isSearchOrFilterActive, smartView: v.smartView,
+      current: { view: lib.smartListView, folder: lib.smartListFolder }, pendingReveal,
+      playingItem: v.playingItem, memories: lib.memories, trees: { lyrics: lib.lyricsTree, infra: lib.infraTree },
+    });
+    if (!plan) return;
+    lock(null);
+    library.set((s) => ({
+      memories: plan.memories, mode: plan.mode, focusedPanel: 'left', selectedItem: plan.selection,
+      ...(plan.smart ? { smartListView: plan.smart.view, smartListFolder: plan.smart.folder } : {}),
+      openFolders: plan.openFolder ? setFolderOpen(s.openFolders, plan.openFolder, true) : s.openFolders,
+      focusRestoreTick: s.focusRestoreTick + 1,
+    }));
+    const target = plan.revealTarget;
+    if (!target) return;
+    // The switched list draws its rows later: the first attempt that finds the row wins.
+    let found = false;
+    for (const delay of MODE_SWITCH_REVEAL_DELAYS_MS) {
+      setTimeout(() => {
+        if (found || !findListRow(dom.scrollContainer(), target.path)) return;
+        found = true;
+        setSelection(target);
+        scrollRowToMiddle(target.path);
+      }, delay);
+    }
+  }
+
+  function playPause(item?: LibraryNode) {
+    void startAudioLibrary().catch((e: unknown) => console.warn('The audio library did not start:', e));
+    const t = transport.get();
+    if (!item || item.path === t.nowPlayingItem?.path) {
+      if (t.isPlaying) { transport.pause(); lock(null); return; }
+      if (t.nowPlayingItem) { transport.play(); lock(t.nowPlayingItem); return; }
+    }
+    const lib = library.get();
+    const target = item ?? (lib.mode === 'infra' && lib.selectedItem?.type === 'file' ? lib.selectedItem : null);
+    if (!target) return;
+    transport.load(target);
+    lock(target);
+  }
+
+  function selectItem(item: LibraryNode | null, options: SelectOptions = {}) {
+    const lib = library.get();
+    applySelectDecision(decideItemSelect(item, options, {
+      mode: lib.mode, selectedItem: lib.selectedItem, isFilterActive: search.get().isFilterActive, isPlaying: transport.get().isPlaying,
+    }), { handleModeChange: changeMode, setSelectedItem: setSelection, setLockedLyricsItem: lock, handlePlayPause: playPause });
+  }
+
+  function revealItemInList(item: LibraryNode) {
+    if (!item.path) return;
+    const v = view();
+    const plan = planReveal(item, v.sortedFullTree, v.smartView);
+    if (plan.openFolder) library.set((s) => ({ openFolders: setFolderOpen(s.openFolders, plan.openFolder!, true) }));
+    if (plan.smart) library.set({ smartListView: plan.smart.view, smartListFolder: plan.smart.folder });
+    selectItem(item, { preventPlayback: true });
+    setTimeout(() => scrollRowToMiddle(item.path), REVEAL_SCROLL_DELAY_MS);
+  }
+
+  function goToSongFolder(item: LibraryNode, callerChoosesSelection = false) {
+    if (!item.path) return;
+    const target = libraryOf(item.path);
+    if (target === library.get().mode) return revealItemInList(item);
+    pendingReveal = item;
+    changeMode(target, callerChoosesSelection);
+  }
+
+  // A reveal waiting for the switched mode's selection.
+  function takePendingReveal() {
+    if (!pendingReveal || !library.get().selectedItem) return;
+    const item = pendingReveal;
+    pendingReveal = null;
+    revealItemInList(item);
+  }
+
+  function goToNowPlaying() {
+    const playing = view().playingItem;
+    if (playing) goToSongFolder(playing);
+  }
+
+  function listStep(name: ListStepName) {
+    const step: Record<ListStepName, (c: ListContext) => ListStep> = {
+      down: stepDown, up: stepUp, expandOrEnter, collapseOrToParent,
+    };
+    const d = view().display;
+    const lib = library.get();
+    applyListStep(step[name]({
+      displayItems: d.items, isFlatList: d.isFlatList, source: d.source, selectedItem: lib.selectedItem,
+      openFolders: lib.openFolders, sortedFullTree: view().sortedFullTree, smartListFolder: lib.smartListFolder,
+      nowPlayingItem: transport.get().nowPlayingItem,
+    }), {
+      onItemSelect: selectItem,
+      setOpenFolders: (update) => library.set((s) => ({ openFolders: update(s.openFolders) })),
+      setSmartListView: (v) => library.set({ smartListView: v }),
+      setSmartListFolder: (f) => library.set({ smartListFolder: f }),
+    });
+  }
+
+  const loadTree = (mode: LibraryMode) => loadLibraryTree(mode, {
+    gate: readGate,
+    setTree: (m, tree) => library.set(m === 'lyrics' ? { lyricsTree: tree } : { infraTree: tree }),
+  });
+
+  // Native dialogs start in the current root, or in the home folder while there is none.
+  async function dialogStart(mode: LibraryMode): Promise<string | undefined> {
+    const root = localStorage.getItem(ROOT_STORAGE_KEYS[mode]);
+    if (root) return root;
+    try {
+      return await homeDir();
+    } catch (e) {
+      console.warn('No home folder for the dialog:', e);
+      return undefined;
+    }
+  }
+
+  async function chooseRoot() {
+    const mode = library.get().mode;
+    await chooseLibraryRoot({
+      mode, translations: view().translations, defaultPath: await dialogStart(mode),
+      setIsLoadingFolder: (value) => library.set({ isLoadingFolder: value }), updateMirrorSettings,
+      clearTree: (which) => library.set(which === 'lyrics' ? { lyricsTree: [] } : { infraTree: [] }),
+      clearSelection: () => { setSelection(null); transport.load(null); lock(null); },
+      loadLibraryTree: loadTree,
+    });
+  }
+
+  async function linkLyrics() {
+    const lib = library.get();
+    await handleLinkLyrics({
+      selectedItem: lib.selectedItem, translations: view().translations, songsTree: lib.infraTree,
+      defaultPath: await dialogStart('lyrics'),
+      getLinkMap: () => library.get().linkMap, setInfraLyricsMap: (map) => library.set({ linkMap: map }),
+    });
+  }
+
+  // ---- search and filter ------------------------------------------------------------------
+  const lockPlayingSong = () => {
+    const playing = view().playingItem;
+    if (playing) lock(playing);
+  };
+
+  function endSearchOrFilter() {
+    const before = library.get();
+    const locked = lyrics.get().lockedLyricsItem;
+    const sortedFullTree = view().sortedFullTree;
+    blurActive();
+    search.set({ ...NO_SEARCH });
+    overlays.set((o) => (o.panel === 'filter' ? { panel: null } : {}));
+    library.set((s) => ({
+      focusedPanel: 'left', smartListView: 'folders', smartListFolder: null, openFolders: {},
+      memories: { ...s.memories, searchSelectionMemory: { lyrics: null, infra: null },
+        smart: { lyrics: { view: 'folders', folder: null }, infra: { view: 'folders', folder: null } } },
+    }));
+    const selection = before.selectedItem;
+    const target = selection?.type === 'file' && isLyricsPath(selection.path) ? selection
+      : locked ?? (before.mode === 'lyrics' ? before.memories.lastLyricsItem : before.memories.lastInfraItem);
+    if (target) {
+      setSelection(target);
+      goToSongFolder(target, true);
+    } else {
+      setSelection(sortedFullTree.find((n) => n.type === 'folder') ?? sortedFullTree[0] ?? null);
+    }
+    bumpFocus();
+  }
+
+  function toggleSearch() {
+    const se = search.get();
+    if (se.isSearchPanelOpen || se.committedSearch !== '') return endSearchOrFilter();
+    blurActive();
+    search.set({ isSearchPanelOpen: true });
+    lockPlayingSong();
+  }
+
+  // Enter in the search box: the first match becomes the selection; playback is left alone.
+  function commitSearch() {
+    const typed = search.get().searchInput;
+    search.set({ committedSearch: typed });
+    if (typed.trim()) {
+      const first = searchMatches(view().sortedFullTree, typed)[0];
+      if (first) selectItem(first, { preventModeSwitch: true, preventPlayback: true });
+    }
+    search.set({ isSearchPanelOpen: false });
+    dom.searchInput()?.blur();
+    dom.mainPanel()?.focus();
+  }
+
+  function toggleFilter() {
+    if (overlays.get().panel === 'filter' || search.get().isFilterActive) return endSearchOrFilter();
+    overlays.set({ panel: 'filter' });
+    lockPlayingSong();
+  }
+
+  function applyFilter(criteria: FilterCriteria) {
+    lockPlayingSong();
+    search.set({ filterCriteria: criteria, isFilterActive: true, isSearchPanelOpen: false });
+    overlays.set((o) => (o.panel === 'filter' ? { panel: null } : {}));
+    library.set({ smartListView: 'folders', smartListFolder: null });
+  }
+
+  // ---- lyrics view and indicators -------------------------------------------------------------
+  function scrollLyrics(c: Extract<Command, { type: 'scrollLyrics' }>) {
+    const v = dom.songView();
+    if (!v) return;
+    if ('by' in c) v.scrollBy({ top: c.by });
+    else if ('page' in c) v.scrollBy({ top: c.page * v.clientHeight * 0.9 });
+    else v.scrollTo({ top: c.to === 'top' ? 0 : v.scrollHeight });
+  }
+
+  function resetPrompter() {
+    lyrics.set({ isPrompterScrolling: false });
+    const v = dom.songView();
+    if (v) v.scrollTop = 0;
+    const child = v?.firstElementChild as HTMLElement | null | undefined;
+    if (child) { child.style.transform = ''; child.style.willChange = ''; child.style.backfaceVisibility = ''; }
+  }
+
+  function flash(which: 'speed' | 'prompter') {
+    const show = (on: boolean) => (which === 'speed'
+      ? overlays.set({ isSpeedIndicatorVisible: on })
+      : lyrics.set({ isPrompterSpeedIndicatorVisible: on }));
+    show(true);
+    clearTimeout(timers[which]);
+    timers[which] = setTimeout(() => show(false), INDICATOR_MS);
+  }
+
+  function openModal(modal: Extract<Command, { type: 'openModal' }>['modal']) {
+    const next = openedModal(overlays.get().modal, modal);
+    if (next === overlays.get().modal) return;
+    modalReturnFocus = document.activeElement;
+    overlays.set({ modal: next });
+  }
+
+  function closeModal() {
+    if (!overlays.get().modal) return;
+    overlays.set({ modal: null });
+    (modalReturnFocus as HTMLElement | null)?.focus?.();
+    modalReturnFocus = null;
+  }
+
+  // A song without a measured tempo (nor an older tempo with a point) is measured once in the background.
+  function measureTempo(item: LibraryNode, analyze: (path: string) => Promise<number | null>, format: (bpm: number) => string | undefined) {
+    const info = fileInfos.get()[item.path];
+    if (info?.bpm || info?.tempo?.includes('.')) return;
+    void analyze(item.path).then((bpm) => {
+      const bpmText = bpm === null ? undefined : format(bpm);
+      if (bpmText) void saveFileInfo(fileInfos, item.path, { ...fileInfos.get()[item.path], bpm: bpmText } as FileInfo);
+    }).catch((e: unknown) => console.error('[Auto BPM Sync Engine] Error running background song analysis:', e));
+  }
+
+  // ---- the one dispatcher -----------------------------------------------------------------
+  // Every command has its case: a new command without one does not compile. A command whose
+  // part is not built yet does nothing at all.
+  function dispatch(command: Command): void {
+    switch (command.type) {
+      case 'changeMode': return changeMode(command.mode);
+      case 'selectItem': return selectItem(command.item, command.options);
+      case 'setSelection': return setSelection(command.item);
+      case 'toggleFolder': return library.set((s) => ({ openFolders: toggleOpenFolder(s.openFolders, command.path) }));
+      case 'listStep': return listStep(command.step);
+      case 'showSmartFolderFiles': {
+        const folder = findNodeByPath(view().sortedFullTree, command.path);
+        if (folder) library.set({ smartListView: 'files', smartListFolder: folder });
+        return;
+      }
+      case 'goToSongFolder': return goToSongFolder(command.item);
+      case 'goToNowPlaying': return goToNowPlaying();
+      case 'toggleLeftPanel':
+        return library.set((s) => ({ leftPanelVisible: { ...s.leftPanelVisible, [s.mode]: !s.leftPanelVisible[s.mode] } }));
+      case 'chooseLibraryRoot': void chooseRoot(); return;
+      case 'linkLyrics': void linkLyrics(); return;
+      case 'focusPanel': return library.set({ focusedPanel: command.panel });
+      case 'focusLyricsView': dom.songView()?.focus(); return;
+      case 'focusListRow': focusListRow(dom.scrollContainer(), command.path); return;
+      case 'toggleSearch': return toggleSearch();
+      case 'commitSearch': return commitSearch();
+      case 'toggleFilter': return toggleFilter();
+      case 'endSearch':
+      case 'endFilter': return endSearchOrFilter();
+      case 'togglePanel': return overlays.set((o) => ({ panel: toggledPanel(o.panel, command.panel) }));
+      case 'closePanel': return overlays.set({ panel: null });
+      case 'openModal': return openModal(command.modal);
+      case 'closeModal': return closeModal();
+      case 'scrollLyrics': return scrollLyrics(command);
+      case 'resetPrompter': return resetPrompter();
+      case 'togglePrompter': return lyrics.set((s) => ({ isPrompterScrolling: !s.isPrompterScrolling }));
+      case 'setPrompterSpeed': return settings.set((s) => ({ settings: { ...s.settings, prompterSpeed: command.speed } }));
+      case 'showPrompterSpeedIndicator': return flash('prompter');
+      case 'playPause': return playPause(command.item);
+      case 'setVolume': return transport.setVolume(command.volume);
+      case 'transpose': return transport.transpose(command.delta);
+      case 'setPlaybackRate': return transport.setPlaybackRate(command.rate);
+      case 'showSpeedIndicator': return flash('speed');
+      case 'restartSong': return transport.restart();
+      // Not built yet: the editor, auto-play, the extra sounds and the volume adjuster.
+      case 'editLyrics':
+      case 'startAutoPlay':
+      case 'stopAutoPlay':
+      case 'toggleExtraSound':
+      case 'openVolumeAdjuster':
+      case 'closeVolumeAdjuster':
+      case 'selectAdjusterRow':
+        return;
+      default: {
+        const unhandled: never = command;
+        throw new Error(`No handler for command ${(unhandled as Command).type}`);
+      }
+    }
+  }
+
+  return {
+    stores, view, keyState, dispatch, selectItem, applyFilter, loadTree, takePendingReveal, goToNowPlaying, measureTempo,
+    // One function for the model's life, so the prompter's frame loop is not restarted by a render.
+    finishPrompter: () => lyrics.set({ isPrompterScrolling: false }),
+    setLanguageMenuOpen: (open: boolean | ((isOpen: boolean) => boolean)) => overlays.set((o) => ({
+      isLanguageMenuOpen: typeof open === 'function' ? open(o.isLanguageMenuOpen) : open,
+    })),
+    dispose: () => { clearTimeout(timers.speed); clearTimeout(timers.prompter); },
+  };
+}

@@ -1,0 +1,468 @@
+// The desktop key map as a pure decision: key + focus + state in, a list of
+// commands out. The layout's dispatcher runs the commands; nothing here
+// touches the DOM except the focus classifier at the bottom.
+
+import { isAudioPath, isLyricsPath } from '../core/constants';
+import type { LibraryNode } from '../core/libraryTypes';
+import { changePrompterSpeed } from '../lyrics/prompter';
+import { speedFromKeys } from '../playback/playbackRules';
+import type { AutoPlayKind, Command, ModalName, PanelName } from './commands';
+
+export type { AutoPlayKind } from './commands';
+
+export interface KeyInput {
+  key: string;
+  code: string;
+  altKey: boolean;
+  ctrlKey: boolean;
+  metaKey: boolean;
+  shiftKey: boolean;
+  repeat: boolean;
+}
+
+// What an element is, as far as the map cares. 'text' covers every input
+// except range (check boxes included), text areas and editable content.
+export type FocusKind =
+  | 'text'
+  | 'checkbox'
+  | 'searchBox'
+  | 'slider'
+  | 'dropdown'
+  | 'infoPanelSave'
+  | 'button'
+  | 'list'
+  | 'lyricsView'
+  | 'mainPanel'
+  | 'body'
+  | 'other';
+
+export interface KeyFocus {
+  // The event's target.
+  target: FocusKind;
+  // document.activeElement; the prompter keys read this one, not the target.
+  active: FocusKind;
+}
+
+export interface HeldKeys {
+  // Lower-cased key values ("h", "y", "alt", "altgraph").
+  pressed: readonly string[];
+  aModifierActive: boolean;
+  aUsedAsModifier: boolean;
+}
+
+export type Mode = 'lyrics' | 'infra';
+
+export interface KeyState {
+  mode: Mode;
+  prompterEnabled: boolean;
+  prompterSpeed: number;
+  listViewMode: string;
+  modal: ModalName | null;
+  isEditingLyrics: boolean;
+  selectedItem: LibraryNode | null;
+  sortedFullTree: readonly LibraryNode[];
+  openFolders: Readonly<Record<string, boolean>>;
+  smartListView: 'folders' | 'files';
+  focusedPanel: 'left' | 'right';
+  committedSearch: string;
+  isSearchPanelOpen: boolean;
+  isFilterActive: boolean;
+  panel: PanelName | null;
+  nowPlayingItem: LibraryNode | null;
+  isPlaying: boolean;
+  userVolume: number;
+  currentTranspose: number;
+  playbackRate: number;
+  autoPlay: boolean;
+  autoPlayMode: AutoPlayKind;
+  isCrossfading: boolean;
+  isVolumeAdjusterOpen: boolean;
+  analysisMode: 'list' | 'song';
+  volumeAnalysisQueue: readonly LibraryNode[];
+  volumeAdjusterSelectedItem: LibraryNode | null;
+  isPrompterScrolling: boolean;
+  held: HeldKeys;
+}
+
+export type KeyAction = Command;
+
+export interface KeyDecision {
+  // Which rule took the key; for tests and logs.
+  rule: string;
+  actions: KeyAction[];
+  preventDefault: boolean;
+  // The map never stops a key: later listeners (dialogs, panels) still see it.
+  stopPropagation: boolean;
+  held: HeldKeys;
+}
+
+const EMPTY_HELD: HeldKeys = Object.freeze({ pressed: Object.freeze([]) as readonly string[], aModifierActive: false, aUsedAsModifier: false });
+
+// Window blur: a key released elsewhere never sends its key-up to us.
+export function clearHeldKeys(): HeldKeys {
+  return EMPTY_HELD;
+}
+
+const TYPING: ReadonlySet<FocusKind> = new Set<FocusKind>(['text', 'checkbox', 'searchBox']);
+const INPUT_LIKE: ReadonlySet<FocusKind> = new Set<FocusKind>(['text', 'checkbox', 'searchBox', 'slider']);
+
+export function resultsShown(s: Pick<KeyState, 'committedSearch' | 'isFilterActive'>): boolean {
+  return s.committedSearch.trim() !== '' || s.isFilterActive;
+}
+
+// The lyrics view is hidden while the adjuster or the list auto-play view fills its place.
+export function lyricsViewShown(s: KeyState): boolean {
+  if (s.mode !== 'infra') return true;
+  if (s.isVolumeAdjusterOpen) return false;
+  return !(s.autoPlay && s.autoPlayMode === 'list');
+}
+
+const samePath = (a: string, b: string): boolean => a.toLowerCase() === b.toLowerCase();
+
+const clamp = (v: number, lo: number, hi: number): number => Math.min(hi, Math.max(lo, v));
+
+function withKey(held: HeldKeys, key: string): HeldKeys {
+  return held.pressed.includes(key) ? held : { ...held, pressed: [...held.pressed, key] };
+}
+
+// Stopping auto-play also selects and reveals the playing song; the handler does both.
+const autoPlayOff = (): KeyAction[] => [{ type: 'stopAutoPlay' }];
+
+function escapeOrder(s: KeyState): { rule: string; actions: KeyAction[] } | null {
+  if (s.autoPlay) return { rule: 'escape:autoPlay', actions: autoPlayOff() };
+  if (s.panel === 'eq') return { rule: 'escape:eq', actions: [{ type: 'closePanel' }] };
+  if (s.panel === 'info') return { rule: 'escape:info', actions: [{ type: 'closePanel' }] };
+  if (s.panel === 'extraSounds') return { rule: 'escape:extraSounds', actions: [{ type: 'closePanel' }] };
+  if (s.panel === 'filter' || s.isFilterActive) return { rule: 'escape:filter', actions: [{ type: 'endFilter' }] };
+  if (s.isVolumeAdjusterOpen) return { rule: 'escape:adjuster', actions: [{ type: 'closeVolumeAdjuster' }] };
+  if (s.isSearchPanelOpen || s.committedSearch.trim() !== '') {
+    return { rule: 'escape:search', actions: [{ type: 'endSearch' }] };
+  }
+  return null;
+}
+
+function findNode(nodes: readonly LibraryNode[], path: string): LibraryNode | null {
+  for (const n of nodes) {
+    if (n.path === path) return n;
+    if (n.children) {
+      const hit = findNode(n.children, path);
+      if (hit) return hit;
+    }
+  }
+  return null;
+}
+
+function parentOf(nodes: readonly LibraryNode[], path: string, parent: LibraryNode | null = null): LibraryNode | null | undefined {
+  for (const n of nodes) {
+    if (n.path === path) return parent;
+    if (n.children) {
+      const hit = parentOf(n.children, path, n);
+      if (hit !== undefined) return hit;
+    }
+  }
+  return undefined;
+}
+
+function openAdjuster(s: KeyState): KeyAction[] {
+  const sel = s.selectedItem;
+  if (!sel) return [];
+  let name: string;
+  let queue: LibraryNode[];
+  if (sel.type === 'folder') {
+    const node = findNode(s.sortedFullTree, sel.path) ?? sel;
+    name = node.name;
+    queue = (node.children ?? []).filter((c) => c.type === 'file');
+  } else {
+    name = parentOf(s.sortedFullTree, sel.path)?.name ?? '';
+    queue = [sel];
+  }
+  // Opening closes the right-hand panel; with nothing to measure nothing opens and nothing closes.
+  return queue.length === 0 ? [] : [{ type: 'openVolumeAdjuster', folderName: name, queue }];
+}
+
+function autoPlayKey(s: KeyState, kind: AutoPlayKind): KeyAction[] {
+  if (s.autoPlay) return s.autoPlayMode === kind ? autoPlayOff() : [];
+  const out: KeyAction[] = [{ type: 'startAutoPlay', kind }];
+  const sel = s.selectedItem;
+  if (kind === 'potbori' && sel && sel.type === 'folder') {
+    if (s.listViewMode === 'smart') {
+      if (s.smartListView === 'folders') out.push({ type: 'showSmartFolderFiles', path: sel.path });
+    } else if (!s.openFolders[sel.path]) {
+      out.push({ type: 'toggleFolder', path: sel.path });
+    }
+  }
+  return out;
+}
+
+function spaceCases(s: KeyState): KeyAction[] {
+  const loaded = s.nowPlayingItem;
+  const sel = s.selectedItem;
+  if (s.isVolumeAdjusterOpen && s.analysisMode === 'song') {
+    const row = s.volumeAdjusterSelectedItem;
+    if (!row) return [];
+    return [loaded && samePath(row.path, loaded.path) ? { type: 'playPause' } : { type: 'playPause', item: row }];
+  }
+  if (s.isCrossfading) return [{ type: 'playPause' }];
+  if (sel && resultsShown(s) && isLyricsPath(sel.path)) return [{ type: 'selectItem', item: sel }];
+  if (sel && isAudioPath(sel.path)) {
+    return [loaded && samePath(sel.path, loaded.path) ? { type: 'playPause' } : { type: 'playPause', item: sel }];
+  }
+  if (loaded) {
+    const adjusterList = s.isVolumeAdjusterOpen && s.analysisMode === 'list';
+    return (s.mode === 'infra' || resultsShown(s)) && !adjusterList ? [{ type: 'playPause' }] : [];
+  }
+  if (sel) return [{ type: 'selectItem', item: sel }];
+  return [];
+}
+
+function enterCases(s: KeyState, focus: KeyFocus): KeyAction[] {
+  if (focus.target === 'searchBox') return [{ type: 'commitSearch' }];
+  if (s.focusedPanel === 'left') {
+    return s.selectedItem?.type === 'file' ? [{ type: 'focusPanel', panel: 'right' }, { type: 'focusLyricsView' }] : [];
+  }
+  const out: KeyAction[] = [{ type: 'focusPanel', panel: 'left' }];
+  if (s.selectedItem) out.push({ type: 'focusListRow', path: s.selectedItem.path });
+  return out;
+}
+
+const NAV_KEYS = new Set(['ArrowDown', 'ArrowUp', 'PageDown', 'PageUp', 'End', 'Home', 'ArrowLeft', 'ArrowRight']);
+
+function navigation(s: KeyState, focus: KeyFocus, key: string): { prevent: boolean; actions: KeyAction[]; rule: string } {
+  if ((key === 'ArrowDown' || key === 'ArrowUp') && s.isVolumeAdjusterOpen && s.analysisMode === 'song') {
+    const q = s.volumeAnalysisQueue;
+    const cur = s.volumeAdjusterSelectedItem;
+    const i = cur ? q.findIndex((n) => n.path === cur.path) : -1;
+    let next: LibraryNode | undefined;
+    if (key === 'ArrowDown') next = i < 0 ? q[0] : q[i + 1];
+    else if (i > 0) next = q[i - 1];
+    return { rule: 'nav:adjuster', prevent: true, actions: next ? [{ type: 'selectAdjusterRow', item: next }] : [] };
+  }
+  if (s.focusedPanel === 'right' && focus.target !== 'searchBox') {
+    if (key === 'ArrowLeft' || key === 'ArrowRight' || !lyricsViewShown(s)) {
+      return { rule: 'nav:lyrics', prevent: false, actions: [] };
+    }
+    const scroll: Record<string, KeyAction> = {
+      ArrowDown: { type: 'scrollLyrics', by: 60 },
+      ArrowUp: { type: 'scrollLyrics', by: -60 },
+      PageDown: { type: 'scrollLyrics', page: 1 },
+      PageUp: { type: 'scrollLyrics', page: -1 },
+      End: { type: 'scrollLyrics', to: 'bottom' },
+      Home: { type: 'scrollLyrics', to: 'top' },
+    };
+    return { rule: 'nav:lyrics', prevent: true, actions: [scroll[key]] };
+  }
+  const actions: KeyAction[] = [];
+  if (key === 'ArrowDown') actions.push({ type: 'listStep', step: 'down' });
+  else if (key === 'ArrowUp') actions.push({ type: 'listStep', step: 'up' });
+  else if (key === 'ArrowRight' && s.selectedItem) actions.push({ type: 'listStep', step: 'expandOrEnter' });
+  else if (key === 'ArrowLeft' && s.selectedItem) actions.push({ type: 'listStep', step: 'collapseOrToParent' });
+  return { rule: 'nav:list', prevent: true, actions };
+}
+
+export function decideKeyDown(e: KeyInput, focus: KeyFocus, s: KeyState): KeyDecision {
+  let held = s.held;
+  let prevent = false;
+  const done = (rule: string, actions: KeyAction[] = [], suppress = prevent): KeyDecision => ({
+    rule,
+    actions,
+    preventDefault: suppress,
+    stopPropagation: false,
+    held,
+  });
+
+  // The editor's own window listener stops every key-down before us.
+  if (s.isEditingLyrics) return done('editor');
+
+  const key = e.key;
+  const lower = key.toLowerCase();
+  const isEnter = key === 'Enter';
+  const isSpaceKey = key === ' ' || e.code === 'Space';
+
+  if (focus.target === 'infoPanelSave' && (isEnter || key === ' ')) return done('infoPanelSave');
+
+  if (e.ctrlKey && lower === 't') prevent = true;
+
+  if (s.modal) {
+    if (key !== 'Escape') return done('dialog');
+    return done('dialog:escape', [{ type: 'closeModal' }], true);
+  }
+
+  held = withKey(held, lower);
+
+  if (key === 'Escape') {
+    const step = escapeOrder(s);
+    if (step) return done(step.rule, step.actions, true);
+  }
+
+  const altHeld = e.altKey || held.pressed.includes('alt') || held.pressed.includes('altgraph');
+  if (altHeld && key.startsWith('Arrow') && !TYPING.has(focus.target)) {
+    if (key === 'ArrowDown') return done('altScroll', [{ type: 'scrollLyrics', by: 100 }], true);
+    if (key === 'ArrowUp') return done('altScroll', [{ type: 'scrollLyrics', by: -100 }], true);
+    return done('altScroll', [], true);
+  }
+
+  if (TYPING.has(focus.target)) {
+    const passes = focus.target === 'searchBox' && s.isSearchPanelOpen ? isEnter || key === 'Escape' : key === 'Escape';
+    if (!passes) return done('typing');
+  } else if (focus.target === 'dropdown') {
+    if (['ArrowDown', 'ArrowUp', 'PageUp', 'PageDown', 'Home', 'End'].includes(key) || isSpaceKey) {
+      return done('dropdown', [], true);
+    }
+    if (lower !== 'i' && key !== 'Escape') return done('dropdown');
+  }
+
+  if (s.prompterEnabled && !INPUT_LIKE.has(focus.active) && lower === 'a') {
+    if (e.altKey) return done('prompter:reset', [{ type: 'resetPrompter' }], true);
+    if (!e.ctrlKey && !e.metaKey) {
+      if (e.repeat || held.aModifierActive) return done('prompter:hold', [], true);
+      held = { ...held, aModifierActive: true, aUsedAsModifier: false };
+      return done('prompter:hold', [{ type: 'showPrompterSpeedIndicator' }], true);
+    }
+  }
+
+  return table(e, focus, s, held, prevent, done);
+}
+
+type Done = (rule: string, actions?: KeyAction[], suppress?: boolean) => KeyDecision;
+
+// The rows from M on, in their order.
+function table(e: KeyInput, focus: KeyFocus, s: KeyState, held: HeldKeys, prevent: boolean, done: Done): KeyDecision {
+  const key = e.key;
+  const lower = key.toLowerCase();
+  const code = e.code;
+  const results = resultsShown(s);
+  const songs = s.mode === 'infra';
+  const playable = s.nowPlayingItem !== null && (songs || results);
+  const smart = s.listViewMode === 'smart';
+
+  if (lower === 'm') return done('M', [{ type: 'toggleLeftPanel' }], true);
+  if ((key === '1' || code === 'Numpad1') && !results) return done('1', [{ type: 'changeMode', mode: 'lyrics' }]);
+  if ((key === '2' || code === 'Numpad2') && !results) return done('2', [{ type: 'changeMode', mode: 'infra' }]);
+  if ((key === '3' || code === 'Numpad3') && !s.isSearchPanelOpen) return done('3', [{ type: 'toggleSearch' }], true);
+  if (key === '4' || code === 'Numpad4') return done('4', [{ type: 'toggleFilter' }], true);
+  // One right-hand panel: opening one closes the other.
+  if (lower === 'i' || key === '?') return done('I', [{ type: 'togglePanel', panel: 'info' }], true);
+  if (lower === 's') return done('S', [{ type: 'togglePanel', panel: 'extraSounds' }], true);
+  if (lower === 'e' && songs) return done('E', [{ type: 'togglePanel', panel: 'eq' }], true);
+  if (lower === 'f') {
+    const ok = s.isPlaying && s.nowPlayingItem !== null && s.panel !== 'filter' && !s.isFilterActive;
+    return ok ? done('F', [{ type: 'goToNowPlaying' }], true) : done('F');
+  }
+  if (lower === 'v' && songs) {
+    if (s.isVolumeAdjusterOpen) return done('V', [{ type: 'closeVolumeAdjuster' }], true);
+    return done('V', openAdjuster(s), true);
+  }
+  const pad = /^Numpad([5-9])$/.exec(code);
+  if (pad && s.panel === 'extraSounds') {
+    return done('numpadSound', [{ type: 'toggleExtraSound', slot: Number(pad[1]) - 5 }], true);
+  }
+
+  const plus = key === '+' || key === '=';
+  const minus = key === '-';
+  if ((plus || minus) && held.aModifierActive && s.prompterEnabled) {
+    const value = changePrompterSpeed(s.prompterSpeed, plus ? 1 : -1);
+    const nextHeld = { ...held, aUsedAsModifier: true };
+    return {
+      ...done('prompter:speed', [{ type: 'setPrompterSpeed', speed: value }, { type: 'showPrompterSpeedIndicator' }], true),
+      held: nextHeld,
+    };
+  }
+  if ((plus || minus) && !e.altKey) {
+    if (!playable) return done('volume');
+    const v = clamp(s.userVolume + (plus ? 5 : -5), 0, 100);
+    return done('volume', [{ type: 'setVolume', volume: v }], true);
+  }
+  if ((plus || minus) && e.altKey) {
+    if (!playable) return done('transpose');
+    return done('transpose', [{ type: 'transpose', delta: plus ? 1 : -1 }], true);
+  }
+
+  if (smart && s.focusedPanel === 'left') {
+    if (key === 'ArrowRight' && s.smartListView === 'folders' && s.selectedItem?.type === 'folder') {
+      return done('smart:right', [{ type: 'listStep', step: 'expandOrEnter' }], true);
+    }
+    if (key === 'ArrowLeft' && s.smartListView === 'files') {
+      return done('smart:left', [{ type: 'listStep', step: 'collapseOrToParent' }], true);
+    }
+  }
+
+  const speed = (keys: { h: boolean; y: boolean }): KeyAction[] => [
+    { type: 'setPlaybackRate', rate: speedFromKeys(s.playbackRate, keys) }, { type: 'showSpeedIndicator' },
+  ];
+  if (held.pressed.includes('h') && held.pressed.includes('y')) {
+    return playable ? done('HY', speed({ h: true, y: true }), true) : done('HY');
+  }
+  if (lower === 'h') return playable ? done('H', speed({ h: true, y: false }), true) : done('H');
+  if (lower === 'y') return playable ? done('Y', speed({ h: false, y: true }), true) : done('Y');
+  if (lower === 'r') return playable ? done('R', [{ type: 'restartSong' }], true) : done('R');
+
+  if (code === 'Space') return done('Space', spaceCases(s), true);
+
+  if (code === 'KeyT' && e.altKey) return done('Alt+T', [{ type: 'editLyrics' }], true);
+  if (code === 'KeyT') {
+    const ok = !e.ctrlKey && songs && !!s.selectedItem?.path;
+    return ok ? done('T', [{ type: 'linkLyrics' }], true) : done('T');
+  }
+
+  if (lower === 'p' && songs) return done(e.altKey ? 'Alt+P' : 'P', autoPlayKey(s, e.altKey ? 'potbori' : 'list'), true);
+
+  if (key === 'Enter') return done('Enter', enterCases(s, focus), true);
+
+  if (NAV_KEYS.has(key)) {
+    const nav = navigation(s, focus, key);
+    return done(nav.rule, nav.actions, nav.prevent || prevent);
+  }
+
+  return done('none');
+}
+
+export function decideKeyUp(e: KeyInput, focus: KeyFocus, s: KeyState): KeyDecision {
+  const lower = e.key.toLowerCase();
+  let held: HeldKeys = { ...s.held, pressed: s.held.pressed.filter((k) => k !== lower) };
+  const actions: KeyAction[] = [];
+  if (lower === 'a' && s.prompterEnabled) {
+    const used = s.held.aUsedAsModifier;
+    held = { ...held, aModifierActive: false };
+    const altHeld = e.altKey || s.held.pressed.includes('alt');
+    if (!INPUT_LIKE.has(focus.active) && !s.modal && !used && !altHeld) {
+      actions.push({ type: 'togglePrompter' });
+    }
+  }
+  return { rule: actions.length ? 'prompter:toggle' : 'keyup', actions, preventDefault: false, stopPropagation: false, held };
+}
+
+// The file-info panel's save and the filter panel's apply share the class;
+// the EQ and extra-sounds panels reuse it and are excluded.
+export function isInfoPanelSaveButton(el: Element | null): boolean {
+  if (!el || !el.classList.contains('info-panel-save-btn')) return false;
+  const panel = el.closest('.info-panel');
+  return !!panel && !panel.classList.contains('eq-panel') && !panel.classList.contains('extra-sounds-panel');
+}
+
+export interface FocusRefs {
+  searchInput?: Element | null;
+  lyricsView?: Element | null;
+  mainPanel?: Element | null;
+}
+
+export function focusKindOf(el: Element | null, refs: FocusRefs = {}): FocusKind {
+  if (!el) return 'body';
+  if (refs.searchInput && el === refs.searchInput) return 'searchBox';
+  const tag = el.tagName;
+  if (tag === 'INPUT') {
+    const type = ((el as HTMLInputElement).type || 'text').toLowerCase();
+    if (type === 'range') return 'slider';
+    return type === 'checkbox' ? 'checkbox' : 'text';
+  }
+  if (tag === 'TEXTAREA') return 'text';
+  const editable = el.closest('[contenteditable]');
+  if (editable && editable.getAttribute('contenteditable') !== 'false') return 'text';
+  if (el.classList.contains('custom-select-container')) return 'dropdown';
+  if (tag === 'BUTTON' && isInfoPanelSaveButton(el)) return 'infoPanelSave';
+  if (tag === 'BODY' || tag === 'HTML') return 'body';
+  if (refs.lyricsView && refs.lyricsView.contains(el)) return 'lyricsView';
+  if (el.closest('[data-path]')) return 'list';
+  if (refs.mainPanel && el === refs.mainPanel) return 'mainPanel';
+  if (tag === 'BUTTON') return 'button';
+  return 'other';
+}

@@ -1,0 +1,32 @@
+// What covers the layout: one right-hand panel and one modal at most, the language menu and
+// the speed indicator. A panel or modal whose part is not built yet never opens, so its key
+// changes nothing and every other key keeps working.
+import { createStore, type Store } from '../core/store';
+import type { ModalName, PanelName } from './commands';
+
+export interface OverlayState {
+  panel: PanelName | null;
+  modal: ModalName | null;
+  isLanguageMenuOpen: boolean;
+  isSpeedIndicatorVisible: boolean;
+}
+
+export type OverlayStore = Store<OverlayState>;
+
+// The built ones; the equaliser, extra sounds and help book join as they are built.
+export const AVAILABLE_PANELS: ReadonlySet<PanelName> = new Set<PanelName>(['info', 'filter']);
+export const AVAILABLE_MODALS: ReadonlySet<ModalName> = new Set<ModalName>(['settings']);
+
+export const createOverlayStore = (): OverlayStore => createStore<OverlayState>({
+  panel: null, modal: null, isLanguageMenuOpen: false, isSpeedIndicatorVisible: false,
+});
+
+// The panel after a toggle: the same panel closes, another one takes its place.
+export function toggledPanel(open: PanelName | null, panel: PanelName, available = AVAILABLE_PANELS): PanelName | null {
+  if (!available.has(panel)) return open;
+  return open === panel ? null : panel;
+}
+
+export function openedModal(open: ModalName | null, modal: ModalName, available = AVAILABLE_MODALS): ModalName | null {
+  return available.has(modal) ? modal : open;
+}

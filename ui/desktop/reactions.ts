@@ -1,0 +1,136 @@
+// What follows a change of state in the desktop layout, each with its inputs: memories,
+// shown lyrics, focus and the selection rules of the lists.
+import type { LibraryNode } from '../core/libraryTypes';
+import type { Reaction } from '../core/reactions';
+import { flatListSelectionFix, focusTargetOf, treeSelectionFix } from '../library/libraryLists';
+import { rememberSelection, rememberSmartView, selectsPlayingSongFolder } from '../library/modeSwitch';
+import { scheduleListFocus } from '../library/navigationFocus';
+import { storeSortOrders } from '../library/persistence/storageKeys';
+import { readLyricsForItem, textToDisplay } from '../lyrics/lyricsLoading';
+import type { DesktopDom, DesktopModel } from './desktopModel';
+
+export const SEARCH_BOX_FOCUS_RETRIES_MS: readonly number[] = [50, 100, 150, 300, 600];
+
+export function desktopReactions(model: DesktopModel, dom: DesktopDom): Reaction[] {
+  const { library, search, lyrics, overlays, fileInfos, transport } = model.stores;
+  const lib = () => library.get();
+  let previousSelection: LibraryNode | null = null;
+  return [
+    {
+      name: 'remember the smart view of each mode',
+      inputs: () => [model.view().smartView, lib().smartListView, lib().smartListFolder, lib().mode],
+      run: ([smart]) => {
+        const l = lib();
+        if (smart) library.set({ memories: rememberSmartView(l.memories, l.mode, { view: l.smartListView, folder: l.smartListFolder }) });
+      },
+    },
+    { name: 'store the sort orders', inputs: () => [lib().sortOrders], run: () => { storeSortOrders(lib().sortOrders); } },
+    {
+      // Only the newest read sets the text; new text starts at the top.
+      name: 'shown lyrics',
+      inputs: () => [model.view().lyricsSourceItem, lib().mode, lib().linkMap, model.view().translations],
+      run: () => {
+        let newest = true;
+        const v = model.view();
+        void readLyricsForItem(v.lyricsSourceItem, lib().mode, lib().linkMap, v.translations).then((text) => {
+          if (!newest) return;
+          lyrics.set({ lyricsToDisplay: textToDisplay(text) });
+          dom.songView()?.scrollTo?.({ top: 0 });
+        });
+        return () => { newest = false; };
+      },
+    },
+    {
+      // New lyrics start at the top with the prompter stopped.
+      name: 'new lyrics reset the prompter',
+      inputs: () => [lyrics.get().lyricsToDisplay],
+      run: () => {
+        const timer = setTimeout(() => {
+          const view = dom.songView();
+          if (view) view.scrollTop = 0;
+          lyrics.set({ isPrompterScrolling: false });
+        }, 0);
+        return () => clearTimeout(timer);
+      },
+    },
+    {
+      name: 'remember the selection of each mode, and of a search or filter',
+      inputs: () => [lib().mode, lib().selectedItem, model.view().isSearchOrFilterActive, model.view().currentTree],
+      run: () => {
+        const l = lib();
+        const v = model.view();
+        library.set({ memories: rememberSelection(l.memories, {
+          mode: l.mode, selectedItem: l.selectedItem, searchOrFilterInForce: v.isSearchOrFilterActive, currentTree: v.currentTree,
+        }) });
+      },
+    },
+    {
+      name: 'the selected row takes the focus after a mode switch',
+      inputs: () => [lib().focusRestoreTick, search.get().isSearchPanelOpen],
+      run: ([tick, searchOpen]) => {
+        if (tick === 0 || searchOpen) return;
+        return scheduleListFocus({
+          container: () => dom.scrollContainer(),
+          targetPath: focusTargetOf(lib().selectedItem, model.view().sortedFullTree)?.path ?? null,
+          mainPanel: () => dom.mainPanel(),
+        });
+      },
+    },
+    { name: 'a pending reveal', inputs: () => [lib().mode, lib().selectedItem], run: () => model.takePendingReveal() },
+    {
+      // Only when the search or filter itself changes.
+      name: 'the first result becomes the selection',
+      inputs: () => [search.get().committedSearch, search.get().isFilterActive, search.get().filterCriteria],
+      run: () => {
+        const se = search.get();
+        const v = model.view();
+        const list = se.committedSearch.trim() ? v.searchList : se.isFilterActive ? v.filterList : null;
+        if (list && list.items.length) model.selectItem(list.items[0], { preventModeSwitch: true, preventPlayback: true });
+      },
+    },
+    {
+      name: 'the open search box keeps the focus in its input',
+      inputs: () => [search.get().isSearchPanelOpen],
+      run: ([open]) => {
+        if (!open) return;
+        const focus = () => { const input = dom.searchInput(); if (input && document.activeElement !== input) input.focus(); };
+        focus();
+        const timers = SEARCH_BOX_FOCUS_RETRIES_MS.map((ms) => setTimeout(focus, ms));
+        return () => timers.forEach(clearTimeout);
+      },
+    },
+    {
+      name: "selecting the playing song's folder reveals the song",
+      inputs: () => [lib().selectedItem, model.view().playingItem],
+      run: ([selected, playing]) => {
+        const previous = previousSelection;
+        previousSelection = selected as LibraryNode | null;
+        if (selectsPlayingSongFolder(previous, selected as LibraryNode | null, playing as LibraryNode | null, false)) model.goToNowPlaying();
+      },
+    },
+    {
+      name: 'the selection stays inside the tree',
+      inputs: () => [lib().selectedItem, model.view().currentTree, search.get().isSearchPanelOpen, search.get().committedSearch,
+        search.get().isFilterActive, overlays.get().panel === 'filter'],
+      run: () => {
+        const se = search.get();
+        const fix = treeSelectionFix({ selectedItem: lib().selectedItem, currentTree: model.view().currentTree,
+          isSearchPanelOpen: se.isSearchPanelOpen, committedSearch: se.committedSearch, isFilterActive: se.isFilterActive,
+          isFiltering: overlays.get().panel === 'filter' });
+        if (fix !== undefined) library.set({ selectedItem: fix });
+      },
+    },
+    {
+      name: 'the selection stays on a flat list',
+      inputs: () => [model.view().display.isFlatList, model.view().display.items, lib().selectedItem,
+        lyrics.get().lockedLyricsItem, transport.get().isPlaying],
+      run: () => {
+        const d = model.view().display;
+        const call = flatListSelectionFix({ isFlatList: d.isFlatList, displayItems: d.items, selectedItem: lib().selectedItem,
+          lockedLyricsItem: lyrics.get().lockedLyricsItem, isPlaying: transport.get().isPlaying });
+        if (call) model.selectItem(call.item, call.options);
+      },
+    },
+    { name: 'file infos reach the transport', inputs: () => [fileInfos.get()], run: () => transport.refreshFileInfo() },
+  ];
+}

@@ -1,0 +1,145 @@
+// The desktop's start-up, in order, as data: each step has its name and what it starts (a
+// step answers its own clean-up). Steps of parts not built yet keep their places, marked.
+import { scheduleSplashRemoval } from '../app/splash';
+import { chooseStartLanguage, readStoredLanguage, storedLanguageChoice, storeLanguage } from '../i18n/languages';
+import { runStartupRelink } from '../library/links/autoLink';
+import { connectMirrorRebuild } from '../library/persistence/fileInfos';
+import { runStartupLoad } from '../library/persistence/startupLoad';
+import { locale } from '../platform/host';
+import { applyThemeVariables } from '../settings/theme';
+import type { DesktopDom, DesktopModel } from './desktopModel';
+import { clearHeldKeys, decideKeyDown, decideKeyUp, focusKindOf, type HeldKeys, type KeyFocus } from './keyboardMap';
+
+export interface StartupContext {
+  model: DesktopModel;
+  dom: DesktopDom;
+}
+
+export interface StartupStep {
+  name: string;
+  // Absent: the step belongs to a part that is not built yet, or runs elsewhere (`where`).
+  start?(ctx: StartupContext): void | (() => void);
+  where?: string;
+}
+
+const watch = <T>(subscribe: (l: () => void) => () => void, read: () => T, run: (value: T) => void): () => void => {
+  let last = read();
+  run(last);
+  return subscribe(() => {
+    const next = read();
+    if (Object.is(next, last)) return;
+    last = next;
+    run(next);
+  });
+};
+
+export const STARTUP_STEPS: readonly StartupStep[] = [
+  { name: 'extra-sound players', where: 'extra sounds (not built yet)' },
+  { name: 'splash fade', start: () => scheduleSplashRemoval() },
+  {
+    // Adds links only for songs that have none; again whenever the songs tree appears.
+    name: 'start-up re-link',
+    start: ({ model }) => {
+      const { library } = model.stores;
+      return watch(library.subscribe, () => library.get().infraTree.length > 0, () => {
+        void runStartupRelink({ getLinkMap: () => library.get().linkMap, setInfraLyricsMap: (map) => library.set({ linkMap: map }) });
+      });
+    },
+  },
+  { name: 'crossfade reset', where: 'crossfades (not built yet)' },
+  { name: 'extra-sound element listeners', where: 'extra sounds (not built yet)' },
+  {
+    // The stored choice, else the system locale.
+    name: 'interface language',
+    start: ({ model }) => {
+      let live = true;
+      const stored = readStoredLanguage();
+      const known = storedLanguageChoice(stored);
+      const choose = (systemLocale: string | null) => { if (live) model.stores.settings.set({ lang: chooseStartLanguage(stored, systemLocale) }); };
+      if (known) model.stores.settings.set({ lang: known });
+      else locale().then(choose, () => choose(null));
+      return () => { live = false; };
+    },
+  },
+  {
+    name: 'store language',
+    start: ({ model }) => watch(model.stores.settings.subscribe, () => model.stores.settings.get().lang, storeLanguage),
+  },
+  { name: 'help at start', where: 'help book (not built yet)' },
+  { name: 'language menu outside press', where: 'LanguageMenu' },
+  {
+    // Mirror files and stored state, then both trees at once.
+    name: 'start-up load',
+    start: ({ model }) => {
+      let live = true;
+      const { fileInfos, library, settings } = model.stores;
+      connectMirrorRebuild(fileInfos);
+      void runStartupLoad().then((r) => {
+        if (!live) return;
+        library.set({ linkMap: r.infraLyricsMap, sortOrders: r.sortOrders });
+        fileInfos.set(r.fileInfos);
+        settings.set({ settings: r.settings });
+        void model.loadTree('lyrics');
+        void model.loadTree('infra');
+      });
+      return () => { live = false; };
+    },
+  },
+  {
+    name: 'theme',
+    start: ({ model }) => {
+      const { settings, library } = model.stores;
+      const apply = () => applyThemeVariables(settings.get().settings, model.view().isLeftPanelVisible);
+      apply();
+      const a = settings.subscribe(apply);
+      const b = library.subscribe(apply);
+      return () => { a(); b(); };
+    },
+  },
+  { name: 'now-playing loader', where: 'playback transport' },
+  { name: 'deck events', where: 'playback transport' },
+  { name: 'page audio graph', where: 'playback transport' },
+  {
+    // Capture-phase listeners, so the map sees every key first; held keys clear on blur.
+    name: 'keyboard map',
+    start: ({ model, dom }) => {
+      let held: HeldKeys = clearHeldKeys();
+      const focusOf = (e: KeyboardEvent): KeyFocus => {
+        const refs = { searchInput: dom.searchInput(), lyricsView: dom.songView(), mainPanel: dom.mainPanel() };
+        return { target: focusKindOf(e.target as Element | null, refs), active: focusKindOf(document.activeElement, refs) };
+      };
+      const handle = (decide: typeof decideKeyDown) => (e: KeyboardEvent) => {
+        const decision = decide(e, focusOf(e), model.keyState(held));
+        held = decision.held;
+        if (decision.preventDefault) e.preventDefault();
+        for (const command of decision.actions) model.dispatch(command);
+      };
+      const down = handle(decideKeyDown);
+      const up = handle(decideKeyUp);
+      const blur = () => { held = clearHeldKeys(); };
+      document.addEventListener('keydown', down, true);
+      document.addEventListener('keyup', up, true);
+      window.addEventListener('blur', blur);
+      return () => {
+        document.removeEventListener('keydown', down, true);
+        document.removeEventListener('keyup', up, true);
+        window.removeEventListener('blur', blur);
+      };
+    },
+  },
+];
+
+// Starts the steps in their order; answers the clean-up of all of them, in reverse.
+export function runStartup(steps: readonly StartupStep[], ctx: StartupContext): () => void {
+  const cleanups: (() => void)[] = [];
+  for (const step of steps) {
+    if (!step.start) continue;
+    try {
+      const cleanup = step.start(ctx);
+      if (cleanup) cleanups.push(cleanup);
+    } catch (e) {
+      console.error(`Start-up step "${step.name}" failed:`, e);
+    }
+  }
+  return () => { for (const c of cleanups.reverse()) c(); };
+}

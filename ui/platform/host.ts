@@ -1,0 +1,216 @@
+// The only module that talks to the host. Each wrapper passes its arguments under
+// the keys the host expects and converts nothing but the two byte answers.
+
+export type InvokeArgs = Record<string, unknown> | Uint8Array | ArrayBuffer;
+export interface InvokeOptions {
+  headers?: Record<string, string>;
+}
+
+export interface HostBridge {
+  invoke(command: string, args?: InvokeArgs, options?: InvokeOptions): Promise<unknown>;
+  registerCallback(fn: (payload: unknown) => void, once?: boolean): number;
+  unregisterCallback(id: number): void;
+  windowLabel: string;
+}
+
+export interface OsValues {
+  eol: string;
+  os_type: string;
+  platform: string;
+  family: string;
+  version: string;
+  arch: string;
+  exe_extension: string;
+}
+
+declare global {
+  interface Window {
+    __LYROVA__?: HostBridge;
+    __LYROVA_OS__?: OsValues;
+  }
+}
+
+let override: HostBridge | null = null;
+
+// Tests put a fake host in place of the page-start bridge.
+export function setHostBridge(bridge: HostBridge | null): void {
+  override = bridge;
+}
+
+function bridge(): HostBridge {
+  const b = override ?? window.__LYROVA__;
+  if (!b) throw new Error('the host bridge is missing');
+  return b;
+}
+
+export function invoke<T = unknown>(command: string, args: InvokeArgs = {}, options?: InvokeOptions): Promise<T> {
+  try {
+    return bridge().invoke(command, args, options) as Promise<T>;
+  } catch (e) {
+    return Promise.reject(e);
+  }
+}
+
+// The OS type is placed in the page before its scripts; reading it fails when it is absent.
+export function osType(): string {
+  const os = window.__LYROVA_OS__;
+  if (!os || typeof os.os_type !== 'string') throw new Error('the operating-system values are missing');
+  return os.os_type;
+}
+
+export function currentWindowLabel(): string {
+  return bridge().windowLabel;
+}
+
+function toBytes(answer: unknown): Uint8Array {
+  if (ArrayBuffer.isView(answer)) return new Uint8Array(answer.buffer, answer.byteOffset, answer.byteLength);
+  if (Object.prototype.toString.call(answer) === '[object ArrayBuffer]') return new Uint8Array(answer as ArrayBuffer);
+  if (Array.isArray(answer)) return Uint8Array.from(answer as number[]);
+  throw new Error('the host answered no bytes');
+}
+
+// ---- file system ----------------------------------------------------------
+
+export interface DirEntry {
+  name: string;
+  isDirectory: boolean;
+  isFile: boolean;
+  isSymlink: boolean;
+}
+
+export const readDir = (path: string) => invoke<DirEntry[]>('plugin:fs|read_dir', { path });
+
+export async function readFile(path: string): Promise<Uint8Array> {
+  return toBytes(await invoke('plugin:fs|read_file', { path }));
+}
+
+// UTF-8 with a leading byte-order mark dropped and invalid sequences as U+FFFD: never fails on content.
+export async function readTextFile(path: string): Promise<string> {
+  const bytes = toBytes(await invoke('plugin:fs|read_text_file', { path }));
+  return new TextDecoder('utf-8', { fatal: false, ignoreBOM: false }).decode(bytes);
+}
+
+// Everything but A-Z a-z 0-9 - _ . ! ~ * ' ( ) as %XX of its UTF-8 bytes.
+export function encodePathHeader(path: string): string {
+  return encodeURIComponent(path);
+}
+
+export async function writeTextFile(path: string, text: string): Promise<void> {
+  await invoke('plugin:fs|write_text_file', new TextEncoder().encode(text), {
+    headers: { path: encodePathHeader(path), options: '{}' },
+  });
+}
+
+export const exists = (path: string) => invoke<boolean>('plugin:fs|exists', { path });
+
+export async function mkdir(path: string, options: { recursive?: boolean } = {}): Promise<void> {
+  await invoke('plugin:fs|mkdir', { path, options });
+}
+
+export async function remove(path: string, options: { recursive?: boolean } = {}): Promise<void> {
+  await invoke('plugin:fs|remove', { path, options });
+}
+
+// ---- paths ------------------------------------------------------------------
+
+const HOME_DIRECTORY = 21;
+
+export const homeDir = () => invoke<string>('plugin:path|resolve_directory', { directory: HOME_DIRECTORY });
+export const join = (...paths: string[]) => invoke<string>('plugin:path|join', { paths });
+
+// ---- operating system -------------------------------------------------------------
+
+export const locale = () => invoke<string | null>('plugin:os|locale');
+
+// ---- dialogs ------------------------------------------------------------------------
+
+export interface DialogFilter {
+  name: string;
+  extensions: string[];
+}
+
+export interface OpenDialogOptions {
+  directory?: boolean;
+  multiple?: boolean;
+  title?: string;
+  // The folder the dialog starts in.
+  defaultPath?: string;
+  filters?: DialogFilter[];
+}
+
+export interface SaveDialogOptions {
+  defaultPath?: string;
+  filters?: DialogFilter[];
+}
+
+export interface MessageOptions {
+  title?: string;
+  kind?: 'info' | 'warning' | 'error';
+}
+
+// Absent members are left out, as the host expects.
+function defined<T extends object>(o: T): Partial<T> {
+  return Object.fromEntries(Object.entries(o).filter(([, v]) => v !== undefined)) as Partial<T>;
+}
+
+export const openDialog = (options: OpenDialogOptions) =>
+  invoke<string | string[] | null>('plugin:dialog|open', { options: defined(options) });
+export const saveDialog = (options: SaveDialogOptions) =>
+  invoke<string | null>('plugin:dialog|save', { options: defined(options) });
+
+export function ask(message: string, options: MessageOptions & { yesButtonLabel?: string; noButtonLabel?: string } = {}) {
+  return invoke<boolean>('plugin:dialog|ask', defined({ message, ...options }));
+}
+
+export function confirm(message: string, options: MessageOptions & { okButtonLabel?: string; cancelButtonLabel?: string } = {}) {
+  return invoke<boolean>('plugin:dialog|confirm', defined({ message, ...options }));
+}
+
+export async function message(text: string, options: MessageOptions & { okButtonLabel?: string } = {}): Promise<void> {
+  await invoke('plugin:dialog|message', defined({ message: text, ...options }));
+}
+
+// ---- window -------------------------------------------------------------------------------
+
+const label = () => currentWindowLabel();
+export const minimizeWindow = () => invoke<null>('plugin:window|minimize', { label: label() });
+export const closeWindow = () => invoke<null>('plugin:window|close', { label: label() });
+export const setWindowFocus = () => invoke<null>('plugin:window|set_focus', { label: label() });
+export const isWindowMaximized = () => invoke<boolean>('plugin:window|is_maximized', { label: label() });
+
+// ---- events --------------------------------------------------------------------------------
+
+export const WINDOW_FOCUS_EVENT = 'lyrova://focus';
+export const WINDOW_BLUR_EVENT = 'lyrova://blur';
+export const APP_RESUMED_EVENT = 'lyrova://resumed';
+
+export type HostEventTarget = { kind: 'Window'; label: string } | { kind: 'Any' };
+
+export interface HostEvent<T = unknown> {
+  event: string;
+  id: number;
+  payload: T;
+}
+
+// Subscribes a handler; answers the function that removes the subscription.
+export async function listen<T = unknown>(
+  event: string,
+  handler: (e: HostEvent<T>) => void,
+  target: HostEventTarget = { kind: 'Any' },
+): Promise<() => Promise<void>> {
+  const b = bridge();
+  const callback = b.registerCallback((payload) => handler(payload as HostEvent<T>));
+  const eventId = await invoke<number>('plugin:event|listen', { event, target, handler: callback });
+  return async () => {
+    b.unregisterCallback(callback);
+    await invoke('plugin:event|unlisten', { event, eventId });
+  };
+}
+
+// ---- the program's own commands ----------------------------------------------------------------
+
+export const checkAndroidManageStorage = () => invoke<boolean>('check_android_manage_storage');
+export const openAndroidManageStorageSettings = () => invoke<null>('open_android_manage_storage_settings');
+export const selectFolder = () => invoke<string>('select_folder');
+export const readAndroidUri = (uri: string) => invoke<string>('read_android_uri', { uri });
+export const saveAndroidUri = (uri: string, content: string) => invoke<null>('save_android_uri', { uri, content });

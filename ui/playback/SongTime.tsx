@@ -1,0 +1,14 @@
+// The loaded song's time for the lyrics panel header: the elapsed time, or "-" and the time
+// left with the countdown setting, then "/" and the duration; nothing while the length is unknown.
+import { countdownText, formatTime, hasUsableDuration } from './playbackRules';
+
+export function SongTime(p: { currentTime: number; duration: number; countdown: boolean }) {
+  if (!hasUsableDuration(p.duration)) return null;
+  return (
+    <span className="song-time" style={{ whiteSpace: 'nowrap' }}>
+      <span style={{ color: '#00FF66' }}>{p.countdown ? countdownText(p.duration, p.currentTime) : formatTime(p.currentTime)}</span>
+      <span style={{ color: 'var(--highlight-text-color)', opacity: 0.7, margin: '0 2px' }}>/</span>
+      <span style={{ color: 'var(--highlight-text-color)' }}>{formatTime(p.duration)}</span>
+    </span>
+  );
+}

@@ -1,0 +1,427 @@
+// The playback transport: the two decks, the transposed player and the song clock, as a plain
+// module with its own state. Media elements, the audio library and the file reads come in
+// from outside, so the unit tests run it with fakes. Crossfades build on it.
+import type { FileInfo, LibraryNode } from '../core/libraryTypes';
+import { mp3Length } from '../core/mp3Length';
+import type { TransposedPlayer } from './audioLib';
+import {
+  anchorClock, clampSpeed, deckVolume, detuneCents, GRAIN_OVERLAP_SECONDS, GRAIN_SIZE_SECONDS, handBackToDeck,
+  handOverToGranular, hasUsableDuration, livePathGains, masterTargetDb, needsGrainReset, nextTranspose, pageFilterGains,
+  pollTransposed, progressPercent, seekClock, seekTarget, shouldApplyStoredRate, songPositionAt, storedEqSettings, storedPlaybackRate,
+  transposedPlayerVolumeDb, transposeTransition, type EqSettings, type EqValues, type TransposedClock,
+} from './playbackRules';
+
+// What the transport needs of an audio element.
+export interface MediaElementLike {
+  src: string;
+  currentTime: number;
+  readonly duration: number;
+  readonly paused: boolean;
+  playbackRate: number;
+  volume: number;
+  play(): Promise<void>;
+  pause(): void;
+  load(): void;
+  removeAttribute(name: string): void;
+  addEventListener(type: string, listener: () => void): void;
+  removeEventListener(type: string, listener: () => void): void;
+}
+
+// What it needs of the audio library adapter (audioLib.ts).
+export interface AudioLibraryLike {
+  transport: {
+    isStarted(): boolean;
+    start(fromSeconds: number): void;
+    pause(): void;
+    stop(): void;
+    seconds(): number;
+    setSeconds(s: number): void;
+  };
+  createTransposedPlayer(url: string, p: {
+    playbackRate: number; gains: EqValues; volumeDb: number; onLoad: () => void; onError: (e: unknown) => void;
+  }): TransposedPlayer;
+  masterVolumeDb(): number;
+  rampMasterVolume(db: number, seconds: number): void;
+}
+
+export interface TransportDeps {
+  audio: AudioLibraryLike;
+  readFile(path: string): Promise<Uint8Array>;
+  objectUrl: { create(bytes: Uint8Array, type: string): string; revoke(url: string): void };
+  mimeTypeFor(path: string): string;
+  fileInfo(path: string): FileInfo | undefined;
+  // The page's three equaliser filters.
+  setPageFilterGains(gains: EqValues): void;
+  onLoaded?(item: LibraryNode): void;
+  // The deck (or the transposed player) paused: the lyrics lock is released.
+  onPause?(): void;
+  setInterval?(fn: () => void, ms: number): unknown;
+  clearInterval?(handle: unknown): void;
+}
+
+export interface TransportState {
+  nowPlayingItem: LibraryNode | null;
+  isPlaying: boolean;
+  currentTime: number;
+  duration: number;
+  progress: number;
+  userVolume: number;
+  playbackRate: number;
+  eqSettings: EqSettings;
+  currentTranspose: number;
+}
+
+export interface Transport {
+  get(): TransportState;
+  subscribe(listener: () => void): () => void;
+  attachDeck(index: 0 | 1, el: MediaElementLike | null): void;
+  load(item: LibraryNode | null): void;
+  play(): void;
+  pause(): void;
+  seek(percent: number): void;
+  restart(): void;
+  setVolume(volume: number): void;
+  setPlaybackRate(rate: number): void;
+  transpose(delta: 1 | -1): void;
+  // File infos changed: the volume and equaliser rule runs again for the loaded song.
+  refreshFileInfo(): void;
+  dispose(): void;
+}
+
+export const TRANSPOSED_POLL_MS = 100;
+
+const INITIAL: TransportState = {
+  nowPlayingItem: null, isPlaying: false, currentTime: 0, duration: 0, progress: 0, userVolume: 50,
+  playbackRate: 1, eqSettings: storedEqSettings(null), currentTranspose: 0,
+};
+
+const reportPlayFailure = (e: unknown) => {
+  if ((e as { name?: string })?.name !== 'AbortError') console.error('Audio playback failed:', e);
+};
+
+export function createTransport(deps: TransportDeps): Transport {
+  const { audio } = deps;
+  const every = deps.setInterval ?? ((fn: () => void, ms: number) => setInterval(fn, ms));
+  const stopEvery = deps.clearInterval ?? ((h: unknown) => clearInterval(h as ReturnType<typeof setInterval>));
+  let state: TransportState = { ...INITIAL };
+  const listeners = new Set<() => void>();
+  const decks: (MediaElementLike | null)[] = [null, null];
+  const detach: (() => void)[] = [() => {}, () => {}];
+  let url: string | null = null;
+  let loadedPath: string | null = null;
+  let rateAppliedPath: string | null = null;
+  let loadToken = 0;
+  // An MP3's length read from its frames: the element may learn it only at the end.
+  let framesLength: number | null = null;
+  // The song's transposed player is kept (its decoded audio with it) until another song loads.
+  let player: { instance: TransposedPlayer; ready: boolean } | null = null;
+  // 'on' while the transposed player plays the song: the transport is then the song's clock.
+  let path: 'deck' | 'waiting' | 'on' = 'deck';
+  let clock: TransposedClock = anchorClock(0, 0, 1);
+  let poll: unknown = null;
+
+  const set = (patch: Partial<TransportState>) => {
+    state = { ...state, ...patch };
+    for (const l of [...listeners]) l();
+  };
+  const deck = () => decks[0];
+  const songPosition = () => songPositionAt(clock, audio.transport.seconds());
+  const placeTransport = (pos: number) => {
+    audio.transport.setSeconds(pos);
+    clock = seekClock(clock, pos);
+  };
+  const shownAt = (time: number, duration = state.duration) => ({
+    currentTime: time, progress: progressPercent(time, duration),
+  });
+
+  const startPoll = () => {
+    if (poll !== null) return;
+    poll = every(() => {
+      const running = audio.transport.isStarted();
+      const r = pollTransposed({ transpose: state.currentTranspose, transportStarted: running,
+        transportPosition: audio.transport.seconds(), duration: state.duration, clock });
+      if (!r) { if (state.isPlaying !== running) set({ isPlaying: running }); return; }
+      if (r.ended) {
+        audio.transport.pause();
+        placeTransport(state.duration);
+        set({ isPlaying: false, currentTime: state.duration, progress: 100 });
+        return;
+      }
+      set({ isPlaying: true, ...(r.shown ?? {}) });
+    }, TRANSPOSED_POLL_MS);
+  };
+  const stopPoll = () => {
+    if (poll !== null) stopEvery(poll);
+    poll = null;
+  };
+
+  const disposePlayer = () => {
+    audio.transport.stop();
+    player?.instance.dispose();
+    player = null;
+    path = 'deck';
+    stopPoll();
+  };
+
+  const tunePlayer = (from: number, to: number) => {
+    if (!player || to === 0) return;
+    player.instance.setDetune(detuneCents(to));
+    if (needsGrainReset(from, to)) player.instance.setGrain(GRAIN_SIZE_SECONDS, GRAIN_OVERLAP_SECONDS);
+  };
+
+  // Taken when the player is ready, from where the deck is then.
+  const handOver = () => {
+    const d = deck();
+    if (!d || !player?.ready || path !== 'waiting') return;
+    const plan = handOverToGranular({ deckPlaying: !d.paused, deckPosition: d.currentTime, rate: state.playbackRate });
+    clock = plan.clock;
+    path = 'on';
+    tunePlayer(0, state.currentTranspose);
+    if (plan.startTransport) audio.transport.start(plan.transportFrom);
+    else audio.transport.setSeconds(plan.transportFrom);
+    d.pause();
+    set({ isPlaying: plan.startTransport, ...shownAt(plan.transportFrom) });
+    startPoll();
+  };
+
+  const handBack = () => {
+    const d = deck();
+    const r = handBackToDeck({ transportStarted: audio.transport.isStarted(), transportPosition: audio.transport.seconds(), clock });
+    audio.transport.stop();
+    stopPoll();
+    path = 'deck';
+    if (!d) return;
+    d.currentTime = r.position;
+    set(shownAt(r.position));
+    if (r.resume) void d.play().catch(reportPlayFailure);
+    else set({ isPlaying: false });
+  };
+
+  const applyFileInfo = () => {
+    const item = state.nowPlayingItem;
+    if (!item) {
+      deps.setPageFilterGains({ bass: 0, mid: 0, treble: 0 });
+      set({ eqSettings: storedEqSettings(null) });
+      return;
+    }
+    const info = deps.fileInfo(item.path);
+    const d = deck();
+    if (d) d.volume = deckVolume(state.userVolume, info?.volumeGain);
+    try {
+      const target = masterTargetDb(state.userVolume);
+      if (audio.masterVolumeDb() !== target) audio.rampMasterVolume(target, 0.1);
+    } catch (e) {
+      console.warn('Master volume change failed:', e);
+    }
+    const eq = storedEqSettings(info);
+    const patch: Partial<TransportState> = { eqSettings: eq };
+    if (shouldApplyStoredRate(rateAppliedPath, item.path)) {
+      rateAppliedPath = item.path;
+      patch.playbackRate = storedPlaybackRate(info);
+    }
+    set(patch);
+    deps.setPageFilterGains(pageFilterGains(eq));
+    try {
+      player?.instance.setVolumeDb(transposedPlayerVolumeDb(eq.transposeVolumeGain));
+      player?.instance.setFilterGains(livePathGains(eq));
+    } catch (e) {
+      console.warn('Failed to update transposed player properties:', e);
+    }
+  };
+
+  const deckHandlers = (d: MediaElementLike): Record<string, () => void> => {
+    // WebKitGTK reports an MP3's length later than its first metadata event: every change counts.
+    const takeDuration = () => {
+      if (framesLength !== null || d !== deck() || !hasUsableDuration(d.duration) || d.duration === state.duration) return;
+      set({ duration: d.duration, ...(path === 'on' ? {} : shownAt(d.currentTime, d.duration)) });
+    };
+    return {
+      loadedmetadata: takeDuration,
+      durationchange: takeDuration,
+      play: () => { if (path !== 'on') set({ isPlaying: true }); },
+      // The hand-over pauses the deck on purpose; the song plays on in the transposed player.
+      pause: () => {
+        if (path === 'on' || d !== deck()) return;
+        set({ isPlaying: false });
+        deps.onPause?.();
+      },
+      timeupdate: () => {
+        if (path === 'on' || d !== deck() || !hasUsableDuration(d.duration)) return;
+        set({ currentTime: d.currentTime, progress: progressPercent(d.currentTime, d.duration) });
+      },
+      ended: () => { if (path !== 'on') set({ isPlaying: false }); },
+    };
+  };
+
+  const transport: Transport = {
+    get: () => state,
+    subscribe(listener) {
+      listeners.add(listener);
+      return () => { listeners.delete(listener); };
+    },
+
+    attachDeck(index, el) {
+      detach[index]();
+      detach[index] = () => {};
+      decks[index] = el;
+      if (!el || index !== 0) return;
+      const handlers = deckHandlers(el);
+      for (const [name, fn] of Object.entries(handlers)) el.addEventListener(name, fn);
+      detach[index] = () => { for (const [name, fn] of Object.entries(handlers)) el.removeEventListener(name, fn); };
+    },
+
+    load(item) {
+      const d = deck();
+      if (item?.path && item.path === loadedPath && url && d?.src === url) return;
+      const token = ++loadToken;
+      framesLength = null;
+      disposePlayer();
+      for (const el of decks) {
+        if (!el) continue;
+        el.pause();
+        el.removeAttribute('src');
+        el.load();
+      }
+      if (url) deps.objectUrl.revoke(url);
+      url = null;
+      const rate = item?.path ? storedPlaybackRate(deps.fileInfo(item.path)) : 1;
+      loadedPath = item?.path ?? null;
+      set({ nowPlayingItem: item, isPlaying: false, currentTime: 0, duration: 0, progress: 0, currentTranspose: 0, playbackRate: rate });
+      applyFileInfo();
+      if (!item?.path) return;
+      void (async () => {
+        try {
+          const bytes = await deps.readFile(item.path);
+          if (token !== loadToken) return;
+          const type = deps.mimeTypeFor(item.path);
+          framesLength = type === 'audio/mpeg' ? mp3Length(bytes) : null;
+          if (framesLength !== null) set({ duration: framesLength });
+          url = deps.objectUrl.create(bytes, type);
+          const target = deck();
+          if (!target) return;
+          target.src = url;
+          target.currentTime = 0;
+          target.playbackRate = state.playbackRate;
+          deps.onLoaded?.(item);
+          await target.play().catch(reportPlayFailure);
+        } catch (e) {
+          console.error(`Error loading audio file "${item.name}":`, e);
+        }
+      })();
+    },
+
+    play() {
+      if (path === 'on') {
+        audio.transport.start(audio.transport.seconds());
+        set({ isPlaying: true });
+        return;
+      }
+      void deck()?.play().catch(reportPlayFailure);
+    },
+
+    pause() {
+      if (path === 'on') {
+        const pos = songPosition();
+        audio.transport.pause();
+        placeTransport(pos);
+        set({ isPlaying: false, ...shownAt(pos) });
+        deps.onPause?.();
+        return;
+      }
+      deck()?.pause();
+    },
+
+    seek(percent) {
+      const d = deck();
+      const target = seekTarget(percent, state.duration || (d?.duration ?? 0));
+      if (!d || !target) return;
+      if (path === 'on') placeTransport(target.time);
+      else d.currentTime = target.time;
+      set({ currentTime: target.time, progress: target.progress });
+    },
+
+    restart() {
+      const d = deck();
+      if (path === 'on') placeTransport(0);
+      else if (d) d.currentTime = 0;
+      else return;
+      set({ currentTime: 0, progress: 0 });
+    },
+
+    setVolume(volume) {
+      set({ userVolume: Math.max(0, Math.min(100, Math.round(volume))) });
+      applyFileInfo();
+    },
+
+    setPlaybackRate(requested) {
+      const rate = clampSpeed(requested);
+      const d = deck();
+      if (d && d.playbackRate !== rate) d.playbackRate = rate;
+      if (rate === state.playbackRate && clock.rate === rate) return;
+      set({ playbackRate: rate });
+      player?.instance.setPlaybackRate(rate);
+      if (path !== 'on') { clock = anchorClock(clock.transportAt, clock.songAt, rate); return; }
+      // The transport is re-anchored at the song's place, so time and end agree at the new speed.
+      const pos = songPosition();
+      const running = audio.transport.isStarted();
+      if (running) audio.transport.pause();
+      audio.transport.setSeconds(pos);
+      clock = anchorClock(pos, pos, rate);
+      if (running) audio.transport.start(pos);
+    },
+
+    transpose(delta) {
+      const d = deck();
+      if (!url || !loadedPath || !d) return;
+      const from = state.currentTranspose;
+      const to = nextTranspose(from, delta);
+      if (to === null) return;
+      set({ currentTranspose: to });
+      switch (transposeTransition(from, to)) {
+        case 'toGranular': {
+          path = 'waiting';
+          if (!player) {
+            const eq = state.eqSettings;
+            const created: { instance: TransposedPlayer; ready: boolean } = { instance: null as unknown as TransposedPlayer, ready: false };
+            created.instance = audio.createTransposedPlayer(url, {
+              playbackRate: state.playbackRate, gains: livePathGains(eq), volumeDb: transposedPlayerVolumeDb(eq.transposeVolumeGain),
+              onLoad: () => {
+                if (player !== created) return;
+                created.ready = true;
+                handOver();
+              },
+              onError: (e) => {
+                console.error('Transposed player failed to load:', e);
+                if (player === created) player = null;  // the next transposition tries again
+              },
+            });
+            player = created;
+          }
+          handOver();
+          return;
+        }
+        case 'toDeck':
+          if (path === 'on') handBack();
+          else path = 'deck';
+          return;
+        case 'retune':
+          if (path === 'on') tunePlayer(from, to);
+          return;
+        case 'none':
+          return;
+      }
+    },
+
+    refreshFileInfo: applyFileInfo,
+
+    dispose() {
+      loadToken++;
+      disposePlayer();
+      detach.forEach((f) => f());
+      if (url) deps.objectUrl.revoke(url);
+      url = null;
+      listeners.clear();
+    },
+  };
+  return transport;
+}

@@ -1,0 +1,83 @@
+// The playback transport in the real window (WebKitGTK), bundled into the window-check page:
+// MP3 lengths at constant and variable bit rate from the duration changes, and the transposed
+// path (hand-over without a jump back, the time running, back to 0 on the deck).
+import { mimeTypeFor } from '../../core/helpers';
+import type { LibraryNode } from '../../core/libraryTypes';
+import * as audioLib from '../../playback/audioLib';
+import { createPageAudioGraph } from '../../playback/pageAudioGraph';
+import { createTransport, type MediaElementLike } from '../../playback/transport';
+import { readFile } from '../../platform/host';
+
+export interface TransportCheckFiles {
+  cbr: string;
+  vbr: string;
+  // Length of both files in seconds.
+  seconds: number;
+}
+
+// Waits for a condition of the page; the bound only has to hold on a busy machine.
+async function until(check: () => boolean, what: string | (() => string), bound = 30000): Promise<void> {
+  const end = performance.now() + bound;
+  while (!check()) {
+    if (performance.now() > end) throw new Error(`gave up waiting for ${typeof what === 'string' ? what : what()}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+const song = (path: string): LibraryNode => ({ name: path.split('/').pop() ?? path, type: 'file', path });
+
+export async function checkTransport(files: TransportCheckFiles): Promise<Record<string, unknown>> {
+  const result: Record<string, unknown> = {};
+  const decks = [new Audio(), new Audio()];
+  decks.forEach((d) => { d.preload = 'auto'; document.body.append(d); });
+  const graph = createPageAudioGraph();
+  const transport = createTransport({
+    audio: audioLib, readFile,
+    objectUrl: { create: (bytes, type) => URL.createObjectURL(new Blob([bytes as BlobPart], { type })), revoke: (u) => URL.revokeObjectURL(u) },
+    mimeTypeFor, fileInfo: () => undefined, setPageFilterGains: (g) => graph.setGains(g),
+  });
+  decks.forEach((d, i) => { graph.connectDeck(d); transport.attachDeck(i as 0 | 1, d as MediaElementLike); });
+  await audioLib.startAudioLibrary();
+  const state = () => transport.get();
+
+  for (const kind of ['cbr', 'vbr'] as const) {
+    transport.load(song(files[kind]));
+    await until(() => state().isPlaying && state().duration > 0, () => `${kind} length (deck: duration ${decks[0].duration}, `
+      + `time ${decks[0].currentTime}, paused ${decks[0].paused}, error ${decks[0].error?.code}; shown ${JSON.stringify(state())})`);
+    await until(() => state().currentTime > 0.3, `${kind} time`);
+    result[`${kind}Duration`] = state().duration;
+  }
+
+  // The variable-bit-rate song plays on: transpose it up once it is under way.
+  const deck = decks[0];
+  await until(() => deck.currentTime > 1, 'the deck under way');
+  const before = deck.currentTime;
+  transport.transpose(1);
+  await until(() => deck.paused, 'the hand-over');
+  const handedOver = state().currentTime;
+  result.handOverFrom = before;
+  result.handOverAt = handedOver;
+  // The shown time runs on from the transport, without freezing or jumping ahead.
+  const samples: number[] = [handedOver];
+  const started = performance.now();
+  await until(() => {
+    samples.push(state().currentTime);
+    return state().currentTime > handedOver + 1;
+  }, 'the transposed time running');
+  const realSeconds = (performance.now() - started) / 1000;
+  const steps = samples.slice(1).map((t, i) => t - samples[i]);
+  result.transposedPlaying = state().isPlaying;
+  result.transposedAdvance = state().currentTime - handedOver;
+  result.transposedRealSeconds = realSeconds;
+  result.largestStep = Math.max(...steps);
+  result.neverBack = steps.every((s) => s >= 0);
+
+  const atBack = state().currentTime;
+  transport.transpose(-1);
+  await until(() => !deck.paused, 'back on the deck');
+  result.backOnDeckAt = deck.currentTime;
+  result.backFrom = atBack;
+  result.transposeAfter = state().currentTranspose;
+  transport.load(null);
+  return result;
+}
