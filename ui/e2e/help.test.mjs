@@ -30,6 +30,8 @@ for (const run of runs) {
     await page.waitForFunction((t) => document.querySelector('.help-content-title')?.textContent === t, run.first);
     await page.waitForSelector('#splash-screen', { state: 'detached', timeout: 10000 });
     assert.equal(await activeOf(page), run.first);
+    assert.equal(await page.evaluate(() => document.activeElement?.classList.contains('help-book-window')), true,
+      'the focus is in the book, so Space presses nothing behind it');
     assert.equal(await page.locator('.help-dont-show-again-wrapper input').isChecked(), false);
     if (run.dontShow) assert.equal(await page.locator('.help-dont-show-again-wrapper').textContent(), run.dontShow);
     assert.equal(await page.locator('[data-layout="desktop"]').getAttribute('dir'), run.dir);

@@ -96,6 +96,18 @@ describe('HelpBook', () => {
     expect(onClose).toHaveBeenCalledTimes(3);
   });
 
+  it('takes the keyboard focus from the page behind and gives it back when it closes', () => {
+    const behind = document.createElement('button');
+    document.body.appendChild(behind);
+    onTestFinished(() => behind.remove());
+    behind.focus();
+    const { unmount } = open();
+    expect(document.activeElement?.classList.contains('help-book-window')).toBe(true);
+    fireEvent.click(screen.getByText('Two'));
+    unmount();
+    expect(document.activeElement).toBe(behind);
+  });
+
   it('removes its key handler when it closes', () => {
     const { onClose, unmount } = open();
     unmount();

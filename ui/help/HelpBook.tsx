@@ -99,6 +99,19 @@ export function HelpBook({ onClose, lang, platform, highlightColor, infraColor, 
   const sidebarListRef = useRef<HTMLDivElement>(null);
   const scrollAreaRef = useRef<HTMLDivElement>(null);
   const revealTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  const windowRef = useRef<HTMLDivElement>(null);
+
+  // The keyboard focus moves into the book, so Space or Enter cannot press a control hidden
+  // behind it, and goes back where it was when the book closes.
+  useEffect(() => {
+    const before = document.activeElement as HTMLElement | null;
+    windowRef.current?.focus({ preventScroll: true });
+    return () => {
+      const now = document.activeElement;
+      const unclaimed = !now || now === document.body || now.closest('.help-book-backdrop') !== null;
+      if (unclaimed && before?.isConnected) before.focus?.({ preventScroll: true });
+    };
+  }, []);
 
   // The stored choice is read once per opening, after the first render.
   useEffect(() => setHideOnStartup(readShowHelpOnStartup() === 'false'), []);
@@ -134,7 +147,8 @@ export function HelpBook({ onClose, lang, platform, highlightColor, infraColor, 
   const colours = { '--help-highlight-color': highlightColor, '--help-infra-color': infraColor } as CSSProperties;
   return (
     <div className="help-book-backdrop" style={colours} onClick={onClose}>
-      <div className="help-book-window" role="dialog" aria-modal="true" onClick={(e) => e.stopPropagation()}>
+      <div className="help-book-window" role="dialog" aria-modal="true" tabIndex={-1} ref={windowRef}
+        onClick={(e) => e.stopPropagation()}>
         <div className="help-book-header">
           <div className="help-book-header-left">
             <AppLogo lyricsColor={highlightColor} infraColor={infraColor} />
