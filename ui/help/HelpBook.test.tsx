@@ -108,6 +108,20 @@ describe('HelpBook', () => {
     expect(document.activeElement).toBe(behind);
   });
 
+  it('keeps Tab and Shift+Tab among its own controls', () => {
+    open();
+    const stops = [...document.querySelectorAll<HTMLElement>('.help-book-window button, .help-book-window input')];
+    const tab = (shiftKey = false) => fireEvent.keyDown(document.activeElement!, { key: 'Tab', shiftKey });
+    tab(true);
+    expect(document.activeElement).toBe(stops[stops.length - 1]);
+    tab();
+    expect(document.activeElement).toBe(stops[0]);
+    expect(stops[0].textContent).toBe('×');
+    stops[1].focus();
+    expect(tab()).toBe(true);  // in between, the browser moves on by itself
+    expect(document.activeElement).toBe(stops[1]);
+  });
+
   it('removes its key handler when it closes', () => {
     const { onClose, unmount } = open();
     unmount();

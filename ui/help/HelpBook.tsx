@@ -3,7 +3,9 @@
 // unmounts it when `onClose` asks; the viewer never hides itself.
 import './helpBook.css';
 
-import { useCallback, useEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import {
+  useCallback, useEffect, useRef, useState, type CSSProperties, type KeyboardEvent as ReactKeyboardEvent, type ReactNode,
+} from 'react';
 
 import { text, translationsFor } from '../i18n/translations';
 import { AppLogo } from '../shell/artwork/AppLogo';
@@ -143,12 +145,24 @@ export function HelpBook({ onClose, lang, platform, highlightColor, infraColor, 
     return () => window.removeEventListener('keydown', chapterKeyHandler);
   }, [chapters, activeChapterId, onClose]);
 
+  // Tab and Shift+Tab go round the book's own controls instead of leaving for the page behind.
+  const keepTabInside = (e: ReactKeyboardEvent<HTMLDivElement>) => {
+    if (e.key !== 'Tab' || !windowRef.current) return;
+    const stops = [...windowRef.current.querySelectorAll<HTMLElement>('button, input')];
+    if (stops.length === 0) return;
+    const at = stops.indexOf(document.activeElement as HTMLElement);
+    const leaving = e.shiftKey ? at <= 0 : at === stops.length - 1;
+    if (!leaving) return;
+    e.preventDefault();
+    stops[e.shiftKey ? stops.length - 1 : 0].focus();
+  };
+
   const chapter = shownChapter(chapters, activeChapterId);
   const colours = { '--help-highlight-color': highlightColor, '--help-infra-color': infraColor } as CSSProperties;
   return (
     <div className="help-book-backdrop" style={colours} onClick={onClose}>
       <div className="help-book-window" role="dialog" aria-modal="true" tabIndex={-1} ref={windowRef}
-        onClick={(e) => e.stopPropagation()}>
+        onClick={(e) => e.stopPropagation()} onKeyDown={keepTabInside}>
         <div className="help-book-header">
           <div className="help-book-header-left">
             <AppLogo lyricsColor={highlightColor} infraColor={infraColor} />
