@@ -7,6 +7,7 @@ import { useEffect, useMemo, useRef } from 'react';
 
 import { useStore } from '../core/store';
 import { runReactions } from '../core/reactions';
+import { HelpBook } from '../help/HelpBook';
 import { textDirection } from '../i18n/languages';
 import { patchTranslations, text } from '../i18n/translations';
 import { DirectoryTree } from '../library/DirectoryTree';
@@ -176,6 +177,10 @@ export function DesktopApp() {
           </div>
         </div>
       </div>
+      {overlay.modal === 'help' && (
+        <HelpBook onClose={() => dispatch({ type: 'closeModal' })} lang={lang} platform="desktop"
+          highlightColor={settings.highlightColor} lyricsColor={settings.lyricsIconColor} infraColor={settings.infraIconColor} />
+      )}
       {overlay.modal === 'settings' && (
         // Stands in for the settings window until it is built: only the auto-link section.
         <div className="temporary-settings" role="dialog" style={{ position: 'fixed', inset: 0, zIndex: 1000,

@@ -63,7 +63,6 @@ afterEach(() => { setHostBridge(null); vi.restoreAllMocks(); });
 
 describe('desktop dispatcher', () => {
   it.each<[string, Command[]]>([
-    ['the help icon', [{ type: 'openModal', modal: 'help' }]],
     ['S (extra sounds)', [{ type: 'togglePanel', panel: 'extraSounds' }]],
     ['E (equaliser)', [{ type: 'togglePanel', panel: 'eq' }]],
     ['V (volume adjuster)', [{ type: 'openVolumeAdjuster', folderName: 'Set', queue: [songA, songB] }]],

@@ -5,7 +5,7 @@
 import { isAudioPath, isLyricsPath } from '../core/constants';
 import type { LibraryNode } from '../core/libraryTypes';
 import { changePrompterSpeed } from '../lyrics/prompter';
-import { speedFromKeys } from '../playback/playbackRules';
+import { speedFromKeys, VOLUME_KEY_STEP } from '../playback/playbackRules';
 import type { AutoPlayKind, Command, ModalName, PanelName } from './commands';
 
 export type { AutoPlayKind } from './commands';
@@ -369,7 +369,7 @@ function table(e: KeyInput, focus: KeyFocus, s: KeyState, held: HeldKeys, preven
   }
   if ((plus || minus) && !e.altKey) {
     if (!playable) return done('volume');
-    const v = clamp(s.userVolume + (plus ? 5 : -5), 0, 100);
+    const v = clamp(s.userVolume + (plus ? VOLUME_KEY_STEP : -VOLUME_KEY_STEP), 0, 100);
     return done('volume', [{ type: 'setVolume', volume: v }], true);
   }
   if ((plus || minus) && e.altKey) {

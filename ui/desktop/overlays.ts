@@ -13,9 +13,9 @@ export interface OverlayState {
 
 export type OverlayStore = Store<OverlayState>;
 
-// The built ones; the equaliser, extra sounds and help book join as they are built.
+// The built ones; the equaliser and extra sounds join as they are built.
 export const AVAILABLE_PANELS: ReadonlySet<PanelName> = new Set<PanelName>(['info', 'filter']);
-export const AVAILABLE_MODALS: ReadonlySet<ModalName> = new Set<ModalName>(['settings']);
+export const AVAILABLE_MODALS: ReadonlySet<ModalName> = new Set<ModalName>(['settings', 'help']);
 
 export const createOverlayStore = (): OverlayStore => createStore<OverlayState>({
   panel: null, modal: null, isLanguageMenuOpen: false, isSpeedIndicatorVisible: false,

@@ -1,6 +1,7 @@
 // The desktop's start-up, in order, as data: each step has its name and what it starts (a
 // step answers its own clean-up). Steps of parts not built yet keep their places, marked.
 import { scheduleSplashRemoval } from '../app/splash';
+import { opensHelpAtStart, readShowHelpOnStartup } from '../help/helpRules';
 import { chooseStartLanguage, readStoredLanguage, storedLanguageChoice, storeLanguage } from '../i18n/languages';
 import { runStartupRelink } from '../library/links/autoLink';
 import { connectMirrorRebuild } from '../library/persistence/fileInfos';
@@ -65,7 +66,11 @@ export const STARTUP_STEPS: readonly StartupStep[] = [
     name: 'store language',
     start: ({ model }) => watch(model.stores.settings.subscribe, () => model.stores.settings.get().lang, storeLanguage),
   },
-  { name: 'help at start', where: 'help book (not built yet)' },
+  {
+    // Once at start, unless its box said not to.
+    name: 'help at start',
+    start: ({ model }) => { if (opensHelpAtStart(readShowHelpOnStartup())) model.dispatch({ type: 'openModal', modal: 'help' }); },
+  },
   { name: 'language menu outside press', where: 'LanguageMenu' },
   {
     // Mirror files and stored state, then both trees at once.

@@ -12,7 +12,8 @@ const browserPath = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((p)
 export const shots = resolve(process.env.LYROVA_SHOTS || '../build/e2e');
 mkdirSync(shots, { recursive: true });
 
-export async function openApp(harnessArgs, cleanups, { setupHome } = {}) {
+// The help book opens at a first start; suites that do not test it start with it turned off.
+export async function openApp(harnessArgs, cleanups, { setupHome, helpAtStart = false } = {}) {
   const h = await startHarness(harnessArgs);
   cleanups.push(() => h.stop());
   const roots = setupHome ? setupHome(h.home) : {};
@@ -39,6 +40,13 @@ export async function openApp(harnessArgs, cleanups, { setupHome } = {}) {
   await page.addInitScript(() => {
     document.addEventListener('securitypolicyviolation', (e) => console.error(`policy violation: ${e.violatedDirective} ${e.blockedURI}`));
   });
+  if (!helpAtStart) {
+    await page.addInitScript(() => {
+      try {
+        if (localStorage.getItem('lyrova-show-help-on-startup') === null) localStorage.setItem('lyrova-show-help-on-startup', 'false');
+      } catch { /* a document without storage */ }
+    });
+  }
   await page.goto(`${h.base}/`);
   return { h, page, problems, foreign, roots, shots };
 }

@@ -26,6 +26,9 @@ export interface EqSettings extends EqValues {
 
 const clamp = (x: number, lo: number, hi: number) => Math.min(hi, Math.max(lo, x));
 
+// "+" and "-" change the user volume by this much.
+export const VOLUME_KEY_STEP = 5;
+
 // Deck volume = userVolume/100 × volumeGain, clamped; a broken gain falls back to the volume alone.
 export function deckVolume(userVolume: number, volumeGain?: number): number {
   const base = userVolume / 100;
