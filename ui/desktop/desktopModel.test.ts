@@ -23,7 +23,8 @@ const set: LibraryNode = { name: 'Set', type: 'folder', path: '/m/Set', children
 function fakeTransport(state: Partial<TransportState> = {}) {
   let current: TransportState = {
     nowPlayingItem: null, isPlaying: false, currentTime: 0, duration: 0, progress: 0, userVolume: 50, playbackRate: 1,
-    eqSettings: { bass: 0, mid: 0, treble: 0, transposeVolumeGain: 1.15 }, currentTranspose: 0, ...state,
+    eqSettings: { bass: 0, mid: 0, treble: 0, transposeVolumeGain: 1.15 }, currentTranspose: 0, activeDeck: 0,
+    isCrossfading: false, ...state,
   };
   const calls: string[] = [];
   const record = (name: string) => (...args: unknown[]) => { calls.push([name, ...args.map((a) => (a as LibraryNode)?.path ?? a)].join(' ')); };
@@ -31,6 +32,8 @@ function fakeTransport(state: Partial<TransportState> = {}) {
     get: () => current, subscribe: () => () => {}, attachDeck: () => {}, load: record('load'), play: record('play'),
     pause: record('pause'), seek: record('seek'), restart: record('restart'), setVolume: record('setVolume'),
     setPlaybackRate: record('setPlaybackRate'), transpose: record('transpose'), refreshFileInfo: () => {}, dispose: () => {},
+    setEq: record('setEq'), crossfade: async (...args) => record('crossfade')(...args), transposeCrossfade: async (item) => record('transposeCrossfade')(item),
+    completeCrossfade: record('completeCrossfade'), autoPlayCleanUp: record('autoPlayCleanUp'), leaveTransposition: record('leaveTransposition'),
   };
   return { transport, calls, set: (s: Partial<TransportState>) => { current = { ...current, ...s }; } };
 }
@@ -65,9 +68,7 @@ describe('desktop dispatcher', () => {
   it.each<[string, Command[]]>([
     ['the help icon', [{ type: 'openModal', modal: 'help' }]],
     ['S (extra sounds)', [{ type: 'togglePanel', panel: 'extraSounds' }]],
-    ['E (equaliser)', [{ type: 'togglePanel', panel: 'eq' }]],
-    ['V (volume adjuster)', [{ type: 'openVolumeAdjuster', folderName: 'Set', queue: [songA, songB] }]],
-    ['auto-play, the editor, a sound slot', [{ type: 'startAutoPlay', kind: 'list' }, { type: 'editLyrics' }, { type: 'toggleExtraSound', slot: 0 }]],
+    ['the editor, a sound slot', [{ type: 'editLyrics' }, { type: 'toggleExtraSound', slot: 0 }]],
   ])('%s changes nothing until its part exists, and the keys keep working', (_label, commands) => {
     const { model, press, snapshot, stores } = setUp();
     stores.overlays.set({ panel: 'info' });
@@ -78,11 +79,18 @@ describe('desktop dispatcher', () => {
     expect(stores.library.get().leftPanelVisible.infra).toBe(false);
   });
 
-  it('S, E and V keys in songs mode keep the open panel', () => {
-    const { press, stores } = setUp();
+  it('S keeps the open panel; E replaces it with the equaliser; V closes it and opens the adjuster', () => {
+    const { model, press, stores } = setUp();
     stores.overlays.set({ panel: 'info' });
-    for (const key of ['s', 'e', 'v']) press(key);
+    press('s');
     expect(stores.overlays.get().panel).toBe('info');
+    press('e');
+    expect(stores.overlays.get().panel).toBe('eq');
+    press('v');
+    expect(stores.overlays.get().panel).toBeNull();
+    expect(model.stores.adjuster.get()).toMatchObject({ isOpen: true, queue: [songA], selectedItem: songA, isPristine: true });
+    press('v');
+    expect(model.stores.adjuster.get().isOpen).toBe(false);
   });
 
   it('one right-hand panel: the filter panel replaces the info panel, Escape closes it', () => {

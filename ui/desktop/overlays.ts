@@ -13,8 +13,8 @@ export interface OverlayState {
 
 export type OverlayStore = Store<OverlayState>;
 
-// The built ones; the equaliser, extra sounds and help book join as they are built.
-export const AVAILABLE_PANELS: ReadonlySet<PanelName> = new Set<PanelName>(['info', 'filter']);
+// The built ones; the extra sounds and help book join as they are built.
+export const AVAILABLE_PANELS: ReadonlySet<PanelName> = new Set<PanelName>(['info', 'filter', 'eq']);
 export const AVAILABLE_MODALS: ReadonlySet<ModalName> = new Set<ModalName>(['settings']);
 
 export const createOverlayStore = (): OverlayStore => createStore<OverlayState>({
