@@ -504,7 +504,7 @@ export function createTransport(deps: TransportDeps): Transport {
 
     load(item) {
       const d = deck();
-      if (item?.path && item.path === loadedPath && url && d?.src === url) return;
+      if (item?.path && item.path === loadedPath && url && d?.src === url && !fade) return;
       const token = ++loadToken;
       framesLength = null;
       // A load cuts a running fade off: every deck is emptied below.
