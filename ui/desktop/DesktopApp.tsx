@@ -20,7 +20,10 @@ import { createSearchStore } from '../library/searchStore';
 import { LyricsPanel } from '../lyrics/LyricsPanel';
 import { createLyricsStore } from '../lyrics/lyricsStore';
 import { usePrompterScroll } from '../lyrics/prompter';
+import { AutoPlayHeader, AutoPlayQueue } from '../playback/AutoPlayViews';
+import { EqPanel } from '../playback/EqPanel';
 import { PlayerBar } from '../playback/PlayerBar';
+import { VolumeAdjusterView } from '../playback/VolumeAdjusterView';
 import { formatSpeed, hasUsableDuration } from '../playback/playbackRules';
 import { SongTime } from '../playback/SongTime';
 import { analyzeBpm, formatBpm } from '../playback/tempoDetection';
@@ -52,6 +55,7 @@ export function DesktopApp() {
     fileInfo: (path) => stores.fileInfos.get()[path],
     onPause: () => stores.lyrics.set({ lockedLyricsItem: null }),
     onLoaded: (item) => modelRef.current?.measureTempo(item, analyzeBpm, formatBpm),
+    events: () => modelRef.current?.transportEvents() ?? null,
   });
   const dom = useMemo<DesktopDom>(() => ({
     scrollContainer: () => scrollContainerRef.current, searchInput: () => searchInputRef.current,
@@ -63,8 +67,12 @@ export function DesktopApp() {
   useEffect(() => {  // the start-up steps in their order, then the reactions to state
     const stopStartup = runStartup(STARTUP_STEPS, { model, dom });
     const { library, search, lyrics, settings, overlays, fileInfos } = stores;
-    const stopReactions = runReactions(desktopReactions(model, dom), [library, search, lyrics, settings, overlays, fileInfos, transport]);
-    return () => { stopReactions(); stopStartup(); model.dispose(); };
+    const stopReactions = runReactions(desktopReactions(model, dom),
+      [library, search, lyrics, settings, overlays, fileInfos, transport, model.stores.autoPlay, model.stores.adjuster]);
+    // The settings save calls it: a running crossfade completes at once.
+    const w = window as Window & { resetCrossfadeFlag?: () => void };
+    w.resetCrossfadeFlag = () => transport.completeCrossfade();
+    return () => { delete w.resetCrossfadeFlag; stopReactions(); stopStartup(); model.dispose(); };
   }, [model, dom, stores, transport]);
 
   const lib = useStore(stores.library);
@@ -74,6 +82,8 @@ export function DesktopApp() {
   const overlay = useStore(stores.overlays);
   const fileInfos = useStore(stores.fileInfos);
   const playback = useTransportState(transport);
+  const ap = useStore(model.stores.autoPlay);
+  const adj = useStore(model.stores.adjuster);
   const v = model.view();
   const t = v.translations;
   const { dispatch } = model;
@@ -88,6 +98,16 @@ export function DesktopApp() {
   const songTime = (lib.mode === 'infra' || v.isSearchOrFilterActive) && nowPlayingItem && hasUsableDuration(playback.duration)
     ? <SongTime currentTime={playback.currentTime} duration={playback.duration} countdown={settings.countdown} /> : null;
   const direction = textDirection(lang);
+  const listAutoPlay = lib.mode === 'infra' && ap.autoPlay && ap.autoPlayMode === 'list';
+  const playerBar = (
+    <PlayerBar translations={t} nowPlayingItem={nowPlayingItem} selectedItem={adj.isOpen ? adj.selectedItem : lib.selectedItem}
+      fileInfo={nowPlayingItem ? fileInfos[nowPlayingItem.path] : undefined} isPlaying={isPlaying}
+      currentTime={playback.currentTime} duration={playback.duration} progress={playback.progress}
+      userVolume={playback.userVolume} currentTranspose={playback.currentTranspose} listAutoPlayRuns={listAutoPlay}
+      onPlayPause={() => dispatch({ type: 'playPause' })} onSeek={(value) => transport.seek(value)}
+      onVolumeChange={(volume) => dispatch({ type: 'setVolume', volume })}
+      onTransposeChange={(delta) => dispatch({ type: 'transpose', delta })} />
+  );
   return (
     <div className={`dj-app-container${direction === 'rtl' ? ' rtl' : ''}`} dir={direction} data-layout="desktop">
       <audio ref={deck1Ref} hidden preload="auto" />
@@ -113,7 +133,8 @@ export function DesktopApp() {
           <div className="left-panel-header">
             <label className="auto-play-control" htmlFor="autoplay-checkbox">
               {text(t, 'auto_play')}
-              <input id="autoplay-checkbox" type="checkbox" checked={false} disabled={lib.mode !== 'infra'} onChange={() => {}} />
+              <input id="autoplay-checkbox" type="checkbox" checked={ap.autoPlay} disabled={lib.mode !== 'infra'}
+                onChange={(e) => model.autoPlay.toggle(e.target.checked)} />
             </label>
             <button type="button" className="folder-select-btn" onClick={() => dispatch({ type: 'chooseLibraryRoot' })}>
               <i className="bi bi-folder-plus" />
@@ -127,7 +148,7 @@ export function DesktopApp() {
                 directories={v.display.items} onItemSelect={model.selectItem} selectedItem={lib.selectedItem} mode={lib.mode}
                 openFolders={lib.openFolders} toggleFolder={(path) => dispatch({ type: 'toggleFolder', path })}
                 isFlatList={v.display.isFlatList} listTitle={v.display.listTitle} translations={t} infraLyricsMap={lib.linkMap}
-                isPlaying={isPlaying} nowPlayingItem={nowPlayingItem} autoPlay={false}
+                isPlaying={isPlaying} nowPlayingItem={nowPlayingItem} autoPlay={ap.autoPlay}
                 listRowHeight={settings.listRowHeight} listFontSize={settings.listFontSize} listIconSize={settings.listIconSize}
               />
             )}
@@ -138,11 +159,33 @@ export function DesktopApp() {
             <main className="main-panel" ref={mainPanelRef} tabIndex={-1}>
               <div className="main-panel-top-section">
                 <div className="song-view-container">
+                  {lib.mode === 'infra' && adj.isOpen ? (
+                    <VolumeAdjusterView translations={t} state={adj} adjuster={model.adjuster} nowPlayingItem={nowPlayingItem}
+                      isPlaying={isPlaying} playbackRate={playback.playbackRate}
+                      onPlaybackRateChange={(rate) => dispatch({ type: 'setPlaybackRate', rate })}
+                      onPlayRow={(item) => model.playPause(item)} player={playerBar} />
+                  ) : listAutoPlay ? (
+                    <div className="autoplay-view">
+                      <AutoPlayHeader translations={t} queueInfo={ap.queueInfo} currentTime={playback.currentTime} duration={playback.duration}
+                        countdown={settings.countdown} nowPlayingItem={nowPlayingItem} isPotbori={false} />
+                      {ap.queue.length > 0 ? (
+                        <AutoPlayQueue queue={ap.queue} selectedItem={nowPlayingItem} listIconSize={settings.listIconSize}
+                          focusedQueueItemPath={ap.focusedQueueItemPath}
+                          onItemSelect={(item) => model.selectItem(item, { keepFolderSelection: true })}
+                          onPlayPauseToggle={() => dispatch({ type: 'playPause' })} />
+                      ) : <div className="no-song-selected">{text(t, 'no_song_selected')}</div>}
+                    </div>
+                  ) : (<>
+                  {lib.mode === 'infra' && ap.autoPlay && source?.type === 'file' && (
+                    <AutoPlayHeader translations={t} queueInfo={ap.queueInfo} currentTime={playback.currentTime} duration={playback.duration}
+                      countdown={settings.countdown} nowPlayingItem={nowPlayingItem} isPotbori />
+                  )}
                   <LyricsPanel translations={t} settings={settings} mode={lib.mode}
                     lyricsSourceItem={source} lyricsToDisplay={ly.lyricsToDisplay} infraLyricsMap={lib.linkMap}
                     headerInfoLine={source ? headerInfoLineOf(fileInfos[source.path], settings.keyboardKey) : null}
                     songTime={songTime} songViewRef={songViewRef}
                     prompterSpeed={ly.isPrompterSpeedIndicatorVisible ? settings.prompterSpeed : null} />
+                  </>)}
                   {overlay.isSpeedIndicatorVisible && (
                     <div className="playback-speed-indicator">
                       <i className="bi bi-speedometer2" style={{ color: '#00FF66' }} /> {text(t, 'playback_speed_label')}{' '}
@@ -158,6 +201,11 @@ export function DesktopApp() {
                   onSave={(path, info) => { void saveFileInfo(stores.fileInfos, path, info); }}
                   onClose={() => dispatch({ type: 'closePanel' })} translations={t} uniqueOptions={uniqueOptions} mode={lib.mode} />
               )}
+              {overlay.panel === 'eq' && nowPlayingItem && (
+                <EqPanel nowPlayingItem={nowPlayingItem} translations={t} eqSettings={playback.eqSettings}
+                  onEqChange={model.setEq} onSave={model.saveEq} playbackRate={playback.playbackRate}
+                  onPlaybackRateChange={(rate) => dispatch({ type: 'setPlaybackRate', rate })} />
+              )}
               {overlay.panel === 'filter' && (
                 <FilterPanel onFilter={model.applyFilter} onClose={() => dispatch({ type: 'endFilter' })}
                   translations={t} uniqueOptions={uniqueOptions} />
@@ -165,15 +213,7 @@ export function DesktopApp() {
             </div>
           </div>
           <div className="main-panel-player-wrapper">
-            {(lib.mode === 'infra' || (v.isSearchOrFilterActive && nowPlayingItem)) && (
-              <PlayerBar translations={t} nowPlayingItem={nowPlayingItem} selectedItem={lib.selectedItem}
-                fileInfo={nowPlayingItem ? fileInfos[nowPlayingItem.path] : undefined} isPlaying={isPlaying}
-                currentTime={playback.currentTime} duration={playback.duration} progress={playback.progress}
-                userVolume={playback.userVolume} currentTranspose={playback.currentTranspose} listAutoPlayRuns={false}
-                onPlayPause={() => dispatch({ type: 'playPause' })} onSeek={(value) => transport.seek(value)}
-                onVolumeChange={(volume) => dispatch({ type: 'setVolume', volume })}
-                onTransposeChange={(delta) => dispatch({ type: 'transpose', delta })} />
-            )}
+            {(lib.mode === 'infra' || (v.isSearchOrFilterActive && nowPlayingItem)) && playerBar}
           </div>
         </div>
       </div>

@@ -50,9 +50,12 @@ function setUp(playing?: LibraryNode) {
     scrollContainer: () => null, searchInput: () => input, mainPanel: () => null, songView: () => null,
   });
   const body: KeyFocus = { target: 'body', active: 'body' };
-  const press = (key: string, focus: KeyFocus = body) => {
+  const press = (pressed: string, focus: KeyFocus = body) => {
+    let key = pressed;
     const code = key === ' ' ? 'Space' : /^[a-z]$/i.test(key) ? `Key${key.toUpperCase()}` : key;
-    const decision = decideKeyDown({ key, code, altKey: false,
+    const alt = key.startsWith('Alt+');
+    if (alt) key = key.slice(4);
+    const decision = decideKeyDown({ key, code: alt ? `Key${key.toUpperCase()}` : code, altKey: alt,
       ctrlKey: false, metaKey: false, shiftKey: false, repeat: false }, focus, model.keyState(clearHeldKeys()));
     decision.actions.forEach(model.dispatch);
     return decision.actions;
@@ -139,5 +142,42 @@ describe('desktop dispatcher', () => {
     press('y');
     press('r');
     expect(fake.calls).toEqual(['setPlaybackRate 2', 'setPlaybackRate 1.9', 'restart']);
+  });
+
+  it('P starts list auto-play on the selected song; Alt+P is ignored meanwhile; Escape stops it and reveals the song', () => {
+    const { model, press, fake, stores } = setUp();
+    press('p');
+    expect(model.stores.autoPlay.get()).toMatchObject({ autoPlay: true, autoPlayMode: 'list' });
+    expect(fake.calls).toEqual(['leaveTransposition', 'load /m/Set/Alpha.mp3']);
+    fake.set({ nowPlayingItem: songA, isPlaying: true });
+    press('Alt+p');
+    expect(model.stores.autoPlay.get().autoPlayMode).toBe('list');
+    stores.library.set({ selectedItem: set });
+    press('Escape');
+    expect(model.stores.autoPlay.get().autoPlay).toBe(false);
+    expect(fake.calls.at(-1)).toBe('autoPlayCleanUp');
+    expect(stores.library.get().selectedItem).toBe(songA);
+  });
+
+  it('Alt+P on a folder starts potpourri from its first song with the selection on it; Alt+P again stops it', () => {
+    const { model, press, fake, stores } = setUp();
+    stores.library.set({ selectedItem: set });
+    press('Alt+p');
+    expect(model.stores.autoPlay.get()).toMatchObject({ autoPlay: true, autoPlayMode: 'potbori' });
+    expect(fake.calls).toContain('load /m/Set/Alpha.mp3');
+    expect(stores.library.get().selectedItem).toBe(songA);
+    press('p');
+    expect(model.stores.autoPlay.get().autoPlay).toBe(true);
+    press('Alt+p');
+    expect(model.stores.autoPlay.get().autoPlay).toBe(false);
+  });
+
+  it('with the manual crossfade setting another song crossfades in, transposed or not', () => {
+    const { model, fake, stores } = setUp(songA);
+    stores.settings.set((s) => ({ settings: { ...s.settings, manualCrossfade: true } }));
+    model.dispatch({ type: 'playPause', item: songB });
+    fake.set({ currentTranspose: 2 });
+    model.dispatch({ type: 'playPause', item: songB });
+    expect(fake.calls).toEqual(['crossfade /m/Set/Beta.mp3 manual', 'transposeCrossfade /m/Set/Beta.mp3']);
   });
 });
