@@ -206,3 +206,19 @@ describe('crossfade out of the transposed player', () => {
     expect(transport.get()).toMatchObject({ nowPlayingItem: B, currentTranspose: 0 });
   });
 });
+
+describe('a song shorter than the fade', () => {
+  beforeEach(() => { vi.useFakeTimers(); });
+  afterEach(() => { vi.useRealTimers(); });
+
+  it('that ended during the fade is handled as ended once its deck is active', async () => {
+    const { transport, decks, events } = await setUp();
+    await transport.crossfade(B, 'auto');
+    vi.advanceTimersByTime(INCOMING_START_MS);
+    decks[1].duration = 3;
+    decks[1].advance(3);
+    vi.advanceTimersByTime(CROSSFADE_MS);
+    expect(transport.get()).toMatchObject({ activeDeck: 1, nowPlayingItem: B, isPlaying: false });
+    expect(events.ended).toEqual(['B']);
+  });
+});

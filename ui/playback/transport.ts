@@ -386,9 +386,14 @@ export function createTransport(deps: TransportDeps): Transport {
     endFade();
     f.incoming.volume = incomingTarget(f.item);
     swapDecks(f);
-    if (!f.userPaused) set({ isPlaying: true });
+    if (!f.userPaused && !f.incoming.ended) set({ isPlaying: true });
     applyFileInfo();
     deps.onCrossfade?.('done', f.item, f.kind);
+    // A song shorter than the fade ended during it: its end is handled now that it is active.
+    if (f.incoming.ended) {
+      set({ isPlaying: false });
+      deps.onSongEnded?.(f.item);
+    }
   }
 
   function finishTransposeFade() {
