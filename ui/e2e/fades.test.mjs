@@ -74,11 +74,12 @@ test('a manual crossfade in real time: both decks sound in the middle, the outgo
 const three = () => ({ '1.wav': toneWav(3, 44100, 220), '2.wav': toneWav(3, 44100, 277), '3.wav': toneWav(3, 44100, 330) });
 
 test('list auto-play without fade plays the folder in order and ends with the player empty', async () => {
-  const { page, set, problems } = await open(three(), { autoPlayFade: false });
+  const { page, set, problems, shots } = await open(three(), { autoPlayFade: false });
   // The folder is selected: P starts its first song; the queue fills the main panel.
   await page.keyboard.press('p');
   await page.waitForSelector('.autoplay-view .autoplay-queue-item');
   assert.equal(await page.$eval('.autoplay-header', (e) => e.textContent.includes('3 Songs')), true);
+  await page.screenshot({ path: join(shots, 'autoplay-list.png') });
   const seen = [];
   for (const n of ['1', '2', '3']) {
     await page.waitForFunction((name) => document.querySelector('.autoplay-queue-item.selected .queue-item-name')?.textContent === name, n);
@@ -107,7 +108,7 @@ test('potpourri auto-play with fades: the selection follows the songs and the la
 });
 
 test('an equaliser change is saved with the song and found again after a reload', async () => {
-  const { page, set, problems, h } = await open({ 'A.wav': toneWav(20) });
+  const { page, set, problems, h, shots } = await open({ 'A.wav': toneWav(20) });
   const song = `${set}/A.wav`;
   const mirror = join(h.home, 'AppData', 'Roaming', 'lyrova', 'settings.json');
   const playA = async () => {
@@ -125,6 +126,7 @@ test('an equaliser change is saved with the song and found again after a reload'
   });
   await page.click('.eq-panel .info-panel-save-btn');
   await page.waitForSelector('.eq-panel .info-panel-save-btn .bi-check-lg');
+  await page.screenshot({ path: join(shots, 'eq-panel.png') });
   assert.deepEqual((await fileInfos(page))[song], { bass: -6, mid: 0, treble: 0, transposeVolumeGain: 1.15, playbackRate: 1 });
   // The mirror copy is written too before the page goes.
   await until(() => existsSync(mirror) && readFileSync(mirror, 'utf8').includes('"bass": -6'));
@@ -146,7 +148,7 @@ test('the adjuster levels a folder: ANALYSE, APPLY, SAVE store the gains', async
   const peaks = { 'loud.wav': 0.8, 'mid.wav': 0.25, 'quiet.wav': 0.05 };
   const songs = Object.fromEntries(Object.entries(peaks).map(([n, p]) => [n, levelWav(2, { amplitude: p })]));
   songs['silent.wav'] = levelWav(2, { amplitude: 0 });
-  const { page, set, problems } = await open(songs);
+  const { page, set, problems, shots } = await open(songs);
   await page.keyboard.press('v');
   await page.waitForSelector('.combined-adjuster-view');
   assert.equal(await page.$$eval('.volume-adjuster-row', (r) => r.length), 4);
@@ -157,6 +159,7 @@ test('the adjuster levels a folder: ANALYSE, APPLY, SAVE store the gains', async
   await page.click('.adjuster-apply');
   await page.click('.adjuster-save');
   await page.waitForSelector('.adjuster-save .bi-check-lg');
+  await page.screenshot({ path: join(shots, 'adjuster.png') });
   const infos = await fileInfos(page);
   for (const [name, peak] of Object.entries(peaks)) {
     const db = 20 * Math.log10(peak / Math.SQRT2);
