@@ -222,3 +222,26 @@ describe('a song shorter than the fade', () => {
     expect(events.ended).toEqual(['B']);
   });
 });
+
+describe('the equaliser mapping', () => {
+  it('live moves, stored values and the transposed filters all get the slider value itself', async () => {
+    const page: number[] = [];
+    const infos: Record<string, FileInfo> = {};
+    const { transport, fake } = await setUp(infos, { setPageFilterGains: (g) => { page.push(g.bass); } });
+    transport.setEq('bass', -6);
+    expect(page.at(-1)).toBe(-6);
+    expect(transport.get().eqSettings.bass).toBe(-6);
+    infos[A.path] = { bass: -6 };
+    transport.refreshFileInfo();
+    expect(page.at(-1)).toBe(-6);
+    transport.transpose(1);
+    const gains: number[] = [];
+    fake.players[0].setFilterGains = (g) => { gains.push(g.bass); };
+    fake.players[0].load();
+    transport.setEq('bass', -4);
+    transport.refreshFileInfo();
+    expect(gains).toEqual([-4, -6]);
+    transport.setEq('bass', Number.NaN);
+    expect(transport.get().eqSettings.bass).toBe(-6);
+  });
+});

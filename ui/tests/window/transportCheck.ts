@@ -84,6 +84,14 @@ export async function checkTransport(files: TransportCheckFiles): Promise<Record
   transport.load(song(files.cbr));
   await until(() => state().isPlaying && decks[0].currentTime > 0.3, 'the outgoing song under way');
   const fadeStart = performance.now();
+  const playingLog: string[] = [];
+  let wasPlaying = state().isPlaying;
+  const stopLog = transport.subscribe(() => {
+    if (state().isPlaying === wasPlaying) return;
+    wasPlaying = state().isPlaying;
+    playingLog.push(`${((performance.now() - fadeStart) / 1000).toFixed(2)} ${wasPlaying} deck ${state().activeDeck} fade ${state().isCrossfading} `
+      + `d0 ${decks[0].paused}/${decks[0].ended} d1 ${decks[1].paused}/${decks[1].ended} ${new Error().stack?.split('\n').slice(2, 5).join(' < ')}`);
+  });
   await transport.crossfade(song(files.vbr), 'manual');
   await until(() => !decks[1].paused && decks[1].currentTime > 3, 'the incoming song under way');
   result.fadeMiddle = { outgoing: decks[0].volume, incoming: decks[1].volume, outgoingPaused: decks[0].paused, flag: state().isCrossfading };
@@ -91,6 +99,8 @@ export async function checkTransport(files: TransportCheckFiles): Promise<Record
   result.fadeSeconds = (performance.now() - fadeStart) / 1000;
   result.fadeEnd = { activeDeck: state().activeDeck, outgoingSrc: decks[0].getAttribute('src') ?? '', incomingPaused: decks[1].paused,
     incomingVolume: decks[1].volume, playing: state().isPlaying };
+  stopLog();
+  result.playingLog = playingLog;
   transport.load(null);
   return result;
 }
