@@ -221,6 +221,16 @@ describe('a song shorter than the fade', () => {
     expect(transport.get()).toMatchObject({ activeDeck: 1, nowPlayingItem: B, isPlaying: false });
     expect(events.ended).toEqual(['B']);
   });
+
+  it('a playing song whose element already reports an end (a VBR MP3 in WebKitGTK) plays on', async () => {
+    const { transport, decks, events } = await setUp();
+    await transport.crossfade(B, 'auto');
+    vi.advanceTimersByTime(INCOMING_START_MS);
+    decks[1].ended = true;
+    vi.advanceTimersByTime(CROSSFADE_MS);
+    expect(transport.get()).toMatchObject({ activeDeck: 1, isPlaying: true });
+    expect(events.ended).toEqual([]);
+  });
 });
 
 describe('the equaliser mapping', () => {

@@ -138,6 +138,10 @@ interface Fade {
   userPaused: boolean;
 }
 
+// Ended and stopped: WebKitGTK reports `ended` for a variable-bit-rate MP3 that still plays
+// (its length is only an estimate until the end), so a playing element never counts as ended.
+const hasEnded = (el: MediaElementLike) => !!el.ended && el.paused;
+
 const reportPlayFailure = (e: unknown) => {
   if ((e as { name?: string })?.name !== 'AbortError') console.error('Audio playback failed:', e);
 };
@@ -300,7 +304,7 @@ export function createTransport(deps: TransportDeps): Transport {
       // The hand-over pauses the deck on purpose; the song plays on in the transposed player.
       // An outgoing song ending during a fade is not a pause: the incoming one plays.
       pause: () => {
-        if (path === 'on' || d !== deck() || (fade && d.ended)) return;
+        if (path === 'on' || d !== deck() || (fade && hasEnded(d))) return;
         set({ isPlaying: false });
         deps.onPause?.();
       },
@@ -386,11 +390,12 @@ export function createTransport(deps: TransportDeps): Transport {
     endFade();
     f.incoming.volume = incomingTarget(f.item);
     swapDecks(f);
-    if (!f.userPaused && !f.incoming.ended) set({ isPlaying: true });
+    const incomingEnded = hasEnded(f.incoming);
+    if (!f.userPaused && !incomingEnded) set({ isPlaying: true });
     applyFileInfo();
     deps.onCrossfade?.('done', f.item, f.kind);
     // A song shorter than the fade ended during it: its end is handled now that it is active.
-    if (f.incoming.ended) {
+    if (incomingEnded) {
       set({ isPlaying: false });
       deps.onSongEnded?.(f.item);
     }
@@ -454,7 +459,7 @@ export function createTransport(deps: TransportDeps): Transport {
     deps.onCrossfade?.('placed', item, kind);
     const v0 = outgoing.volume;
     f.timer = every(() => {
-      if (fade !== f || f.userPaused || (outgoing.paused && !outgoing.ended)) return;
+      if (fade !== f || f.userPaused || (outgoing.paused && !hasEnded(outgoing))) return;
       f.ticks += 1;
       const step = deckFadeStep(f.ticks * CROSSFADE_TICK_MS, v0, incomingTarget(item));
       if (step.finished) return finishDeckFade();
@@ -565,7 +570,7 @@ export function createTransport(deps: TransportDeps): Transport {
       }
       const d = deck();
       // An outgoing song that ended during the fade stays ended.
-      if (fade && d?.ended) { set({ isPlaying: true }); return; }
+      if (fade && d && hasEnded(d)) { set({ isPlaying: true }); return; }
       void d?.play().catch(reportPlayFailure);
     },
 
@@ -573,7 +578,8 @@ export function createTransport(deps: TransportDeps): Transport {
       if (fade) {
         fade.userPaused = true;
         fade.incoming.pause();
-        if (deck()?.ended) { set({ isPlaying: false }); deps.onPause?.(); return; }
+        const d = deck();
+        if (d && hasEnded(d)) { set({ isPlaying: false }); deps.onPause?.(); return; }
       }
       if (path === 'on') {
         const pos = songPosition();
@@ -703,7 +709,7 @@ export function createTransport(deps: TransportDeps): Transport {
       }
       const d = deck();
       // Only an ended song is emptied: a paused one can be resumed.
-      if (d?.ended && path !== 'on') {
+      if (d && hasEnded(d) && path !== 'on') {
         empty(d);
         if (url) deps.objectUrl.revoke(url);
         url = null;
