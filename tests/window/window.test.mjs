@@ -108,7 +108,8 @@ test('the window and its page, then a restart with the same home', async () => {
   assert.equal(t.fadeMiddle.outgoingPaused, false);
   assert.equal(t.fadeMiddle.flag, true);
   assert.ok(t.fadeMiddle.outgoing > 0.05 && t.fadeMiddle.incoming > 0.05, `mid-fade volumes ${JSON.stringify(t.fadeMiddle)}`);
-  assert.deepEqual({ ...t.fadeEnd, log: t.playingLog }, { log: t.playingLog, ...{ activeDeck: 1, outgoingSrc: '', incomingPaused: false, incomingVolume: 0.5, playing: true } });
+  assert.deepEqual(t.fadeEnd, { activeDeck: 1, outgoingSrc: '', incomingPaused: false, incomingVolume: 0.5, playing: true },
+    `playing-state changes during the fade: ${t.playingLog.join(' | ')}`);
   assert.ok(t.fadeSeconds >= 11.9, `the fade took ${t.fadeSeconds} s`);
   assert.equal(r.maximizedAtStart, true);
   assert.equal(r.maximizedAfterToggle, false);

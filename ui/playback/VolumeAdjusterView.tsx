@@ -36,6 +36,12 @@ export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
     row?.scrollIntoView?.({ block: 'nearest' });
   }, [s.analyzingItemPath, s.selectedItem]);
   useEffect(() => { if (s.highlightFirst) listRef.current?.scrollTo?.({ top: 0 }); }, [s.highlightFirst]);
+  // In song mode the rows take the keys: the first row button gets the focus.
+  useEffect(() => {
+    if (!songMode) return;
+    const timer = setTimeout(() => listRef.current?.querySelector<HTMLButtonElement>('.volume-adjuster-row-btn')?.focus(), 100);
+    return () => clearTimeout(timer);
+  }, [songMode]);
   const mark = (on: boolean) => (on ? <i className="bi bi-check-lg" /> : null);
   return (
     <div className="combined-adjuster-view">

@@ -84,13 +84,14 @@ export async function checkTransport(files: TransportCheckFiles): Promise<Record
   transport.load(song(files.cbr));
   await until(() => state().isPlaying && decks[0].currentTime > 0.3, 'the outgoing song under way');
   const fadeStart = performance.now();
+  // Each change of the playing state, for the test's message when the end is wrong.
   const playingLog: string[] = [];
   let wasPlaying = state().isPlaying;
   const stopLog = transport.subscribe(() => {
     if (state().isPlaying === wasPlaying) return;
     wasPlaying = state().isPlaying;
     playingLog.push(`${((performance.now() - fadeStart) / 1000).toFixed(2)} ${wasPlaying} deck ${state().activeDeck} fade ${state().isCrossfading} `
-      + `d0 ${decks[0].paused}/${decks[0].ended} d1 ${decks[1].paused}/${decks[1].ended} ${new Error().stack?.split('\n').slice(2, 5).join(' < ')}`);
+      + `deck 1 paused/ended ${decks[0].paused}/${decks[0].ended}, deck 2 ${decks[1].paused}/${decks[1].ended}`);
   });
   await transport.crossfade(song(files.vbr), 'manual');
   await until(() => !decks[1].paused && decks[1].currentTime > 3, 'the incoming song under way');
