@@ -174,3 +174,18 @@ test('the adjuster levels a folder: ANALYSE, APPLY, SAVE store the gains', async
   await page.waitForFunction(() => !document.querySelector('.combined-adjuster-view'));
   assert.deepEqual(problems, []);
 });
+
+test('auto-play steps over a song that does not decode and goes on with the next', async () => {
+  const songs = three();
+  songs['2.wav'] = Buffer.from('not a song at all, only text in a file named like one');
+  const { page, problems } = await open(songs, { autoPlayFade: false });
+  await page.keyboard.press('p');
+  await page.waitForFunction(() => document.querySelector('.autoplay-queue-item.selected .queue-item-name')?.textContent === '1');
+  await page.waitForFunction(() => document.querySelector('.autoplay-queue-item.selected .queue-item-name')?.textContent === '3');
+  await page.waitForFunction(() => !document.querySelector('#autoplay-checkbox').checked);
+  // Exactly the failures of the broken song (its load, its play and its tempo measurement), logged; nothing else.
+  const expected = /^console: (Error loading audio file "2":|Audio playback failed:|\[Auto BPM Sync Engine\] Error analyzing audio file BPM:)/;
+  assert.ok(problems.length >= 1 && problems.every((p) => expected.test(p)),
+    problems.join(' | '));
+  assert.ok(problems.some((p) => p.startsWith('console: Error loading audio file "2":')), problems.join(' | '));
+});
