@@ -104,6 +104,13 @@ test('the window and its page, then a restart with the same home', async () => {
   assert.ok(t.transposedAdvance <= t.transposedRealSeconds + 0.5, 'the transposed time does not run ahead of real time');
   assert.ok(Math.abs(t.backOnDeckAt - t.backFrom) < 0.5, `back at 0 the deck went on at ${t.backOnDeckAt} s, not ${t.backFrom} s`);
   assert.equal(t.transposeAfter, 0);
+  // The crossfade in the real window: both decks audible half-way, the outgoing one emptied at the end.
+  assert.equal(t.fadeMiddle.outgoingPaused, false);
+  assert.equal(t.fadeMiddle.flag, true);
+  assert.ok(t.fadeMiddle.outgoing > 0.05 && t.fadeMiddle.incoming > 0.05, `mid-fade volumes ${JSON.stringify(t.fadeMiddle)}`);
+  assert.deepEqual(t.fadeEnd, { activeDeck: 1, outgoingSrc: '', incomingPaused: false, incomingVolume: 0.5, playing: true },
+    `playing-state changes during the fade: ${t.playingLog.join(' | ')}`);
+  assert.ok(t.fadeSeconds >= 11.9, `the fade took ${t.fadeSeconds} s`);
   assert.equal(r.maximizedAtStart, true);
   assert.equal(r.maximizedAfterToggle, false);
   assert.deepEqual(r.restoredSize, [1200, 700]);

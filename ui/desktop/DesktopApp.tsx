@@ -21,13 +21,16 @@ import { createSearchStore } from '../library/searchStore';
 import { LyricsPanel } from '../lyrics/LyricsPanel';
 import { createLyricsStore } from '../lyrics/lyricsStore';
 import { usePrompterScroll } from '../lyrics/prompter';
+import { AutoPlayQueue } from '../playback/AutoPlayViews';
+import { EqPanel } from '../playback/EqPanel';
+import { VolumeAdjusterView } from '../playback/VolumeAdjusterView';
 import { formatSpeed } from '../playback/playbackRules';
 import { analyzeBpm, formatBpm } from '../playback/tempoDetection';
 import { useTransport } from '../playback/useTransport';
 import { closeWindow, minimizeWindow } from '../platform/host';
 import { createSettingsStore } from '../settings/settingsStore';
 import { DesktopHeader } from './DesktopHeader';
-import { DesktopPlayerBar, DesktopSongTime } from './DesktopPlayback';
+import { DesktopAutoPlayHeader, DesktopPlayerBar, DesktopSongTime } from './DesktopPlayback';
 import { createDesktopModel, type DesktopDom } from './desktopModel';
 import { createOverlayStore } from './overlays';
 import { desktopReactions } from './reactions';
@@ -52,6 +55,7 @@ export function DesktopApp() {
     fileInfo: (path) => stores.fileInfos.get()[path],
     onPause: () => stores.lyrics.set({ lockedLyricsItem: null }),
     onLoaded: (item) => modelRef.current?.measureTempo(item, analyzeBpm, formatBpm),
+    events: () => modelRef.current?.transportEvents() ?? null,
   });
   const dom = useMemo<DesktopDom>(() => ({
     scrollContainer: () => scrollContainerRef.current, searchInput: () => searchInputRef.current,
@@ -63,8 +67,12 @@ export function DesktopApp() {
   useEffect(() => {  // the start-up steps in their order, then the reactions to state
     const stopStartup = runStartup(STARTUP_STEPS, { model, dom });
     const { library, search, lyrics, settings, overlays, fileInfos } = stores;
-    const stopReactions = runReactions(desktopReactions(model, dom), [library, search, lyrics, settings, overlays, fileInfos, transport]);
-    return () => { stopReactions(); stopStartup(); model.dispose(); };
+    const stopReactions = runReactions(desktopReactions(model, dom),
+      [library, search, lyrics, settings, overlays, fileInfos, transport, model.stores.autoPlay, model.stores.adjuster]);
+    // The settings save calls it: a running crossfade completes at once.
+    const w = window as Window & { resetCrossfadeFlag?: () => void };
+    w.resetCrossfadeFlag = () => transport.completeCrossfade();
+    return () => { delete w.resetCrossfadeFlag; stopReactions(); stopStartup(); model.dispose(); };
   }, [model, dom, stores, transport]);
 
   const lib = useStore(stores.library);
@@ -77,6 +85,9 @@ export function DesktopApp() {
   const nowPlayingItem = useSelected(transport, (s) => s.nowPlayingItem);
   const isPlaying = useSelected(transport, (s) => s.isPlaying);
   const playbackRate = useSelected(transport, (s) => s.playbackRate);
+  const eqSettings = useSelected(transport, (s) => s.eqSettings);
+  const ap = useStore(model.stores.autoPlay);
+  const adj = useStore(model.stores.adjuster);
   const v = model.view();
   const t = v.translations;
   const { dispatch } = model;
@@ -90,6 +101,11 @@ export function DesktopApp() {
   const songTime = lib.mode === 'infra' || v.isSearchOrFilterActive
     ? <DesktopSongTime transport={transport} countdown={settings.countdown} /> : null;
   const direction = textDirection(lang);
+  const listAutoPlay = lib.mode === 'infra' && ap.autoPlay && ap.autoPlayMode === 'list';
+  const playerBar = (
+    <DesktopPlayerBar transport={transport} translations={t} selectedItem={adj.isOpen ? adj.selectedItem : lib.selectedItem}
+      fileInfos={fileInfos} dispatch={dispatch} listAutoPlayRuns={listAutoPlay} />
+  );
   return (
     <div className={`dj-app-container${direction === 'rtl' ? ' rtl' : ''}`} dir={direction} data-layout="desktop">
       <audio ref={deck1Ref} hidden preload="auto" />
@@ -114,7 +130,8 @@ export function DesktopApp() {
           <div className="left-panel-header">
             <label className="auto-play-control" htmlFor="autoplay-checkbox">
               {text(t, 'auto_play')}
-              <input id="autoplay-checkbox" type="checkbox" checked={false} disabled={lib.mode !== 'infra'} onChange={() => {}} />
+              <input id="autoplay-checkbox" type="checkbox" checked={ap.autoPlay} disabled={lib.mode !== 'infra'}
+                onChange={(e) => model.autoPlay.toggle(e.target.checked)} />
             </label>
             <button type="button" className="folder-select-btn" onClick={() => dispatch({ type: 'chooseLibraryRoot' })}>
               <i className="bi bi-folder-plus" />
@@ -128,7 +145,7 @@ export function DesktopApp() {
                 directories={v.display.items} onItemSelect={model.selectItem} selectedItem={lib.selectedItem} mode={lib.mode}
                 openFolders={lib.openFolders} toggleFolder={(path) => dispatch({ type: 'toggleFolder', path })}
                 isFlatList={v.display.isFlatList} listTitle={v.display.listTitle} translations={t} infraLyricsMap={lib.linkMap}
-                isPlaying={isPlaying} nowPlayingItem={nowPlayingItem} autoPlay={false}
+                isPlaying={isPlaying} nowPlayingItem={nowPlayingItem} autoPlay={ap.autoPlay}
                 listRowHeight={settings.listRowHeight} listFontSize={settings.listFontSize} listIconSize={settings.listIconSize}
               />
             )}
@@ -139,11 +156,33 @@ export function DesktopApp() {
             <main className="main-panel" ref={mainPanelRef} tabIndex={-1}>
               <div className="main-panel-top-section">
                 <div className="song-view-container">
+                  {lib.mode === 'infra' && adj.isOpen ? (
+                    <VolumeAdjusterView translations={t} state={adj} adjuster={model.adjuster} nowPlayingItem={nowPlayingItem}
+                      isPlaying={isPlaying} playbackRate={playbackRate}
+                      onPlaybackRateChange={(rate) => dispatch({ type: 'setPlaybackRate', rate })}
+                      onPlayRow={(item) => model.playPause(item)} player={playerBar} />
+                  ) : listAutoPlay ? (
+                    <div className="autoplay-view">
+                      <DesktopAutoPlayHeader transport={transport} translations={t} queueInfo={ap.queueInfo}
+                        countdown={settings.countdown} nowPlayingItem={nowPlayingItem} isPotbori={false} />
+                      {ap.queue.length > 0 ? (
+                        <AutoPlayQueue queue={ap.queue} selectedItem={nowPlayingItem} listIconSize={settings.listIconSize}
+                          focusedQueueItemPath={ap.focusedQueueItemPath}
+                          onItemSelect={(item) => model.selectItem(item, { keepFolderSelection: true })}
+                          onPlayPauseToggle={() => dispatch({ type: 'playPause' })} />
+                      ) : <div className="no-song-selected">{text(t, 'no_song_selected')}</div>}
+                    </div>
+                  ) : (<>
+                  {lib.mode === 'infra' && ap.autoPlay && source?.type === 'file' && (
+                    <DesktopAutoPlayHeader transport={transport} translations={t} queueInfo={ap.queueInfo}
+                      countdown={settings.countdown} nowPlayingItem={nowPlayingItem} isPotbori />
+                  )}
                   <LyricsPanel translations={t} settings={settings} mode={lib.mode}
                     lyricsSourceItem={source} lyricsToDisplay={ly.lyricsToDisplay} infraLyricsMap={lib.linkMap}
                     headerInfoLine={source ? headerInfoLineOf(fileInfos[source.path], settings.keyboardKey) : null}
                     songTime={songTime} songViewRef={songViewRef}
                     prompterSpeed={ly.isPrompterSpeedIndicatorVisible ? settings.prompterSpeed : null} />
+                  </>)}
                   {overlay.isSpeedIndicatorVisible && (
                     <div className="playback-speed-indicator">
                       <i className="bi bi-speedometer2" style={{ color: '#00FF66' }} /> {text(t, 'playback_speed_label')}{' '}
@@ -159,6 +198,11 @@ export function DesktopApp() {
                   onSave={(path, info) => { void saveFileInfo(stores.fileInfos, path, info); }}
                   onClose={() => dispatch({ type: 'closePanel' })} translations={t} uniqueOptions={uniqueOptions} mode={lib.mode} />
               )}
+              {overlay.panel === 'eq' && nowPlayingItem && (
+                <EqPanel nowPlayingItem={nowPlayingItem} translations={t} eqSettings={eqSettings}
+                  onEqChange={model.setEq} onSave={model.saveEq} playbackRate={playbackRate}
+                  onPlaybackRateChange={(rate) => dispatch({ type: 'setPlaybackRate', rate })} />
+              )}
               {overlay.panel === 'filter' && (
                 <FilterPanel onFilter={model.applyFilter} onClose={() => dispatch({ type: 'endFilter' })}
                   translations={t} uniqueOptions={uniqueOptions} />
@@ -166,10 +210,7 @@ export function DesktopApp() {
             </div>
           </div>
           <div className="main-panel-player-wrapper">
-            {(lib.mode === 'infra' || (v.isSearchOrFilterActive && nowPlayingItem)) && (
-              <DesktopPlayerBar transport={transport} translations={t} selectedItem={lib.selectedItem}
-                fileInfos={fileInfos} dispatch={dispatch} />
-            )}
+            {(lib.mode === 'infra' || (v.isSearchOrFilterActive && nowPlayingItem)) && playerBar}
           </div>
         </div>
       </div>

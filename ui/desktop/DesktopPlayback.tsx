@@ -2,6 +2,7 @@
 // themselves, so the time running re-renders them and not the whole layout.
 import type { FileInfo, LibraryNode } from '../core/libraryTypes';
 import type { MessageTable } from '../i18n/translations';
+import { AutoPlayHeader, type AutoPlayHeaderProps } from '../playback/AutoPlayViews';
 import { PlayerBar } from '../playback/PlayerBar';
 import { hasUsableDuration } from '../playback/playbackRules';
 import { SongTime } from '../playback/SongTime';
@@ -11,7 +12,7 @@ import type { Command } from './commands';
 
 export function DesktopPlayerBar(p: {
   transport: Transport; translations: MessageTable; selectedItem: LibraryNode | null;
-  fileInfos: Readonly<Record<string, FileInfo>>; dispatch: (command: Command) => void;
+  fileInfos: Readonly<Record<string, FileInfo>>; dispatch: (command: Command) => void; listAutoPlayRuns?: boolean;
 }) {
   const s = useTransportState(p.transport);
   const { dispatch } = p;
@@ -19,7 +20,7 @@ export function DesktopPlayerBar(p: {
     <PlayerBar translations={p.translations} nowPlayingItem={s.nowPlayingItem} selectedItem={p.selectedItem}
       fileInfo={s.nowPlayingItem ? p.fileInfos[s.nowPlayingItem.path] : undefined} isPlaying={s.isPlaying}
       currentTime={s.currentTime} duration={s.duration} progress={s.progress}
-      userVolume={s.userVolume} currentTranspose={s.currentTranspose} listAutoPlayRuns={false}
+      userVolume={s.userVolume} currentTranspose={s.currentTranspose} listAutoPlayRuns={p.listAutoPlayRuns ?? false}
       onPlayPause={() => dispatch({ type: 'playPause' })} onSeek={(value) => p.transport.seek(value)}
       onVolumeChange={(volume) => dispatch({ type: 'setVolume', volume })}
       onTransposeChange={(delta) => dispatch({ type: 'transpose', delta })} />
@@ -31,4 +32,11 @@ export function DesktopSongTime(p: { transport: Transport; countdown: boolean })
   const s = useTransportState(p.transport);
   if (!s.nowPlayingItem || !hasUsableDuration(s.duration)) return null;
   return <SongTime currentTime={s.currentTime} duration={s.duration} countdown={p.countdown} />;
+}
+
+// The auto-play header with the running song's time.
+export function DesktopAutoPlayHeader(p: Omit<AutoPlayHeaderProps, 'currentTime' | 'duration'> & { transport: Transport }) {
+  const { transport, ...rest } = p;
+  const s = useTransportState(transport);
+  return <AutoPlayHeader {...rest} currentTime={s.currentTime} duration={s.duration} />;
 }

@@ -23,7 +23,8 @@ const set: LibraryNode = { name: 'Set', type: 'folder', path: '/m/Set', children
 function fakeTransport(state: Partial<TransportState> = {}) {
   let current: TransportState = {
     nowPlayingItem: null, isPlaying: false, currentTime: 0, duration: 0, progress: 0, userVolume: 50, playbackRate: 1,
-    eqSettings: { bass: 0, mid: 0, treble: 0, transposeVolumeGain: 1.15 }, currentTranspose: 0, ...state,
+    eqSettings: { bass: 0, mid: 0, treble: 0, transposeVolumeGain: 1.15 }, currentTranspose: 0, activeDeck: 0,
+    isCrossfading: false, ...state,
   };
   const calls: string[] = [];
   const record = (name: string) => (...args: unknown[]) => { calls.push([name, ...args.map((a) => (a as LibraryNode)?.path ?? a)].join(' ')); };
@@ -31,6 +32,8 @@ function fakeTransport(state: Partial<TransportState> = {}) {
     get: () => current, subscribe: () => () => {}, attachDeck: () => {}, load: record('load'), play: record('play'),
     pause: record('pause'), seek: record('seek'), restart: record('restart'), setVolume: record('setVolume'),
     setPlaybackRate: record('setPlaybackRate'), transpose: record('transpose'), refreshFileInfo: () => {}, dispose: () => {},
+    setEq: record('setEq'), crossfade: async (...args) => record('crossfade')(...args), transposeCrossfade: async (item) => record('transposeCrossfade')(item),
+    completeCrossfade: record('completeCrossfade'), autoPlayCleanUp: record('autoPlayCleanUp'), leaveTransposition: record('leaveTransposition'),
   };
   return { transport, calls, set: (s: Partial<TransportState>) => { current = { ...current, ...s }; } };
 }
@@ -47,9 +50,12 @@ function setUp(playing?: LibraryNode) {
     scrollContainer: () => null, searchInput: () => input, mainPanel: () => null, songView: () => null,
   });
   const body: KeyFocus = { target: 'body', active: 'body' };
-  const press = (key: string, focus: KeyFocus = body) => {
+  const press = (pressed: string, focus: KeyFocus = body) => {
+    let key = pressed;
     const code = key === ' ' ? 'Space' : /^[a-z]$/i.test(key) ? `Key${key.toUpperCase()}` : key;
-    const decision = decideKeyDown({ key, code, altKey: false,
+    const alt = key.startsWith('Alt+');
+    if (alt) key = key.slice(4);
+    const decision = decideKeyDown({ key, code: alt ? `Key${key.toUpperCase()}` : code, altKey: alt,
       ctrlKey: false, metaKey: false, shiftKey: false, repeat: false }, focus, model.keyState(clearHeldKeys()));
     decision.actions.forEach(model.dispatch);
     return decision.actions;
@@ -64,9 +70,7 @@ afterEach(() => { setHostBridge(null); vi.restoreAllMocks(); });
 describe('desktop dispatcher', () => {
   it.each<[string, Command[]]>([
     ['S (extra sounds)', [{ type: 'togglePanel', panel: 'extraSounds' }]],
-    ['E (equaliser)', [{ type: 'togglePanel', panel: 'eq' }]],
-    ['V (volume adjuster)', [{ type: 'openVolumeAdjuster', folderName: 'Set', queue: [songA, songB] }]],
-    ['auto-play, the editor, a sound slot', [{ type: 'startAutoPlay', kind: 'list' }, { type: 'editLyrics' }, { type: 'toggleExtraSound', slot: 0 }]],
+    ['the editor, a sound slot', [{ type: 'editLyrics' }, { type: 'toggleExtraSound', slot: 0 }]],
   ])('%s changes nothing until its part exists, and the keys keep working', (_label, commands) => {
     const { model, press, snapshot, stores } = setUp();
     stores.overlays.set({ panel: 'info' });
@@ -77,11 +81,18 @@ describe('desktop dispatcher', () => {
     expect(stores.library.get().leftPanelVisible.infra).toBe(false);
   });
 
-  it('S, E and V keys in songs mode keep the open panel', () => {
-    const { press, stores } = setUp();
+  it('S keeps the open panel; E replaces it with the equaliser; V closes it and opens the adjuster', () => {
+    const { model, press, stores } = setUp();
     stores.overlays.set({ panel: 'info' });
-    for (const key of ['s', 'e', 'v']) press(key);
+    press('s');
     expect(stores.overlays.get().panel).toBe('info');
+    press('e');
+    expect(stores.overlays.get().panel).toBe('eq');
+    press('v');
+    expect(stores.overlays.get().panel).toBeNull();
+    expect(model.stores.adjuster.get()).toMatchObject({ isOpen: true, queue: [songA], selectedItem: songA, isPristine: true });
+    press('v');
+    expect(model.stores.adjuster.get().isOpen).toBe(false);
   });
 
   it('one right-hand panel: the filter panel replaces the info panel, Escape closes it', () => {
@@ -130,5 +141,42 @@ describe('desktop dispatcher', () => {
     press('y');
     press('r');
     expect(fake.calls).toEqual(['setPlaybackRate 2', 'setPlaybackRate 1.9', 'restart']);
+  });
+
+  it('P starts list auto-play on the selected song; Alt+P is ignored meanwhile; Escape stops it and reveals the song', () => {
+    const { model, press, fake, stores } = setUp();
+    press('p');
+    expect(model.stores.autoPlay.get()).toMatchObject({ autoPlay: true, autoPlayMode: 'list' });
+    expect(fake.calls).toEqual(['leaveTransposition', 'load /m/Set/Alpha.mp3']);
+    fake.set({ nowPlayingItem: songA, isPlaying: true });
+    press('Alt+p');
+    expect(model.stores.autoPlay.get().autoPlayMode).toBe('list');
+    stores.library.set({ selectedItem: set });
+    press('Escape');
+    expect(model.stores.autoPlay.get().autoPlay).toBe(false);
+    expect(fake.calls.at(-1)).toBe('autoPlayCleanUp');
+    expect(stores.library.get().selectedItem).toBe(songA);
+  });
+
+  it('Alt+P on a folder starts potpourri from its first song with the selection on it; Alt+P again stops it', () => {
+    const { model, press, fake, stores } = setUp();
+    stores.library.set({ selectedItem: set });
+    press('Alt+p');
+    expect(model.stores.autoPlay.get()).toMatchObject({ autoPlay: true, autoPlayMode: 'potbori' });
+    expect(fake.calls).toContain('load /m/Set/Alpha.mp3');
+    expect(stores.library.get().selectedItem).toBe(songA);
+    press('p');
+    expect(model.stores.autoPlay.get().autoPlay).toBe(true);
+    press('Alt+p');
+    expect(model.stores.autoPlay.get().autoPlay).toBe(false);
+  });
+
+  it('with the manual crossfade setting another song crossfades in, transposed or not', () => {
+    const { model, fake, stores } = setUp(songA);
+    stores.settings.set((s) => ({ settings: { ...s.settings, manualCrossfade: true } }));
+    model.dispatch({ type: 'playPause', item: songB });
+    fake.set({ currentTranspose: 2 });
+    model.dispatch({ type: 'playPause', item: songB });
+    expect(fake.calls).toEqual(['crossfade /m/Set/Beta.mp3 manual', 'transposeCrossfade /m/Set/Beta.mp3']);
   });
 });

@@ -20,14 +20,16 @@ import {
   toggleOpenFolder, type ListContext, type ListStep,
 } from '../library/navigation';
 import { findListRow, focusListRow, scrollListRowIntoView } from '../library/navigationFocus';
-import { saveFileInfo, type FileInfoStore } from '../library/persistence/fileInfos';
+import { saveFileInfo, saveFileInfos, type FileInfoStore } from '../library/persistence/fileInfos';
 import { updateMirrorSettings } from '../library/persistence/mirrorQueue';
 import { filterResults, searchMatches, searchResults, type FilterCriteria } from '../library/searchFilter';
 import { NO_SEARCH, searchOrFilterInForce, type SearchStore } from '../library/searchStore';
 import { applySortOrders } from '../library/sortOrders';
 import type { LyricsStore } from '../lyrics/lyricsStore';
 import { startAudioLibrary } from '../playback/audioLib';
-import type { Transport } from '../playback/transport';
+import { createAutoPlay, createAutoPlayStore, type AutoPlayStore } from '../playback/autoPlay';
+import type { EqKey, Transport } from '../playback/transport';
+import { createAdjusterStore, createVolumeAdjuster, measureRmsDb, type AdjusterStore } from '../playback/volumeAdjuster';
 import { homeDir } from '../platform/host';
 import type { SettingsStore } from '../settings/settingsStore';
 import type { Command, ListStepName } from './commands';
@@ -42,6 +44,8 @@ export interface DesktopStores {
   overlays: OverlayStore;
   fileInfos: FileInfoStore;
   transport: Transport;
+  autoPlay?: AutoPlayStore;
+  adjuster?: AdjusterStore;
 }
 
 // The elements some commands act on; the layout hands over its refs.
@@ -70,7 +74,8 @@ export const INDICATOR_MS = 4000;
 
 export type DesktopModel = ReturnType<typeof createDesktopModel>;
 
-export function createDesktopModel(stores: DesktopStores, dom: DesktopDom) {
+export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
+  const stores = { ...given, autoPlay: given.autoPlay ?? createAutoPlayStore(), adjuster: given.adjuster ?? createAdjusterStore() };
   const { library, search, lyrics, settings, overlays, fileInfos, transport } = stores;
   const readGate = createLatestReadGate();
   let pendingReveal: LibraryNode | null = null;
@@ -117,15 +122,17 @@ export function createDesktopModel(stores: DesktopStores, dom: DesktopDom) {
     const st = settings.get().settings;
     const tr = transport.get();
     const o = overlays.get();
+    const ap = stores.autoPlay.get();
+    const adj = stores.adjuster.get();
     return {
       mode: lib.mode, prompterEnabled: st.prompterEnabled, prompterSpeed: st.prompterSpeed, listViewMode: st.listViewMode,
       modal: o.modal, isEditingLyrics: false, selectedItem: lib.selectedItem, sortedFullTree: view().sortedFullTree,
       openFolders: lib.openFolders, smartListView: lib.smartListView, focusedPanel: lib.focusedPanel,
       committedSearch: se.committedSearch, isSearchPanelOpen: se.isSearchPanelOpen, isFilterActive: se.isFilterActive,
       panel: o.panel, nowPlayingItem: tr.nowPlayingItem, isPlaying: tr.isPlaying, userVolume: tr.userVolume,
-      currentTranspose: tr.currentTranspose, playbackRate: tr.playbackRate, autoPlay: false, autoPlayMode: 'list',
-      isCrossfading: false, isVolumeAdjusterOpen: false, analysisMode: 'list', volumeAnalysisQueue: [],
-      volumeAdjusterSelectedItem: null, isPrompterScrolling: lyrics.get().isPrompterScrolling, held,
+      currentTranspose: tr.currentTranspose, playbackRate: tr.playbackRate, autoPlay: ap.autoPlay, autoPlayMode: ap.autoPlayMode,
+      isCrossfading: tr.isCrossfading, isVolumeAdjusterOpen: adj.isOpen, analysisMode: adj.analysisMode, volumeAnalysisQueue: adj.queue,
+      volumeAdjusterSelectedItem: adj.selectedItem, isPrompterScrolling: lyrics.get().isPrompterScrolling, held,
     };
   }
 
@@ -175,10 +182,55 @@ export function createDesktopModel(stores: DesktopStores, dom: DesktopDom) {
       if (t.nowPlayingItem) { transport.play(); lock(t.nowPlayingItem); return; }
     }
     const lib = library.get();
-    const target = item ?? (lib.mode === 'infra' && lib.selectedItem?.type === 'file' ? lib.selectedItem : null);
+    const adj = stores.adjuster.get();
+    const target = item ?? (adj.isOpen && adj.selectedItem ? adj.selectedItem
+      : lib.mode === 'infra' && lib.selectedItem?.type === 'file' ? lib.selectedItem : null);
     if (!target) return;
+    if (settings.get().settings.manualCrossfade && t.isPlaying && t.nowPlayingItem) {
+      if (t.currentTranspose !== 0) void transport.transposeCrossfade(target);
+      else void transport.crossfade(target, 'manual');
+      return;
+    }
     transport.load(target);
     lock(target);
+  }
+
+  // ---- auto-play, equaliser and volume adjuster ----------------------------------------------
+  const adjuster = createVolumeAdjuster(stores.adjuster, {
+    fileInfos: () => fileInfos.get(),
+    measure: (path) => measureRmsDb(path),
+    saveRecords: (records) => saveFileInfos(fileInfos, records, { syncFailureText: 'Volume adjustments sync failed:' }),
+    saveFileInfo: (path, record) => saveFileInfo(fileInfos, path, record),
+    playbackRate: () => transport.get().playbackRate,
+  });
+  const autoPlay = createAutoPlay(stores.autoPlay, transport, {
+    songsMode: () => library.get().mode === 'infra',
+    selected: () => library.get().selectedItem,
+    sortedFullTree: () => view().sortedFullTree,
+    autoPlayFade: () => settings.get().settings.autoPlayFade,
+    selectItem: (item, options) => selectItem(item, options),
+    setSelection,
+    lockLyrics: lock,
+    reveal: (item) => goToSongFolder(item),
+    openFolder: (folder) => {
+      if (view().smartView) library.set({ smartListView: 'files', smartListFolder: folder });
+      else library.set((s) => ({ openFolders: setFolderOpen(s.openFolders, folder.path, true) }));
+    },
+    closeVolumeAdjuster: () => adjuster.close(),
+  });
+
+  function saveEq() {
+    const song = transport.get().nowPlayingItem;
+    if (!song) return;
+    const { eqSettings, playbackRate } = transport.get();
+    void saveFileInfo(fileInfos, song.path, { ...fileInfos.get()[song.path], ...eqSettings, playbackRate });
+  }
+
+  const setEq = (key: EqKey, value: number) => transport.setEq(key, value);
+
+  function openAdjuster(folderName: string, queue: readonly LibraryNode[]) {
+    overlays.set({ panel: null });
+    adjuster.open(folderName, queue);
   }
 
   function selectItem(item: LibraryNode | null, options: SelectOptions = {}) {
@@ -432,14 +484,14 @@ export function createDesktopModel(stores: DesktopStores, dom: DesktopDom) {
       case 'setPlaybackRate': return transport.setPlaybackRate(command.rate);
       case 'showSpeedIndicator': return flash('speed');
       case 'restartSong': return transport.restart();
-      // Not built yet: the editor, auto-play, the extra sounds and the volume adjuster.
+      case 'startAutoPlay': return autoPlay.toggle(true, { directPlay: true, targetMode: command.kind });
+      case 'stopAutoPlay': return autoPlay.stop(true);
+      case 'openVolumeAdjuster': return openAdjuster(command.folderName, command.queue);
+      case 'closeVolumeAdjuster': return adjuster.close();
+      case 'selectAdjusterRow': return adjuster.selectRow(command.item);
+      // Not built yet: the editor and the extra sounds.
       case 'editLyrics':
-      case 'startAutoPlay':
-      case 'stopAutoPlay':
       case 'toggleExtraSound':
-      case 'openVolumeAdjuster':
-      case 'closeVolumeAdjuster':
-      case 'selectAdjusterRow':
         return;
       default: {
         const unhandled: never = command;
@@ -455,6 +507,9 @@ export function createDesktopModel(stores: DesktopStores, dom: DesktopDom) {
     setLanguageMenuOpen: (open: boolean | ((isOpen: boolean) => boolean)) => overlays.set((o) => ({
       isLanguageMenuOpen: typeof open === 'function' ? open(o.isLanguageMenuOpen) : open,
     })),
+    autoPlay, adjuster, saveEq, setEq, playPause,
+    transportEvents: () => ({ onProgress: autoPlay.onProgress, onSongEnded: autoPlay.onSongEnded,
+      onSongFailed: autoPlay.onSongFailed, onCrossfade: autoPlay.onCrossfade }),
     dispose: () => { clearTimeout(timers.speed); clearTimeout(timers.prompter); },
   };
 }

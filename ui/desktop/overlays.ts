@@ -13,8 +13,8 @@ export interface OverlayState {
 
 export type OverlayStore = Store<OverlayState>;
 
-// The built ones; the equaliser and extra sounds join as they are built.
-export const AVAILABLE_PANELS: ReadonlySet<PanelName> = new Set<PanelName>(['info', 'filter']);
+// The built ones; extra sounds join when it is built.
+export const AVAILABLE_PANELS: ReadonlySet<PanelName> = new Set<PanelName>(['info', 'filter', 'eq']);
 export const AVAILABLE_MODALS: ReadonlySet<ModalName> = new Set<ModalName>(['settings', 'help']);
 
 export const createOverlayStore = (): OverlayStore => createStore<OverlayState>({

@@ -132,5 +132,26 @@ export function desktopReactions(model: DesktopModel, dom: DesktopDom): Reaction
       },
     },
     { name: 'file infos reach the transport', inputs: () => [fileInfos.get()], run: () => transport.refreshFileInfo() },
+    {
+      name: 'the auto-play queue follows the song, the mode and the tree',
+      inputs: () => [model.stores.autoPlay.get().autoPlay, transport.get().nowPlayingItem, model.view().sortedFullTree],
+      run: () => model.autoPlay.refreshQueue(),
+    },
+    {
+      name: "the adjuster shows the stored levels",
+      inputs: () => [model.stores.adjuster.get().isOpen, model.stores.adjuster.get().queue, fileInfos.get()],
+      run: () => model.adjuster.refreshStored(),
+    },
+    {
+      // The adjuster's equaliser is heard while its row is the playing song.
+      name: "the adjuster's equaliser preview",
+      inputs: () => [model.stores.adjuster.get().eq],
+      run: () => {
+        const a = model.stores.adjuster.get();
+        const song = transport.get().nowPlayingItem;
+        if (!a.isOpen || !a.selectedItem || !song || a.selectedItem.path !== song.path) return;
+        for (const key of ['bass', 'mid', 'treble', 'transposeVolumeGain'] as const) transport.setEq(key, a.eq[key]);
+      },
+    },
   ];
 }

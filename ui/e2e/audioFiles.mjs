@@ -25,3 +25,27 @@ export function clickWav(seconds, bpm, rate = 44100) {
   }
   return wavFile(s, rate);
 }
+
+// A steady tone (sine) or white noise at a given peak level; amplitude 0 gives silence. Noise
+// comes from a fixed seed, so every run has the same files.
+export function levelWav(seconds, { kind = 'tone', amplitude = 0.25, hz = 440, rate = 44100, seed = 1 } = {}) {
+  const s = new Float32Array(Math.round(seconds * rate));
+  let x = seed >>> 0;
+  for (let i = 0; i < s.length; i++) {
+    if (kind === 'noise') {
+      x = (Math.imul(x, 1664525) + 1013904223) >>> 0;
+      s[i] = ((x / 2 ** 32) * 2 - 1) * amplitude;
+    } else {
+      s[i] = Math.sin((2 * Math.PI * hz * i) / rate) * amplitude;
+    }
+  }
+  return wavFile(s, rate);
+}
+
+// The samples of a 16-bit mono WAV made here, as the decoder gives them (-1..1).
+export function wavSamples(buffer) {
+  const n = (buffer.length - 44) / 2;
+  const out = new Float32Array(n);
+  for (let i = 0; i < n; i++) out[i] = buffer.readInt16LE(44 + i * 2) / 32768;
+  return out;
+}

@@ -1,12 +1,14 @@
 // The playback transport: the two decks, the transposed player and the song clock, as a plain
 // module with its own state. Media elements, the audio library and the file reads come in
-// from outside, so the unit tests run it with fakes. Crossfades build on it.
+// from outside, so the unit tests run it with fakes. It also runs the crossfades: deck to deck
+// (manual and auto-play) and from the transposed player to a deck.
 import type { FileInfo, LibraryNode } from '../core/libraryTypes';
 import { mp3Length } from '../core/mp3Length';
 import type { TransposedPlayer } from './audioLib';
+import { CROSSFADE_TICK_MS, deckFadeStep, transposeFadeStep } from './crossfadeRules';
 import {
   anchorClock, clampSpeed, deckVolume, detuneCents, GRAIN_OVERLAP_SECONDS, GRAIN_SIZE_SECONDS, handBackToDeck,
-  handOverToGranular, hasUsableDuration, livePathGains, masterTargetDb, needsGrainReset, nextTranspose, pageFilterGains,
+  handOverToGranular, hasUsableDuration, masterTargetDb, needsGrainReset, nextTranspose, pageFilterGains,
   pollTransposed, progressPercent, seekClock, seekTarget, shouldApplyStoredRate, songPositionAt, storedEqSettings, storedPlaybackRate,
   transposedPlayerVolumeDb, transposeTransition, type EqSettings, type EqValues, type TransposedClock,
 } from './playbackRules';
@@ -17,6 +19,7 @@ export interface MediaElementLike {
   currentTime: number;
   readonly duration: number;
   readonly paused: boolean;
+  readonly ended?: boolean;
   playbackRate: number;
   volume: number;
   play(): Promise<void>;
@@ -55,6 +58,14 @@ export interface TransportDeps {
   onLoaded?(item: LibraryNode): void;
   // The deck (or the transposed player) paused: the lyrics lock is released.
   onPause?(): void;
+  // The active deck (or the transposed clock) moved on; remaining is song seconds to the end.
+  onProgress?(remaining: number): void;
+  // The song ended by itself while no crossfade ran.
+  onSongEnded?(item: LibraryNode): void;
+  // A song could not be read or decoded (a load, or a crossfade's incoming song).
+  onSongFailed?(item: LibraryNode): void;
+  // A crossfade placed its song ('placed'), started it (t = 2 s) or finished ('done').
+  onCrossfade?(event: 'placed' | 'incomingStarted' | 'done', item: LibraryNode, kind: CrossfadeKind): void;
   setInterval?(fn: () => void, ms: number): unknown;
   clearInterval?(handle: unknown): void;
 }
@@ -69,7 +80,13 @@ export interface TransportState {
   playbackRate: number;
   eqSettings: EqSettings;
   currentTranspose: number;
+  activeDeck: 0 | 1;
+  // A crossfade places or fades a song: play and pause reach both decks, the end step waits.
+  isCrossfading: boolean;
 }
+
+export type CrossfadeKind = 'manual' | 'auto' | 'transpose';
+export type EqKey = keyof EqSettings;
 
 export interface Transport {
   get(): TransportState;
@@ -85,6 +102,18 @@ export interface Transport {
   transpose(delta: 1 | -1): void;
   // File infos changed: the volume and equaliser rule runs again for the loaded song.
   refreshFileInfo(): void;
+  // One equaliser field, heard at once; nothing is stored.
+  setEq(key: EqKey, value: number): void;
+  // Deck to deck into another song: 'manual' (the song is the now-playing one at once) or 'auto'.
+  crossfade(item: LibraryNode, kind: 'manual' | 'auto'): Promise<void>;
+  // From the transposed player into another song on a deck.
+  transposeCrossfade(item: LibraryNode): Promise<void>;
+  // The settings save: a running crossfade finishes at once, never freezing half-way.
+  completeCrossfade(): void;
+  // Auto-play turned off: a running crossfade is cut off, the idle deck and an ended deck emptied.
+  autoPlayCleanUp(): void;
+  // The transposed song goes back to its deck where it is (auto-play plays untransposed).
+  leaveTransposition(): void;
   dispose(): void;
 }
 
@@ -92,8 +121,26 @@ export const TRANSPOSED_POLL_MS = 100;
 
 const INITIAL: TransportState = {
   nowPlayingItem: null, isPlaying: false, currentTime: 0, duration: 0, progress: 0, userVolume: 50,
-  playbackRate: 1, eqSettings: storedEqSettings(null), currentTranspose: 0,
+  playbackRate: 1, eqSettings: storedEqSettings(null), currentTranspose: 0, activeDeck: 0, isCrossfading: false,
 };
+
+interface Fade {
+  kind: CrossfadeKind;
+  item: LibraryNode;
+  // The song that was playing before, restored as the now-playing one when the fade is cut off.
+  outgoingItem: LibraryNode | null;
+  incoming: MediaElementLike;
+  incomingUrl: string | null;
+  incomingFrames: number | null;
+  timer: unknown;
+  ticks: number;
+  started: boolean;
+  userPaused: boolean;
+}
+
+// Ended and stopped: WebKitGTK reports `ended` for a variable-bit-rate MP3 that still plays
+// (its length is only an estimate until the end), so a playing element never counts as ended.
+const hasEnded = (el: MediaElementLike) => !!el.ended && el.paused;
 
 const reportPlayFailure = (e: unknown) => {
   if ((e as { name?: string })?.name !== 'AbortError') console.error('Audio playback failed:', e);
@@ -119,12 +166,22 @@ export function createTransport(deps: TransportDeps): Transport {
   let path: 'deck' | 'waiting' | 'on' = 'deck';
   let clock: TransposedClock = anchorClock(0, 0, 1);
   let poll: unknown = null;
+  let active: 0 | 1 = 0;
+  let fade: Fade | null = null;
 
   const set = (patch: Partial<TransportState>) => {
     state = { ...state, ...patch };
     for (const l of [...listeners]) l();
   };
-  const deck = () => decks[0];
+  const deck = () => decks[active];
+  const idle = () => decks[active === 0 ? 1 : 0];
+  const empty = (el: MediaElementLike | null) => {
+    if (!el) return;
+    el.pause();
+    el.removeAttribute('src');
+    el.load();
+  };
+  const incomingTarget = (item: LibraryNode) => deckVolume(state.userVolume, deps.fileInfo(item.path)?.volumeGain);
   const songPosition = () => songPositionAt(clock, audio.transport.seconds());
   const placeTransport = (pos: number) => {
     audio.transport.setSeconds(pos);
@@ -141,13 +198,17 @@ export function createTransport(deps: TransportDeps): Transport {
       const r = pollTransposed({ transpose: state.currentTranspose, transportStarted: running,
         transportPosition: audio.transport.seconds(), duration: state.duration, clock });
       if (!r) { if (state.isPlaying !== running) set({ isPlaying: running }); return; }
+      // During a fade the transport runs on past the end: the fade counts its ticks by it.
+      if (r.ended && fade) return;
       if (r.ended) {
         audio.transport.pause();
         placeTransport(state.duration);
         set({ isPlaying: false, currentTime: state.duration, progress: 100 });
+        if (state.nowPlayingItem) deps.onSongEnded?.(state.nowPlayingItem);
         return;
       }
       set({ isPlaying: true, ...(r.shown ?? {}) });
+      deps.onProgress?.(r.remaining);
     }, TRANSPOSED_POLL_MS);
   };
   const stopPoll = () => {
@@ -206,7 +267,8 @@ export function createTransport(deps: TransportDeps): Transport {
     }
     const info = deps.fileInfo(item.path);
     const d = deck();
-    if (d) d.volume = deckVolume(state.userVolume, info?.volumeGain);
+    // While a fade runs it owns both decks' volumes.
+    if (d && !fade) d.volume = deckVolume(state.userVolume, info?.volumeGain);
     try {
       const target = masterTargetDb(state.userVolume);
       if (audio.masterVolumeDb() !== target) audio.rampMasterVolume(target, 0.1);
@@ -222,8 +284,8 @@ export function createTransport(deps: TransportDeps): Transport {
     set(patch);
     deps.setPageFilterGains(pageFilterGains(eq));
     try {
-      player?.instance.setVolumeDb(transposedPlayerVolumeDb(eq.transposeVolumeGain));
-      player?.instance.setFilterGains(livePathGains(eq));
+      if (!fade) player?.instance.setVolumeDb(transposedPlayerVolumeDb(eq.transposeVolumeGain));
+      player?.instance.setFilterGains(pageFilterGains(eq));
     } catch (e) {
       console.warn('Failed to update transposed player properties:', e);
     }
@@ -238,19 +300,199 @@ export function createTransport(deps: TransportDeps): Transport {
     return {
       loadedmetadata: takeDuration,
       durationchange: takeDuration,
-      play: () => { if (path !== 'on') set({ isPlaying: true }); },
+      play: () => { if (path !== 'on' && d === deck()) set({ isPlaying: true }); },
       // The hand-over pauses the deck on purpose; the song plays on in the transposed player.
+      // An outgoing song ending during a fade is not a pause: the incoming one plays.
       pause: () => {
-        if (path === 'on' || d !== deck()) return;
+        if (path === 'on' || d !== deck() || (fade && hasEnded(d))) return;
         set({ isPlaying: false });
         deps.onPause?.();
       },
       timeupdate: () => {
-        if (path === 'on' || d !== deck() || !hasUsableDuration(d.duration)) return;
-        set({ currentTime: d.currentTime, progress: progressPercent(d.currentTime, d.duration) });
+        if (path === 'on' || d !== deck()) return;
+        if (hasUsableDuration(d.duration)) set({ currentTime: d.currentTime, progress: progressPercent(d.currentTime, state.duration || d.duration) });
+        if (hasUsableDuration(state.duration)) deps.onProgress?.(state.duration - d.currentTime);
       },
-      ended: () => { if (path !== 'on') set({ isPlaying: false }); },
+      ended: () => {
+        if (path === 'on' || d !== deck() || fade) return;
+        set({ isPlaying: false });
+        if (state.nowPlayingItem) deps.onSongEnded?.(state.nowPlayingItem);
+      },
+      // The element could not decode the song, or the incoming song of a fade.
+      error: () => {
+        if (!d.src) return;
+        if (fade && d === fade.incoming) return failFade(new Error('the song could not be decoded'));
+        if (d === deck() && !fade && state.nowPlayingItem && path !== 'on') {
+          console.error(`Error loading audio file "${state.nowPlayingItem.name}":`, new Error('the song could not be decoded'));
+          set({ isPlaying: false });
+          deps.onSongFailed?.(state.nowPlayingItem);
+        }
+      },
     };
+  };
+
+  // ---- crossfades ----------------------------------------------------------------------------
+  const stopFadeTimer = () => {
+    if (fade?.timer != null) stopEvery(fade.timer);
+    if (fade) fade.timer = null;
+  };
+  const endFade = () => {
+    stopFadeTimer();
+    fade = null;
+    if (state.isCrossfading) set({ isCrossfading: false });
+  };
+
+  // The incoming deck's song: its read failed or it would not decode. The outgoing song plays on.
+  function failFade(e: unknown) {
+    const f = fade;
+    if (!f) return;
+    const text = f.kind === 'manual' ? 'Manual crossfade failed:' : f.kind === 'auto' ? 'Autoplay crossfade failed:' : 'Transpose crossfade failed:';
+    console.error(text, e);
+    cutFade();
+    deps.onSongFailed?.(f.item);
+  }
+
+  // The fade stops, its incoming song goes; the outgoing song plays on at its volume rule.
+  function cutFade() {
+    const f = fade;
+    if (!f) return;
+    endFade();
+    empty(f.incoming);
+    if (f.incomingUrl) deps.objectUrl.revoke(f.incomingUrl);
+    if (f.outgoingItem) loadedPath = f.outgoingItem.path;
+    if (f.outgoingItem && f.kind === 'manual' && state.nowPlayingItem?.path === f.item.path) set({ nowPlayingItem: f.outgoingItem });
+    applyFileInfo();
+  }
+
+  // The incoming deck becomes the active one; the outgoing deck is emptied.
+  function swapDecks(f: Fade) {
+    const old = deck();
+    const oldUrl = url;
+    active = active === 0 ? 1 : 0;
+    url = f.incomingUrl;
+    framesLength = f.incomingFrames;
+    empty(old);
+    if (oldUrl && oldUrl !== url) deps.objectUrl.revoke(oldUrl);
+    const d = f.incoming;
+    const duration = framesLength ?? (hasUsableDuration(d.duration) ? d.duration : 0);
+    loadedPath = f.item.path;
+    set({ activeDeck: active, nowPlayingItem: f.item, isPlaying: !d.paused, duration, ...shownAt(d.currentTime, duration) });
+  }
+
+  function finishDeckFade() {
+    const f = fade;
+    if (!f) return;
+    if (!f.started && !f.userPaused) {
+      f.started = true;
+      f.incoming.currentTime = 0;
+      void f.incoming.play().catch((e: unknown) => console.error('Inactive player failed to play:', e));
+    }
+    endFade();
+    f.incoming.volume = incomingTarget(f.item);
+    swapDecks(f);
+    const incomingEnded = hasEnded(f.incoming);
+    if (!f.userPaused && !incomingEnded) set({ isPlaying: true });
+    applyFileInfo();
+    deps.onCrossfade?.('done', f.item, f.kind);
+    // A song shorter than the fade ended during it: its end is handled now that it is active.
+    if (incomingEnded) {
+      set({ isPlaying: false });
+      deps.onSongEnded?.(f.item);
+    }
+  }
+
+  function finishTransposeFade() {
+    const f = fade;
+    if (!f) return;
+    endFade();
+    disposePlayer();
+    f.incoming.volume = incomingTarget(f.item);
+    swapDecks(f);
+    set({ currentTranspose: 0, isPlaying: !f.userPaused });
+    applyFileInfo();
+    deps.onCrossfade?.('done', f.item, 'transpose');
+  }
+
+  // Reads the incoming song onto the idle deck; false when the fade was cut off meanwhile.
+  async function placeIncoming(f: Fade, token: number): Promise<boolean> {
+    try {
+      const bytes = await deps.readFile(f.item.path);
+      if (fade !== f || token !== loadToken) return false;
+      const type = deps.mimeTypeFor(f.item.path);
+      f.incomingFrames = type === 'audio/mpeg' ? mp3Length(bytes) : null;
+      f.incomingUrl = deps.objectUrl.create(bytes, type);
+      f.incoming.src = f.incomingUrl;
+      f.incoming.playbackRate = state.playbackRate;
+      f.incoming.volume = 0;
+      return true;
+    } catch (e) {
+      if (fade === f) failFade(e);
+      return false;
+    }
+  }
+
+  function beginFade(kind: CrossfadeKind, item: LibraryNode, incoming: MediaElementLike): Fade {
+    stopFadeTimer();
+    const f: Fade = { kind, item, outgoingItem: state.nowPlayingItem, incoming, incomingUrl: null, incomingFrames: null,
+      timer: null, ticks: 0, started: false, userPaused: false };
+    fade = f;
+    // The outgoing song keeps its own speed; the incoming one gets its stored speed.
+    set({ isCrossfading: true, playbackRate: storedPlaybackRate(deps.fileInfo(item.path)) });
+    return f;
+  }
+
+  const crossfade = async (item: LibraryNode, kind: 'manual' | 'auto') => {
+    const outgoing = deck();
+    const incoming = idle();
+    if (!outgoing || !incoming || path === 'on' || !item.path) return;
+    if (fade) cutFade();
+    const f = beginFade(kind, item, incoming);
+    if (!(await placeIncoming(f, loadToken))) return;
+    if (kind === 'manual') {
+      loadedPath = item.path;
+      rateAppliedPath = item.path;
+      set({ nowPlayingItem: item });
+      applyFileInfo();
+    } else {
+      rateAppliedPath = null;
+    }
+    deps.onCrossfade?.('placed', item, kind);
+    const v0 = outgoing.volume;
+    f.timer = every(() => {
+      if (fade !== f || f.userPaused || (outgoing.paused && !hasEnded(outgoing))) return;
+      f.ticks += 1;
+      const step = deckFadeStep(f.ticks * CROSSFADE_TICK_MS, v0, incomingTarget(item));
+      if (step.finished) return finishDeckFade();
+      if (step.outgoing !== null) outgoing.volume = step.outgoing;
+      if (step.startIncoming && !f.started) {
+        f.started = true;
+        incoming.currentTime = 0;
+        void incoming.play().catch((e: unknown) => console.error('Inactive player failed to play:', e));
+        deps.onCrossfade?.('incomingStarted', item, kind);
+      }
+      if (step.incoming !== null) incoming.volume = step.incoming;
+    }, CROSSFADE_TICK_MS);
+  };
+
+  const transposeCrossfade = async (item: LibraryNode) => {
+    const incoming = idle();
+    if (!player || path !== 'on' || !incoming || !item.path) return;
+    if (fade) cutFade();
+    const outgoingGain = state.eqSettings.transposeVolumeGain;
+    const f = beginFade('transpose', item, incoming);
+    if (!(await placeIncoming(f, loadToken))) return;
+    loadedPath = item.path;
+    f.started = true;
+    void incoming.play().catch((e: unknown) => console.error('Inactive player failed to play:', e));
+    deps.onCrossfade?.('placed', item, 'transpose');
+    f.timer = every(() => {
+      if (fade !== f || !audio.transport.isStarted()) return;
+      f.ticks += 1;
+      const step = transposeFadeStep(f.ticks, outgoingGain, incomingTarget(item));
+      player?.instance.setVolumeDb(step.playerDb);
+      incoming.volume = step.incoming;
+      if (step.finished) finishTransposeFade();
+    }, CROSSFADE_TICK_MS);
   };
 
   const transport: Transport = {
@@ -264,7 +506,7 @@ export function createTransport(deps: TransportDeps): Transport {
       detach[index]();
       detach[index] = () => {};
       decks[index] = el;
-      if (!el || index !== 0) return;
+      if (!el) return;
       const handlers = deckHandlers(el);
       for (const [name, fn] of Object.entries(handlers)) el.addEventListener(name, fn);
       detach[index] = () => { for (const [name, fn] of Object.entries(handlers)) el.removeEventListener(name, fn); };
@@ -272,9 +514,13 @@ export function createTransport(deps: TransportDeps): Transport {
 
     load(item) {
       const d = deck();
-      if (item?.path && item.path === loadedPath && url && d?.src === url) return;
+      if (item?.path && item.path === loadedPath && url && d?.src === url && !fade) return;
       const token = ++loadToken;
       framesLength = null;
+      // A load cuts a running fade off: every deck is emptied below.
+      if (fade?.incomingUrl) deps.objectUrl.revoke(fade.incomingUrl);
+      endFade();
+      active = 0;
       disposePlayer();
       for (const el of decks) {
         if (!el) continue;
@@ -286,7 +532,7 @@ export function createTransport(deps: TransportDeps): Transport {
       url = null;
       const rate = item?.path ? storedPlaybackRate(deps.fileInfo(item.path)) : 1;
       loadedPath = item?.path ?? null;
-      set({ nowPlayingItem: item, isPlaying: false, currentTime: 0, duration: 0, progress: 0, currentTranspose: 0, playbackRate: rate });
+      set({ nowPlayingItem: item, isPlaying: false, currentTime: 0, duration: 0, progress: 0, currentTranspose: 0, playbackRate: rate, activeDeck: 0 });
       applyFileInfo();
       if (!item?.path) return;
       void (async () => {
@@ -305,21 +551,36 @@ export function createTransport(deps: TransportDeps): Transport {
           deps.onLoaded?.(item);
           await target.play().catch(reportPlayFailure);
         } catch (e) {
+          if (token !== loadToken) return;
           console.error(`Error loading audio file "${item.name}":`, e);
+          deps.onSongFailed?.(item);
         }
       })();
     },
 
     play() {
+      if (fade) {
+        fade.userPaused = false;
+        if (fade.started) void fade.incoming.play().catch((e: unknown) => console.error('Failed to resume inactive player:', e));
+      }
       if (path === 'on') {
         audio.transport.start(audio.transport.seconds());
         set({ isPlaying: true });
         return;
       }
-      void deck()?.play().catch(reportPlayFailure);
+      const d = deck();
+      // An outgoing song that ended during the fade stays ended.
+      if (fade && d && hasEnded(d)) { set({ isPlaying: true }); return; }
+      void d?.play().catch(reportPlayFailure);
     },
 
     pause() {
+      if (fade) {
+        fade.userPaused = true;
+        fade.incoming.pause();
+        const d = deck();
+        if (d && hasEnded(d)) { set({ isPlaying: false }); deps.onPause?.(); return; }
+      }
       if (path === 'on') {
         const pos = songPosition();
         audio.transport.pause();
@@ -372,7 +633,7 @@ export function createTransport(deps: TransportDeps): Transport {
 
     transpose(delta) {
       const d = deck();
-      if (!url || !loadedPath || !d) return;
+      if (!url || !loadedPath || !d || fade) return;
       const from = state.currentTranspose;
       const to = nextTranspose(from, delta);
       if (to === null) return;
@@ -384,7 +645,7 @@ export function createTransport(deps: TransportDeps): Transport {
             const eq = state.eqSettings;
             const created: { instance: TransposedPlayer; ready: boolean } = { instance: null as unknown as TransposedPlayer, ready: false };
             created.instance = audio.createTransposedPlayer(url, {
-              playbackRate: state.playbackRate, gains: livePathGains(eq), volumeDb: transposedPlayerVolumeDb(eq.transposeVolumeGain),
+              playbackRate: state.playbackRate, gains: pageFilterGains(eq), volumeDb: transposedPlayerVolumeDb(eq.transposeVolumeGain),
               onLoad: () => {
                 if (player !== created) return;
                 created.ready = true;
@@ -414,8 +675,63 @@ export function createTransport(deps: TransportDeps): Transport {
 
     refreshFileInfo: applyFileInfo,
 
+    setEq(key, value) {
+      if (!Number.isFinite(value)) return;
+      const eq = { ...state.eqSettings, [key]: value };
+      set({ eqSettings: eq });
+      if (key === 'transposeVolumeGain') {
+        if (!fade) player?.instance.setVolumeDb(transposedPlayerVolumeDb(value));
+        return;
+      }
+      // The same gains as after a save: what is heard while adjusting is what gets stored.
+      deps.setPageFilterGains(pageFilterGains(eq));
+      player?.instance.setFilterGains(pageFilterGains(eq));
+    },
+
+    crossfade,
+    transposeCrossfade,
+
+    completeCrossfade() {
+      if (!fade) return;
+      if (fade.kind === 'transpose') finishTransposeFade();
+      else if (fade.incomingUrl) finishDeckFade();
+      else endFade();  // still reading: nothing placed yet, the outgoing song plays on
+    },
+
+    autoPlayCleanUp() {
+      cutFade();
+      endFade();
+      const spare = idle();
+      if (spare?.src) {
+        const old = spare.src;
+        empty(spare);
+        if (old.startsWith('blob:') && old !== url) deps.objectUrl.revoke(old);
+      }
+      const d = deck();
+      // Only an ended song is emptied: a paused one can be resumed.
+      if (d && hasEnded(d) && path !== 'on') {
+        empty(d);
+        if (url) deps.objectUrl.revoke(url);
+        url = null;
+        loadedPath = null;
+        active = 0;
+        set({ activeDeck: 0, isPlaying: false, nowPlayingItem: null, currentTime: 0, duration: 0, progress: 0 });
+        applyFileInfo();
+      }
+    },
+
+    leaveTransposition() {
+      if (state.currentTranspose === 0) return;
+      if (path === 'on') handBack();
+      else path = 'deck';
+      player?.instance.dispose();
+      player = null;
+      set({ currentTranspose: 0 });
+    },
+
     dispose() {
       loadToken++;
+      endFade();
       disposePlayer();
       detach.forEach((f) => f());
       if (url) deps.objectUrl.revoke(url);

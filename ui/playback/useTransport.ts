@@ -7,7 +7,7 @@ import type { FileInfo, LibraryNode } from '../core/libraryTypes';
 import { readFile } from '../platform/host';
 import * as audioLib from './audioLib';
 import { createPageAudioGraph } from './pageAudioGraph';
-import { createTransport, type MediaElementLike, type Transport, type TransportState } from './transport';
+import { createTransport, type MediaElementLike, type Transport, type TransportDeps, type TransportState } from './transport';
 
 export interface TransportHandle {
   transport: Transport;
@@ -19,6 +19,8 @@ export function useTransport(p: {
   fileInfo: (path: string) => FileInfo | undefined;
   onPause: () => void;
   onLoaded: (item: LibraryNode) => void;
+  // Auto-play's and the crossfades' events, read when they happen.
+  events?: () => Pick<TransportDeps, 'onProgress' | 'onSongEnded' | 'onSongFailed' | 'onCrossfade'> | null;
 }): TransportHandle {
   const handle = useMemo<TransportHandle>(() => {
     const graph = createPageAudioGraph();
@@ -34,6 +36,10 @@ export function useTransport(p: {
       setPageFilterGains: (gains) => graph.setGains(gains),
       onLoaded: (item) => p.onLoaded(item),
       onPause: () => p.onPause(),
+      onProgress: (remaining) => p.events?.()?.onProgress?.(remaining),
+      onSongEnded: (item) => p.events?.()?.onSongEnded?.(item),
+      onSongFailed: (item) => p.events?.()?.onSongFailed?.(item),
+      onCrossfade: (event, item, kind) => p.events?.()?.onCrossfade?.(event, item, kind),
     });
     const attach = (index: 0 | 1) => (el: HTMLAudioElement | null) => {
       graph.connectDeck(el);

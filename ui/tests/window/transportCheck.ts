@@ -1,6 +1,7 @@
 // The playback transport in the real window (WebKitGTK), bundled into the window-check page:
 // MP3 lengths at constant and variable bit rate from the duration changes, and the transposed
-// path (hand-over without a jump back, the time running, back to 0 on the deck).
+// path (hand-over without a jump back, the time running, back to 0 on the deck), and a
+// deck-to-deck crossfade in real time.
 import { mimeTypeFor } from '../../core/helpers';
 import type { LibraryNode } from '../../core/libraryTypes';
 import * as audioLib from '../../playback/audioLib';
@@ -78,6 +79,29 @@ export async function checkTransport(files: TransportCheckFiles): Promise<Record
   result.backOnDeckAt = deck.currentTime;
   result.backFrom = atBack;
   result.transposeAfter = state().currentTranspose;
+
+  // A deck-to-deck crossfade in real time: both decks sound in the middle, then they swap.
+  transport.load(song(files.cbr));
+  await until(() => state().isPlaying && decks[0].currentTime > 0.3, 'the outgoing song under way');
+  const fadeStart = performance.now();
+  // Each change of the playing state, for the test's message when the end is wrong.
+  const playingLog: string[] = [];
+  let wasPlaying = state().isPlaying;
+  const stopLog = transport.subscribe(() => {
+    if (state().isPlaying === wasPlaying) return;
+    wasPlaying = state().isPlaying;
+    playingLog.push(`${((performance.now() - fadeStart) / 1000).toFixed(2)} ${wasPlaying} deck ${state().activeDeck} fade ${state().isCrossfading} `
+      + `deck 1 paused/ended ${decks[0].paused}/${decks[0].ended}, deck 2 ${decks[1].paused}/${decks[1].ended}`);
+  });
+  await transport.crossfade(song(files.vbr), 'manual');
+  await until(() => !decks[1].paused && decks[1].currentTime > 3, 'the incoming song under way');
+  result.fadeMiddle = { outgoing: decks[0].volume, incoming: decks[1].volume, outgoingPaused: decks[0].paused, flag: state().isCrossfading };
+  await until(() => !state().isCrossfading, 'the end of the fade', 40000);
+  result.fadeSeconds = (performance.now() - fadeStart) / 1000;
+  result.fadeEnd = { activeDeck: state().activeDeck, outgoingSrc: decks[0].getAttribute('src') ?? '', incomingPaused: decks[1].paused,
+    incomingVolume: decks[1].volume, playing: state().isPlaying };
+  stopLog();
+  result.playingLog = playingLog;
   transport.load(null);
   return result;
 }

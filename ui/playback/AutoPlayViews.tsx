@@ -1,0 +1,83 @@
+// The auto-play header (mode, folder count and time) and the queue list of the list auto-play view.
+import './fades.css';
+
+import { useEffect, useRef } from 'react';
+
+import type { LibraryNode } from '../core/libraryTypes';
+import { text, type MessageTable } from '../i18n/translations';
+import { NoteIcon } from '../widgets/artwork/NoteIcon';
+import type { QueueInfo } from './autoPlay';
+import { countdownText, formatTime } from './playbackRules';
+
+export interface AutoPlayHeaderProps {
+  translations: Readonly<MessageTable>;
+  queueInfo: QueueInfo;
+  currentTime: number;
+  duration: number;
+  countdown: boolean;
+  nowPlayingItem: LibraryNode | null;
+  isPotbori: boolean;
+}
+
+export function AutoPlayHeader(p: AutoPlayHeaderProps) {
+  const t = p.translations;
+  return (
+    <div className="autoplay-header">
+      <div className="autoplay-header-left">
+        <i className="bi bi-collection-play" />
+        <span className="autoplay-mode" style={{ color: '#00FF66' }}>{p.isPotbori ? 'POTBORİ' : 'LİSTE'}</span>
+        <span>{text(t, 'auto_play', 'Otomatik Çal')}</span>
+        {p.queueInfo.count > 0 && (
+          <>
+            <span className="separator">|</span>
+            <span className="autoplay-song-count">{text(t, 'song_count').replace('{count}', String(p.queueInfo.count))}</span>
+          </>
+        )}
+      </div>
+      {!p.isPotbori && p.nowPlayingItem && (
+        <div className="autoplay-header-right song-time-display">
+          <span className="time-values-container">
+            {p.countdown ? countdownText(p.duration, p.currentTime) : formatTime(p.currentTime)} / {formatTime(p.duration)}
+          </span>
+        </div>
+      )}
+    </div>
+  );
+}
+
+export interface AutoPlayQueueProps {
+  queue: readonly LibraryNode[];
+  selectedItem: LibraryNode | null;
+  onItemSelect: (item: LibraryNode) => void;
+  listIconSize: number;
+  onPlayPauseToggle: () => void;
+  focusedQueueItemPath: string | null;
+}
+
+export function AutoPlayQueue(p: AutoPlayQueueProps) {
+  const listRef = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    const path = p.focusedQueueItemPath ?? p.selectedItem?.path;
+    const row = path ? listRef.current?.querySelector(`[data-queue-path="${CSS.escape(path)}"]`) : null;
+    row?.scrollIntoView?.({ block: 'nearest', behavior: 'smooth' });
+  }, [p.focusedQueueItemPath, p.selectedItem]);
+  return (
+    <div className="autoplay-queue-container">
+      <div className="autoplay-queue-list" ref={listRef}>
+        {p.queue.map((song) => {
+          const playing = song.path === p.selectedItem?.path;
+          const focused = song.path === p.focusedQueueItemPath;
+          return (
+            <button type="button" key={song.path} data-queue-path={song.path}
+              className={`autoplay-queue-item${playing ? ' selected' : ''}${focused ? ' focused' : ''}`}
+              onClick={() => (playing ? p.onPlayPauseToggle() : p.onItemSelect(song))}>
+              {playing ? <i className="bi bi-volume-up now-playing-icon" />
+                : <NoteIcon size={p.listIconSize - 2} color="var(--infra-icon-color)" />}
+              <span className="queue-item-name">{song.name}</span>
+            </button>
+          );
+        })}
+      </div>
+    </div>
+  );
+}

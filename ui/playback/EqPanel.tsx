@@ -1,0 +1,107 @@
+// The equaliser side panel: three band sliders, the speed and the transposed path's level,
+// heard at once while they move and stored with the song on Save.
+import './fades.css';
+
+import { useEffect, useRef, useState } from 'react';
+
+import type { LibraryNode } from '../core/libraryTypes';
+import { text, type MessageTable } from '../i18n/translations';
+import { NumericInput } from '../widgets/NumericInput';
+import { gainFromLevelText, LEVEL_MAX_DB, LEVEL_MIN_DB, levelTextOf, sliderPercent } from './eqLevels';
+import { DEFAULT_TRANSPOSE_VOLUME_GAIN, formatSpeed, SPEED_MAX, SPEED_MIN, SPEED_STEP, type EqSettings } from './playbackRules';
+
+export const SAVE_MARK_MS = 4000;
+// The captions name the frequencies the three filters sit at.
+const BANDS = [
+  { key: 'bass', caption: '250 Hz', label: 'bass' },
+  { key: 'mid', caption: '2.5 kHz', label: 'mid' },
+  { key: 'treble', caption: '4.5 kHz', label: 'tiz' },
+] as const;
+
+export interface EqPanelProps {
+  nowPlayingItem: LibraryNode | null;
+  onSave: () => void;
+  translations: Readonly<MessageTable>;
+  eqSettings: EqSettings;
+  onEqChange: (key: keyof EqSettings, value: number) => void;
+  playbackRate: number;
+  onPlaybackRateChange: (rate: number) => void;
+  className?: string;
+}
+
+export function EqPanel(p: EqPanelProps) {
+  const [levelText, setLevelText] = useState(() => levelTextOf(p.eqSettings.transposeVolumeGain));
+  const [saved, setSaved] = useState(false);
+  const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  useEffect(() => setLevelText(levelTextOf(p.eqSettings.transposeVolumeGain)), [p.eqSettings.transposeVolumeGain]);
+  useEffect(() => () => clearTimeout(timer.current), []);
+  if (!p.nowPlayingItem) return null;
+  const t = p.translations;
+  const reset = (onClick: () => void) => <button type="button" className="eq-reset-btn" onClick={onClick}>RESET</button>;
+  return (
+    <aside className={`info-panel eq-panel${p.className ? ` ${p.className}` : ''}`}>
+      <div className="info-panel-header">
+        <span><i className="bi bi-sliders2-vertical" /> {text(t, 'eq_panel_title')}</span>
+        {reset(() => { for (const b of BANDS) p.onEqChange(b.key, 0); })}
+      </div>
+      <div className="info-panel-body">
+        <div className="eq-controls">
+          {BANDS.map((b) => (
+            <div className="eq-slider-group" key={b.key}>
+              <span className="eq-band-caption">{b.caption}</span>
+              <div className="slider-vertical-container">
+                <div className="slider-control">
+                  <input type="range" className="vertical-slider" data-band={b.key} min={-15} max={15} step={1}
+                    value={p.eqSettings[b.key]} aria-label={text(t, b.label)}
+                    style={{ '--progress-percent': sliderPercent(p.eqSettings[b.key], -15, 15) } as React.CSSProperties}
+                    onChange={(e) => p.onEqChange(b.key, Number(e.target.value))} />
+                </div>
+                <div className="slider-labels"><span>+15</span><span>0</span><span>-15</span></div>
+              </div>
+              <span className="eq-band-name">{text(t, b.label)}</span>
+            </div>
+          ))}
+        </div>
+        <div className="eq-divider" />
+        <div className="eq-section-heading">
+          <span><i className="bi bi-speedometer2" /> {text(t, 'playback_speed_label')}</span>
+          {reset(() => p.onPlaybackRateChange(1))}
+        </div>
+        <div className="volume-slider-wrapper eq-speed-row">
+          <input type="range" className="volume-slider eq-speed-slider" min={SPEED_MIN} max={SPEED_MAX} step={SPEED_STEP}
+            value={p.playbackRate}
+            style={{ '--volume-percent': sliderPercent(p.playbackRate, SPEED_MIN, SPEED_MAX) } as React.CSSProperties}
+            onChange={(e) => p.onPlaybackRateChange(Number(e.target.value))} />
+          <span className="eq-speed-value">{formatSpeed(p.playbackRate)}</span>
+        </div>
+        <div className="eq-divider" />
+        <div className="eq-section-heading">
+          <span><i className="bi bi-arrow-down-up" /> <span className="eq-transpose-title">TRANSPOZE</span></span>
+          {reset(() => p.onEqChange('transposeVolumeGain', DEFAULT_TRANSPOSE_VOLUME_GAIN))}
+        </div>
+        <div className="db-input-group">
+          <label>{text(t, 'transpose_volume_gain')}</label>
+          <NumericInput className="eq-panel-input" sizeClass="standard" min={LEVEL_MIN_DB} max={LEVEL_MAX_DB} step={1}
+            value={levelText}
+            onBlur={() => setLevelText(levelTextOf(p.eqSettings.transposeVolumeGain))}
+            onChange={(e) => {
+              setLevelText(e.target.value);
+              const gain = gainFromLevelText(e.target.value);
+              if (gain !== null) p.onEqChange('transposeVolumeGain', gain);
+            }} />
+        </div>
+        <div className="save-message-container">
+          <button type="button" className="info-panel-save-btn" onClick={() => {
+            p.onSave();
+            setSaved(true);
+            clearTimeout(timer.current);
+            timer.current = setTimeout(() => setSaved(false), SAVE_MARK_MS);
+          }}>
+            {saved ? <i className="bi bi-check-lg" style={{ color: '#fff', fontSize: '1.6rem', fontWeight: 'bold' }} /> : text(t, 'save').toUpperCase()}
+          </button>
+          <span className="save-message" style={{ opacity: saved ? 1 : 0 }} />
+        </div>
+      </div>
+    </aside>
+  );
+}

@@ -1,0 +1,106 @@
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { afterAll, describe, expect, it, vi } from 'vitest';
+
+import type { FileInfo, LibraryNode } from '../core/libraryTypes';
+// @ts-expect-error the generator is plain JavaScript shared with the end-to-end tests
+import { levelWav, wavSamples } from '../e2e/audioFiles.mjs';
+import {
+  applyTarget, createAdjusterStore, createVolumeAdjuster, levelText, measureRmsDb, parseTarget, recordsToSave, rmsDb, storedResults,
+} from './volumeAdjuster';
+
+const dir = mkdtempSync(join(tmpdir(), 'lyrova-rms-'));
+afterAll(() => rmSync(dir, { recursive: true, force: true }));
+
+// sox's "RMS lev dB" of a mono file (sox writes its statistics to standard error).
+function soxStats(path: string): number {
+  const r = spawnSync('sox', [path, '-n', 'stats'], { encoding: 'utf8' });
+  const line = `${r.stderr}`.split('\n').find((l) => l.startsWith('RMS lev dB'));
+  if (!line) throw new Error(`sox stats gave no RMS level: ${r.stderr}`);
+  return Number(line.trim().split(/\s+/).at(-1));
+}
+
+describe('loudness measurement', () => {
+  it.each([
+    ['a tone at half scale', { kind: 'tone', amplitude: 0.5, hz: 440 }, 20 * Math.log10(0.5 / Math.SQRT2)],
+    ['a quiet tone', { kind: 'tone', amplitude: 0.05, hz: 1000 }, 20 * Math.log10(0.05 / Math.SQRT2)],
+    ['white noise at 0.8', { kind: 'noise', amplitude: 0.8 }, 20 * Math.log10(0.8 / Math.sqrt(3))],
+    ['white noise at 0.1', { kind: 'noise', amplitude: 0.1, seed: 7 }, 20 * Math.log10(0.1 / Math.sqrt(3))],
+  ])('%s measures its known level and agrees with sox stats', async (name, opts, expected) => {
+    const wav = levelWav(3, opts) as Buffer;
+    const path = join(dir, `${name.replace(/\W+/g, '-')}.wav`);
+    writeFileSync(path, wav);
+    const db = await measureRmsDb(path, {
+      readFile: async () => new Uint8Array(wav),
+      decode: async () => { const s = wavSamples(wav) as Float32Array; return { sampleRate: 44100, length: s.length, numberOfChannels: 1, getChannelData: () => s }; },
+    });
+    expect(db).toBeCloseTo(expected, 1);
+    expect(Math.abs(db - soxStats(path))).toBeLessThan(0.01);
+  });
+
+  it('silence and an empty channel are not measurable and show "--"', () => {
+    expect(rmsDb(new Float32Array(1000))).toBe(-Infinity);
+    expect(rmsDb(new Float32Array(0))).toBe(-Infinity);
+    expect(levelText(-Infinity)).toBe('--');
+    expect(levelText(-15)).toBe('85.00');
+  });
+});
+
+describe('gains, targets and what is saved', () => {
+  const a: LibraryNode = { name: 'a', type: 'file', path: '/m/a.ogg' };
+  const b: LibraryNode = { name: 'b', type: 'file', path: '/m/b.ogg' };
+  const c: LibraryNode = { name: 'c', type: 'file', path: '/m/c.ogg' };
+
+  it.each([
+    ['85', 85], ['85.5 dB', 85.5], ['-3', -3], ['abc', null], ['', null],
+  ])('target %j reads as %s', (text, n) => expect(parseTarget(text)).toBe(n));
+
+  it('target 85: -20 dB gets about 1.7783, -10 about 0.5623, -15 exactly 1; a silent or failed song gets none', () => {
+    const r = applyTarget({
+      [a.path]: { status: 'done', originalDb: -20 }, [b.path]: { status: 'done', originalDb: -10 }, [c.path]: { status: 'done' },
+      '/m/d.ogg': { status: 'done', originalDb: -15 }, '/m/e.ogg': { status: 'error' },
+    }, [a, b, c, { name: 'd', type: 'file', path: '/m/d.ogg' }, { name: 'e', type: 'file', path: '/m/e.ogg' }], 85);
+    expect(r[a.path].gain).toBeCloseTo(1.7783, 4);
+    expect(r[b.path].gain).toBeCloseTo(0.5623, 4);
+    expect(r['/m/d.ogg'].gain).toBe(1);
+    expect(r[c.path].gain).toBeUndefined();
+    expect(r['/m/e.ogg']).toEqual({ status: 'error' });
+    const saved = recordsToSave(r, { [a.path]: { ton: 'La', bass: 3 } });
+    expect(Object.keys(saved).sort()).toEqual([a.path, b.path, '/m/d.ogg']);
+    expect(saved[a.path]).toMatchObject({ ton: 'La', bass: 3, originalDb: -20, adjustedDb: -15 });
+  });
+
+  it('stored levels show on opening; a broken stored value does not', () => {
+    const infos: Record<string, FileInfo> = {
+      [a.path]: { originalDb: -20, adjustedDb: -15, volumeGain: 1.7783 },
+      [b.path]: { originalDb: -10, adjustedDb: -15, volumeGain: null as unknown as number },
+    };
+    expect(storedResults([a, b], infos)).toEqual({ [a.path]: { status: 'done', originalDb: -20, newDb: -15, gain: 1.7783 } });
+  });
+
+  it('ANALYSE, APPLY and SAVE over a list: a failed measurement changes nothing stored', async () => {
+    const store = createAdjusterStore();
+    let infos: Record<string, FileInfo> = { [c.path]: { volumeGain: 0.5, originalDb: -9, adjustedDb: -15 } };
+    const saveRecords = vi.fn(async (records: Record<string, FileInfo>) => { infos = { ...infos, ...records }; });
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const adjuster = createVolumeAdjuster(store, {
+      fileInfos: () => infos,
+      measure: async (path) => { if (path === c.path) throw new Error('undecodable'); return path === a.path ? -20 : -Infinity; },
+      saveRecords, saveFileInfo: async () => {}, playbackRate: () => 1, sleep: async () => {},
+    });
+    adjuster.open('m', [a, b, c]);
+    expect(store.get().results[c.path]).toMatchObject({ gain: 0.5 });
+    await adjuster.analyse();
+    expect(store.get().results).toEqual({ [a.path]: { status: 'done', originalDb: -20 }, [b.path]: { status: 'done' }, [c.path]: { status: 'error' } });
+    expect(error).toHaveBeenCalledWith('Analysis failed for c', expect.any(Error));
+    adjuster.apply();
+    await adjuster.save();
+    expect(Object.keys(saveRecords.mock.calls[0][0])).toEqual([a.path]);
+    expect(infos[c.path]).toEqual({ volumeGain: 0.5, originalDb: -9, adjustedDb: -15 });
+    expect(infos[b.path]).toBeUndefined();
+    expect(store.get().isSaveMarkVisible).toBe(true);
+  });
+});

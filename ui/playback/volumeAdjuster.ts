@@ -1,0 +1,234 @@
+// The volume adjuster: measures the loudness of a folder's songs (or of one song), computes the
+// gain that brings each to one target level and stores it with the song. Levels are shown as
+// dB full scale + 100, so a song at -15 dBFS shows 85.00.
+import type { FileInfo, LibraryNode } from '../core/libraryTypes';
+import { createStore, type Store } from '../core/store';
+import { readFile } from '../platform/host';
+import { storedEqSettings, type EqSettings } from './playbackRules';
+import { decodeWithAudioContext, type DecodedAudio } from './tempoDetection';
+
+export type AnalysisMode = 'list' | 'song';
+
+export interface VolumeAnalysisResult {
+  status: 'analyzing' | 'done' | 'error';
+  // Absent for a song that cannot be measured (silent channel): shown as "--", never applied.
+  originalDb?: number;
+  newDb?: number;
+  gain?: number;
+}
+
+export type AnalysisResults = Readonly<Record<string, VolumeAnalysisResult>>;
+
+export interface AdjusterState {
+  isOpen: boolean;
+  queue: readonly LibraryNode[];
+  folderName: string;
+  selectedItem: LibraryNode | null;
+  isPristine: boolean;
+  analysisMode: AnalysisMode;
+  results: AnalysisResults;
+  targetDb: string;
+  isAnalyzing: boolean;
+  analyzingItemPath: string | null;
+  isAnalysisComplete: boolean;
+  isAppliedSuccess: boolean;
+  hasAppliedAdjustments: boolean;
+  isSaveMarkVisible: boolean;
+  highlightFirst: boolean;
+  eq: EqSettings;
+}
+
+export type AdjusterStore = Store<AdjusterState>;
+
+export const DISPLAY_OFFSET_DB = 100;
+export const DEFAULT_TARGET_DB = '85';
+export const ANALYSIS_PAUSE_MS = 10;
+
+const CLOSED_RESULTS = {
+  results: {} as AnalysisResults, hasAppliedAdjustments: false, isAnalyzing: false, analyzingItemPath: null,
+  isAnalysisComplete: false, isAppliedSuccess: false, highlightFirst: false, isSaveMarkVisible: false,
+};
+
+export const createAdjusterStore = (): AdjusterStore => createStore<AdjusterState>({
+  isOpen: false, queue: [], folderName: '', selectedItem: null, isPristine: true, analysisMode: 'list',
+  targetDb: DEFAULT_TARGET_DB, eq: storedEqSettings(null), ...CLOSED_RESULTS,
+});
+
+// 20·log10 of the root mean square of the samples; -Infinity for silence or no samples.
+export function rmsDb(samples: Float32Array): number {
+  let sum = 0;
+  for (let i = 0; i < samples.length; i++) sum += samples[i] * samples[i];
+  if (samples.length === 0 || sum === 0) return -Infinity;
+  return 20 * Math.log10(Math.sqrt(sum / samples.length));
+}
+
+export interface MeasureDeps {
+  readFile(path: string): Promise<Uint8Array>;
+  decode(bytes: ArrayBuffer): Promise<DecodedAudio>;
+}
+
+// Channel 0 of the decoded file; a read or decoding failure rejects.
+export async function measureRmsDb(path: string, deps: MeasureDeps = { readFile, decode: decodeWithAudioContext }): Promise<number> {
+  const bytes = await deps.readFile(path);
+  const own = new Uint8Array(bytes.byteLength);
+  own.set(bytes);
+  const decoded = await deps.decode(own.buffer);
+  return rmsDb(decoded.getChannelData(0));
+}
+
+export const isMeasurable = (db: unknown): db is number => typeof db === 'number' && Number.isFinite(db);
+
+export function levelText(db: number | undefined): string {
+  return isMeasurable(db) ? (db + DISPLAY_OFFSET_DB).toFixed(2) : '--';
+}
+
+// The leading decimal number of the typed target, or null.
+export function parseTarget(text: string): number | null {
+  const m = /^\s*[+-]?(\d+\.?\d*|\.\d+)/.exec(text);
+  const n = m ? Number.parseFloat(m[0]) : NaN;
+  return Number.isFinite(n) ? n : null;
+}
+
+// Gains for the songs in scope that were measured; the others stay as they are.
+export function applyTarget(results: AnalysisResults, songs: readonly LibraryNode[], target: number): AnalysisResults {
+  const newDb = target - DISPLAY_OFFSET_DB;
+  const next: Record<string, VolumeAnalysisResult> = { ...results };
+  for (const song of songs) {
+    const r = results[song.path];
+    if (r?.status !== 'done' || !isMeasurable(r.originalDb)) continue;
+    const gain = 10 ** ((newDb - r.originalDb) / 20);
+    if (Number.isFinite(gain)) next[song.path] = { ...r, newDb, gain };
+  }
+  return next;
+}
+
+const hasStoredLevel = (info: FileInfo | undefined) =>
+  !!info && isMeasurable(info.originalDb) && isMeasurable(info.adjustedDb) && isMeasurable(info.volumeGain);
+
+// What the adjuster shows on opening: the stored levels and gains of the listed songs.
+export function storedResults(queue: readonly LibraryNode[], infos: Readonly<Record<string, FileInfo>>): AnalysisResults {
+  const out: Record<string, VolumeAnalysisResult> = {};
+  for (const song of queue) {
+    const info = infos[song.path];
+    if (hasStoredLevel(info)) out[song.path] = { status: 'done', originalDb: info!.originalDb, newDb: info!.adjustedDb, gain: info!.volumeGain };
+  }
+  return out;
+}
+
+export const allLevelled = (queue: readonly LibraryNode[], infos: Readonly<Record<string, FileInfo>>) =>
+  queue.length > 0 && queue.every((s) => hasStoredLevel(infos[s.path]));
+
+// The records SAVE writes: only finite measurements with a computed gain.
+export function recordsToSave(results: AnalysisResults, infos: Readonly<Record<string, FileInfo>>): Record<string, FileInfo> {
+  const out: Record<string, FileInfo> = {};
+  for (const [path, r] of Object.entries(results)) {
+    if (r.status !== 'done' || !isMeasurable(r.originalDb) || !isMeasurable(r.newDb) || !isMeasurable(r.gain)) continue;
+    out[path] = { ...infos[path], volumeGain: r.gain, originalDb: r.originalDb, adjustedDb: r.newDb };
+  }
+  return out;
+}
+
+export interface AdjusterDeps {
+  fileInfos(): Readonly<Record<string, FileInfo>>;
+  measure(path: string): Promise<number>;
+  saveRecords(records: Record<string, FileInfo>): Promise<void>;
+  saveFileInfo(path: string, record: FileInfo): Promise<void>;
+  playbackRate(): number;
+  sleep?(ms: number): Promise<void>;
+}
+
+export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
+  const sleep = deps.sleep ?? ((ms: number) => new Promise<void>((r) => setTimeout(r, ms)));
+  const scope = () => {
+    const s = store.get();
+    return s.analysisMode === 'list' ? s.queue : s.selectedItem ? [s.selectedItem] : [];
+  };
+  const setResult = (path: string, r: VolumeAnalysisResult) => store.set((s) => ({ results: { ...s.results, [path]: r } }));
+
+  function open(folderName: string, queue: readonly LibraryNode[]) {
+    if (queue.length === 0) return;
+    store.set({ isOpen: true, folderName, queue, selectedItem: queue[0], isPristine: true, eq: storedEqSettings(deps.fileInfos()[queue[0].path]) });
+    refreshStored();
+  }
+
+  function close() {
+    store.set({ isOpen: false, selectedItem: null, ...CLOSED_RESULTS });
+  }
+
+  // Any file-info change while open rebuilds the results from what is stored.
+  function refreshStored() {
+    const s = store.get();
+    if (!s.isOpen) return;
+    const infos = deps.fileInfos();
+    const results = storedResults(s.queue, infos);
+    store.set({ results, hasAppliedAdjustments: Object.keys(results).length > 0, isSaveMarkVisible: allLevelled(s.queue, infos) });
+  }
+
+  function selectRow(item: LibraryNode) {
+    store.set({ selectedItem: item, isPristine: false, highlightFirst: false, eq: storedEqSettings(deps.fileInfos()[item.path]) });
+  }
+
+  function setMode(mode: AnalysisMode) {
+    store.set({ analysisMode: mode, isAnalysisComplete: false, isAppliedSuccess: false, highlightFirst: false });
+  }
+
+  async function analyse() {
+    store.set({ isAppliedSuccess: false, highlightFirst: false });
+    const songs = scope();
+    if (songs.length === 0 || store.get().isAnalyzing) return;
+    const listMode = store.get().analysisMode === 'list';
+    store.set((s) => {
+      const results: Record<string, VolumeAnalysisResult> = { ...s.results };
+      for (const song of songs) if (results[song.path]) results[song.path] = { status: results[song.path].status, originalDb: results[song.path].originalDb };
+      return { isAnalyzing: true, results, ...(listMode ? { hasAppliedAdjustments: false } : {}) };
+    });
+    for (const song of songs) {
+      if (!song.path) continue;
+      store.set({ analyzingItemPath: song.path });
+      await sleep(ANALYSIS_PAUSE_MS);
+      setResult(song.path, { status: 'analyzing', originalDb: store.get().results[song.path]?.originalDb });
+      try {
+        const db = await deps.measure(song.path);
+        // A silent song has no level: it shows "--" and gets no gain.
+        setResult(song.path, isMeasurable(db) ? { status: 'done', originalDb: db } : { status: 'done' });
+      } catch (e) {
+        console.error(`Analysis failed for ${song.name}`, e);
+        setResult(song.path, { status: 'error' });
+      }
+    }
+    store.set({ analyzingItemPath: null, isAnalyzing: false, isAnalysisComplete: true, highlightFirst: listMode });
+  }
+
+  function apply() {
+    store.set({ isAnalysisComplete: false });
+    const target = parseTarget(store.get().targetDb);
+    if (target === null) return;
+    const songs = scope();
+    store.set((s) => ({ results: applyTarget(s.results, songs, target) }));
+    if (songs.length > 0) store.set({ hasAppliedAdjustments: true, isAppliedSuccess: true });
+  }
+
+  async function save() {
+    store.set({ isAppliedSuccess: false });
+    const records = recordsToSave(store.get().results, deps.fileInfos());
+    if (Object.keys(records).length === 0) return;
+    await deps.saveRecords(records);
+    store.set({ isSaveMarkVisible: true });
+  }
+
+  function setEq(key: keyof EqSettings, value: number) {
+    if (Number.isFinite(value)) store.set((s) => ({ eq: { ...s.eq, [key]: value } }));
+  }
+
+  async function saveEq() {
+    const row = store.get().selectedItem;
+    if (!row) return;
+    const { eq } = store.get();
+    await deps.saveFileInfo(row.path, { ...deps.fileInfos()[row.path], ...eq, playbackRate: deps.playbackRate() });
+  }
+
+  return { open, close, refreshStored, selectRow, setMode, analyse, apply, save, setEq, saveEq,
+    setTarget: (text: string) => store.set({ targetDb: text }) };
+}
+
+export type VolumeAdjuster = ReturnType<typeof createVolumeAdjuster>;
