@@ -181,7 +181,8 @@ export function previewRateOf(text: string, originalBpm: number): number | null 
 // Whole decibels of 10 × log10, halves rounded upward.
 export function transposeLevelDbOf(factor: number | undefined): number {
   if (!isNumber(factor) || factor <= 0) return 0;
-  return clamp(Math.floor(10 * Math.log10(factor) + 0.5), -10, 10);
+  // The small allowance keeps a half that the logarithm lands just below a half.
+  return clamp(Math.floor(10 * Math.log10(factor) + 0.5 + 1e-9), -10, 10);
 }
 
 export const transposeLevelFactor = (db: number) => 10 ** (db / 10);
