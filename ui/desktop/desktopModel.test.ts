@@ -64,7 +64,6 @@ afterEach(() => { setHostBridge(null); vi.restoreAllMocks(); });
 describe('desktop dispatcher', () => {
   it.each<[string, Command[]]>([
     ['the help icon', [{ type: 'openModal', modal: 'help' }]],
-    ['S (extra sounds)', [{ type: 'togglePanel', panel: 'extraSounds' }]],
     ['E (equaliser)', [{ type: 'togglePanel', panel: 'eq' }]],
     ['V (volume adjuster)', [{ type: 'openVolumeAdjuster', folderName: 'Set', queue: [songA, songB] }]],
     ['auto-play, the editor, a sound slot', [{ type: 'startAutoPlay', kind: 'list' }, { type: 'editLyrics' }, { type: 'toggleExtraSound', slot: 0 }]],
@@ -78,11 +77,25 @@ describe('desktop dispatcher', () => {
     expect(stores.library.get().leftPanelVisible.infra).toBe(false);
   });
 
-  it('S, E and V keys in songs mode keep the open panel', () => {
+  it('E and V keys in songs mode keep the open panel', () => {
     const { press, stores } = setUp();
     stores.overlays.set({ panel: 'info' });
-    for (const key of ['s', 'e', 'v']) press(key);
+    for (const key of ['e', 'v']) press(key);
     expect(stores.overlays.get().panel).toBe('info');
+  });
+
+  it('S puts the extra-sounds panel in place of another and closes it again; the sound editor stays over it', () => {
+    const { model, press, stores } = setUp();
+    stores.overlays.set({ panel: 'info' });
+    press('s');
+    expect(stores.overlays.get().panel).toBe('extraSounds');
+    model.dispatch({ type: 'openSoundEditor', slot: 2 });
+    press('Escape');
+    expect(stores.overlays.get()).toMatchObject({ panel: null, soundEditorSlot: 2 });
+    model.dispatch({ type: 'closeSoundEditor' });
+    press('s');
+    press('s');
+    expect(stores.overlays.get().panel).toBeNull();
   });
 
   it('one right-hand panel: the filter panel replaces the info panel, Escape closes it', () => {

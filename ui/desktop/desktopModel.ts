@@ -25,6 +25,7 @@ import { updateMirrorSettings } from '../library/persistence/mirrorQueue';
 import { filterResults, searchMatches, searchResults, type FilterCriteria } from '../library/searchFilter';
 import { NO_SEARCH, searchOrFilterInForce, type SearchStore } from '../library/searchStore';
 import { applySortOrders } from '../library/sortOrders';
+import type { ExtraSounds } from '../extra-sounds/extraSounds';
 import type { LyricsStore } from '../lyrics/lyricsStore';
 import { startAudioLibrary } from '../playback/audioLib';
 import type { Transport } from '../playback/transport';
@@ -42,6 +43,7 @@ export interface DesktopStores {
   overlays: OverlayStore;
   fileInfos: FileInfoStore;
   transport: Transport;
+  extraSounds?: ExtraSounds;
 }
 
 // The elements some commands act on; the layout hands over its refs.
@@ -71,7 +73,7 @@ export const INDICATOR_MS = 4000;
 export type DesktopModel = ReturnType<typeof createDesktopModel>;
 
 export function createDesktopModel(stores: DesktopStores, dom: DesktopDom) {
-  const { library, search, lyrics, settings, overlays, fileInfos, transport } = stores;
+  const { library, search, lyrics, settings, overlays, fileInfos, transport, extraSounds } = stores;
   const readGate = createLatestReadGate();
   let pendingReveal: LibraryNode | null = null;
   let modalReturnFocus: Element | null = null;
@@ -432,11 +434,19 @@ export function createDesktopModel(stores: DesktopStores, dom: DesktopDom) {
       case 'setPlaybackRate': return transport.setPlaybackRate(command.rate);
       case 'showSpeedIndicator': return flash('speed');
       case 'restartSong': return transport.restart();
-      // Not built yet: the editor, auto-play, the extra sounds and the volume adjuster.
+      case 'toggleExtraSound': void extraSounds?.run({ type: 'toggle', slot: command.slot }); return;
+      case 'extraSounds': {
+        void extraSounds?.run(command.action);
+        // A successful editor save closes the editor.
+        if (command.action.type === 'saveEditor') overlays.set({ soundEditorSlot: null });
+        return;
+      }
+      case 'openSoundEditor': return overlays.set({ soundEditorSlot: command.slot });
+      case 'closeSoundEditor': return overlays.set({ soundEditorSlot: null });
+      // Not built yet: the editor, auto-play and the volume adjuster.
       case 'editLyrics':
       case 'startAutoPlay':
       case 'stopAutoPlay':
-      case 'toggleExtraSound':
       case 'openVolumeAdjuster':
       case 'closeVolumeAdjuster':
       case 'selectAdjusterRow':

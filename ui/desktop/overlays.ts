@@ -9,16 +9,18 @@ export interface OverlayState {
   modal: ModalName | null;
   isLanguageMenuOpen: boolean;
   isSpeedIndicatorVisible: boolean;
+  // The extra sound whose editor is open: it stays over the panel, which Escape may close behind it.
+  soundEditorSlot: number | null;
 }
 
 export type OverlayStore = Store<OverlayState>;
 
-// The built ones; the equaliser, extra sounds and help book join as they are built.
-export const AVAILABLE_PANELS: ReadonlySet<PanelName> = new Set<PanelName>(['info', 'filter']);
+// The built ones; the equaliser and help book join as they are built.
+export const AVAILABLE_PANELS: ReadonlySet<PanelName> = new Set<PanelName>(['info', 'filter', 'extraSounds']);
 export const AVAILABLE_MODALS: ReadonlySet<ModalName> = new Set<ModalName>(['settings']);
 
 export const createOverlayStore = (): OverlayStore => createStore<OverlayState>({
-  panel: null, modal: null, isLanguageMenuOpen: false, isSpeedIndicatorVisible: false,
+  panel: null, modal: null, isLanguageMenuOpen: false, isSpeedIndicatorVisible: false, soundEditorSlot: null,
 });
 
 // The panel after a toggle: the same panel closes, another one takes its place.

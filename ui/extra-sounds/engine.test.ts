@@ -127,16 +127,16 @@ beforeEach(() => { vi.useFakeTimers(); });
 afterEach(() => { vi.useRealTimers(); vi.restoreAllMocks(); });
 
 describe('starting and stopping on the element', () => {
-  it('plays at the slot rate with pitch kept and its level, and a second press stops it', async () => {
-    const t = setup([sound({ originalBpm: 120, targetBpm: 132, gain: 6 })]);
+  it('a sound at its own tempo plays on its element at its level, and a second press stops it', async () => {
+    const t = setup([sound({ originalBpm: 120, targetBpm: 120, gain: 6 })]);
     t.engine.setChanged();
     await settle();
     await t.engine.toggle(0);
     const el = t.elements[0];
     expect(el.paused).toBe(false);
-    expect(el.playbackRate).toBeCloseTo(1.1);
-    expect(el.defaultPlaybackRate).toBeCloseTo(1.1);
+    expect(el.playbackRate).toBe(1);
     expect(el.preservesPitch).toBe(true);
+    expect(t.engine.wayOf(0)).toBe('element');
     expect(el.loop).toBe(false);
     expect(el.volume).toBeCloseTo(0.998, 3);
     expect(t.playing()[0]).toBe(true);
@@ -170,25 +170,25 @@ describe('starting and stopping on the element', () => {
   });
 
   it('holds its rate against changes from outside', async () => {
-    const t = setup([sound({ originalBpm: 100, targetBpm: 150 })]);
+    const t = setup([sound()]);
     await t.engine.toggle(0);
-    t.elements[0].playbackRate = 1;
-    expect(t.elements[0].playbackRate).toBe(1.5);
+    t.elements[0].playbackRate = 1.5;
+    expect(t.elements[0].playbackRate).toBe(1);
   });
 });
 
 describe('loop restart on the element', () => {
-  it('a 2-second sound at rate 2 restarts every 1,000 ms from its first pass on', async () => {
-    const t = setup([sound({ loop: true, originalBpm: 120, targetBpm: 240 })]);
+  it('a 2-second sound restarts every 2,000 ms from its first pass on', async () => {
+    const t = setup([sound({ loop: true })]);
     await t.engine.toggle(0);
     const el = t.elements[0];
-    el.advance(0.4); // 0.8 s of sound
-    vi.advanceTimersByTime(999);
+    el.advance(0.8);
+    vi.advanceTimersByTime(1999);
     expect(el.currentTime).toBeCloseTo(0.8);
     vi.advanceTimersByTime(1);
     expect(el.currentTime).toBe(0);
     el.advance(0.3);
-    vi.advanceTimersByTime(1000);
+    vi.advanceTimersByTime(2000);
     expect(el.currentTime).toBe(0);
     expect(t.playing()[0]).toBe(true);
   });
@@ -273,6 +273,31 @@ describe('rate re-assertion', () => {
 });
 
 describe('the granular path', () => {
+  it('a target tempo plays on the granular player at the slot rate, changing the song speed never reaches it', async () => {
+    const t = setup([sound({ originalBpm: 120, targetBpm: 132 })]);
+    t.engine.setChanged();
+    await settle();
+    t.players[0].finishLoad();
+    await t.engine.toggle(0);
+    expect(t.engine.wayOf(0)).toBe('granular');
+    expect(t.players[0].playbackRate).toBeCloseTo(1.1);
+    expect([t.players[0].detune, t.elements[0].paused]).toEqual([0, true]);
+    t.engine.reassertRates();
+    expect(t.players[0].playbackRate).toBeCloseTo(1.1);
+  });
+
+  it('an edited tempo moves a playing element slot to the granular player at its position', async () => {
+    const t = setup([sound()]);
+    t.engine.setChanged();
+    await settle();
+    t.players[0].finishLoad();
+    await t.engine.toggle(0);
+    t.elements[0].advance(0.9);
+    t.change(0, { originalBpm: 100, targetBpm: 125 });
+    await t.engine.applyEdited(0);
+    expect([t.engine.wayOf(0), t.players[0].startedAt, t.players[0].playbackRate, t.playing()[0]]).toEqual(['granular', 0.9, 1.25, true]);
+  });
+
   it('a transposed slot plays on its pre-built player with detune and level; a natural end clears it, own stops do not', async () => {
     const t = setup([sound({ transpose: 2 })]);
     t.engine.setChanged();

@@ -5,7 +5,7 @@
 import type { ExtraSoundSet, ExtraSoundSlot } from '../core/libraryTypes';
 import type { SoundPlayer } from '../playback/audioLib';
 import {
-  detuneOf, elementVolume, granularLevel, granularPosition, RATE_REPLAY_DELAY_MS, restartDelayMs, SLOT_COUNT,
+  detuneOf, elementVolume, granularLevel, granularPosition, needsGranular, RATE_REPLAY_DELAY_MS, restartDelayMs, SLOT_COUNT,
   slotRate, SOUND_GRAIN_SECONDS, SOUND_OVERLAP_SECONDS,
 } from './slotRules';
 
@@ -185,7 +185,8 @@ export function createExtraSoundEngine(deps: EngineDeps) {
     const s = slots[i];
     if (s.el?.getAttribute(SOUND_PATH_ATTRIBUTE) === path && s.url) return Promise.resolve(s.url);
     if (s.loading?.path === path) return s.loading.done;
-    const done = (async () => {
+    const entry: { path: string; done: Promise<string | null> } = { path, done: Promise.resolve(null) };
+    entry.done = (async () => {
       try {
         const bytes = await deps.readFile(path);
         if (slotOf(i)?.path !== path || disposed) return null;
@@ -206,11 +207,11 @@ export function createExtraSoundEngine(deps: EngineDeps) {
         if (slotOf(i)?.path === path) { releaseElement(i); deps.onUnreadable?.(i, path); }
         return null;
       } finally {
-        if (s.loading?.done === done) s.loading = null;
+        if (s.loading === entry) s.loading = null;
       }
     })();
-    s.loading = { path, done };
-    return done;
+    s.loading = entry;
+    return entry.done;
   }
 
   function buildPlayer(i: number, url: string, slot: ExtraSoundSlot, detune: number, onLoaded: (p: SoundPlayer) => void) {
@@ -325,14 +326,16 @@ export function createExtraSoundEngine(deps: EngineDeps) {
     if (isPlaying(i)) { stop(i); return Promise.resolve(); }
     const slot = slotOf(i);
     if (!slot?.path) return Promise.resolve();
-    const t = slot.transpose ?? 0;
-    return t === 0 ? playHtml(i, 0) : playGranular(i, 0, t);
+    return needsGranular(slot) ? playGranular(i, 0, slot.transpose ?? 0) : playHtml(i, 0);
   }
 
-  // A new transposition while the slot may be playing, keeping its position.
+  // A new transposition or tempo while the slot may be playing: it moves between its element
+  // and its granular player keeping its position.
   function applyTranspose(i: number, t: number): Promise<void> {
     const s = slots[i];
-    if (elementPlays(s.el) && t !== 0) {
+    const slot = slotOf(i);
+    const granular = !!slot && needsGranular({ ...slot, transpose: t });
+    if (elementPlays(s.el) && granular) {
       const p = s.el!.currentTime;
       s.way = 'granular';
       s.el!.pause();
@@ -341,7 +344,7 @@ export function createExtraSoundEngine(deps: EngineDeps) {
       return playGranular(i, p, t);
     }
     if (s.way === 'granular' && flags[i] && s.player) {
-      if (t === 0) {
+      if (!granular) {
         const player = s.player;
         const p = granularPosition(audio.audioClockNow(), s.startTime, player.playbackRate, s.startOffset, player.bufferDuration);
         s.way = 'element';
@@ -349,6 +352,7 @@ export function createExtraSoundEngine(deps: EngineDeps) {
         return playHtml(i, p);
       }
       s.player.setDetune(t * 100);
+      if (slot) s.player.setPlaybackRate(slotRate(slot));
     }
     return Promise.resolve();
   }

@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
 
 import {
-  blankSlot, checkTarget, elementVolume, formatGainDb, granularLevel, granularPosition, knownTempoOf, normaliseSet,
-  previewRateOf, readStoredSet, restartDelayMs, setFolderSounds, slotRate, soundNameOf, stepTargetText, transposeLevelDbOf,
+  blankSlot, checkTarget, editorFieldsOf, elementVolume, formatGainDb, granularLevel, granularPosition, knownTempoOf, normaliseSet,
+  previewRateOf, readStoredSet, restartDelayMs, savedTransposeGain, setFolderSounds, slotRate, soundNameOf, stepTargetText, transposeLevelDbOf,
 } from './slotRules';
 
 const full = { name: 'Intro', path: '/s/intro.wav', volume: 70, loop: true, originalBpm: 100, targetBpm: 110, gain: 2.5, transpose: 1, transposeVolumeGain: 1.15, bpmSync: false };
@@ -117,5 +117,22 @@ describe('sound editor', () => {
     expect(transposeLevelDbOf(undefined)).toBe(0);
     expect(transposeLevelDbOf(10 ** 0.25)).toBe(3);
     expect([formatGainDb(0), formatGainDb(-2.5), formatGainDb(6)]).toEqual(['0.0', '-2.5', '+6.0']);
+  });
+});
+
+describe('editor fields', () => {
+  it('a slot without a tempo opens at 120 and saves 120 over 120', () => {
+    const f = editorFieldsOf({ name: 'x', path: '/x.wav', volume: 50, loop: false });
+    expect([f.originalBpm, f.targetText, f.loop, f.transposeLevelDb]).toEqual([120, '120.000', false, 0]);
+    expect(checkTarget(f.targetText)).toEqual({ ok: true, value: 120 });
+  });
+
+  it.each<[string, number | undefined, number, boolean, number]>([
+    ['unchanged 1.15 stays 1.15', 1.15, 1, false, 1.15],
+    ['moved to +1 dB gives 10^(1/10)', 1.15, 1, true, 10 ** 0.1],
+    ['no factor, unchanged: 1', undefined, 0, false, 1],
+    ['moved to -3 dB', 1, -3, true, 10 ** -0.3],
+  ])('level factor: %s', (_name, factor, db, changed, saved) => {
+    expect(savedTransposeGain({ name: 'x', path: '/x.wav', volume: 50, loop: false, transposeVolumeGain: factor }, db, changed)).toBeCloseTo(saved, 10);
   });
 });

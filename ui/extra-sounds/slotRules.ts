@@ -46,6 +46,12 @@ export function granularLevel(slot: Pick<ExtraSoundSlot, 'volume' | 'gain' | 'tr
   return clamp((slot.volume / 100) * gainFactor(slot.gain) * extra, 0, 1);
 }
 
+// A slot at its own tempo and pitch plays on its media element; a target tempo or a
+// transposition goes through the granular player, the engine that keeps transposed songs in tune.
+export function needsGranular(slot: Pick<ExtraSoundSlot, 'transpose' | 'originalBpm' | 'targetBpm'>): boolean {
+  return (isNumber(slot.transpose) ? slot.transpose : 0) !== 0 || slotRate(slot) !== 1;
+}
+
 export const detuneOf = (slot: Pick<ExtraSoundSlot, 'transpose'>) => (isNumber(slot.transpose) ? slot.transpose : 0) * 100;
 
 // Delay until the element's restart: a whole pass, or the rest of this one when asked from
@@ -192,3 +198,33 @@ export function formatGainDb(db: number): string {
 }
 
 export const formatSigned = (n: number) => (n > 0 ? `+${n}` : String(n));
+
+export interface EditorFields {
+  gain: number;
+  originalBpm: number;
+  targetText: string;
+  loop: boolean;
+  transpose: number;
+  transposeLevelDb: number;
+}
+
+// What the editor opens with for a slot.
+export function editorFieldsOf(slot: ExtraSoundSlot): EditorFields {
+  const original = isNumber(slot.originalBpm) && slot.originalBpm > 0 ? slot.originalBpm : 120;
+  const target = isNumber(slot.targetBpm) ? slot.targetBpm : original;
+  return {
+    gain: isNumber(slot.gain) ? slot.gain : 0,
+    originalBpm: original,
+    targetText: formatBpmText(target),
+    loop: typeof slot.loop === 'boolean' ? slot.loop : true,
+    transpose: isNumber(slot.transpose) ? slot.transpose : 0,
+    transposeLevelDb: transposeLevelDbOf(slot.transposeVolumeGain),
+  };
+}
+
+// The level factor saved: the slot's own until its control was moved, so opening and saving
+// unchanged never makes a slot louder (1.15 shows as +1 dB but stays 1.15).
+export function savedTransposeGain(slot: ExtraSoundSlot, levelDb: number, levelChanged: boolean): number {
+  if (!levelChanged) return isNumber(slot.transposeVolumeGain) && slot.transposeVolumeGain > 0 ? slot.transposeVolumeGain : 1;
+  return transposeLevelFactor(levelDb);
+}
