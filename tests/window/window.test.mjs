@@ -26,6 +26,8 @@ before(async () => {
   // length header, as many files in the wild come), for the page's transport check.
   const wav = join(home, 'song.wav');
   writeFileSync(wav, clickWav(12, 100));
+  // Three seconds of beats for the extra-sound check.
+  writeFileSync(join(home, 'sound.wav'), clickWav(3, 120));
   execFileSync('lame', ['--quiet', '-b', '128', wav, join(home, 'song-cbr.mp3')]);
   execFileSync('lame', ['--quiet', '-V', '4', '-t', wav, join(home, 'song-vbr.mp3')]);
   // The window manager is ready once it announces itself on the root window.
@@ -111,6 +113,15 @@ test('the window and its page, then a restart with the same home', async () => {
   assert.deepEqual(t.fadeEnd, { activeDeck: 1, outgoingSrc: '', incomingPaused: false, incomingVolume: 0.5, playing: true },
     `playing-state changes during the fade: ${t.playingLog.join(' | ')}`);
   assert.ok(t.fadeSeconds >= 11.9, `the fade took ${t.fadeSeconds} s`);
+  // An extra sound fires once on its element and once at a target tempo on the granular player.
+  const s = r.extraSound;
+  assert.equal(s.failed, undefined, `the extra-sound check ran: ${s.failed}`);
+  assert.equal(s.elementFlag, true);
+  assert.equal(s.elementRate, 1);
+  assert.equal(s.elementStopped, true);
+  assert.equal(s.granularStillPlaying, true, 'the granular slot plays, its element silent');
+  assert.equal(s.granularStopped, true);
+  console.log(`key press to first frame in the real window: element ${s.elementFirstFrameMs} ms, granular ${s.granularStartMs} ms`);
   assert.equal(r.maximizedAtStart, true);
   assert.equal(r.maximizedAfterToggle, false);
   assert.deepEqual(r.restoredSize, [1200, 700]);

@@ -6,6 +6,10 @@ import './desktop.css';
 import { useEffect, useMemo, useRef } from 'react';
 
 import { useSelected, useStore } from '../core/store';
+import { createExtraSounds } from '../extra-sounds/extraSounds';
+import { ExtraSoundsPanel } from '../extra-sounds/ExtraSoundsPanel';
+import { SoundEditorModal } from '../extra-sounds/SoundEditorModal';
+import { SLOT_COUNT } from '../extra-sounds/slotRules';
 import { runReactions } from '../core/reactions';
 import { HelpBook } from '../help/HelpBook';
 import { textDirection } from '../i18n/languages';
@@ -27,7 +31,7 @@ import { VolumeAdjusterView } from '../playback/VolumeAdjusterView';
 import { formatSpeed } from '../playback/playbackRules';
 import { analyzeBpm, formatBpm } from '../playback/tempoDetection';
 import { useTransport } from '../playback/useTransport';
-import { closeWindow, minimizeWindow } from '../platform/host';
+import { closeWindow, homeDir, minimizeWindow } from '../platform/host';
 import { createSettingsStore } from '../settings/settingsStore';
 import { DesktopHeader } from './DesktopHeader';
 import { DesktopAutoPlayHeader, DesktopPlayerBar, DesktopSongTime } from './DesktopPlayback';
@@ -61,7 +65,17 @@ export function DesktopApp() {
     scrollContainer: () => scrollContainerRef.current, searchInput: () => searchInputRef.current,
     mainPanel: () => mainPanelRef.current, songView: () => songViewRef.current,
   }), []);
-  const model = useMemo(() => createDesktopModel({ ...stores, transport }, dom), [stores, transport, dom]);
+  const extraSounds = useMemo(() => createExtraSounds({
+    fileInfos: stores.fileInfos,
+    saveFileInfo: (path, record) => saveFileInfo(stores.fileInfos, path, record),
+    shownItemPath: () => modelRef.current?.view().lyricsSourceItem?.path || null,
+    translations: () => modelRef.current?.view().translations ?? {},
+    dialogStart: () => homeDir().catch(() => undefined),
+  }), [stores]);
+  // Stable, so an element attaches once and keeps its listeners across renders.
+  const soundElementRefs = useMemo(() => Array.from({ length: SLOT_COUNT },
+    (_, i) => (el: HTMLAudioElement | null) => extraSounds.engine.attachElement(i, el)), [extraSounds]);
+  const model = useMemo(() => createDesktopModel({ ...stores, transport, extraSounds }, dom), [stores, transport, extraSounds, dom]);
   modelRef.current = model;
 
   useEffect(() => {  // the start-up steps in their order, then the reactions to state
@@ -88,6 +102,7 @@ export function DesktopApp() {
   const eqSettings = useSelected(transport, (s) => s.eqSettings);
   const ap = useStore(model.stores.autoPlay);
   const adj = useStore(model.stores.adjuster);
+  const sounds = useStore(extraSounds.store);
   const v = model.view();
   const t = v.translations;
   const { dispatch } = model;
@@ -110,6 +125,9 @@ export function DesktopApp() {
     <div className={`dj-app-container${direction === 'rtl' ? ' rtl' : ''}`} dir={direction} data-layout="desktop">
       <audio ref={deck1Ref} hidden preload="auto" />
       <audio ref={deck2Ref} hidden preload="auto" />
+      {Array.from({ length: SLOT_COUNT }, (_, i) => (
+        <audio key={i} hidden preload="auto" data-extra-sound-slot={i} ref={soundElementRefs[i]} />
+      ))}
       <DesktopHeader
         translations={t} settings={settings} mode={lib.mode} focusedPanel={lib.focusedPanel}
         isSearchOrFilterActive={v.isSearchOrFilterActive} onModeChange={(mode) => dispatch({ type: 'changeMode', mode })}
@@ -203,6 +221,21 @@ export function DesktopApp() {
                   onEqChange={model.setEq} onSave={model.saveEq} playbackRate={playbackRate}
                   onPlaybackRateChange={(rate) => dispatch({ type: 'setPlaybackRate', rate })} />
               )}
+              {overlay.panel === 'extraSounds' && (
+                <ExtraSoundsPanel translations={t} sounds={sounds.sounds} playingExtraSounds={sounds.playing}
+                  unreadable={sounds.unreadable} showGlobalSaveSuccess={sounds.showGlobalSaveSuccess}
+                  isSongSpecific={!!source?.path && fileInfos[source.path]?.extraSounds !== undefined}
+                  onToggleSound={(slot) => dispatch({ type: 'toggleExtraSound', slot })}
+                  onLoadSound={(slot) => dispatch({ type: 'extraSounds', action: { type: 'loadSound', slot } })}
+                  onLoadSet={() => dispatch({ type: 'extraSounds', action: { type: 'loadSet' } })}
+                  onIndividualVolumeChange={(slot, volume) => dispatch({ type: 'extraSounds', action: { type: 'setVolume', slot, volume } })}
+                  onIndividualTransposeChange={(slot, delta) => dispatch({ type: 'extraSounds', action: { type: 'transpose', slot, delta } })}
+                  onClearSound={(slot) => dispatch({ type: 'extraSounds', action: { type: 'clear', slot } })}
+                  onLoopToggle={(slot, loop) => dispatch({ type: 'extraSounds', action: { type: 'setLoop', slot, loop } })}
+                  onSaveToSong={() => dispatch({ type: 'extraSounds', action: { type: 'saveToSong' } })}
+                  onSaveGlobal={() => dispatch({ type: 'extraSounds', action: { type: 'saveGlobal' } })}
+                  onOpenBpmModal={(slot) => dispatch({ type: 'openSoundEditor', slot })} />
+              )}
               {overlay.panel === 'filter' && (
                 <FilterPanel onFilter={model.applyFilter} onClose={() => dispatch({ type: 'endFilter' })}
                   translations={t} uniqueOptions={uniqueOptions} />
@@ -217,6 +250,11 @@ export function DesktopApp() {
       {overlay.modal === 'help' && (
         <HelpBook onClose={() => dispatch({ type: 'closeModal' })} lang={lang} platform="desktop"
           highlightColor={settings.highlightColor} lyricsColor={settings.lyricsIconColor} infraColor={settings.infraIconColor} />
+      )}
+      {overlay.soundEditorSlot !== null && sounds.sounds[overlay.soundEditorSlot]?.path && (
+        <SoundEditorModal key={overlay.soundEditorSlot} sound={sounds.sounds[overlay.soundEditorSlot]} translations={t}
+          onClose={() => dispatch({ type: 'closeSoundEditor' })}
+          onSave={(values) => dispatch({ type: 'extraSounds', action: { type: 'saveEditor', slot: overlay.soundEditorSlot!, values } })} />
       )}
       {overlay.modal === 'settings' && (
         // Stands in for the settings window until it is built: only the auto-link section.

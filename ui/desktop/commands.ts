@@ -1,6 +1,7 @@
 // Every action a key, a header button, a panel or the start-up can cause, as one typed
 // command. The dispatcher (dispatcher.ts) runs each one with an exhaustive switch.
 import type { LibraryNode } from '../core/libraryTypes';
+import type { ExtraSoundAction } from '../extra-sounds/extraSounds';
 import type { SelectOptions } from '../library/libraryLists';
 import type { LibraryMode } from '../library/libraryReader';
 
@@ -59,6 +60,10 @@ export type Command =
   | { type: 'startAutoPlay'; kind: AutoPlayKind }
   | { type: 'stopAutoPlay' }
   | { type: 'toggleExtraSound'; slot: number }
+  // The extra-sounds panel and its sound editor.
+  | { type: 'extraSounds'; action: ExtraSoundAction }
+  | { type: 'openSoundEditor'; slot: number }
+  | { type: 'closeSoundEditor' }
   | { type: 'openVolumeAdjuster'; folderName: string; queue: readonly LibraryNode[] }
   | { type: 'closeVolumeAdjuster' }
   | { type: 'selectAdjusterRow'; item: LibraryNode };

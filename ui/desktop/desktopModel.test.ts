@@ -69,8 +69,7 @@ afterEach(() => { setHostBridge(null); vi.restoreAllMocks(); });
 
 describe('desktop dispatcher', () => {
   it.each<[string, Command[]]>([
-    ['S (extra sounds)', [{ type: 'togglePanel', panel: 'extraSounds' }]],
-    ['the editor, a sound slot', [{ type: 'editLyrics' }, { type: 'toggleExtraSound', slot: 0 }]],
+    ['the editor', [{ type: 'editLyrics' }]],
   ])('%s changes nothing until its part exists, and the keys keep working', (_label, commands) => {
     const { model, press, snapshot, stores } = setUp();
     stores.overlays.set({ panel: 'info' });
@@ -81,11 +80,9 @@ describe('desktop dispatcher', () => {
     expect(stores.library.get().leftPanelVisible.infra).toBe(false);
   });
 
-  it('S keeps the open panel; E replaces it with the equaliser; V closes it and opens the adjuster', () => {
+  it('E replaces the open panel with the equaliser; V closes it and opens the adjuster', () => {
     const { model, press, stores } = setUp();
     stores.overlays.set({ panel: 'info' });
-    press('s');
-    expect(stores.overlays.get().panel).toBe('info');
     press('e');
     expect(stores.overlays.get().panel).toBe('eq');
     press('v');
@@ -93,6 +90,20 @@ describe('desktop dispatcher', () => {
     expect(model.stores.adjuster.get()).toMatchObject({ isOpen: true, queue: [songA], selectedItem: songA, isPristine: true });
     press('v');
     expect(model.stores.adjuster.get().isOpen).toBe(false);
+  });
+
+  it('S puts the extra-sounds panel in place of another and closes it again; the sound editor stays over it', () => {
+    const { model, press, stores } = setUp();
+    stores.overlays.set({ panel: 'info' });
+    press('s');
+    expect(stores.overlays.get().panel).toBe('extraSounds');
+    model.dispatch({ type: 'openSoundEditor', slot: 2 });
+    press('Escape');
+    expect(stores.overlays.get()).toMatchObject({ panel: null, soundEditorSlot: 2 });
+    model.dispatch({ type: 'closeSoundEditor' });
+    press('s');
+    press('s');
+    expect(stores.overlays.get().panel).toBeNull();
   });
 
   it('one right-hand panel: the filter panel replaces the info panel, Escape closes it', () => {

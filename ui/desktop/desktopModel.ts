@@ -25,6 +25,7 @@ import { updateMirrorSettings } from '../library/persistence/mirrorQueue';
 import { filterResults, searchMatches, searchResults, type FilterCriteria } from '../library/searchFilter';
 import { NO_SEARCH, searchOrFilterInForce, type SearchStore } from '../library/searchStore';
 import { applySortOrders } from '../library/sortOrders';
+import type { ExtraSounds } from '../extra-sounds/extraSounds';
 import type { LyricsStore } from '../lyrics/lyricsStore';
 import { startAudioLibrary } from '../playback/audioLib';
 import { createAutoPlay, createAutoPlayStore, type AutoPlayStore } from '../playback/autoPlay';
@@ -46,6 +47,7 @@ export interface DesktopStores {
   transport: Transport;
   autoPlay?: AutoPlayStore;
   adjuster?: AdjusterStore;
+  extraSounds?: ExtraSounds;
 }
 
 // The elements some commands act on; the layout hands over its refs.
@@ -76,7 +78,7 @@ export type DesktopModel = ReturnType<typeof createDesktopModel>;
 
 export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
   const stores = { ...given, autoPlay: given.autoPlay ?? createAutoPlayStore(), adjuster: given.adjuster ?? createAdjusterStore() };
-  const { library, search, lyrics, settings, overlays, fileInfos, transport } = stores;
+  const { library, search, lyrics, settings, overlays, fileInfos, transport, extraSounds } = stores;
   const readGate = createLatestReadGate();
   let pendingReveal: LibraryNode | null = null;
   let modalReturnFocus: Element | null = null;
@@ -489,9 +491,17 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
       case 'openVolumeAdjuster': return openAdjuster(command.folderName, command.queue);
       case 'closeVolumeAdjuster': return adjuster.close();
       case 'selectAdjusterRow': return adjuster.selectRow(command.item);
-      // Not built yet: the editor and the extra sounds.
+      case 'toggleExtraSound': void extraSounds?.run({ type: 'toggle', slot: command.slot }); return;
+      case 'extraSounds': {
+        void extraSounds?.run(command.action);
+        // A successful editor save closes the editor.
+        if (command.action.type === 'saveEditor') overlays.set({ soundEditorSlot: null });
+        return;
+      }
+      case 'openSoundEditor': return overlays.set({ soundEditorSlot: command.slot });
+      case 'closeSoundEditor': return overlays.set({ soundEditorSlot: null });
+      // Not built yet: the editor.
       case 'editLyrics':
-      case 'toggleExtraSound':
         return;
       default: {
         const unhandled: never = command;

@@ -9,16 +9,18 @@ export interface OverlayState {
   modal: ModalName | null;
   isLanguageMenuOpen: boolean;
   isSpeedIndicatorVisible: boolean;
+  // The extra sound whose editor is open: it stays over the panel, which Escape may close behind it.
+  soundEditorSlot: number | null;
 }
 
 export type OverlayStore = Store<OverlayState>;
 
-// The built ones; extra sounds join when it is built.
-export const AVAILABLE_PANELS: ReadonlySet<PanelName> = new Set<PanelName>(['info', 'filter', 'eq']);
+// The built ones.
+export const AVAILABLE_PANELS: ReadonlySet<PanelName> = new Set<PanelName>(['info', 'filter', 'eq', 'extraSounds']);
 export const AVAILABLE_MODALS: ReadonlySet<ModalName> = new Set<ModalName>(['settings', 'help']);
 
 export const createOverlayStore = (): OverlayStore => createStore<OverlayState>({
-  panel: null, modal: null, isLanguageMenuOpen: false, isSpeedIndicatorVisible: false,
+  panel: null, modal: null, isLanguageMenuOpen: false, isSpeedIndicatorVisible: false, soundEditorSlot: null,
 });
 
 // The panel after a toggle: the same panel closes, another one takes its place.

@@ -17,6 +17,12 @@ export function desktopReactions(model: DesktopModel, dom: DesktopDom): Reaction
   let previousSelection: LibraryNode | null = null;
   return [
     {
+      // The shown item's own set, else the global set; unsaved slot changes go.
+      name: 'extra-sound set of the shown item',
+      inputs: () => [model.view().lyricsSourceItem?.path ?? null],
+      run: ([path]) => { model.stores.extraSounds?.model.itemChanged(path as string | null); },
+    },
+    {
       name: 'remember the smart view of each mode',
       inputs: () => [model.view().smartView, lib().smartListView, lib().smartListFolder, lib().mode],
       run: ([smart]) => {

@@ -35,7 +35,8 @@ const watch = <T>(subscribe: (l: () => void) => () => void, read: () => T, run: 
 };
 
 export const STARTUP_STEPS: readonly StartupStep[] = [
-  { name: 'extra-sound players', where: 'extra sounds (not built yet)' },
+  // The set's changes reach the engine from here on.
+  { name: 'extra-sound players', start: ({ model }) => model.stores.extraSounds?.start() },
   { name: 'splash fade', start: () => scheduleSplashRemoval() },
   {
     // Adds links only for songs that have none; again whenever the songs tree appears.
@@ -48,7 +49,7 @@ export const STARTUP_STEPS: readonly StartupStep[] = [
     },
   },
   { name: 'crossfade reset', where: 'crossfades (not built yet)' },
-  { name: 'extra-sound element listeners', where: 'extra sounds (not built yet)' },
+  { name: 'extra-sound element listeners', where: 'DesktopApp (each element attaches as it mounts)' },
   {
     // The stored choice, else the system locale.
     name: 'interface language',
@@ -84,6 +85,7 @@ export const STARTUP_STEPS: readonly StartupStep[] = [
         library.set({ linkMap: r.infraLyricsMap, sortOrders: r.sortOrders });
         fileInfos.set(r.fileInfos);
         settings.set({ settings: r.settings });
+        model.stores.extraSounds?.model.loadStartupSet();
         void model.loadTree('lyrics');
         void model.loadTree('infra');
       });

@@ -37,7 +37,7 @@ test('play, pause, resume and seek a generated song', async () => {
   assert.equal(await page.$eval('.player-song-name-wrapper', (e) => e.textContent), 'Tone');
   await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[2]?.textContent === '00:06');
   await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[1]?.textContent !== '00:00', null);
-  const graph = await page.evaluate(() => document.querySelectorAll('audio').length);
+  const graph = await page.evaluate(() => document.querySelectorAll('audio:not([data-extra-sound-slot])').length);
   assert.equal(graph, 2, 'two hidden decks');
   // The lyrics panel's header shows the playing song's time.
   await page.waitForSelector('.main-panel-header .song-time');

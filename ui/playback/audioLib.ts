@@ -66,3 +66,60 @@ export function createTransposedPlayer(url: string, p: {
     },
   };
 }
+
+// A free-running granular player for a short sound (the extra-sound slots and their editor's
+// preview): started and stopped by itself at an offset, not by the transport, looping natively,
+// into the master output.
+export interface SoundPlayer {
+  readonly loaded: boolean;
+  // Seconds; 0 while unknown.
+  readonly bufferDuration: number;
+  readonly playbackRate: number;
+  setPlaybackRate(rate: number): void;
+  setLoop(loop: boolean): void;
+  setDetune(cents: number): void;
+  setVolumeDb(db: number): void;
+  // On a stopped player.
+  startAt(offsetSeconds: number): void;
+  // Answers whether it was playing (only then does its stop callback follow).
+  stop(): boolean;
+  dispose(): void;
+}
+
+export function createSoundPlayer(url: string, p: {
+  playbackRate: number; loop: boolean; detune: number; volumeDb: number; grainSize: number; overlap: number;
+  onLoad: () => void; onError: (e: unknown) => void; onStop: () => void;
+}): SoundPlayer {
+  const player = new Tone.GrainPlayer({
+    url, playbackRate: p.playbackRate, loop: p.loop, detune: p.detune, grainSize: p.grainSize, overlap: p.overlap,
+    onload: p.onLoad, onerror: p.onError,
+  });
+  player.onstop = () => p.onStop();
+  player.volume.value = p.volumeDb;
+  player.toDestination();
+  return {
+    get loaded() { return player.loaded; },
+    get bufferDuration() { return player.loaded ? player.buffer.duration : 0; },
+    get playbackRate() { return player.playbackRate; },
+    setPlaybackRate: (rate) => { if (player.playbackRate !== rate) player.playbackRate = rate; },
+    setLoop: (loop) => { player.loop = loop; },
+    setDetune: (cents) => { player.detune = cents; },
+    setVolumeDb: (db) => { player.volume.value = db; },
+    startAt: (offset) => { player.start(Tone.now(), offset); },
+    stop: () => {
+      if (player.state !== 'started') return false;
+      player.stop();
+      return true;
+    },
+    dispose: () => { try { player.dispose(); } catch { /* already gone */ } },
+  };
+}
+
+export function isAudioLibraryRunning(): boolean {
+  return Tone.getContext().state === 'running';
+}
+
+// The audio library's clock, in seconds.
+export function audioClockNow(): number {
+  return Tone.now();
+}

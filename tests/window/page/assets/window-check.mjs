@@ -69,6 +69,14 @@ async function main() {
     result.transport = { failed: String((e && e.message) || e) };
   }
 
+  step('extra sounds');
+  try {
+    const { checkExtraSound } = await import('/assets/extra-sound-check.js');
+    result.extraSound = await checkExtraSound(`${home}/sound.wav`);
+  } catch (e) {
+    result.extraSound = { failed: String((e && e.message) || e) };
+  }
+
   for (const [name, run] of contractCases({ invoke: host.invoke, home, label: 'window' })) {
     step(name);
     try { await run(); result.contract.push([name, 'ok']); } catch (e) { result.contract.push([name, String((e && e.message) || e)]); }

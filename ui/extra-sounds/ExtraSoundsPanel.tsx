@@ -1,0 +1,109 @@
+// The extra-sounds side panel: the five slots with their keys 5 to 9, loading a sound or a
+// folder's set, the loop, transposition, tempo and volume of each slot, and the two saves.
+import './extraSounds.css';
+
+import { useState } from 'react';
+
+import type { ExtraSoundSet } from '../core/libraryTypes';
+import { LOOP_LABEL } from '../i18n/fixedTexts';
+import { text, type MessageTable } from '../i18n/translations';
+import { NoteIcon } from '../widgets/artwork/NoteIcon';
+import { FIRST_BOX_NUMBER, formatSigned } from './slotRules';
+
+export interface ExtraSoundsPanelProps {
+  translations: MessageTable;
+  sounds: ExtraSoundSet;
+  onLoadSound(slot: number): void;
+  onLoadSet(): void;
+  onIndividualVolumeChange(slot: number, volume: number): void;
+  onClearSound(slot: number): void;
+  onSaveToSong(): void;
+  onSaveGlobal(): void;
+  showGlobalSaveSuccess: boolean;
+  isSongSpecific: boolean;
+  playingExtraSounds: readonly boolean[];
+  onLoopToggle(slot: number, loop: boolean): void;
+  onOpenBpmModal(slot: number): void;
+  onToggleSound(slot: number): void;
+  onIndividualTransposeChange(slot: number, delta: 1 | -1): void;
+  // Slots whose file could not be read show as empty.
+  unreadable?: readonly (string | null)[];
+}
+
+export function ExtraSoundsPanel(p: ExtraSoundsPanelProps) {
+  const t = p.translations;
+  const [overSongButton, setOverSongButton] = useState(false);
+  const songMark = p.isSongSpecific && !overSongButton;
+  return (
+    <aside className="info-panel extra-sounds-panel">
+      <div className="info-panel-header">
+        <button type="button" className="folder-select-btn" title={text(t, 'load_sound_set')} onClick={p.onLoadSet}>
+          <i className="bi bi-folder-plus" />
+        </button>
+        <h3>{text(t, 'extra_sounds')}</h3>
+        <button type="button" className={`folder-select-btn${p.isSongSpecific ? ' is-song-specific' : ''}`}
+          title={text(t, 'save_to_song', 'Save to Song')} style={{ fontSize: 20 }} onClick={p.onSaveToSong}
+          onMouseEnter={() => setOverSongButton(true)} onMouseLeave={() => setOverSongButton(false)}>
+          <i className={`bi ${songMark ? 'bi-check2-square' : 'bi-file-earmark-text'}`}
+            style={songMark ? { color: '#00FF66', opacity: 1 } : undefined} />
+        </button>
+        <button type="button" className="folder-select-btn save-global-btn" title={text(t, 'save_global', 'Save as Global Default')}
+          style={{ fontSize: 22, color: '#ffffff' }} onClick={p.onSaveGlobal}>
+          <i className="bi bi-list-check" />
+        </button>
+        {p.showGlobalSaveSuccess && <i className="bi bi-check-lg global-save-mark" style={{ fontSize: 14, color: '#00FF66' }} />}
+      </div>
+      <div className="info-panel-body extra-sounds-body">
+        {p.sounds.map((slot, i) => {
+          const number = i + FIRST_BOX_NUMBER;
+          const shown = slot.path && !p.unreadable?.[i] ? slot : null;
+          const name = shown?.name || `${text(t, 'extra_sound_prefix', 'Ek Ses')} ${number}`;
+          const transpose = shown?.transpose ?? 0;
+          return (
+            <div className="extra-sound-box" key={i} data-slot={i}>
+              <div className="extra-sound-box-top">
+                <span className="box-number" onClick={() => p.onToggleSound(i)}>{`${number}.`}</span>
+                <span className="box-name" title={name} onClick={() => p.onToggleSound(i)}
+                  style={p.playingExtraSounds[i] ? { color: '#00FF66' } : undefined}>{name}</span>
+                <span className="extra-sound-box-top-actions">
+                  <button type="button" className="box-add-btn" title={text(t, 'load_sound', 'Load')} onClick={() => p.onLoadSound(i)}>+</button>
+                  {shown && (
+                    <button type="button" className="box-add-btn box-clear-btn" title={text(t, 'clear_sound', 'Clear')} onClick={() => p.onClearSound(i)}>
+                      <i className="bi bi-x-circle" style={{ color: '#00FF66', fontSize: 16 }} />
+                    </button>
+                  )}
+                </span>
+              </div>
+              {shown && (
+                <div className="extra-sound-box-middle">
+                  <label className="loop-label" title={text(t, 'loop', 'Loop')}>
+                    <input type="checkbox" className="settings-checkbox green" checked={shown.loop}
+                      onChange={(e) => { p.onLoopToggle(i, e.currentTarget.checked); e.currentTarget.blur(); }} />
+                    {LOOP_LABEL}
+                  </label>
+                  <span className="extra-sound-transpose-control">
+                    <button type="button" className="box-transpose-btn" onClick={() => p.onIndividualTransposeChange(i, -1)}>-</button>
+                    <span className="box-transpose-value" style={{ color: transpose !== 0 ? '#00FF66' : '#ffffff' }}>{formatSigned(transpose)}</span>
+                    <button type="button" className="box-transpose-btn" onClick={() => p.onIndividualTransposeChange(i, 1)}>+</button>
+                  </span>
+                  <button type="button" className="box-bpm-btn" title={text(t, 'bpm_settings', 'BPM Settings')} onClick={() => p.onOpenBpmModal(i)}>
+                    <i className="bi bi-music-note" style={{ color: '#00FF66' }} />
+                    {typeof shown.targetBpm === 'number' ? `:${Math.round(shown.targetBpm)}` : ''}
+                  </button>
+                </div>
+              )}
+              <div className="extra-sound-volume-control">
+                <NoteIcon size={14} color="var(--infra-icon-color)" />
+                <input type="range" className="volume-slider" min={0} max={100} value={slot.volume}
+                  style={{ '--volume-percent': `${slot.volume}%` } as React.CSSProperties}
+                  onInput={(e) => p.onIndividualVolumeChange(i, Number(e.currentTarget.value))}
+                  onChange={(e) => p.onIndividualVolumeChange(i, Number(e.currentTarget.value))} />
+                <span className="time-display">{`${Math.round(slot.volume)}%`}</span>
+              </div>
+            </div>
+          );
+        })}
+      </div>
+    </aside>
+  );
+}
