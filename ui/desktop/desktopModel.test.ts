@@ -30,7 +30,8 @@ function fakeTransport(state: Partial<TransportState> = {}) {
   const transport: Transport = {
     get: () => current, subscribe: () => () => {}, attachDeck: () => {}, load: record('load'), play: record('play'),
     pause: record('pause'), seek: record('seek'), restart: record('restart'), setVolume: record('setVolume'),
-    setPlaybackRate: record('setPlaybackRate'), transpose: record('transpose'), refreshFileInfo: () => {}, dispose: () => {},
+    setPlaybackRate: record('setPlaybackRate'), transpose: record('transpose'), refreshFileInfo: () => {}, resetCrossfadeFlag: record('resetCrossfadeFlag'),
+    dispose: () => {},
   };
   return { transport, calls, set: (s: Partial<TransportState>) => { current = { ...current, ...s }; } };
 }

@@ -21,14 +21,17 @@ import {
 } from '../library/navigation';
 import { findListRow, focusListRow, scrollListRowIntoView } from '../library/navigationFocus';
 import { saveFileInfo, type FileInfoStore } from '../library/persistence/fileInfos';
-import { updateMirrorSettings } from '../library/persistence/mirrorQueue';
+import { MIRROR_FOLDER_PARTS } from '../library/persistence/mirrorCodec';
+import { mirrorFolderPath, mirrorQueue, updateMirrorSettings } from '../library/persistence/mirrorQueue';
 import { filterResults, searchMatches, searchResults, type FilterCriteria } from '../library/searchFilter';
 import { NO_SEARCH, searchOrFilterInForce, type SearchStore } from '../library/searchStore';
 import { applySortOrders } from '../library/sortOrders';
 import type { LyricsStore } from '../lyrics/lyricsStore';
 import { startAudioLibrary } from '../playback/audioLib';
 import type { Transport } from '../playback/transport';
-import { homeDir } from '../platform/host';
+import { exists, homeDir, message, remove } from '../platform/host';
+import { applyDefaultSettings, resetAllData, saveSettingsFromWindow, type MirrorChange } from '../settings/settingsActions';
+import { DEFAULT_SETTINGS, SETTINGS_STORAGE_KEY, type Settings } from '../settings/settingsRecord';
 import type { SettingsStore } from '../settings/settingsStore';
 import type { Command, ListStepName } from './commands';
 import type { KeyState } from './keyboardMap';
@@ -50,6 +53,8 @@ export interface DesktopDom {
   searchInput(): HTMLInputElement | null;
   mainPanel(): HTMLElement | null;
   songView(): HTMLElement | null;
+  // The page's own reload when absent.
+  reloadPage?(): void;
 }
 
 export interface DesktopView {
@@ -378,6 +383,44 @@ export function createDesktopModel(stores: DesktopStores, dom: DesktopDom) {
     modalReturnFocus = null;
   }
 
+  // ---- the settings window --------------------------------------------------------------------
+  const setSettingsInForce = (record: Settings) => settings.set({ settings: record });
+
+  async function saveSettingsRecord(draft: Settings) {
+    if (settings.get().isSavingSettings) return;
+    settings.set({ isSavingSettings: true });
+    try {
+      await saveSettingsFromWindow(draft, {
+        setSettings: setSettingsInForce, storage: localStorage, storageKey: SETTINGS_STORAGE_KEY,
+        updateMirrorSettings: (change: MirrorChange) => updateMirrorSettings(change as Parameters<typeof updateMirrorSettings>[0]),
+        resetCrossfadeFlag: () => transport.resetCrossfadeFlag(),
+        onClose: closeModal,
+      });
+    } finally {
+      settings.set({ isSavingSettings: false });
+    }
+  }
+
+  async function resetData() {
+    if (settings.get().isResettingData) return;
+    settings.set({ isResettingData: true });
+    try {
+      await resetAllData({
+        mirrorFolderPath, mirrorFolderName: MIRROR_FOLDER_PARTS[MIRROR_FOLDER_PARTS.length - 1],
+        inMirrorQueue: (task) => mirrorQueue.run(task), exists, remove, storage: localStorage,
+        // Holds the mirror queue until the page is gone, so nothing writes the folder again.
+        reload: () => {
+          if (dom.reloadPage) { dom.reloadPage(); return; }
+          window.location.reload();
+          return new Promise<void>(() => {});
+        },
+        showFailure: (body) => message(body, { kind: 'error' }),
+      });
+    } finally {
+      settings.set({ isResettingData: false });
+    }
+  }
+
   // A song without a measured tempo (nor an older tempo with a point) is measured once in the background.
   function measureTempo(item: LibraryNode, analyze: (path: string) => Promise<number | null>, format: (bpm: number) => string | undefined) {
     const info = fileInfos.get()[item.path];
@@ -421,6 +464,11 @@ export function createDesktopModel(stores: DesktopStores, dom: DesktopDom) {
       case 'closePanel': return overlays.set({ panel: null });
       case 'openModal': return openModal(command.modal);
       case 'closeModal': return closeModal();
+      case 'saveSettings': void saveSettingsRecord(command.settings); return;
+      case 'applyDefaultSettings':
+        applyDefaultSettings(DEFAULT_SETTINGS, { setSettings: setSettingsInForce, storage: localStorage, storageKey: SETTINGS_STORAGE_KEY });
+        return;
+      case 'resetAllData': void resetData(); return;
       case 'scrollLyrics': return scrollLyrics(command);
       case 'resetPrompter': return resetPrompter();
       case 'togglePrompter': return lyrics.set((s) => ({ isPrompterScrolling: !s.isPrompterScrolling }));

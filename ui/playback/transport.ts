@@ -85,6 +85,9 @@ export interface Transport {
   transpose(delta: 1 | -1): void;
   // File infos changed: the volume and equaliser rule runs again for the loaded song.
   refreshFileInfo(): void;
+  // The settings window's save: a running crossfade completes at once (the incoming song
+  // becomes the active deck) instead of freezing half-way. Nothing while none runs.
+  resetCrossfadeFlag(): void;
   dispose(): void;
 }
 
@@ -413,6 +416,9 @@ export function createTransport(deps: TransportDeps): Transport {
     },
 
     refreshFileInfo: applyFileInfo,
+
+    // No crossfade is built yet, so there is none to complete.
+    resetCrossfadeFlag() {},
 
     dispose() {
       loadToken++;
