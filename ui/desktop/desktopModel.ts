@@ -80,6 +80,8 @@ export function createDesktopModel(stores: DesktopStores, dom: DesktopDom) {
   const readGate = createLatestReadGate();
   let pendingReveal: LibraryNode | null = null;
   let modalReturnFocus: Element | null = null;
+  // Counts the openings, so a save that ends late never closes a window opened after it.
+  let modalOpenings = 0;
   const timers: Partial<Record<'speed' | 'prompter', ReturnType<typeof setTimeout>>> = {};
 
   // ---- the derived view ---------------------------------------------------------------------
@@ -373,6 +375,7 @@ export function createDesktopModel(stores: DesktopStores, dom: DesktopDom) {
     const next = openedModal(overlays.get().modal, modal);
     if (next === overlays.get().modal) return;
     modalReturnFocus = document.activeElement;
+    modalOpenings++;
     overlays.set({ modal: next });
   }
 
@@ -389,12 +392,13 @@ export function createDesktopModel(stores: DesktopStores, dom: DesktopDom) {
   async function saveSettingsRecord(draft: Settings) {
     if (settings.get().isSavingSettings) return;
     settings.set({ isSavingSettings: true });
+    const opening = modalOpenings;
     try {
       await saveSettingsFromWindow(draft, {
         setSettings: setSettingsInForce, storage: localStorage, storageKey: SETTINGS_STORAGE_KEY,
         updateMirrorSettings: (change: MirrorChange) => updateMirrorSettings(change as Parameters<typeof updateMirrorSettings>[0]),
         resetCrossfadeFlag: () => transport.resetCrossfadeFlag(),
-        onClose: closeModal,
+        onClose: () => { if (opening === modalOpenings && overlays.get().modal === 'settings') closeModal(); },
       });
     } finally {
       settings.set({ isSavingSettings: false });

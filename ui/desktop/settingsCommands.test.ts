@@ -71,6 +71,17 @@ describe('save', () => {
     expect(stores.overlays.get().modal).toBeNull();
   });
 
+  it('a save that ends after the window was closed and opened again leaves the new window open', async () => {
+    const { model, stores, settled } = setUp();
+    host.delay('plugin:fs|write_text_file', 30);
+    model.dispatch({ type: 'saveSettings', settings: { ...DEFAULT_SETTINGS, listFontSize: 21 } });
+    model.dispatch({ type: 'closeModal' });
+    model.dispatch({ type: 'openModal', modal: 'settings' });
+    await settled();
+    expect(stores.overlays.get().modal).toBe('settings');
+    expect(stores.settings.get().settings.listFontSize).toBe(21);
+  });
+
   it('apply-defaults commits and stores the defaults, keeps the window open and leaves the mirror alone', () => {
     const { model, stores } = setUp();
     stores.settings.set({ settings: { ...DEFAULT_SETTINGS, listFontSize: 40 } });

@@ -50,10 +50,12 @@ test('settings: gear, edit, save, reload, reset', async () => {
   assert.equal(await rootVar(page, '--highlight-color'), '#a3009e');
   await page.screenshot({ path: join(shots, 'settings-list.png') });
 
-  // Escape drops the copy.
+  // The layout's keys rest while the window is open (2 would switch to the songs); Escape drops the copy.
+  await page.keyboard.press('2');
   await page.keyboard.press('Escape');
   await page.waitForSelector('.settings-window', { state: 'detached' });
   assert.equal(await rootVar(page, '--highlight-color'), '#a3009e');
+  assert.match(await page.textContent('.header-mode-btn.active'), /LYRICS/);
 
   // Edit again and save: applied at once, stored, the prompter members in the mirror.
   await openSettings(page);
