@@ -41,6 +41,14 @@ test('settings: gear, edit, save, reload, reset', async () => {
   await openSettings(page);
   assert.equal(await page.textContent('.settings-window .settings-content-header'), 'General');
   await page.screenshot({ path: join(shots, 'settings-general.png') });
+  // Every section once, by the arrow keys, wrapping back to the first.
+  for (const [id, label] of [['list', 'List Menu (Left Panel)'], ['lyrics', 'Lyrics (Right Panel)'],
+    ['prompter', 'Prompter (Page Scrolling)'], ['autolink', 'Song Lyrics Matching'], ['backup', 'Backup'], ['general', 'General']]) {
+    await page.keyboard.press('ArrowDown');
+    await page.waitForSelector(`.settings-window .settings-section[data-section="${id}"]`);
+    assert.equal(await page.textContent('.settings-window .settings-content-header'), label);
+    if (id !== 'general') await page.screenshot({ path: join(shots, `settings-${id}.png`) });
+  }
 
   // Edits wait in the copy: the theme does not change before the save.
   await goTo(page, 'List Menu (Left Panel)');
