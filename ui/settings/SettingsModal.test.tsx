@@ -1,4 +1,5 @@
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { layoutTranslationSupplement, translationsFor } from '../i18n/translations';
@@ -18,7 +19,7 @@ function open(props: Partial<SettingsModalProps> = {}) {
 }
 
 const backdrop = () => document.querySelector('.settings-window') as HTMLElement;
-const section = () => document.querySelector('.settings-section') as HTMLElement;
+const section = () => document.querySelector('.settings-section:not([hidden])') as HTMLElement;
 const heading = () => document.querySelector('.settings-content-header')!.textContent;
 const go = (label: RegExp | string) => fireEvent.click(within(document.querySelector('.help-book-sidebar')!).getByText(label));
 const field = (name: string, type?: string) =>
@@ -80,6 +81,19 @@ describe('sections, controls and texts', () => {
     expect(screen.queryByText('CLEAN')).toBeNull();
     go('Backup');
     expect(screen.getByTestId('backup')).toBeTruthy();
+  });
+
+  it('keeps a tool\'s state while another section is shown (a running MATCH stays disabled)', () => {
+    function Tool() {
+      const [running, setRunning] = useState(false);
+      return <button type="button" disabled={running} onClick={() => setRunning(true)}>MATCH</button>;
+    }
+    open({ autoLinkSection: <Tool /> });
+    go('Song Lyrics Matching');
+    fireEvent.click(screen.getByText('MATCH'));
+    go('General');
+    go('Song Lyrics Matching');
+    expect((screen.getByText('MATCH') as HTMLButtonElement).disabled).toBe(true);
   });
 
   it('shows the backup texts with idle buttons while no backup tool is mounted', () => {

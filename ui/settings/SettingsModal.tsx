@@ -76,11 +76,14 @@ export function SettingsModal({
   const [showResetConfirm, setShowResetConfirm] = useState(false);
   const backdropRef = useRef<HTMLDivElement>(null);
   const windowRef = useRef<HTMLDivElement>(null);
+  const scrollRef = useRef<HTMLDivElement>(null);
   const pressedOnBackdrop = useRef(false);
   const closeRef = useRef(onClose);
   closeRef.current = onClose;
 
   useEffect(() => { windowRef.current?.focus({ preventScroll: true }); }, []);
+  // A section shows from its top.
+  useEffect(() => { if (scrollRef.current) scrollRef.current.scrollTop = 0; }, [activeSection]);
 
   // After the keyboard map, which leaves every key but Escape to the window.
   useEffect(() => {
@@ -246,8 +249,11 @@ export function SettingsModal({
               <i className={`bi ${active.icon}`} style={{ color: d.infraIconColor }} />
               <span>{sectionLabel(t, active)}</span>
             </div>
-            <div className="help-content-scroll-area">
-              <div className="settings-section" data-section={active.id}>{sections[active.id]()}</div>
+            <div className="help-content-scroll-area" ref={scrollRef}>
+              {/* Every section stays mounted, so a tool running in one keeps its state while another is shown. */}
+              {SETTINGS_SECTIONS.map((s) => (
+                <div key={s.id} className="settings-section" data-section={s.id} hidden={s.id !== active.id}>{sections[s.id]()}</div>
+              ))}
             </div>
             <div className="help-book-footer">
               <button type="button" className="settings-btn default" onClick={handleApplyDefaults}>
