@@ -32,6 +32,8 @@ import { formatSpeed } from '../playback/playbackRules';
 import { analyzeBpm, formatBpm } from '../playback/tempoDetection';
 import { useTransport } from '../playback/useTransport';
 import { closeWindow, homeDir, minimizeWindow } from '../platform/host';
+import { SettingsModal } from '../settings/SettingsModal';
+import { DEFAULT_SETTINGS } from '../settings/settingsRecord';
 import { createSettingsStore } from '../settings/settingsStore';
 import { DesktopHeader } from './DesktopHeader';
 import { DesktopAutoPlayHeader, DesktopPlayerBar, DesktopSongTime } from './DesktopPlayback';
@@ -92,7 +94,8 @@ export function DesktopApp() {
   const lib = useStore(stores.library);
   const se = useStore(stores.search);
   const ly = useStore(stores.lyrics);
-  const { settings, lang } = useStore(stores.settings);
+  const settingsState = useStore(stores.settings);
+  const { settings, lang } = settingsState;
   const overlay = useStore(stores.overlays);
   const fileInfos = useStore(stores.fileInfos);
   // Only what the layout itself shows; the time is read by the parts that show it.
@@ -257,19 +260,17 @@ export function DesktopApp() {
           onSave={(values) => dispatch({ type: 'extraSounds', action: { type: 'saveEditor', slot: overlay.soundEditorSlot!, values } })} />
       )}
       {overlay.modal === 'settings' && (
-        // Stands in for the settings window until it is built: only the auto-link section.
-        <div className="temporary-settings" role="dialog" style={{ position: 'fixed', inset: 0, zIndex: 1000,
-          background: 'rgba(0,0,0,0.6)', display: 'flex', alignItems: 'center', justifyContent: 'center' }}>
-          <div style={{ background: 'var(--bg-panel)', color: 'var(--text-primary)', padding: 24, width: 520, border: '1px solid #2a2d40' }}>
-            <div style={{ display: 'flex', justifyContent: 'space-between', marginBottom: 12 }}>
-              <strong>{text(t, 'song_lyrics_matching')}</strong>
-              <button type="button" className="temporary-settings-close" onClick={() => dispatch({ type: 'closeModal' })}>×</button>
-            </div>
+        <SettingsModal settings={settings} translations={t} defaults={DEFAULT_SETTINGS}
+          isSaving={settingsState.isSavingSettings} isResetting={settingsState.isResettingData}
+          onSave={(draft) => dispatch({ type: 'saveSettings', settings: draft })}
+          onApplyDefaults={() => dispatch({ type: 'applyDefaultSettings' })}
+          onResetData={() => dispatch({ type: 'resetAllData' })}
+          onClose={() => dispatch({ type: 'closeModal' })}
+          autoLinkSection={(draft) => (
             <AutoLinkSection translations={t} infraLyricsMap={lib.linkMap}
               setInfraLyricsMap={(map) => stores.library.set({ linkMap: map })}
-              getInfraLyricsMap={() => stores.library.get().linkMap} infraIconColor={settings.infraIconColor} />
-          </div>
-        </div>
+              getInfraLyricsMap={() => stores.library.get().linkMap} infraIconColor={draft.infraIconColor} />
+          )} />
       )}
     </div>
   );

@@ -4,6 +4,7 @@ import type { LibraryNode } from '../core/libraryTypes';
 import type { ExtraSoundAction } from '../extra-sounds/extraSounds';
 import type { SelectOptions } from '../library/libraryLists';
 import type { LibraryMode } from '../library/libraryReader';
+import type { Settings } from '../settings/settingsRecord';
 
 // The one right-hand panel and the one modal that can be open.
 export type PanelName = 'info' | 'filter' | 'eq' | 'extraSounds';
@@ -38,6 +39,10 @@ export type Command =
   | { type: 'closePanel' }
   | { type: 'openModal'; modal: ModalName }
   | { type: 'closeModal' }
+  // settings window: the save commits the whole working copy and closes the window
+  | { type: 'saveSettings'; settings: Settings }
+  | { type: 'applyDefaultSettings' }
+  | { type: 'resetAllData' }
   // lyrics and prompter
   | { type: 'editLyrics' }
   // by > 0 scrolls down; a page is 90 % of the visible height.

@@ -21,7 +21,8 @@ import {
 } from '../library/navigation';
 import { findListRow, focusListRow, scrollListRowIntoView } from '../library/navigationFocus';
 import { saveFileInfo, saveFileInfos, type FileInfoStore } from '../library/persistence/fileInfos';
-import { updateMirrorSettings } from '../library/persistence/mirrorQueue';
+import { MIRROR_FOLDER_PARTS } from '../library/persistence/mirrorCodec';
+import { mirrorFolderPath, mirrorQueue, updateMirrorSettings } from '../library/persistence/mirrorQueue';
 import { filterResults, searchMatches, searchResults, type FilterCriteria } from '../library/searchFilter';
 import { NO_SEARCH, searchOrFilterInForce, type SearchStore } from '../library/searchStore';
 import { applySortOrders } from '../library/sortOrders';
@@ -31,7 +32,9 @@ import { startAudioLibrary } from '../playback/audioLib';
 import { createAutoPlay, createAutoPlayStore, type AutoPlayStore } from '../playback/autoPlay';
 import type { EqKey, Transport } from '../playback/transport';
 import { createAdjusterStore, createVolumeAdjuster, measureRmsDb, type AdjusterStore } from '../playback/volumeAdjuster';
-import { homeDir } from '../platform/host';
+import { exists, homeDir, message, remove } from '../platform/host';
+import { applyDefaultSettings, resetAllData, saveSettingsFromWindow, type MirrorChange } from '../settings/settingsActions';
+import { DEFAULT_SETTINGS, SETTINGS_STORAGE_KEY, type Settings } from '../settings/settingsRecord';
 import type { SettingsStore } from '../settings/settingsStore';
 import type { Command, ListStepName } from './commands';
 import type { KeyState } from './keyboardMap';
@@ -56,6 +59,8 @@ export interface DesktopDom {
   searchInput(): HTMLInputElement | null;
   mainPanel(): HTMLElement | null;
   songView(): HTMLElement | null;
+  // The page's own reload when absent.
+  reloadPage?(): void;
 }
 
 export interface DesktopView {
@@ -82,6 +87,8 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
   const readGate = createLatestReadGate();
   let pendingReveal: LibraryNode | null = null;
   let modalReturnFocus: Element | null = null;
+  // Counts the openings, so a save that ends late never closes a window opened after it.
+  let modalOpenings = 0;
   const timers: Partial<Record<'speed' | 'prompter', ReturnType<typeof setTimeout>>> = {};
 
   // ---- the derived view ---------------------------------------------------------------------
@@ -422,6 +429,7 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
     const next = openedModal(overlays.get().modal, modal);
     if (next === overlays.get().modal) return;
     modalReturnFocus = document.activeElement;
+    modalOpenings++;
     overlays.set({ modal: next });
   }
 
@@ -430,6 +438,45 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
     overlays.set({ modal: null });
     (modalReturnFocus as HTMLElement | null)?.focus?.();
     modalReturnFocus = null;
+  }
+
+  // ---- the settings window --------------------------------------------------------------------
+  const setSettingsInForce = (record: Settings) => settings.set({ settings: record });
+
+  async function saveSettingsRecord(draft: Settings) {
+    if (settings.get().isSavingSettings) return;
+    settings.set({ isSavingSettings: true });
+    const opening = modalOpenings;
+    try {
+      await saveSettingsFromWindow(draft, {
+        setSettings: setSettingsInForce, storage: localStorage, storageKey: SETTINGS_STORAGE_KEY,
+        updateMirrorSettings: (change: MirrorChange) => updateMirrorSettings(change as Parameters<typeof updateMirrorSettings>[0]),
+        resetCrossfadeFlag: () => transport.completeCrossfade(),
+        onClose: () => { if (opening === modalOpenings && overlays.get().modal === 'settings') closeModal(); },
+      });
+    } finally {
+      settings.set({ isSavingSettings: false });
+    }
+  }
+
+  async function resetData() {
+    if (settings.get().isResettingData) return;
+    settings.set({ isResettingData: true });
+    try {
+      await resetAllData({
+        mirrorFolderPath, mirrorFolderName: MIRROR_FOLDER_PARTS[MIRROR_FOLDER_PARTS.length - 1],
+        inMirrorQueue: (task) => mirrorQueue.run(task), exists, remove, storage: localStorage,
+        // Holds the mirror queue until the page is gone, so nothing writes the folder again.
+        reload: () => {
+          if (dom.reloadPage) { dom.reloadPage(); return; }
+          window.location.reload();
+          return new Promise<void>(() => {});
+        },
+        showFailure: (body) => message(body, { kind: 'error' }),
+      });
+    } finally {
+      settings.set({ isResettingData: false });
+    }
   }
 
   // A song without a measured tempo (nor an older tempo with a point) is measured once in the background.
@@ -475,6 +522,11 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
       case 'closePanel': return overlays.set({ panel: null });
       case 'openModal': return openModal(command.modal);
       case 'closeModal': return closeModal();
+      case 'saveSettings': void saveSettingsRecord(command.settings); return;
+      case 'applyDefaultSettings':
+        applyDefaultSettings(DEFAULT_SETTINGS, { setSettings: setSettingsInForce, storage: localStorage, storageKey: SETTINGS_STORAGE_KEY });
+        return;
+      case 'resetAllData': void resetData(); return;
       case 'scrollLyrics': return scrollLyrics(command);
       case 'resetPrompter': return resetPrompter();
       case 'togglePrompter': return lyrics.set((s) => ({ isPrompterScrolling: !s.isPrompterScrolling }));

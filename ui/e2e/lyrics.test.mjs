@@ -56,15 +56,17 @@ test('lyrics with chords, auto-link, link by hand, reload', async () => {
   await select(`${roots.lyrics}/Pop/Eski.txt`);
   await page.waitForFunction(() => document.querySelector('.song-view')?.textContent.includes('Şarkı'));
 
-  // Songs: choose the folder, then auto-link from the (temporary) settings entry.
+  // Songs: choose the folder, then auto-link from the settings window's matching section.
   await page.keyboard.press('2');
   await answer([roots.songs]);
   await page.click('.folder-select-btn');
   await page.waitForSelector(`[data-path="${roots.songs}/Pop"]`);
   await page.click('.bi-gear');
-  await page.click('.temporary-settings .settings-btn');
+  await page.click('.settings-window .help-sidebar-item[data-section="autolink"]');
+  await page.click('.settings-window .settings-section[data-section="autolink"] .settings-btn');
   await page.waitForFunction(() => (JSON.parse(localStorage.getItem('lyrova-infra-lyrics-map') || '{}')) && Object.keys(JSON.parse(localStorage.getItem('lyrova-infra-lyrics-map') || '{}')).length >= 2);
-  await page.click('.temporary-settings-close');
+  await page.click('.settings-window .help-book-close-btn');
+  await page.waitForSelector('.settings-window', { state: 'detached' });
   const links = await page.evaluate(() => JSON.parse(localStorage.getItem('lyrova-infra-lyrics-map')));
   assert.equal(links[`${roots.songs}/Pop/01 - Ankara.mp3`], `${roots.lyrics}/Pop/Ankara.txt`);
   assert.equal(links[`${roots.songs}/Pop/Eski kopya.mp3`], `${roots.lyrics}/Pop/Eski.txt`);
