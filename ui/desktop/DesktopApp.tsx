@@ -11,13 +11,17 @@ import { textDirection } from '../i18n/languages';
 import { patchTranslations, text } from '../i18n/translations';
 import { DirectoryTree } from '../library/DirectoryTree';
 import { createLibraryStore } from '../library/libraryStore';
+import { BackupSection } from '../library/backup/BackupSection';
 import { AutoLinkSection } from '../library/links/AutoLinkSection';
 import { FileInfoPanel } from '../library/panels/FileInfoPanel';
 import { FilterPanel } from '../library/panels/FilterPanel';
 import { createFileInfoStore, saveFileInfo } from '../library/persistence/fileInfos';
 import { headerInfoLineOf, uniqueOptionsOf } from '../library/searchFilter';
 import { createSearchStore } from '../library/searchStore';
+import { LyricsEditor } from '../lyrics/LyricsEditor';
+import { readOnlyMessageFor } from '../lyrics/lyricsEditing';
 import { LyricsPanel } from '../lyrics/LyricsPanel';
+import { LyricsToolsSection } from '../lyrics/LyricsToolsSection';
 import { createLyricsStore } from '../lyrics/lyricsStore';
 import { usePrompterScroll } from '../lyrics/prompter';
 import { PlayerBar } from '../playback/PlayerBar';
@@ -142,7 +146,13 @@ export function DesktopApp() {
                     lyricsSourceItem={source} lyricsToDisplay={ly.lyricsToDisplay} infraLyricsMap={lib.linkMap}
                     headerInfoLine={source ? headerInfoLineOf(fileInfos[source.path], settings.keyboardKey) : null}
                     songTime={songTime} songViewRef={songViewRef}
-                    prompterSpeed={ly.isPrompterSpeedIndicatorVisible ? settings.prompterSpeed : null} />
+                    prompterSpeed={ly.isPrompterSpeedIndicatorVisible ? settings.prompterSpeed : null}
+                    editor={ly.isEditingLyrics ? (
+                      <LyricsEditor initialContent={ly.editorInitialContent} translations={t} style={{ height: '100%' }}
+                        readOnly={ly.isEditorReadOnly} readOnlyMessage={readOnlyMessageFor(t, ly.editorReadOnlyReason)}
+                        onSave={(_markup, plainText) => dispatch({ type: 'saveLyrics', plainText })}
+                        onCancel={() => dispatch({ type: 'cancelEditLyrics' })} />
+                    ) : undefined} />
                   {overlay.isSpeedIndicatorVisible && (
                     <div className="playback-speed-indicator">
                       <i className="bi bi-speedometer2" style={{ color: '#00FF66' }} /> {text(t, 'playback_speed_label')}{' '}
@@ -178,10 +188,12 @@ export function DesktopApp() {
         </div>
       </div>
       {overlay.modal === 'settings' && (
-        // Stands in for the settings window until it is built: only the auto-link section.
+        // Stands in for the settings window until it is built: the auto-link section, the
+        // library-wide lyrics tools and the backup section.
         <div className="temporary-settings" role="dialog" style={{ position: 'fixed', inset: 0, zIndex: 1000,
           background: 'rgba(0,0,0,0.6)', display: 'flex', alignItems: 'center', justifyContent: 'center' }}>
-          <div style={{ background: 'var(--bg-panel)', color: 'var(--text-primary)', padding: 24, width: 520, border: '1px solid #2a2d40' }}>
+          <div style={{ background: 'var(--bg-panel)', color: 'var(--text-primary)', padding: 24, width: 560, maxHeight: '90vh',
+            overflowY: 'auto', border: '1px solid #2a2d40' }}>
             <div style={{ display: 'flex', justifyContent: 'space-between', marginBottom: 12 }}>
               <strong>{text(t, 'song_lyrics_matching')}</strong>
               <button type="button" className="temporary-settings-close" onClick={() => dispatch({ type: 'closeModal' })}>×</button>
@@ -189,6 +201,13 @@ export function DesktopApp() {
             <AutoLinkSection translations={t} infraLyricsMap={lib.linkMap}
               setInfraLyricsMap={(map) => stores.library.set({ linkMap: map })}
               getInfraLyricsMap={() => stores.library.get().linkMap} infraIconColor={settings.infraIconColor} />
+            <div className="temporary-settings-lyrics-tools" style={{ marginTop: 16 }}>
+              <LyricsToolsSection translations={t} />
+            </div>
+            <div className="temporary-settings-backup" style={{ marginTop: 16 }}>
+              <strong>{text(t, 'backup_restore', 'Yedekleme')}</strong>
+              <BackupSection translations={t} />
+            </div>
           </div>
         </div>
       )}

@@ -25,10 +25,13 @@ import { updateMirrorSettings } from '../library/persistence/mirrorQueue';
 import { filterResults, searchMatches, searchResults, type FilterCriteria } from '../library/searchFilter';
 import { NO_SEARCH, searchOrFilterInForce, type SearchStore } from '../library/searchStore';
 import { applySortOrders } from '../library/sortOrders';
-import type { LyricsStore } from '../lyrics/lyricsStore';
+import { libraryLock } from '../library/libraryLock';
+import { planEditorOpening, sameLibraryPath, saveEditedLyrics, withNodeContent } from '../lyrics/lyricsEditing';
+import { lyricsPathFor } from '../lyrics/lyricsLoading';
+import { CLOSED_EDITOR, type LyricsStore } from '../lyrics/lyricsStore';
 import { startAudioLibrary } from '../playback/audioLib';
 import type { Transport } from '../playback/transport';
-import { homeDir } from '../platform/host';
+import { homeDir, message } from '../platform/host';
 import type { SettingsStore } from '../settings/settingsStore';
 import type { Command, ListStepName } from './commands';
 import type { KeyState } from './keyboardMap';
@@ -119,7 +122,7 @@ export function createDesktopModel(stores: DesktopStores, dom: DesktopDom) {
     const o = overlays.get();
     return {
       mode: lib.mode, prompterEnabled: st.prompterEnabled, prompterSpeed: st.prompterSpeed, listViewMode: st.listViewMode,
-      modal: o.modal, isEditingLyrics: false, selectedItem: lib.selectedItem, sortedFullTree: view().sortedFullTree,
+      modal: o.modal, isEditingLyrics: lyrics.get().isEditingLyrics, selectedItem: lib.selectedItem, sortedFullTree: view().sortedFullTree,
       openFolders: lib.openFolders, smartListView: lib.smartListView, focusedPanel: lib.focusedPanel,
       committedSearch: se.committedSearch, isSearchPanelOpen: se.isSearchPanelOpen, isFilterActive: se.isFilterActive,
       panel: o.panel, nowPlayingItem: tr.nowPlayingItem, isPlaying: tr.isPlaying, userVolume: tr.userVolume,
@@ -388,6 +391,44 @@ export function createDesktopModel(stores: DesktopStores, dom: DesktopDom) {
     }).catch((e: unknown) => console.error('[Auto BPM Sync Engine] Error running background song analysis:', e));
   }
 
+  // ---- the lyrics editor -----------------------------------------------------------------------
+  async function openEditor() {
+    if (lyrics.get().isEditingLyrics) return;
+    const lib = library.get();
+    const plan = await planEditorOpening({
+      item: view().lyricsSourceItem, mode: lib.mode, linkMap: lib.linkMap, lyricsToDisplay: lyrics.get().lyricsToDisplay,
+    });
+    if (plan && !lyrics.get().isEditingLyrics) lyrics.set({ ...plan, isPrompterScrolling: false });
+  }
+
+  async function saveLyrics(plainText: string) {
+    const state = lyrics.get();
+    if (!state.isEditingLyrics || state.isSavingLyrics) return;
+    lyrics.set({ isSavingLyrics: true });
+    const outcome = await saveEditedLyrics({
+      state, plainText, translations: view().translations, lock: libraryLock,
+      alert: (body) => { message(body).catch((e: unknown) => console.error('Message box failed:', e)); },
+    });
+    if (outcome.kind !== 'saved') {
+      lyrics.set({ isSavingLyrics: false });
+      return;
+    }
+    const { file, item, text } = outcome;
+    library.set((s) => ({ lyricsTree: withNodeContent(s.lyricsTree, file, text) }));
+    if (item) {
+      const saved = { ...item, content: text };
+      const isEdited = (n: LibraryNode | null) => !!n?.path && sameLibraryPath(n.path, item.path);
+      if (isEdited(library.get().selectedItem)) library.set({ selectedItem: saved });
+      if (isEdited(lyrics.get().lockedLyricsItem)) lyrics.set({ lockedLyricsItem: saved });
+    }
+    const source = view().lyricsSourceItem;
+    const lib = library.get();
+    const sourceFile = source?.type === 'file' && source.path ? lyricsPathFor(source, lib.mode, lib.linkMap) : null;
+    if (sourceFile && sameLibraryPath(sourceFile, file)) lyrics.set({ lyricsToDisplay: text });
+    lyrics.set({ ...CLOSED_EDITOR });
+    dom.mainPanel()?.focus();
+  }
+
   // ---- the one dispatcher -----------------------------------------------------------------
   // Every command has its case: a new command without one does not compile. A command whose
   // part is not built yet does nothing at all.
@@ -432,8 +473,10 @@ export function createDesktopModel(stores: DesktopStores, dom: DesktopDom) {
       case 'setPlaybackRate': return transport.setPlaybackRate(command.rate);
       case 'showSpeedIndicator': return flash('speed');
       case 'restartSong': return transport.restart();
-      // Not built yet: the editor, auto-play, the extra sounds and the volume adjuster.
-      case 'editLyrics':
+      case 'editLyrics': void openEditor(); return;
+      case 'saveLyrics': void saveLyrics(command.plainText); return;
+      case 'cancelEditLyrics': return lyrics.set({ ...CLOSED_EDITOR });
+      // Not built yet: auto-play, the extra sounds and the volume adjuster.
       case 'startAutoPlay':
       case 'stopAutoPlay':
       case 'toggleExtraSound':
