@@ -104,6 +104,11 @@ test('the window and its page, then a restart with the same home', async () => {
   assert.ok(t.transposedAdvance <= t.transposedRealSeconds + 0.5, 'the transposed time does not run ahead of real time');
   assert.ok(Math.abs(t.backOnDeckAt - t.backFrom) < 0.5, `back at 0 the deck went on at ${t.backOnDeckAt} s, not ${t.backFrom} s`);
   assert.equal(t.transposeAfter, 0);
+  // The lyrics editor's serializer on WebKitGTK's own editing.
+  assert.deepEqual(r.editor, {
+    roundTrip: true, afterEnter: 'Am C\nsöz\n\nson\nyeni', afterShiftEnter: 'Am C\nsöz\n\nson\nyeni\nx',
+    afterBackspace: 'Am C\nsöz\n\nson\nyeni', innerText: r.editor.innerText,
+  });
   assert.equal(r.maximizedAtStart, true);
   assert.equal(r.maximizedAfterToggle, false);
   assert.deepEqual(r.restoredSize, [1200, 700]);

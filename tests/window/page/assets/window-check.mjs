@@ -69,6 +69,14 @@ async function main() {
     result.transport = { failed: String((e && e.message) || e) };
   }
 
+  step('editor');
+  try {
+    const { checkEditor } = await import('/assets/transport-check.js');
+    result.editor = checkEditor();
+  } catch (e) {
+    result.editor = { failed: String((e && e.message) || e) };
+  }
+
   for (const [name, run] of contractCases({ invoke: host.invoke, home, label: 'window' })) {
     step(name);
     try { await run(); result.contract.push([name, 'ok']); } catch (e) { result.contract.push([name, String((e && e.message) || e)]); }
