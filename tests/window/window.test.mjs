@@ -122,6 +122,11 @@ test('the window and its page, then a restart with the same home', async () => {
   assert.equal(s.granularStillPlaying, true, 'the granular slot plays, its element silent');
   assert.equal(s.granularStopped, true);
   console.log(`key press to first frame in the real window: element ${s.elementFirstFrameMs} ms, granular ${s.granularStartMs} ms`);
+  // The lyrics editor's serializer on WebKitGTK's own editing.
+  assert.deepEqual(r.editor, {
+    roundTrip: true, afterEnter: 'Am C\nsöz\n\nson\nyeni', afterShiftEnter: 'Am C\nsöz\n\nson\nyeni\nx',
+    afterBackspace: 'Am C\nsöz\n\nson\nyeni', innerText: r.editor.innerText,
+  });
   assert.equal(r.maximizedAtStart, true);
   assert.equal(r.maximizedAfterToggle, false);
   assert.deepEqual(r.restoredSize, [1200, 700]);

@@ -61,13 +61,25 @@ const turkishCodePage = new TextDecoder('windows-1254');
 // Strict UTF-8 (a leading byte-order mark dropped), else windows-1254, which maps every byte to
 // one character, so decoding never fails. Only a failed read rejects, with the host's error.
 export async function readTextWithFallback(path: string): Promise<string> {
-  const bytes = await readFile(path);
+  return decodeTextWithFallback(await readFile(path), path);
+}
+
+export function decodeTextWithFallback(bytes: Uint8Array, path: string): string {
   try {
     return strictUtf8.decode(bytes);
   } catch {
     console.warn(`File "${path}" is not valid UTF-8. Falling back to windows-1254.`);
     return turkishCodePage.decode(bytes);
   }
+}
+
+// Bytes that are not one-byte-based text: a UTF-16 or UTF-32 byte-order mark, or a NUL byte.
+// Decoded as UTF-8 or windows-1254 they would come out as garbage, so no writer may replace them.
+export function isWideOrBinaryText(bytes: Uint8Array): boolean {
+  const b = bytes;
+  if (b.length >= 2 && ((b[0] === 0xff && b[1] === 0xfe) || (b[0] === 0xfe && b[1] === 0xff))) return true;
+  if (b.length >= 4 && b[0] === 0 && b[1] === 0 && b[2] === 0xfe && b[3] === 0xff) return true;
+  return b.includes(0);
 }
 
 export function turkishLower(text: string): string {

@@ -16,13 +16,18 @@ import { textDirection } from '../i18n/languages';
 import { patchTranslations, text } from '../i18n/translations';
 import { DirectoryTree } from '../library/DirectoryTree';
 import { createLibraryStore } from '../library/libraryStore';
+import { handleBackup } from '../library/backup/backup';
+import { BackupSection } from '../library/backup/BackupSection';
 import { AutoLinkSection } from '../library/links/AutoLinkSection';
 import { FileInfoPanel } from '../library/panels/FileInfoPanel';
 import { FilterPanel } from '../library/panels/FilterPanel';
 import { createFileInfoStore, saveFileInfo } from '../library/persistence/fileInfos';
 import { headerInfoLineOf, uniqueOptionsOf } from '../library/searchFilter';
 import { createSearchStore } from '../library/searchStore';
+import { LyricsEditor } from '../lyrics/LyricsEditor';
+import { readOnlyMessageFor } from '../lyrics/lyricsEditing';
 import { LyricsPanel } from '../lyrics/LyricsPanel';
+import { LyricsToolsSection } from '../lyrics/LyricsToolsSection';
 import { createLyricsStore } from '../lyrics/lyricsStore';
 import { usePrompterScroll } from '../lyrics/prompter';
 import { AutoPlayQueue } from '../playback/AutoPlayViews';
@@ -202,7 +207,13 @@ export function DesktopApp() {
                     lyricsSourceItem={source} lyricsToDisplay={ly.lyricsToDisplay} infraLyricsMap={lib.linkMap}
                     headerInfoLine={source ? headerInfoLineOf(fileInfos[source.path], settings.keyboardKey) : null}
                     songTime={songTime} songViewRef={songViewRef}
-                    prompterSpeed={ly.isPrompterSpeedIndicatorVisible ? settings.prompterSpeed : null} />
+                    prompterSpeed={ly.isPrompterSpeedIndicatorVisible ? settings.prompterSpeed : null}
+                    editor={ly.isEditingLyrics ? (
+                      <LyricsEditor initialContent={ly.editorInitialContent} translations={t} style={{ height: '100%' }}
+                        readOnly={ly.isEditorReadOnly} readOnlyMessage={readOnlyMessageFor(t, ly.editorReadOnlyReason)}
+                        onSave={(_markup, plainText) => dispatch({ type: 'saveLyrics', plainText })}
+                        onCancel={() => dispatch({ type: 'cancelEditLyrics' })} />
+                    ) : undefined} />
                   </>)}
                   {overlay.isSpeedIndicatorVisible && (
                     <div className="playback-speed-indicator">
@@ -270,7 +281,10 @@ export function DesktopApp() {
             <AutoLinkSection translations={t} infraLyricsMap={lib.linkMap}
               setInfraLyricsMap={(map) => stores.library.set({ linkMap: map })}
               getInfraLyricsMap={() => stores.library.get().linkMap} infraIconColor={draft.infraIconColor} />
-          )} />
+          )}
+          lyricsTools={<LyricsToolsSection translations={t} />}
+          backupTools={<BackupSection translations={t} />}
+          onBackup={() => { void handleBackup({ translations: t }); }} />
       )}
     </div>
   );

@@ -45,6 +45,9 @@ export type Command =
   | { type: 'resetAllData' }
   // lyrics and prompter
   | { type: 'editLyrics' }
+  // The editor's plain text, written to the file it was opened for.
+  | { type: 'saveLyrics'; plainText: string }
+  | { type: 'cancelEditLyrics' }
   // by > 0 scrolls down; a page is 90 % of the visible height.
   | { type: 'scrollLyrics'; by: number }
   | { type: 'scrollLyrics'; page: 1 | -1 }

@@ -64,7 +64,8 @@ function setUp(playing?: LibraryNode) {
   return { model, stores, fake, press, snapshot };
 }
 
-beforeEach(() => setHostBridge(new FakeHost()));
+let host: FakeHost;
+beforeEach(() => { host = new FakeHost(); setHostBridge(host); });
 afterEach(() => { setHostBridge(null); vi.restoreAllMocks(); });
 
 describe('desktop dispatcher', () => {
@@ -189,5 +190,39 @@ describe('desktop dispatcher', () => {
     fake.set({ currentTranspose: 2 });
     model.dispatch({ type: 'playPause', item: songB });
     expect(fake.calls).toEqual(['crossfade /m/Set/Beta.mp3 manual', 'transposeCrossfade /m/Set/Beta.mp3']);
+  });
+});
+
+describe('the lyrics editor through the dispatcher', () => {
+  const lyr: LibraryNode = { name: 'a', type: 'file', path: '/l/a.txt', content: ' old ' };
+  const lyricsFolder: LibraryNode = { name: 'l', type: 'folder', path: '/l', children: [lyr] };
+
+  it('E opens the shown file, keys are the editor\'s meanwhile, SAVE writes and updates the tree and selection', async () => {
+    const { model, press, stores } = setUp();
+    host.addFile('/l/a.txt', '\n old \r\n');
+    stores.library.set({ mode: 'lyrics', lyricsTree: [lyricsFolder], selectedItem: lyr });
+    press('e');
+    await vi.waitFor(() => expect(stores.lyrics.get().isEditingLyrics).toBe(true));
+    expect(stores.lyrics.get()).toMatchObject({ editorInitialContent: 'old', isEditorReadOnly: false, editedFile: '/l/a.txt' });
+    press('m');
+    expect(stores.library.get().leftPanelVisible.lyrics).toBe(true);
+    // The selection moves on; the save still goes to the file the editor was opened for.
+    stores.library.set({ selectedItem: lyricsFolder });
+    model.dispatch({ type: 'saveLyrics', plainText: 'new\ntext' });
+    await vi.waitFor(() => expect(stores.lyrics.get().isEditingLyrics).toBe(false));
+    expect(host.text('/l/a.txt')).toBe('new\ntext');
+    expect(stores.library.get().lyricsTree[0].children![0].content).toBe('new\ntext');
+    expect(stores.library.get().selectedItem).toBe(lyricsFolder);
+  });
+
+  it('a song without lyrics opens read-only; cancel closes without writing', async () => {
+    const { model, stores } = setUp();
+    model.dispatch({ type: 'editLyrics' });
+    await vi.waitFor(() => expect(stores.lyrics.get().isEditingLyrics).toBe(true));
+    expect(stores.lyrics.get()).toMatchObject({ isEditorReadOnly: true, editorReadOnlyReason: 'unlinked' });
+    model.dispatch({ type: 'saveLyrics', plainText: 'x' });
+    model.dispatch({ type: 'cancelEditLyrics' });
+    expect(stores.lyrics.get().isEditingLyrics).toBe(false);
+    expect([...host.files.keys()]).toEqual([]);
   });
 });

@@ -27,7 +27,10 @@ import { filterResults, searchMatches, searchResults, type FilterCriteria } from
 import { NO_SEARCH, searchOrFilterInForce, type SearchStore } from '../library/searchStore';
 import { applySortOrders } from '../library/sortOrders';
 import type { ExtraSounds } from '../extra-sounds/extraSounds';
-import type { LyricsStore } from '../lyrics/lyricsStore';
+import { libraryLock } from '../library/libraryLock';
+import { planEditorOpening, sameLibraryPath, saveEditedLyrics, withNodeContent } from '../lyrics/lyricsEditing';
+import { lyricsPathFor } from '../lyrics/lyricsLoading';
+import { CLOSED_EDITOR, type LyricsStore } from '../lyrics/lyricsStore';
 import { startAudioLibrary } from '../playback/audioLib';
 import { createAutoPlay, createAutoPlayStore, type AutoPlayStore } from '../playback/autoPlay';
 import type { EqKey, Transport } from '../playback/transport';
@@ -135,7 +138,7 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
     const adj = stores.adjuster.get();
     return {
       mode: lib.mode, prompterEnabled: st.prompterEnabled, prompterSpeed: st.prompterSpeed, listViewMode: st.listViewMode,
-      modal: o.modal, isEditingLyrics: false, selectedItem: lib.selectedItem, sortedFullTree: view().sortedFullTree,
+      modal: o.modal, isEditingLyrics: lyrics.get().isEditingLyrics, selectedItem: lib.selectedItem, sortedFullTree: view().sortedFullTree,
       openFolders: lib.openFolders, smartListView: lib.smartListView, focusedPanel: lib.focusedPanel,
       committedSearch: se.committedSearch, isSearchPanelOpen: se.isSearchPanelOpen, isFilterActive: se.isFilterActive,
       panel: o.panel, nowPlayingItem: tr.nowPlayingItem, isPlaying: tr.isPlaying, userVolume: tr.userVolume,
@@ -489,6 +492,44 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
     }).catch((e: unknown) => console.error('[Auto BPM Sync Engine] Error running background song analysis:', e));
   }
 
+  // ---- the lyrics editor -----------------------------------------------------------------------
+  async function openEditor() {
+    if (lyrics.get().isEditingLyrics) return;
+    const lib = library.get();
+    const plan = await planEditorOpening({
+      item: view().lyricsSourceItem, mode: lib.mode, linkMap: lib.linkMap, lyricsToDisplay: lyrics.get().lyricsToDisplay,
+    });
+    if (plan && !lyrics.get().isEditingLyrics) lyrics.set({ ...plan, isPrompterScrolling: false });
+  }
+
+  async function saveLyrics(plainText: string) {
+    const state = lyrics.get();
+    if (!state.isEditingLyrics || state.isSavingLyrics) return;
+    lyrics.set({ isSavingLyrics: true });
+    const outcome = await saveEditedLyrics({
+      state, plainText, translations: view().translations, lock: libraryLock,
+      alert: (body) => { message(body).catch((e: unknown) => console.error('Message box failed:', e)); },
+    });
+    if (outcome.kind !== 'saved') {
+      lyrics.set({ isSavingLyrics: false });
+      return;
+    }
+    const { file, item, text } = outcome;
+    library.set((s) => ({ lyricsTree: withNodeContent(s.lyricsTree, file, text) }));
+    if (item) {
+      const saved = { ...item, content: text };
+      const isEdited = (n: LibraryNode | null) => !!n?.path && sameLibraryPath(n.path, item.path);
+      if (isEdited(library.get().selectedItem)) library.set({ selectedItem: saved });
+      if (isEdited(lyrics.get().lockedLyricsItem)) lyrics.set({ lockedLyricsItem: saved });
+    }
+    const source = view().lyricsSourceItem;
+    const lib = library.get();
+    const sourceFile = source?.type === 'file' && source.path ? lyricsPathFor(source, lib.mode, lib.linkMap) : null;
+    if (sourceFile && sameLibraryPath(sourceFile, file)) lyrics.set({ lyricsToDisplay: text });
+    lyrics.set({ ...CLOSED_EDITOR });
+    dom.mainPanel()?.focus();
+  }
+
   // ---- the one dispatcher -----------------------------------------------------------------
   // Every command has its case: a new command without one does not compile. A command whose
   // part is not built yet does nothing at all.
@@ -552,8 +593,9 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
       }
       case 'openSoundEditor': return overlays.set({ soundEditorSlot: command.slot });
       case 'closeSoundEditor': return overlays.set({ soundEditorSlot: null });
-      // Not built yet: the editor.
-      case 'editLyrics':
+      case 'editLyrics': void openEditor(); return;
+      case 'saveLyrics': void saveLyrics(command.plainText); return;
+      case 'cancelEditLyrics': return lyrics.set({ ...CLOSED_EDITOR });
         return;
       default: {
         const unhandled: never = command;

@@ -127,7 +127,7 @@ const rows: Row[] = [
     [{ type: 'togglePanel', panel: 'extraSounds' }], true],
   ['E in songs mode', 'e', { mode: 'infra' },
     [{ type: 'togglePanel', panel: 'eq' }], true],
-  ['E in lyrics mode nothing', 'e', {}, [], false],
+  ['E in lyrics mode opens the editor', 'e', {}, [{ type: 'editLyrics' }], true],
   ['F reveals playing', 'f', songs, [{ type: 'goToNowPlaying' }], true],
   ['F paused: nothing', 'f', { ...songs, isPlaying: false }, [], false],
   ['F with filter open: nothing', 'f', { ...songs, panel: 'filter' }, [], false],

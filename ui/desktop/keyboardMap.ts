@@ -344,6 +344,10 @@ function table(e: KeyInput, focus: KeyFocus, s: KeyState, held: HeldKeys, preven
   if (lower === 'i' || key === '?') return done('I', [{ type: 'togglePanel', panel: 'info' }], true);
   if (lower === 's') return done('S', [{ type: 'togglePanel', panel: 'extraSounds' }], true);
   if (lower === 'e' && songs) return done('E', [{ type: 'togglePanel', panel: 'eq' }], true);
+  // In lyrics mode E edits the shown lyrics, as Alt+T does in both modes.
+  if (lower === 'e' && !e.ctrlKey && !e.altKey) {
+    return done('E:edit', [{ type: 'editLyrics' }], true);
+  }
   if (lower === 'f') {
     const ok = s.isPlaying && s.nowPlayingItem !== null && s.panel !== 'filter' && !s.isFilterActive;
     return ok ? done('F', [{ type: 'goToNowPlaying' }], true) : done('F');

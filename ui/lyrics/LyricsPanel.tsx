@@ -22,6 +22,7 @@ export interface LyricsPanelProps {
   songTime?: ReactNode;  // the elapsed and total time of a loaded song, from playback
   songViewRef: RefObject<HTMLDivElement | null>;
   prompterSpeed?: number | null;  // shown while the speed indicator is visible
+  editor?: ReactNode;  // the lyrics editor, shown in place of the view while it is open
 }
 
 export function LyricsPanel(p: LyricsPanelProps) {
@@ -47,6 +48,7 @@ export function LyricsPanel(p: LyricsPanelProps) {
           )}
         </div>
       )}
+      {p.editor ? <div className="lyrics-editor-host">{p.editor}</div> : (
       <div className="song-view" ref={p.songViewRef} tabIndex={-1}>
         {item ? (
           <LyricsView lyrics={p.lyricsToDisplay} />
@@ -56,6 +58,7 @@ export function LyricsPanel(p: LyricsPanelProps) {
           </div>
         )}
       </div>
+      )}
       {p.prompterSpeed != null && (
         <div className="playback-speed-indicator" style={{ marginBottom: 10 }}>
           <i className="bi bi-chevron-double-up" style={{ color: '#00FF66' }} />{' '}

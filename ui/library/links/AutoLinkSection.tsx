@@ -2,7 +2,9 @@
 // progress text replaces while a run goes on, and the tip box.
 import { useCallback, useEffect, useRef, useState } from 'react';
 
+import { useStore } from '../../core/store';
 import { text, type MessageTable } from '../../i18n/translations';
+import { libraryLock } from '../libraryLock';
 import type { LinkMap } from '../persistence/storageKeys';
 import { runAutoLink, type AutoLinkOutcome } from './autoLink';
 import type { LibraryRoots } from './linkStore';
@@ -26,6 +28,8 @@ export function AutoLinkSection({
   translations, infraLyricsMap, setInfraLyricsMap, roots, getInfraLyricsMap, infraIconColor, showMessage, onFinished,
 }: AutoLinkSectionProps) {
   const [isAutoLinking, setIsAutoLinking] = useState(false);
+  // Another library-wide run (CLEAN, UPPER, NORMAL) disables the button too.
+  const { running } = useStore(libraryLock);
   const [autoLinkStatus, setAutoLinkStatus] = useState<string | null>(null);
   const mapRef = useRef(infraLyricsMap);
   useEffect(() => { mapRef.current = infraLyricsMap; }, [infraLyricsMap]);
@@ -48,7 +52,7 @@ export function AutoLinkSection({
 
   return (
     <>
-      <button type="button" className="settings-btn backup" disabled={isAutoLinking} onClick={() => void handleAutoLink()}>
+      <button type="button" className="settings-btn backup" disabled={isAutoLinking || running !== null} onClick={() => void handleAutoLink()}>
         {isAutoLinking && <span className="loading-spinner-small" />}
         {text(translations, 'auto_link_btn')}
       </button>

@@ -4,6 +4,7 @@
 import { formatCount, text, type MessageTable } from '../../i18n/translations';
 import { AUDIO_EXTENSIONS, LYRICS_EXTENSIONS } from '../../core/constants';
 import { join, message, readDir, type DirEntry } from '../../platform/host';
+import { LIBRARY_BUSY_FALLBACK, libraryLock, type LibraryLock } from '../libraryLock';
 import { put } from '../persistence/jsonShape';
 import type { LinkMap } from '../persistence/storageKeys';
 import { applyLinkMap, mergeLinks, storedLibraryRoots, type LibraryRoots, type LinkStoreTarget } from './linkStore';
@@ -106,6 +107,8 @@ export type AutoLinkOutcome =
   | { kind: 'missing-root' }
   | { kind: 'linked'; count: number }
   | { kind: 'no-match' }
+  // Another library-wide run (CLEAN, UPPER, NORMAL or an auto-link) holds the lock.
+  | { kind: 'busy' }
   | { kind: 'failed'; error: unknown };
 
 export interface AutoLinkRun extends LinkStoreTarget {
@@ -118,6 +121,8 @@ export interface AutoLinkRun extends LinkStoreTarget {
   setAutoLinkStatus(status: string | null): void;
   // A native message box the run does not wait for.
   showMessage?(text: string): void;
+  // The shared library-wide lock when absent.
+  lock?: LibraryLock;
 }
 
 export function showMessageBox(body: string): void {
@@ -131,6 +136,11 @@ export async function runAutoLink(run: AutoLinkRun): Promise<AutoLinkOutcome> {
   if (!roots.infraPath || !roots.lyricsPath) {
     show(text(translations, 'no_lyrics_folder_selected', NO_FOLDERS_FALLBACK));
     return { kind: 'missing-root' };
+  }
+  const release = (run.lock ?? libraryLock).tryAcquire('autoLink');
+  if (!release) {
+    show(text(translations, 'library_task_busy', LIBRARY_BUSY_FALLBACK));
+    return { kind: 'busy' };
   }
   run.setIsAutoLinking(true);
   run.setAutoLinkStatus(text(translations, 'auto_link_processing', AUTO_LINK_PROCESSING_FALLBACK));
@@ -147,6 +157,7 @@ export async function runAutoLink(run: AutoLinkRun): Promise<AutoLinkOutcome> {
     console.error('Auto link failed:', error);
     return { kind: 'failed', error };
   } finally {
+    release();
     run.setIsAutoLinking(false);
     run.setAutoLinkStatus(null);
   }

@@ -105,3 +105,6 @@ export async function checkTransport(files: TransportCheckFiles): Promise<Record
   transport.load(null);
   return result;
 }
+
+// Bundled with the transport check: the window-check page loads one module.
+export { checkEditor } from './editorCheck';

@@ -76,6 +76,13 @@ async function main() {
   } catch (e) {
     result.extraSound = { failed: String((e && e.message) || e) };
   }
+  step('editor');
+  try {
+    const { checkEditor } = await import('/assets/transport-check.js');
+    result.editor = checkEditor();
+  } catch (e) {
+    result.editor = { failed: String((e && e.message) || e) };
+  }
 
   for (const [name, run] of contractCases({ invoke: host.invoke, home, label: 'window' })) {
     step(name);

@@ -1,0 +1,96 @@
+// Library-wide UPPER and CLEAN over 10,000 lyrics files in chromium against the harness, from
+// the button press to the result message, beside a native read-transform-write (temporary file
+// and rename, as the host writes) of a copy of the same files in the same run.
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { chromium } from '../ui/node_modules/playwright-core/index.mjs';
+import { startHarness } from '../tests/contract/harness_client.mjs';
+
+const FILES = 10000;
+const FOLDERS = 100;
+const print = (name, value, unit = 'ms') => console.log(`${name.padEnd(56)} ${String(value).padStart(10)} ${unit}`);
+const browserPath = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((p) => existsSync(p));
+
+function generate(root) {
+  for (let f = 0; f < FOLDERS; f++) {
+    const dir = join(root, `Grup ${Math.floor(f / 10)}`, `Klasör ${f}`);
+    mkdirSync(dir, { recursive: true });
+    for (let i = 0; i < FILES / FOLDERS; i++) {
+      writeFileSync(join(dir, `Şarkı ${i}.txt`), `\n[Am] ılık bir gece ${f}/${i}\nAm C G7\nistanbul'da [Dm] gel\nson satır\n\n`);
+    }
+  }
+}
+
+function nativeRun(dir, transform) {
+  for (const e of readdirSync(dir, { withFileTypes: true })) {
+    const p = join(dir, e.name);
+    if (e.isDirectory()) { nativeRun(p, transform); continue; }
+    if (!e.name.toLowerCase().endsWith('.txt')) continue;
+    const before = new TextDecoder('utf-8', { fatal: true }).decode(readFileSync(p));
+    const after = transform(before);
+    if (after === before) continue;
+    const temp = `${p}.tmp`;
+    writeFileSync(temp, after);
+    renameSync(temp, p);
+  }
+}
+
+const isChordish = (line) => /^\s*([A-G][#b]?[a-z0-9]*\s*)+$/.test(line);
+const nativeUpper = (t) => t.split(/\r?\n/).map((l) => (isChordish(l) ? l : l.toLocaleUpperCase('tr-TR'))).join('\n');
+const nativeTrim = (t) => t.trim();
+
+function timed(fn) {
+  const t0 = performance.now();
+  fn();
+  return performance.now() - t0;
+}
+
+const h = await startHarness();
+const profile = mkdtempSync(join(tmpdir(), 'lyrova-bench-'));
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: browserPath, headless: true, viewport: { width: 1400, height: 860 },
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'],
+});
+try {
+  const root = join(h.home, 'Lyrics');
+  const copy = join(h.home, 'Native');
+  generate(root);
+  generate(copy);
+  const nativeUpperMs = timed(() => nativeRun(copy, nativeUpper));
+  const nativeTrimMs = timed(() => nativeRun(copy, nativeTrim));
+
+  const page = context.pages()[0] ?? await context.newPage();
+  page.setDefaultTimeout(600000);
+  await page.goto(`${h.base}/`);
+  await page.evaluate((r) => localStorage.setItem('lyricsPath', r), root);
+  const answer = (a) => h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify(a) });
+  const messages = async () => (await (await h.harness('/__harness__/log')).json()).filter((e) => e.service === 'dialog' && e.type === 'message');
+
+  async function pageRun(button, already) {
+    await page.reload();
+    await page.waitForSelector('.directory-tree-container [data-path]');
+    await page.click('.bi-gear');
+    await answer([true]);
+    const t0 = performance.now();
+    await page.click(`.temporary-settings ${button}`);
+    for (let m = await messages(); m.length <= already; m = await messages()) await new Promise((r) => setTimeout(r, 20));
+    return { ms: performance.now() - t0, message: (await messages())[already].message };
+  }
+
+  const upper = await pageRun('.casing-upper', 0);
+  const clean = await pageRun('.bulk-trim', 1);
+  print(`UPPER, ${FILES} files: native read-transform-write`, nativeUpperMs.toFixed(0));
+  print(`UPPER, ${FILES} files: press to result message`, upper.ms.toFixed(0));
+  print(`UPPER, ${FILES} files: ratio`, (upper.ms / nativeUpperMs).toFixed(1), 'x');
+  print(`CLEAN, ${FILES} files: native read-transform-write`, nativeTrimMs.toFixed(0));
+  print(`CLEAN, ${FILES} files: press to result message`, clean.ms.toFixed(0));
+  print(`CLEAN, ${FILES} files: ratio`, (clean.ms / nativeTrimMs).toFixed(1), 'x');
+  console.log(`  ${upper.message}\n  ${clean.message}`);
+} finally {
+  await context.close();
+  rmSync(profile, { recursive: true, force: true });
+  h.stop();
+}

@@ -1,0 +1,178 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+
+import { patchTranslations, translationsFor } from '../../i18n/translations';
+import { setHostBridge } from '../../platform/host';
+import { FakeHost } from '../../tests/fakeHost';
+import { createMirrorQueue } from '../persistence/mirrorQueue';
+import {
+  BACKUP_MEMBERS, backupFileName, backupFromStorage, checkBackup, encodeBackup, handleBackup, handleRestore, type BackupFile,
+  type MirrorAccess,
+} from './backup';
+
+patchTranslations();
+const en = translationsFor('en', 'desktop');
+const MIRROR = '/home/user/AppData/Roaming/lyrova';
+let host: FakeHost;
+let alerts: string[];
+let mirror: MirrorAccess;
+
+beforeEach(() => {
+  localStorage.clear();
+  host = new FakeHost();
+  setHostBridge(host);
+  alerts = [];
+  const queue = createMirrorQueue();
+  mirror = {
+    readMirrorFile: queue.readMirrorFile, writeMirrorLinks: queue.writeMirrorLinks, updateMirrorSettings: queue.updateMirrorSettings,
+    removeMirrorLinks: async () => { host.files.delete(`${MIRROR}/lyrics_links.json`); },
+  };
+  vi.spyOn(console, 'error').mockImplementation(() => {});
+  vi.spyOn(console, 'warn').mockImplementation(() => {});
+});
+afterEach(() => { setHostBridge(null); vi.restoreAllMocks(); });
+
+const full: BackupFile = {
+  settings: '{"prompterEnabled":true,"prompterSpeed":3}', fileInfos: '{"/L/a.txt":{"ton":"LA"},"/S/s.mp3":{"bpm":"120.000"}}',
+  infraLyricsMap: '{\n    "/S/s.mp3": "/L/a.txt"\n}', sortOrders: '{"root":["/L/b"]}', lyricsPath: '/L', infraPath: '/S', lang: 'tr',
+  extraSounds: '[{"name":null,"path":null,"volume":50,"loop":false}]',
+};
+const run = (extra = {}) => ({ translations: en, mirror, alert: (t: string) => alerts.push(t), reload: vi.fn(), ...extra });
+
+describe('the backup document', () => {
+  it('holds the eight members in order, 2-space JSON, nulls where nothing is stored', () => {
+    const text = encodeBackup(backupFromStorage(localStorage));
+    expect(Object.keys(JSON.parse(text))).toEqual([...BACKUP_MEMBERS]);
+    expect(text).toBe(`{\n${BACKUP_MEMBERS.map((m) => `  "${m}": null`).join(',\n')}\n}`);
+  });
+
+  it.each([
+    [new Date(2025, 2, 5, 9, 7, 59), 'backup_2025.03.05_09.07.lrv'],
+    [new Date(2025, 11, 31, 23, 59, 59, 999), 'backup_2025.12.31_23.59.lrv'],
+    [new Date(2026, 0, 1, 0, 0), 'backup_2026.01.01_00.00.lrv'],
+  ])('%s is named %s', (date, name) => expect(backupFileName(date)).toBe(name));
+
+  it('takes file infos, links and roots from the mirror files, and reads the clock once', async () => {
+    localStorage.setItem('lyrova-file-infos', '{"/old.txt":{}}');
+    localStorage.setItem('lyricsPath', '/local');
+    host.addFile(`${MIRROR}/settings.json`, JSON.stringify({
+      general: { lyrics_folder: '/L', music_folder: '' },
+      additional_info: { lyrics: { '/L/a.txt': { ton: 'LA' } }, music: { '/S/s.mp3': { bpm: '120.000', kategori: 'POP' } } },
+    }));
+    host.addFile(`${MIRROR}/lyrics_links.json`, '{\n    "/S/s.mp3": "/L/a.txt"\n}');
+    host.answerDialogs('/home/user/b.lrv');
+    const now = vi.fn(() => new Date(2025, 2, 5, 9, 7));
+    expect(await handleBackup(run({ now }))).toEqual({ kind: 'saved', path: '/home/user/b.lrv' });
+    expect(now).toHaveBeenCalledOnce();
+    expect(host.dialogs[0].args).toMatchObject({ options: { defaultPath: 'backup_2025.03.05_09.07.lrv', filters: [{ name: 'lyrovane Backup', extensions: ['lrv'] }] } });
+    const saved = JSON.parse(host.text('/home/user/b.lrv')!);
+    expect(JSON.parse(saved.fileInfos)).toEqual({ '/L/a.txt': { ton: 'LA' }, '/S/s.mp3': { bpm: '120.000', grup: 'POP' } });
+    expect(saved).toMatchObject({ lyricsPath: '/L', infraPath: null, infraLyricsMap: '{\n    "/S/s.mp3": "/L/a.txt"\n}' });
+    expect(alerts).toEqual(['Backup created successfully.']);
+  });
+
+  it('a cancelled dialog shows nothing; a failed write says so', async () => {
+    expect(await handleBackup(run())).toEqual({ kind: 'cancelled' });
+    host.answerDialogs('/nowhere/b.lrv');
+    expect((await handleBackup(run())).kind).toBe('failed');
+    expect(alerts).toEqual(['An error occurred during backup.']);
+  });
+});
+
+describe('checking a backup', () => {
+  const doc = (patch: Record<string, unknown>) => JSON.stringify({ ...full, ...patch });
+  const { lang: _l, ...withoutLang } = full;
+  it.each([
+    ['not JSON', '{"settings": nul'],
+    ['truncated', encodeBackup(full).slice(0, 120)],
+    ['the JSON null', 'null'],
+    ['a number', '42'],
+    ['a list', '[]'],
+    ['a member missing', JSON.stringify(withoutLang)],
+    ['a foreign member', doc({ extra: null })],
+    ['a member that is a number', doc({ sortOrders: 3 })],
+    ['settings that are not an object', doc({ settings: '[1]' })],
+    ['settings that do not parse', doc({ settings: '{"a":' })],
+    ['file infos with a bad record', doc({ fileInfos: '{"/a.txt": 5}' })],
+    ['links that are not texts', doc({ infraLyricsMap: '{"/s.mp3": 1}' })],
+    ['sort orders that are not lists', doc({ sortOrders: '{"root": "x"}' })],
+    ['an unknown language', doc({ lang: 'xx' })],
+    ['extra sounds that are not a list', doc({ extraSounds: '{}' })],
+  ])('refuses %s', (_name, text) => expect(checkBackup(text).ok).toBe(false));
+
+  it.each([
+    ['a full backup', encodeBackup(full)],
+    ['eight nulls', encodeBackup(backupFromStorage(localStorage))],
+    ['empty texts', doc({ settings: '', lang: '' })],
+  ])('accepts %s', (_name, text) => expect(checkBackup(text).ok).toBe(true));
+});
+
+describe('restoring', () => {
+  const stored = () => Object.fromEntries(['lyrova-settings', 'lyrova-file-infos', 'lyrova-infra-lyrics-map', 'lyrova-sort-orders',
+    'lyricsPath', 'infraPath', 'lyrova-lang', 'lyrova-extra-sounds'].map((k) => [k, localStorage.getItem(k)]));
+
+  beforeEach(() => {
+    localStorage.setItem('lyrova-sort-orders', '{"root":["/old"]}');
+    localStorage.setItem('lyrova-lang', 'en');
+    host.addFolder(MIRROR);
+    host.addFile(`${MIRROR}/settings.json`, JSON.stringify({ additional_info: { lyrics: { '/L/keep.txt': { ton: 'DO' } }, music: {} } }));
+  });
+
+  it('writes every held member, brings the mirror in line and reloads', async () => {
+    host.addFile('/home/user/b.lrv', encodeBackup({ ...full, sortOrders: null }));
+    host.answerDialogs('/home/user/b.lrv');
+    const reload = vi.fn();
+    expect(await handleRestore(run({ reload }))).toEqual({ kind: 'restored' });
+    expect(stored()).toEqual({
+      'lyrova-settings': full.settings, 'lyrova-file-infos': full.fileInfos, 'lyrova-infra-lyrics-map': full.infraLyricsMap,
+      'lyrova-sort-orders': '{"root":["/old"]}', lyricsPath: '/L', infraPath: '/S', 'lyrova-lang': 'tr', 'lyrova-extra-sounds': full.extraSounds,
+    });
+    expect(host.text(`${MIRROR}/lyrics_links.json`)).toBe(full.infraLyricsMap);
+    const mirrorSettings = JSON.parse(host.text(`${MIRROR}/settings.json`)!);
+    expect(mirrorSettings.general).toEqual({ lyrics_folder: '/L', music_folder: '/S', prompter_enabled: true, prompter_speed: 3 });
+    expect(Object.keys(mirrorSettings.additional_info.lyrics)).toEqual(['/L/keep.txt', '/L/a.txt']);
+    expect(mirrorSettings.additional_info.music['/S/s.mp3']).toEqual({ bpm: '120.000' });
+    expect(alerts).toEqual(['Backup restored successfully. The application is restarting...']);
+    expect(reload).toHaveBeenCalledOnce();
+  });
+
+  it.each([
+    ['a truncated file', () => encodeBackup(full).slice(0, 90)],
+    ['a foreign JSON file', () => '{"name": "package", "version": "1.0.0"}'],
+    ['a hand-broken member', () => encodeBackup({ ...full, fileInfos: '{"/a.txt": ' })],
+  ])('%s changes nothing', async (_name, content) => {
+    const before = stored();
+    const mirrorBefore = host.text(`${MIRROR}/settings.json`);
+    host.addFile('/home/user/b.lrv', content());
+    host.answerDialogs('/home/user/b.lrv');
+    const reload = vi.fn();
+    expect((await handleRestore(run({ reload }))).kind).toBe('invalid');
+    expect(stored()).toEqual(before);
+    expect(host.text(`${MIRROR}/settings.json`)).toBe(mirrorBefore);
+    expect(host.files.has(`${MIRROR}/lyrics_links.json`)).toBe(false);
+    expect(alerts).toEqual(['An error occurred while restoring the backup. The file may be corrupt.']);
+    expect(reload).not.toHaveBeenCalled();
+  });
+
+  it('a mirror update that fails is a failure: local storage and the links file go back, no reload', async () => {
+    host.addFile(`${MIRROR}/lyrics_links.json`, '{"old": "links"}');
+    const realInvoke = host.invoke.bind(host);
+    vi.spyOn(host, 'invoke').mockImplementation(async (command, args, options) => {
+      if (command === 'plugin:fs|write_text_file' && options?.headers?.path === encodeURIComponent(`${MIRROR}/settings.json`)) throw 'disk full';
+      return realInvoke(command, args, options);
+    });
+    const before = stored();
+    host.addFile('/home/user/b.lrv', encodeBackup(full));
+    host.answerDialogs('/home/user/b.lrv');
+    const reload = vi.fn();
+    expect((await handleRestore(run({ reload }))).kind).toBe('failed');
+    expect(stored()).toEqual(before);
+    expect(host.text(`${MIRROR}/lyrics_links.json`)).toBe('{"old": "links"}');
+    expect(alerts).toEqual(['The backup could not be written to the program\'s data folder, so nothing was restored.']);
+    expect(reload).not.toHaveBeenCalled();
+  });
+
+  it('a cancelled dialog does nothing', async () => {
+    expect(await handleRestore(run())).toEqual({ kind: 'cancelled' });
+    expect(alerts).toEqual([]);
+  });
+});

@@ -1,0 +1,113 @@
+// Opening the lyrics editor for an item and saving what it holds. The file to edit follows the
+// rule of the lyrics panel (the item's own ".txt" in lyrics mode, else its link); an audio file
+// is never opened or written, and only a ".txt" file of one-byte-based text is ever written.
+import { isAudioPath, isLyricsPath } from '../core/constants';
+import { decodeTextWithFallback, isWideOrBinaryText } from '../core/helpers';
+import type { LibraryNode } from '../core/libraryTypes';
+import { text, type MessageTable } from '../i18n/translations';
+import type { LibraryLock } from '../library/libraryLock';
+import { readFile, writeTextFile } from '../platform/host';
+import { lyricsPathFor, type LyricsMode } from './lyricsLoading';
+import type { LyricsState } from './lyricsStore';
+import { trimLyricsText } from './casing';
+
+export type EditorOpening = Pick<LyricsState,
+  'isEditingLyrics' | 'editorInitialContent' | 'isEditorReadOnly' | 'editorReadOnlyReason' | 'editedItem' | 'editedFile'>;
+
+export interface OpenEditorInput {
+  item: LibraryNode | null;
+  mode: LyricsMode;
+  linkMap: Readonly<Record<string, string>>;
+  lyricsToDisplay: string | null;
+  read?: (path: string) => Promise<Uint8Array>;
+}
+
+const readOnly = (reason: EditorOpening['editorReadOnlyReason'], content: string, item: LibraryNode | null, file: string | null): EditorOpening => ({
+  isEditingLyrics: true, editorInitialContent: content, isEditorReadOnly: true, editorReadOnlyReason: reason, editedItem: item, editedFile: file,
+});
+
+// Null when there is nothing to open (no file item with a path).
+export async function planEditorOpening(input: OpenEditorInput): Promise<EditorOpening | null> {
+  const { item } = input;
+  if (!item || item.type !== 'file' || !item.path) return null;
+  const file = lyricsPathFor(item, input.mode, input.linkMap);
+  if (!file) return readOnly('unlinked', '', null, null);
+  const shown = input.lyricsToDisplay ?? '';
+  if (isAudioPath(file) || !isLyricsPath(file)) return readOnly('notText', shown, null, null);
+  let bytes: Uint8Array;
+  try {
+    bytes = await (input.read ?? readFile)(file);
+  } catch (error) {
+    // Saving the shown text over a file we could not read might replace lyrics never seen.
+    console.error('Edit lyrics fetch failed:', error);
+    return readOnly('unreadable', shown, null, null);
+  }
+  if (isWideOrBinaryText(bytes)) return readOnly('notText', shown, null, null);
+  return {
+    isEditingLyrics: true, editorInitialContent: trimLyricsText(decodeTextWithFallback(bytes, file)),
+    isEditorReadOnly: false, editorReadOnlyReason: null, editedItem: item, editedFile: file,
+  };
+}
+
+export const READ_ONLY_FALLBACKS = {
+  unreadable: 'This lyrics file could not be read, so it cannot be edited.',
+  notText: 'This file is not plain text that can be saved safely, so it cannot be edited.',
+} as const;
+
+export function readOnlyMessageFor(t: Readonly<MessageTable>, reason: EditorOpening['editorReadOnlyReason']): string | undefined {
+  if (reason === 'unreadable') return text(t, 'editor_unreadable_warning', READ_ONLY_FALLBACKS.unreadable);
+  if (reason === 'notText') return text(t, 'editor_not_text_warning', READ_ONLY_FALLBACKS.notText);
+  return undefined;
+}
+
+// ---- saving -------------------------------------------------------------------------------------
+
+const samePath = (a: string, b: string) => a.replace(/\\/g, '/').toLowerCase() === b.replace(/\\/g, '/').toLowerCase();
+
+export { samePath as sameLibraryPath };
+
+// The tree with the node of `path` given `content`; the same tree object when no node matches.
+export function withNodeContent(tree: LibraryNode[], path: string, content: string): LibraryNode[] {
+  let changed = false;
+  const walk = (nodes: LibraryNode[]): LibraryNode[] => nodes.map((node) => {
+    if (node.path && samePath(node.path, path)) { changed = true; return { ...node, content }; }
+    if (node.children) {
+      const children = walk(node.children);
+      if (children !== node.children && changed) return { ...node, children };
+    }
+    return node;
+  });
+  const next = walk(tree);
+  return changed ? next : tree;
+}
+
+export interface SaveLyricsInput {
+  state: Pick<LyricsState, 'editedFile' | 'editedItem' | 'isEditorReadOnly'>;
+  plainText: string;
+  translations: Readonly<MessageTable>;
+  lock: Pick<LibraryLock, 'whenFree'>;
+  write?: (path: string, text: string) => Promise<void>;
+  alert(text: string): void;
+}
+
+export type SaveOutcome = { kind: 'nothing' } | { kind: 'saved'; file: string; item: LibraryNode | null; text: string } | { kind: 'failed' };
+
+export async function saveEditedLyrics(input: SaveLyricsInput): Promise<SaveOutcome> {
+  const { editedFile: file, editedItem: item, isEditorReadOnly } = input.state;
+  if (!file || isEditorReadOnly) return { kind: 'nothing' };
+  const fail = (error: unknown): SaveOutcome => {
+    console.error('Lyrics save failed:', error);
+    input.alert(text(input.translations, 'save_error', 'Save error!'));
+    return { kind: 'failed' };
+  };
+  if (!isLyricsPath(file)) return fail(new Error(`"${file}" is not a lyrics file`));
+  if (input.plainText.includes('\0')) return fail(new Error('the text holds a NUL character'));
+  // A library-wide run may be rewriting this very file: the save lands after it.
+  await input.lock.whenFree();
+  try {
+    await (input.write ?? writeTextFile)(file, input.plainText);
+  } catch (error) {
+    return fail(error);
+  }
+  return { kind: 'saved', file, item, text: input.plainText };
+}
