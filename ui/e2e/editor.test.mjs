@@ -46,6 +46,14 @@ async function selectWord(page, word, nth = 0) {
 
 const editorChords = (page) => page.$$eval('.lyrics-editor-content-inline .chord-span', (els) => els.map((e) => e.textContent));
 
+// The settings window's section, by its place in the sidebar.
+const SETTINGS_SECTIONS = ['general', 'list', 'lyrics', 'prompter', 'autolink', 'backup'];
+async function openSettingsSection(page, id) {
+  await page.waitForSelector('.settings-window');
+  await page.click(`.settings-window .help-sidebar-item >> nth=${SETTINGS_SECTIONS.indexOf(id)}`);
+  await page.waitForSelector(`.settings-window .settings-section[data-section="${id}"]`);
+}
+
 test('the lyrics editor: mark and unmark chords, add and remove lines, save the exact bytes', async () => {
   const app = await openApp(['--os-type', 'linux'], cleanups, {
     setupHome: (home) => {
@@ -139,7 +147,8 @@ test('UPPER over the library: UTF-8, windows-1254 and CR LF files converted, a U
   await page.click('.bi-gear');
   await answer([true]);
   const reloaded = page.waitForEvent('load');
-  await page.click('.temporary-settings .casing-upper');
+  await openSettingsSection(page, 'lyrics');
+  await page.click('.settings-window .casing-upper');
   await reloaded;
   const disk = (p) => readFileSync(join(roots.home, p));
   assert.ok(disk('Lyrics/a.txt').equals(utf8('GEL İKİ\nAm C G7\n[Dm]ILIK')));
@@ -173,12 +182,14 @@ test('backup, change, restore and reload; a truncated backup changes nothing', a
   const backupPath = join(roots.home, 'state.lrv');
   await page.click('.bi-gear');
   await answer([backupPath]);
-  await page.click('.temporary-settings .backup-section .settings-btn.backup');
+  await openSettingsSection(page, 'backup');
+  await page.click('.settings-window .backup-section .settings-btn.backup');
   await until(() => existsSync(backupPath));
   const saved = JSON.parse(readFileSync(backupPath, 'utf8'));
   assert.deepEqual(Object.keys(saved), ['settings', 'fileInfos', 'infraLyricsMap', 'sortOrders', 'lyricsPath', 'infraPath', 'lang', 'extraSounds']);
   assert.equal(saved.lyricsPath, roots.lyrics);
-  await page.click('.temporary-settings-close');
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('.settings-window', { state: 'detached' });
 
   // Change the state: another lyrics root, other sort orders.
   await chooseLyricsRoot(page, answer, roots.other, `${roots.other}/New`);
@@ -188,7 +199,8 @@ test('backup, change, restore and reload; a truncated backup changes nothing', a
   await page.click('.bi-gear');
   await answer([backupPath]);
   const reloaded = page.waitForEvent('load');
-  await page.click('.temporary-settings .settings-btn.restore');
+  await openSettingsSection(page, 'backup');
+  await page.click('.settings-window .backup-section .settings-btn.restore');
   await reloaded;
   await page.waitForSelector(`[data-path="${roots.lyrics}/Old"]`);
   assert.equal(await page.evaluate(() => localStorage.getItem('lyricsPath')), roots.lyrics);
@@ -203,7 +215,8 @@ test('backup, change, restore and reload; a truncated backup changes nothing', a
   const storedBefore = await page.evaluate(() => JSON.stringify(localStorage));
   await page.click('.bi-gear');
   await answer([broken]);
-  await page.click('.temporary-settings .settings-btn.restore');
+  await openSettingsSection(page, 'backup');
+  await page.click('.settings-window .backup-section .settings-btn.restore');
   const messages = async () => (await (await h.harness('/__harness__/log')).json())
     .filter((e) => e.service === 'dialog' && e.type === 'message').map((e) => e.message);
   for (let m = await messages(); m.length < 3; m = await messages()) await new Promise((r) => setTimeout(r, 50));
