@@ -106,8 +106,9 @@ test('settings: gear, edit, save, reload, reset', async () => {
   assert.equal(existsSync(mirror), false, 'the mirror folder is gone');
   await page.waitForFunction(() => document.documentElement.style.getPropertyValue('--highlight-color') === '#a3009e');
   const keys = await page.evaluate(() => Object.keys(localStorage));
-  // What any first start stores: the language and the one-time copy's flag.
-  const firstStart = new Set(['lyrova-lang', 'lyrova-initial-roaming-sync-v1']);
+  // What any first start stores: the language and the one-time copy's flag (and the help
+  // book's start choice, which the test browser sets before every page load).
+  const firstStart = new Set(['lyrova-lang', 'lyrova-initial-roaming-sync-v1', 'lyrova-show-help-on-startup']);
   assert.deepEqual(keys.filter((k) => !firstStart.has(k)), [], `only what a first start stores: ${keys}`);
   assert.equal(await page.$(`[data-path="${roots.lyrics}/Pop"]`), null, 'no library root');
   assert.ok(existsSync(join(roots.lyrics, 'Pop', 'Song.txt')), 'lyrics files are never touched');

@@ -323,7 +323,7 @@ export function createTransport(deps: TransportDeps): Transport {
         if (!d.src) return;
         if (fade && d === fade.incoming) return failFade(new Error('the song could not be decoded'));
         if (d === deck() && !fade && state.nowPlayingItem && path !== 'on') {
-          console.error(`Error loading audio file "${state.nowPlayingItem.name}":`, new Error('the song could not be decoded'));
+          console.error(`Error loading audio file "${state.nowPlayingItem.name}": the song could not be decoded`);
           set({ isPlaying: false });
           deps.onSongFailed?.(state.nowPlayingItem);
         }
