@@ -83,6 +83,19 @@ test('the window and its page, then a restart with the same home', async () => {
   assert.equal(r.audioContext, 'running');
   assert.equal(r.audioPlayed, true);
   assert.equal(r.graphPlayed, true, 'a media element plays through the filter graph');
+  // Transposition through the program's adapter and engine: AudioWorklet and WebAssembly under the page policy.
+  assert.deepEqual(r.policyViolations, []);
+  const t = r.transposition;
+  assert.equal(typeof t, 'object', `transposition check: ${t}`);
+  assert.equal(typeof t.offlineCents, 'number', `offline rendering: ${t.offlineCents}`);
+  assert.ok(Math.abs(t.offlineCents) < 1, `one semitone up is ${t.offlineCents} cents off`);
+  assert.equal(typeof t.realTime, 'object', `real-time transposition: ${t.realTime}`);
+  assert.ok(t.realTime.lowest >= 2 - 1e-6, `the song went back to ${t.realTime.lowest} s after starting at 2 s`);
+  assert.ok(t.realTime.advanced >= 3, 'the song clock ran');
+  // About one song second per second (the audio clock advances in the sink's chunks).
+  const pace = t.realTime.advanced / t.realTime.wallSeconds;
+  assert.ok(pace > 0.8 && pace < 1.25, `the song clock ran ${pace} song seconds per second: ${JSON.stringify(t.realTime)}`);
+  assert.ok(Math.abs(t.realTime.songAtEnd - 2 - t.realTime.advanced) < 0.2, 'the player follows the transport');
   assert.equal(r.maximizedAtStart, true);
   assert.equal(r.maximizedAfterToggle, false);
   assert.deepEqual(r.restoredSize, [1200, 700]);

@@ -7,11 +7,17 @@ import stretchModuleUrl from 'signalsmith-stretch?url';
 import type { AudioBackend, StretchEngine } from './audioLib';
 
 interface StretchNode extends AudioWorkletNode {
+  configure(config: typeof ENGINE_CONFIG): Promise<void>;
   schedule(change: Record<string, number | boolean>): Promise<unknown>;
   addBuffers(channels: Float32Array[], transfer?: Transferable[]): Promise<number>;
   dropBuffers(): Promise<unknown>;
 }
 type StretchFactory = ((context: BaseAudioContext, options?: AudioWorkletNodeOptions) => Promise<StretchNode>) & { moduleUrl?: string };
+
+// Long analysis blocks with a fine step keep low notes in tune (under a cent at 55 Hz);
+// the engine's default (120 ms, 30 ms) is 20 cents off there. The computation is spread
+// over the audio blocks so the audio thread has no peaks. The benchmark reads this line.
+export const ENGINE_CONFIG = { blockMs: 400, intervalMs: 20, splitComputation: true };
 
 let factory: Promise<StretchFactory> | null = null;
 function stretchFactory(): Promise<StretchFactory> {
@@ -29,6 +35,7 @@ export async function createStretchEngine(context: BaseAudioContext, buffer: Aud
   const create = await stretchFactory();
   const channels = Math.max(1, Math.min(2, buffer.numberOfChannels));
   const node = await create(context, { numberOfInputs: 1, numberOfOutputs: 1, outputChannelCount: [channels] });
+  await node.configure(ENGINE_CONFIG);
   const samples = Array.from({ length: channels }, (_, c) => buffer.getChannelData(c).slice());
   await node.addBuffers(samples, samples.map((s) => s.buffer));
   return {
