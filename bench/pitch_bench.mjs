@@ -85,7 +85,7 @@ try {
   await page.waitForSelector('[data-layout="desktop"]');
 
   // 1. Pitch, artefacts and level on sines, every shift from -12 to +12.
-  console.log('\nTransposed sines, 4 s at 44.1 kHz; measured over 1.0-3.0 s. page = Signalsmith Stretch 1.3.2 (${configText}), rb = rubberband -p N');
+  console.log(`\nTransposed sines, 4 s at 44.1 kHz; measured over 1.0-3.0 s. page = Signalsmith Stretch 1.3.2 ${configText}, rb = rubberband -p N`);
   console.log(`${'tone'.padEnd(7)}${col('shift', 6)}${col('page ¢', 10)}${col('rb ¢', 10)}${col('page out dB', 13)}${col('rb out dB', 11)}${col('page level', 12)}${col('rb level', 10)}`);
   const worst = { pageCents6: 0, pageCents12: 0, rbCents12: 0, outGap: -Infinity, pageLevel: 0, rbLevel: 0 };
   for (const hz of [110, 440, 1760]) {
@@ -108,7 +108,7 @@ try {
     }
   }
   console.log(`worst pitch error: page ${fmt(worst.pageCents6, 4)} cents at -6..+6, ${fmt(worst.pageCents12, 4)} at -12..+12; rubberband ${fmt(worst.rbCents12, 4)}`);
-  console.log(`energy outside the peaks: page at most ${fmt(worst.outGap, 1)} dB above rubberband (shifted sines)`);
+  console.log(`energy outside the peaks, page minus rubberband: at most ${fmt(worst.outGap, 1)} dB (shifted sines; negative: the page is cleaner)`);
   console.log(`level change of a transposed sine: page at most ${fmt(worst.pageLevel, 2)} dB, rubberband ${fmt(worst.rbLevel, 2)} dB`);
 
   // 2. A tone with harmonics: energy outside the harmonic peaks.
@@ -138,16 +138,25 @@ try {
   }
 
   // 4. Transients: the long analysis blocks smear a click; the energy before each click shows how far.
-  console.log('\nClicks at 120 BPM, +3: level 60-10 ms before each click against the click itself (dB; lower is cleaner)');
+  console.log('\nClicks at 120 BPM, +3: level before each click against the click itself (dB; lower is cleaner)');
   const clicks = clickWav(8, 120);
-  const preEcho = (s) => {
+  const preEcho = (s, from, to) => {
     const vals = [];
-    for (let t = 1; t < 7; t += 0.5) vals.push(rmsDb(seg(s, t - 0.06, t - 0.01)) - rmsDb(seg(s, t, t + 0.03)));
+    for (let t = 1; t < 7; t += 0.5) vals.push(rmsDb(seg(s, t - from, t - to)) - rmsDb(seg(s, t, t + 0.03)));
     return vals.reduce((a, b) => a + b, 0) / vals.length;
   };
   const pc = (await renderPage(clicks, 3, 1, 8)).samples;
   const rc = renderRubberband(clicks, 3, 1);
-  console.log(`  input ${fmt(preEcho(readWav(clicks).samples), 1)}    page ${fmt(preEcho(pc), 1)}    rubberband ${rc ? fmt(preEcho(rc.samples), 1) : '-'}`);
+  for (const [from, to] of [[0.06, 0.01], [0.2, 0.1]]) {
+    console.log(`  ${from * 1000}-${to * 1000} ms before: page ${fmt(preEcho(pc, from, to), 1)}    rubberband ${rc ? fmt(preEcho(rc.samples, from, to), 1) : '-'}`);
+  }
+
+  // The page's engine fades in after a start or a seek; rubberband's file starts at full level.
+  const startTone = (await renderPage(harmonicWav(3, 440), 3, 1, 2)).samples;
+  const steady = rmsDb(seg(startTone, 1, 1.5));
+  let rise = 0;
+  while (rise < 1 && rmsDb(seg(startTone, rise, rise + 0.01)) < steady - 1) rise += 0.01;
+  console.log(`\nStart of the transposed sound: within 1 dB of its level after ${fmt(rise * 1000, 0)} ms (page)`);
 
   // 5. CPU cost per second of audio: 20 s of the harmonic tone up 3 semitones.
   const long = harmonicWav(20, 220, [0.2, 0.1, 0.06, 0.04, 0.03]);
@@ -192,7 +201,9 @@ try {
   console.log(`  page, first transposition (decoding):   ${fmt(first, 0).padStart(6)} ms`);
   console.log(`  page, next transposition (kept audio):  ${fmt(second, 0).padStart(6)} ms`);
   console.log(`  rubberband, the whole file:             ${fmt(rbWhole, 0).padStart(6)} ms`);
-  if (violations.length) console.log(`page errors: ${violations.join(' | ')}`);
+  // The harness has no mirror folder: its sync complaints are expected.
+  const unexpected = violations.filter((v) => !/status of 400|sync failed/.test(v));
+  if (unexpected.length) console.log(`page errors: ${unexpected.join(' | ')}`);
 } finally {
   await context.close();
   rmSync(profile, { recursive: true, force: true });
