@@ -4,22 +4,18 @@
 // pitch error, the energy outside the harmonic peaks, the level, speed with a shift, the
 // CPU cost and the time from a transposition press to transposed sound. Nothing here fails on a figure.
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 
 import { chromium } from '../ui/node_modules/playwright-core/index.mjs';
 import { startHarness } from '../tests/contract/harness_client.mjs';
 import { clickWav, harmonicWav } from '../ui/e2e/audioFiles.mjs';
 import { cents, outsideDb, peakHz, readWav, rmsDb, soundEnd } from '../ui/e2e/audioAnalysis.mjs';
+import { engineConfigText, renderTransposed } from '../ui/e2e/engineRender.mjs';
 
 const RATE = 44100;
 const browserPath = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((p) => existsSync(p));
-const engineAsset = readdirSync(resolve('dist/assets')).find((f) => /^SignalsmithStretch-.*\.mjs$/.test(f));
-if (!engineAsset) throw new Error('dist/assets holds no transposition engine: build the page first');
-// The engine's settings as the program sets them.
-const configText = /ENGINE_CONFIG = (\{[^}]*\})/.exec(readFileSync(resolve('ui/playback/audioEngine.ts'), 'utf8'))[1];
-const engineConfig = JSON.parse(configText.replace(/(\w+):/g, '"$1":'));
 const hasRubberband = spawnSync('rubberband', ['--version'], { encoding: 'utf8' }).status === 0;
 const tmp = mkdtempSync(join(tmpdir(), 'lyrova-pitch-'));
 const fmt = (x, d = 2) => (Number.isFinite(x) ? x.toFixed(d) : String(x));
@@ -36,31 +32,7 @@ const page = context.pages()[0] ?? await context.newPage();
 const violations = [];
 page.on('console', (m) => { if (m.type() === 'error') violations.push(m.text()); });
 
-// The engine as the program uses it: the same asset, node options and schedule call.
-async function renderPage(wav, semitones, rate, seconds) {
-  const r = await page.evaluate(async ({ b64, semitones, rate, seconds, url, sr, config }) => {
-    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-    const ctx = new OfflineAudioContext(1, Math.ceil(sr * seconds), sr);
-    const buf = await ctx.decodeAudioData(bytes.buffer);
-    const create = (await import(url)).default;
-    create.moduleUrl = url;
-    const node = await create(ctx, { numberOfInputs: 1, numberOfOutputs: 1, outputChannelCount: [1] });
-    await node.configure(config);
-    node.connect(ctx.destination);
-    await node.addBuffers([buf.getChannelData(0).slice()]);
-    await node.schedule({ output: 0, input: 0, rate, semitones, active: true });
-    const t0 = performance.now();
-    const out = await ctx.startRendering();
-    const ms = performance.now() - t0;
-    const f = out.getChannelData(0);
-    const u8 = new Uint8Array(f.buffer, f.byteOffset, f.byteLength);
-    let s = '';
-    for (let i = 0; i < u8.length; i += 0x8000) s += String.fromCharCode(...u8.subarray(i, i + 0x8000));
-    return { ms, b64: btoa(s) };
-  }, { b64: wav.toString('base64'), semitones, rate, seconds, url: `/assets/${engineAsset}`, sr: RATE, config: engineConfig });
-  const raw = Buffer.from(r.b64, 'base64');
-  return { ms: r.ms, samples: new Float32Array(raw.buffer, raw.byteOffset, raw.byteLength / 4) };
-}
+const renderPage = (wav, semitones, rate, seconds) => renderTransposed(page, wav, semitones, rate, seconds, RATE);
 
 let runs = 0;
 function renderRubberband(wav, semitones, rate) {
@@ -85,7 +57,7 @@ try {
   await page.waitForSelector('[data-layout="desktop"]');
 
   // 1. Pitch, artefacts and level on sines, every shift from -12 to +12.
-  console.log(`\nTransposed sines, 4 s at 44.1 kHz; measured over 1.0-3.0 s. page = Signalsmith Stretch 1.3.2 ${configText}, rb = rubberband -p N`);
+  console.log(`\nTransposed sines, 4 s at 44.1 kHz; measured over 1.0-3.0 s. page = Signalsmith Stretch 1.3.2 ${engineConfigText}, rb = rubberband -p N`);
   console.log(`${'tone'.padEnd(7)}${col('shift', 6)}${col('page ¢', 10)}${col('rb ¢', 10)}${col('page out dB', 13)}${col('rb out dB', 11)}${col('page level', 12)}${col('rb level', 10)}`);
   const worst = { pageCents6: 0, pageCents12: 0, rbCents12: 0, outGap: -Infinity, pageLevel: 0, rbLevel: 0 };
   for (const hz of [110, 440, 1760]) {
