@@ -34,4 +34,4 @@ bench: build
 	@bash tools/run-bench.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) dist
+	rm -rf $(BUILD) dist dist-check
