@@ -19,6 +19,8 @@ const BANDS: { band: Band; type: BiquadFilterType; frequency: number; q?: number
 // Time from a start request to the scheduled start: the message to the audio thread
 // arrives before the engine has to play, so the song starts where it was asked to.
 export const START_LEAD_SECONDS = 0.03;
+// How long a stopped engine stays in the graph, so its last sound fades out.
+const IDLE_DISCONNECT_MS = 1500;
 // Decoded songs kept at once: the loaded one and one crossfading out.
 const KEPT_SONGS = 2;
 
@@ -198,12 +200,24 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
       return playing() ? anchor.input + Math.max(0, t - anchor.at) * rate : anchor.input;
     };
     // Tells the engine the whole current state, from the moment it takes effect.
+    // A stopped engine still computes on silence while it is pulled: it leaves the graph a
+    // moment after it stops (its last sound has faded) and joins again when it plays.
+    let idleTimer: ReturnType<typeof setTimeout> | null = null;
+    let connected = false;
+    const connect = (on: boolean) => {
+      if (!engine || on === connected) return;
+      if (on) engine.node.connect(level); else engine.node.disconnect();
+      connected = on;
+    };
     const resync = () => {
       if (!engine || disposed) return;
+      if (idleTimer) { clearTimeout(idleTimer); idleTimer = null; }
       if (!playing()) {
         engine.stopAt(now());
+        idleTimer = setTimeout(() => { idleTimer = null; if (!playing()) connect(false); }, IDLE_DISCONNECT_MS);
         return;
       }
+      connect(true);
       const at = Math.max(now(), anchor!.at);
       const input = positionAt(at);
       anchor = { at, input };
@@ -226,7 +240,6 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
       if (song.inUse) throw new Error('The song is already playing transposed');
       song.inUse = true;
       engine = e;
-      e.node.connect(level);
       follower.onTransport();
       p.onLoad();
     };
@@ -258,6 +271,7 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
         if (disposed) return;
         disposed = true;
         followers.delete(follower);
+        if (idleTimer) clearTimeout(idleTimer);
         if (engine) {
           engine.stopAt(now());
           engine.node.disconnect();
