@@ -6,7 +6,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { readFile } from '../shell/host';
 import { mimeTypeFor } from '../shell/helpers';
 import type { FileInfo, LibraryNode } from '../shell/libraryTypes';
-import { createTransposedPlayer, masterVolumeDb, rampMasterVolume, transport, type TransposedPlayer } from './audioLib';
+import { createTransposedPlayer, masterVolumeDb, rampMasterVolume, releaseSong, transport, type TransposedPlayer } from './audioLib';
 import {
   anchorClock, deckVolume, detuneCents, songPositionAt, type TransposedClock, GRAIN_OVERLAP_SECONDS, GRAIN_SIZE_SECONDS, livePathGains, masterTargetDb, needsGrainReset,
   nextTranspose, pageFilterGains, seekTarget, shouldApplyStoredRate, storedEqSettings, storedPlaybackRate,
@@ -136,7 +136,10 @@ export function useDecks(p: {
       deck.removeAttribute('src');
       deck.load();
     }
-    if (blobUrl.current) URL.revokeObjectURL(blobUrl.current);
+    if (blobUrl.current) {
+      releaseSong(blobUrl.current);  // the transposed player's decoded copy goes with the song
+      URL.revokeObjectURL(blobUrl.current);
+    }
     blobUrl.current = null;
     setIsPlaying(false);
     setCurrentTime(0);
