@@ -128,7 +128,7 @@ try {
   const steady = rmsDb(seg(startTone, 1, 1.5));
   let rise = 0;
   while (rise < 1 && rmsDb(seg(startTone, rise, rise + 0.01)) < steady - 1) rise += 0.01;
-  console.log(`\nStart of the transposed sound: within 1 dB of its level after ${fmt(rise * 1000, 0)} ms (page)`);
+  console.log(`\nStart of the transposed sound, scheduled at once: within 1 dB of its level after ${fmt(rise * 1000, 0)} ms (page)`);
 
   // 5. CPU cost per second of audio: 20 s of the harmonic tone up 3 semitones.
   const long = harmonicWav(20, 220, [0.2, 0.1, 0.06, 0.04, 0.03]);
@@ -169,7 +169,7 @@ try {
   const second = await press();
   let rbWhole = NaN;
   if (hasRubberband) rbWhole = renderRubberband(songBytes, 1, 1).ms;
-  console.log('\nFrom the transposition press to transposed sound, 5-minute song (26 MB WAV), plus a 30 ms start lead');
+  console.log('\nFrom the transposition press to the hand-over, 5-minute song (26 MB WAV); the song then starts after the 0.35 s lead, faded in around it');
   console.log(`  page, first transposition (decoding):   ${fmt(first, 0).padStart(6)} ms`);
   console.log(`  page, next transposition (kept audio):  ${fmt(second, 0).padStart(6)} ms`);
   console.log(`  rubberband, the whole file:             ${fmt(rbWhole, 0).padStart(6)} ms`);

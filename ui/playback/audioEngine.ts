@@ -16,8 +16,8 @@ type StretchFactory = ((context: BaseAudioContext, options?: AudioWorkletNodeOpt
 
 // Long analysis blocks with a fine step keep low notes in tune: under a cent from 55 Hz up,
 // where the engine's default (120 ms, 30 ms) is 20 cents off and 400 ms blocks 1.4 cents.
-// The price: the sound fades in over about 0.35 s after each start or seek, and a click
-// smears up to 0.2 s ahead at about -52 dB. The computation is spread over the audio
+// The price: the sound fades in over about half a second around each start or seek, and
+// a click smears up to 0.2 s ahead at about -52 dB. The computation is spread over the audio
 // blocks so the audio thread has no peaks. The benchmark reads this line.
 export const ENGINE_CONFIG = { blockMs: 800, intervalMs: 40, splitComputation: true };
 

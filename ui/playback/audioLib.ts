@@ -16,9 +16,10 @@ const BANDS: { band: Band; type: BiquadFilterType; frequency: number; q?: number
   { band: 'treble', type: 'highshelf', frequency: 4500 },
 ];
 
-// Time from a start request to the scheduled start: the message to the audio thread
-// arrives before the engine has to play, so the song starts where it was asked to.
-export const START_LEAD_SECONDS = 0.03;
+// Time from a start request to the scheduled start. The engine fades a start in over about
+// half a second centred on it, so most of the fade falls before the start: a caller that
+// keeps the deck sounding until then (start time = now + this lead) hands over without a dip.
+export const START_LEAD_SECONDS = 0.35;
 // How long a stopped engine stays in the graph, so its last sound fades out.
 const IDLE_DISCONNECT_MS = 1500;
 // Decoded songs kept at once: the loaded one and one crossfading out.
