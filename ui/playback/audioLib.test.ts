@@ -65,7 +65,6 @@ describe('the transposed chain', () => {
     const { onLoad } = s.player('blob:song', { gains: { bass: -8, mid: 3, treble: 0 }, volumeDb: gainToDb(1.15) });
     await s.settle();
     expect(onLoad).toHaveBeenCalledOnce();
-    s.lib.transport.start(0);
     const chain: FakeNode[] = [];
     let n: FakeNode | undefined = s.engines[0].node as unknown as FakeNode;
     while (n) { chain.push(n); n = [...n.outputs][0]; }
@@ -82,7 +81,6 @@ describe('the transposed chain', () => {
     const s = setup();
     const { p } = s.player();
     await s.settle();
-    s.lib.transport.start(0);
     const engineNode = s.engines[0].node as unknown as FakeNode;
     const level = [...engineNode.outputs][0] as FakeGain;
     p.setVolumeDb(-6);
@@ -166,31 +164,6 @@ describe('what the engine is told', () => {
     expect(s.lastPlay()).toMatchObject({ outputTime: START_LEAD_SECONDS + 3, input: 16, rate: 2, active: true });
     expect(p.songSeconds()).toBeCloseTo(16, 12);
     expect(p.durationSeconds()).toBe(60);
-  });
-
-  it('a stopped engine leaves the graph once its sound has faded and joins again to play', async () => {
-    const s = setup();
-    s.player();
-    await s.settle();
-    const node = s.engines[0].node as unknown as FakeNode;
-    vi.useFakeTimers();
-    try {
-      s.lib.transport.start(0);
-      expect(node.outputs.size).toBe(1);
-      s.lib.transport.pause();
-      vi.advanceTimersByTime(1000);
-      expect(node.outputs.size).toBe(1);  // still fading out
-      vi.advanceTimersByTime(1000);
-      expect(node.outputs.size).toBe(0);
-      s.lib.transport.start(0);
-      expect(node.outputs.size).toBe(1);
-      s.lib.transport.pause();
-      s.lib.transport.start(0);  // a resume before the moment keeps it
-      vi.advanceTimersByTime(5000);
-      expect(node.outputs.size).toBe(1);
-    } finally {
-      vi.useRealTimers();
-    }
   });
 
   it('a disposed player no longer follows the transport', async () => {

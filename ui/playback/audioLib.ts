@@ -20,8 +20,6 @@ const BANDS: { band: Band; type: BiquadFilterType; frequency: number; q?: number
 // half a second centred on it, so most of the fade falls before the start: a caller that
 // keeps the deck sounding until then (start time = now + this lead) hands over without a dip.
 export const START_LEAD_SECONDS = 0.35;
-// How long a stopped engine stays in the graph, so its last sound fades out.
-const IDLE_DISCONNECT_MS = 1500;
 // Decoded songs kept at once: the loaded one and one crossfading out.
 const KEPT_SONGS = 2;
 
@@ -201,24 +199,12 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
       return playing() ? anchor.input + Math.max(0, t - anchor.at) * rate : anchor.input;
     };
     // Tells the engine the whole current state, from the moment it takes effect.
-    // A stopped engine still computes on silence while it is pulled: it leaves the graph a
-    // moment after it stops (its last sound has faded) and joins again when it plays.
-    let idleTimer: ReturnType<typeof setTimeout> | null = null;
-    let connected = false;
-    const connect = (on: boolean) => {
-      if (!engine || on === connected) return;
-      if (on) engine.node.connect(level); else engine.node.disconnect();
-      connected = on;
-    };
     const resync = () => {
       if (!engine || disposed) return;
-      if (idleTimer) { clearTimeout(idleTimer); idleTimer = null; }
       if (!playing()) {
         engine.stopAt(now());
-        idleTimer = setTimeout(() => { idleTimer = null; if (!playing()) connect(false); }, IDLE_DISCONNECT_MS);
         return;
       }
-      connect(true);
       const at = Math.max(now(), anchor!.at);
       const input = positionAt(at);
       anchor = { at, input };
@@ -241,6 +227,7 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
       if (song.inUse) throw new Error('The song is already playing transposed');
       song.inUse = true;
       engine = e;
+      e.node.connect(level);
       follower.onTransport();
       p.onLoad();
     };
@@ -272,7 +259,6 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
         if (disposed) return;
         disposed = true;
         followers.delete(follower);
-        if (idleTimer) clearTimeout(idleTimer);
         if (engine) {
           engine.stopAt(now());
           engine.node.disconnect();
