@@ -118,6 +118,28 @@ describe('the transport as the song clock', () => {
   });
 });
 
+describe('a speed change while transposed', () => {
+  it('goes straight on when the caller pauses and starts again from the same place at once', async () => {
+    const s = setup();
+    const { p } = s.player();
+    await s.settle();
+    s.lib.transport.start(10);
+    s.context.currentTime = START_LEAD_SECONDS + 2;
+    const pos = s.lib.transport.seconds();
+    s.lib.transport.pause();
+    s.lib.transport.setSeconds(pos);
+    p.setPlaybackRate(1.5);
+    s.lib.transport.start(pos);
+    expect(s.lastPlay()).toEqual({ outputTime: s.context.currentTime, input: 12, rate: 1.5, semitones: 0, active: true });
+    expect(s.lib.transport.seconds()).toBeCloseTo(12, 12);
+    // A start in a later task (a resume) is scheduled a lead ahead, where the engine's fade-in ends.
+    s.lib.transport.pause();
+    await s.settle();
+    s.lib.transport.start(12);
+    expect(s.lastPlay()).toMatchObject({ outputTime: s.context.currentTime + START_LEAD_SECONDS, input: 12 });
+  });
+});
+
 describe('what the engine is told', () => {
   it('plays from the transport position at the player rate, shifted by the detune', async () => {
     const s = setup();

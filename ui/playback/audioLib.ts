@@ -113,6 +113,7 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
   let state: 'started' | 'paused' | 'stopped' = 'stopped';
   let offset = 0;
   let anchorAt = 0;
+  let justPaused: number | null = null;  // the position of a pause in the running task
   const followers = new Set<Follower>();
   const notify = () => { for (const f of followers) f.onTransport(); };
   const now = () => ctx().currentTime;
@@ -121,7 +122,9 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
     seconds: () => (state === 'started' ? offset + Math.max(0, now() - anchorAt) : offset),
     start: (fromSeconds) => {
       offset = Math.max(0, fromSeconds);
-      anchorAt = now() + START_LEAD_SECONDS;
+      // A pause and a start from the same place in one go (a speed change) goes straight on.
+      const goesOn = justPaused !== null && Math.abs(justPaused - offset) < 1e-3;
+      anchorAt = now() + (goesOn ? 0 : START_LEAD_SECONDS);
       state = 'started';
       notify();
     },
@@ -129,6 +132,8 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
       if (state !== 'started') return;
       offset = transport.seconds();
       state = 'paused';
+      justPaused = offset;
+      queueMicrotask(() => { justPaused = null; });
       notify();
     },
     stop: () => {
