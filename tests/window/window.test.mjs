@@ -104,6 +104,19 @@ test('the window and its page, then a restart with the same home', async () => {
   assert.ok(t.transposedAdvance <= t.transposedRealSeconds + 0.5, 'the transposed time does not run ahead of real time');
   assert.ok(Math.abs(t.backOnDeckAt - t.backFrom) < 0.5, `back at 0 the deck went on at ${t.backOnDeckAt} s, not ${t.backFrom} s`);
   assert.equal(t.transposeAfter, 0);
+  // Transposition through the program's adapter and engine: AudioWorklet and WebAssembly under the page policy.
+  assert.deepEqual(r.policyViolations, []);
+  const tr = r.transposition;
+  assert.equal(typeof tr, 'object', `transposition check: ${tr}`);
+  assert.equal(typeof tr.offlineCents, 'number', `offline rendering: ${tr.offlineCents}`);
+  assert.ok(Math.abs(tr.offlineCents) < 1, `one semitone up is ${tr.offlineCents} cents off`);
+  assert.equal(typeof tr.realTime, 'object', `real-time transposition: ${tr.realTime}`);
+  assert.ok(tr.realTime.lowest >= 2 - 1e-6, `the song went back to ${tr.realTime.lowest} s after starting at 2 s`);
+  assert.ok(tr.realTime.advanced >= 3, 'the song clock ran');
+  // About one song second per second (the audio clock advances in the sink's chunks).
+  const pace = tr.realTime.advanced / tr.realTime.wallSeconds;
+  assert.ok(pace > 0.8 && pace < 1.25, `the song clock ran ${pace} song seconds per second: ${JSON.stringify(tr.realTime)}`);
+  assert.ok(Math.abs(tr.realTime.songAtEnd - 2 - tr.realTime.advanced) < 0.2, 'the player follows the transport');
   assert.equal(r.maximizedAtStart, true);
   assert.equal(r.maximizedAfterToggle, false);
   assert.deepEqual(r.restoredSize, [1200, 700]);

@@ -47,11 +47,14 @@ function fakeAudio() {
         setPlaybackRate: (r: number) => { player.rate = r; },
         setVolumeDb: () => {},
         setFilterGains: () => {},
+        songSeconds: () => null,
+        durationSeconds: () => null,
         dispose: () => { player.disposed = true; },
       };
       players.push(player);
       return player;
     },
+    releaseSong: () => {},
     masterVolumeDb: () => 0,
     rampMasterVolume: () => {},
   };

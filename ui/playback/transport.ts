@@ -40,6 +40,8 @@ export interface AudioLibraryLike {
   createTransposedPlayer(url: string, p: {
     playbackRate: number; gains: EqValues; volumeDb: number; onLoad: () => void; onError: (e: unknown) => void;
   }): TransposedPlayer;
+  /** Frees a song's decoded audio (the adapter keeps it for the song's next transposition). */
+  releaseSong(url: string): void;
   masterVolumeDb(): number;
   rampMasterVolume(db: number, seconds: number): void;
 }
@@ -163,6 +165,14 @@ export function createTransport(deps: TransportDeps): Transport {
     stopPoll();
   };
 
+  // The song goes: the adapter's decoded copy of it with it.
+  const releaseUrl = () => {
+    if (!url) return;
+    audio.releaseSong(url);
+    deps.objectUrl.revoke(url);
+    url = null;
+  };
+
   const tunePlayer = (from: number, to: number) => {
     if (!player || to === 0) return;
     player.instance.setDetune(detuneCents(to));
@@ -282,8 +292,7 @@ export function createTransport(deps: TransportDeps): Transport {
         el.removeAttribute('src');
         el.load();
       }
-      if (url) deps.objectUrl.revoke(url);
-      url = null;
+      releaseUrl();
       const rate = item?.path ? storedPlaybackRate(deps.fileInfo(item.path)) : 1;
       loadedPath = item?.path ?? null;
       set({ nowPlayingItem: item, isPlaying: false, currentTime: 0, duration: 0, progress: 0, currentTranspose: 0, playbackRate: rate });
@@ -418,8 +427,7 @@ export function createTransport(deps: TransportDeps): Transport {
       loadToken++;
       disposePlayer();
       detach.forEach((f) => f());
-      if (url) deps.objectUrl.revoke(url);
-      url = null;
+      releaseUrl();
       listeners.clear();
     },
   };
