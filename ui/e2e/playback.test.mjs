@@ -145,6 +145,9 @@ test('play, pause, resume and seek a generated song', async () => {
 test('a transposed tone is in tune, at any speed', async () => {
   const { page, problems } = await openApp(['--os-type', 'linux'], cleanups);
   await page.waitForSelector('[data-layout="desktop"]', { timeout: 10000 });
+  // The engine's licence notice ships with the documents.
+  const notices = await page.evaluate(() => fetch('/licenses.txt').then((r) => r.text()));
+  assert.match(notices, /signalsmith-stretch 1\.3\.2 \(MIT\)\n-+\n[^]*Permission is hereby granted/);
   const rate = 44100;
   const cases = [
     { hz: 440, shift: 1, speed: 1 }, { hz: 110, shift: -6, speed: 1 }, { hz: 1760, shift: 12, speed: 1 },
