@@ -156,7 +156,7 @@ try {
   await page.waitForSelector(`[data-path="${songFile}"]`);
   await page.keyboard.press('Space');
   await page.waitForFunction(() => document.querySelectorAll('audio')[0]?.currentTime > 0.2);
-  // The hand-over pauses the deck when the transposed player is ready; its sound starts a lead later.
+  // The deck sounds on after the transposed player is ready until the player sounds (a start lead later), and pauses then.
   const press = () => page.evaluate(() => new Promise((resolve) => {
     const deck = document.querySelectorAll('audio')[0];
     const t0 = performance.now();
@@ -169,7 +169,7 @@ try {
   const second = await press();
   let rbWhole = NaN;
   if (hasRubberband) rbWhole = renderRubberband(songBytes, 1, 1).ms;
-  console.log('\nFrom the transposition press to the hand-over, 5-minute song (26 MB WAV); the song then starts after the 0.35 s lead, faded in around it');
+  console.log('\nFrom the transposition press to transposed sound (the deck plays until then), 5-minute song (26 MB WAV), including the 0.35 s start lead');
   console.log(`  page, first transposition (decoding):   ${fmt(first, 0).padStart(6)} ms`);
   console.log(`  page, next transposition (kept audio):  ${fmt(second, 0).padStart(6)} ms`);
   console.log(`  rubberband, the whole file:             ${fmt(rbWhole, 0).padStart(6)} ms`);
