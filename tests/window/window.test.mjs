@@ -98,6 +98,7 @@ test('the window and its page, then a restart with the same home', async () => {
   assert.equal(t.failed, undefined, `the transport check ran: ${t.failed}`);
   for (const kind of ['cbr', 'vbr']) assert.ok(Math.abs(t[`${kind}Duration`] - 12) < 0.5, `${kind} length ${t[`${kind}Duration`]}`);
   assert.ok(t.handOverAt >= t.handOverFrom, `the hand-over went back from ${t.handOverFrom} s to ${t.handOverAt} s`);
+  assert.ok(Math.abs(t.handOverAt - t.deckPausedAt) < 0.25, `the deck stopped at ${t.deckPausedAt} s, the transposed song went on at ${t.handOverAt} s`);
   assert.equal(t.transposedPlaying, true);
   assert.equal(t.neverBack, true, 'the transposed time never runs back');
   assert.ok(t.largestStep < 1, `the transposed time jumped ${t.largestStep} s`);
