@@ -26,12 +26,16 @@ const context = await chromium.launchPersistentContext(profile, {
 });
 try {
   const page = context.pages()[0] ?? await context.newPage();
+  // The help book opens at a first start; the figures are taken without it.
+  await page.addInitScript(() => localStorage.setItem('lyrova-show-help-on-startup', 'false'));
   await page.goto(`${h.base}/`);
-  await page.evaluate((r) => localStorage.setItem('infraPath', r), join(h.home, 'Songs'));
-  await page.reload();
   await page.waitForSelector('[data-layout="desktop"]');
   await page.locator('.main-panel').focus();
   await page.keyboard.press('2');
+  // The songs root is chosen in its dialog, as a user does (the mirror written at the first
+  // start would win over a root put into local storage by hand).
+  await h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify([join(h.home, 'Songs')]) });
+  await page.click('.folder-select-btn');
   await page.waitForSelector(`[data-path="${dir}"]`);
   await page.locator('.main-panel').focus();
   await page.keyboard.press('ArrowRight');

@@ -10,7 +10,7 @@ packages=(
   libwebkit2gtk-4.1-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   xvfb openbox xdotool x11-utils imagemagick librsvg2-bin
-  chromium soundstretch lame sox
+  chromium soundstretch lame sox rubberband-cli
   nodejs npm
 )
 

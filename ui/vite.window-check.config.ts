@@ -2,21 +2,29 @@ import { resolve } from 'node:path';
 
 import { defineConfig } from 'vite';
 
-// The transport and extra-sound checks of the window test, modules next to the check page's scripts.
+// The window test's checks of the page's own modules (the playback transport, the
+// transposition adapter and engine, the extra-sound engine), built into ../dist-window-check/assets; the window-check
+// build embeds them beside its pages. One build, so both checks share one audio adapter, and
+// the engine's worklet file is emitted as a same-origin asset (a library build would inline it
+// as a data address the page policy refuses).
 export default defineConfig({
   root: __dirname,
+  base: '/',
   publicDir: false,
   build: {
     outDir: resolve(__dirname, '../dist-window-check'),
     emptyOutDir: true,
+    assetsDir: 'assets',
     target: 'es2022',
-    lib: {
-      entry: {
+    modulePreload: false,
+    rollupOptions: {
+      input: {
         'transport-check': resolve(__dirname, 'tests/window/transportCheck.ts'),
+        'transpose-check': resolve(__dirname, 'tests/window/transposeCheck.ts'),
         'extra-sound-check': resolve(__dirname, 'tests/window/extraSoundCheck.ts'),
       },
-      formats: ['es'],
-      fileName: (_format, name) => `${name}.js`,
+      preserveEntrySignatures: 'exports-only',
+      output: { entryFileNames: 'assets/[name].js' },
     },
   },
 });

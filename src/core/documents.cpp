@@ -247,8 +247,9 @@ DocumentResult requestDocument(const DocumentTable& table, std::string_view requ
 }
 
 std::string_view documentSecurityPolicy() {
-    return "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; font-src 'self' data:; "
-           "img-src 'self' blob: data:; media-src 'self' blob: data:; connect-src 'self' blob: data:; worker-src 'self' blob:; object-src 'none'; "
+    // 'wasm-unsafe-eval': the transposition engine compiles its WebAssembly in the audio worklet.
+    return "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; font-src 'self' data:; "
+           "img-src 'self' blob: data:; media-src 'self' blob: data:; connect-src 'self' blob: data:; worker-src 'self'; object-src 'none'; "
            "base-uri 'self'; form-action 'none'; frame-ancestors 'none'";
 }
 

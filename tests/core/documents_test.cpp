@@ -251,12 +251,14 @@ TEST(RequestDocument, MediaTypeBySignatureThenExtension) {
 
 TEST(DocumentSecurityPolicy, LocksThePageToItsOrigin) {
     const std::string_view policy = documentSecurityPolicy();
-    EXPECT_TRUE(policy.starts_with("default-src 'self'; script-src 'self';"));
+    // Scripts only from the origin; WebAssembly may compile (the transposition engine), nothing else is evaluated.
+    EXPECT_TRUE(policy.starts_with("default-src 'self'; script-src 'self' 'wasm-unsafe-eval';"));
+    EXPECT_EQ(policy.find("'unsafe-eval'"), std::string_view::npos);
     EXPECT_NE(policy.find("object-src 'none'"), std::string_view::npos);
     EXPECT_NE(policy.find("frame-ancestors 'none'"), std::string_view::npos);
-    // The audio library fetches the song's in-memory address and runs its clock in a blob worker.
+    // The transposed player fetches the song's in-memory address to decode it; no blob workers.
     EXPECT_NE(policy.find("connect-src 'self' blob: data:"), std::string_view::npos);
-    EXPECT_NE(policy.find("worker-src 'self' blob:"), std::string_view::npos);
+    EXPECT_NE(policy.find("worker-src 'self';"), std::string_view::npos);
 }
 
 TEST(EmbedDocs, ReadsTheFixtureFolder) {

@@ -100,6 +100,7 @@ test('the window and its page, then a restart with the same home', async () => {
   assert.equal(t.failed, undefined, `the transport check ran: ${t.failed}`);
   for (const kind of ['cbr', 'vbr']) assert.ok(Math.abs(t[`${kind}Duration`] - 12) < 0.5, `${kind} length ${t[`${kind}Duration`]}`);
   assert.ok(t.handOverAt >= t.handOverFrom, `the hand-over went back from ${t.handOverFrom} s to ${t.handOverAt} s`);
+  assert.ok(Math.abs(t.handOverAt - t.deckPausedAt) < 0.25, `the deck stopped at ${t.deckPausedAt} s, the transposed song went on at ${t.handOverAt} s`);
   assert.equal(t.transposedPlaying, true);
   assert.equal(t.neverBack, true, 'the transposed time never runs back');
   assert.ok(t.largestStep < 1, `the transposed time jumped ${t.largestStep} s`);
@@ -127,6 +128,19 @@ test('the window and its page, then a restart with the same home', async () => {
     roundTrip: true, afterEnter: 'Am C\nsöz\n\nson\nyeni', afterShiftEnter: 'Am C\nsöz\n\nson\nyeni\nx',
     afterBackspace: 'Am C\nsöz\n\nson\nyeni', innerText: r.editor.innerText,
   });
+  // Transposition through the program's adapter and engine: AudioWorklet and WebAssembly under the page policy.
+  assert.deepEqual(r.policyViolations, []);
+  const tr = r.transposition;
+  assert.equal(typeof tr, 'object', `transposition check: ${tr}`);
+  assert.equal(typeof tr.offlineCents, 'number', `offline rendering: ${tr.offlineCents}`);
+  assert.ok(Math.abs(tr.offlineCents) < 1, `one semitone up is ${tr.offlineCents} cents off`);
+  assert.equal(typeof tr.realTime, 'object', `real-time transposition: ${tr.realTime}`);
+  assert.ok(tr.realTime.lowest >= 2 - 1e-6, `the song went back to ${tr.realTime.lowest} s after starting at 2 s`);
+  assert.ok(tr.realTime.advanced >= 3, 'the song clock ran');
+  // About one song second per second (the audio clock advances in the sink's chunks).
+  const pace = tr.realTime.advanced / tr.realTime.wallSeconds;
+  assert.ok(pace > 0.8 && pace < 1.25, `the song clock ran ${pace} song seconds per second: ${JSON.stringify(tr.realTime)}`);
+  assert.ok(Math.abs(tr.realTime.songAtEnd - 2 - tr.realTime.advanced) < 0.2, 'the player follows the transport');
   assert.equal(r.maximizedAtStart, true);
   assert.equal(r.maximizedAfterToggle, false);
   assert.deepEqual(r.restoredSize, [1200, 700]);

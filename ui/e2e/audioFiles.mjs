@@ -9,6 +9,17 @@ function wavFile(samples, rate) {
   return b;
 }
 
+// A tone of `hz` with the given harmonic amplitudes (the first is the fundamental's).
+export function harmonicWav(seconds, hz, amplitudes = [0.25], rate = 44100) {
+  const s = new Float32Array(Math.round(seconds * rate));
+  for (let i = 0; i < s.length; i++) {
+    let x = 0;
+    for (let k = 0; k < amplitudes.length; k++) x += amplitudes[k] * Math.sin((2 * Math.PI * hz * (k + 1) * i) / rate);
+    s[i] = x;
+  }
+  return wavFile(s, rate);
+}
+
 export function toneWav(seconds, rate = 44100, hz = 220) {
   const s = new Float32Array(Math.round(seconds * rate));
   for (let i = 0; i < s.length; i++) s[i] = Math.sin((2 * Math.PI * hz * i) / rate) * 0.25;

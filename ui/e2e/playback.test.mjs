@@ -5,8 +5,10 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 
-import { toneWav } from './audioFiles.mjs';
+import { cents, peakHz, soundEnd } from './audioAnalysis.mjs';
+import { harmonicWav, toneWav } from './audioFiles.mjs';
 import { openApp } from './browser.mjs';
+import { renderTransposed } from './engineRender.mjs';
 
 const cleanups = [];
 after(async () => { for (const c of cleanups.reverse()) await c(); });
@@ -67,20 +69,46 @@ test('play, pause, resume and seek a generated song', async () => {
   await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[1]?.textContent === '00:04');
   await page.click('.main-panel-player .control-button');
   await page.waitForSelector('.main-panel-player .bi-pause-circle');
-  // Transpose up: the transposed player takes over from where the deck is then (never from an
-  // earlier place) and the time goes on; back to 0 returns to the deck.
-  await page.waitForFunction(() => document.querySelectorAll('audio')[0].currentTime > 4.6);
-  const before = await page.evaluate(() => document.querySelectorAll('audio')[0].currentTime);
-  await page.click('.transpose-btn >> nth=1');
-  await page.waitForFunction(() => document.querySelector('.transpose-display')?.textContent === '+1');
-  await page.waitForFunction(() => document.querySelectorAll('audio')[0].paused, null)
-    .catch(() => assert.fail(`the deck never paused for the granular player: ${problems.join(' | ')}`));
-  await page.waitForSelector('.main-panel-player .bi-pause-circle');
-  const handedOver = await page.evaluate(() => document.querySelectorAll('audio')[0].currentTime);
-  assert.ok(handedOver >= before, `the song went back from ${before} s to ${handedOver} s`);
-  const t0 = await page.$eval('.progress-slider', (e) => Number(e.value));
-  assert.ok((t0 / 100) * 6 >= before - 0.05, `the shown place ${(t0 / 100) * 6} s is behind ${before} s`);
-  await page.waitForFunction((t) => Number(document.querySelector('.progress-slider').value) > t, t0);
+  // Back to 1.5 s so the transposed stretch below stays inside the 6-s song.
+  await page.$eval('.progress-slider', (e) => {
+    const set = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+    set.call(e, '25');
+    e.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+  await page.waitForFunction(() => document.querySelectorAll('audio')[0].currentTime < 2.5);
+  // Transpose up: the transposed player takes over from where the deck is when it starts
+  // (the deck sounds until then, so never from an earlier place) and the time goes on from
+  // there; back to 0 returns to the deck.
+  const handOver = await page.evaluate(() => new Promise((resolve) => {
+    const deck = document.querySelectorAll('audio')[0];
+    const slider = document.querySelector('.progress-slider');
+    const song = () => (Number(slider.value) / 100) * deck.duration;
+    const atPress = deck.currentTime;
+    const seen = [];
+    document.querySelectorAll('.transpose-btn')[1].click();
+    const t0 = performance.now();
+    let pausedAt = null;
+    let deckAtPause = null;
+    const sample = () => {
+      if (pausedAt === null && deck.paused) { pausedAt = performance.now(); deckAtPause = deck.currentTime; }
+      // From the pause on, the shown place is the transposed player's.
+      if (pausedAt !== null) seen.push(song());
+      if (pausedAt !== null && performance.now() - pausedAt > 1500) resolve({ atPress, deckAtPause, seen });
+      else if (performance.now() - t0 > 8000) resolve({ atPress, seen, timedOut: true });
+      else requestAnimationFrame(sample);
+    };
+    sample();
+  }));
+  assert.ok(!handOver.timedOut, `the deck never paused for the transposed player: ${problems.join(' | ')}`);
+  assert.equal(await page.$eval('.transpose-display', (e) => e.textContent), '+1');
+  assert.ok(handOver.deckAtPause >= handOver.atPress, `the deck went back from ${handOver.atPress} s to ${handOver.deckAtPause} s`);
+  // The slider moves in steps of 0.1 % (6 ms here).
+  const lowest = Math.min(...handOver.seen);
+  assert.ok(lowest >= handOver.deckAtPause - 0.05, `the song went back from ${handOver.deckAtPause} s to ${lowest} s`);
+  // The shown time runs on transposed at about one song second per second.
+  const ran = handOver.seen.at(-1) - handOver.deckAtPause;
+  assert.ok(ran > 0.8 && ran < 3, `1.5 s after the hand-over the song moved ${ran} s`);
+  await page.waitForSelector('.main-panel-player .bi-pause-circle', { timeout: 3000 });
   await page.click('.transpose-btn >> nth=0');
   await page.waitForFunction(() => document.querySelector('.transpose-display')?.textContent === '0');
   await page.waitForFunction(() => !document.querySelectorAll('audio')[0].paused);
@@ -109,5 +137,31 @@ test('play, pause, resume and seek a generated song', async () => {
   // The song plays to its end and the bar shows it stopped.
   await page.waitForSelector('.main-panel-player .bi-play-circle');
   await page.screenshot({ path: join(app.shots, 'playback.png') });
+  assert.deepEqual(problems, []);
+});
+
+// The engine the page ships, under the page's policy, on generated tones: in tune at shifts
+// across the range, with speed changed too (tempo by the end of the sound, pitch by the peak).
+test('a transposed tone is in tune, at any speed', async () => {
+  const { page, problems } = await openApp(['--os-type', 'linux'], cleanups);
+  await page.waitForSelector('[data-layout="desktop"]', { timeout: 10000 });
+  // The engine's licence notice ships with the documents.
+  const notices = await page.evaluate(() => fetch('/licenses.txt').then((r) => r.text()));
+  assert.match(notices, /signalsmith-stretch 1\.3\.2 \(MIT\)\n-+\n[^]*Permission is hereby granted/);
+  const rate = 44100;
+  const cases = [
+    { hz: 440, shift: 1, speed: 1 }, { hz: 110, shift: -6, speed: 1 }, { hz: 1760, shift: 12, speed: 1 },
+    { hz: 110, shift: -12, speed: 1 }, { hz: 440, shift: 3, speed: 1.5 }, { hz: 440, shift: -5, speed: 0.5 },
+  ];
+  for (const { hz, shift, speed } of cases) {
+    const seconds = 3;
+    const end = seconds / speed;
+    const { samples } = await renderTransposed(page, harmonicWav(seconds, hz), shift, speed, end + 1, rate);
+    const target = hz * 2 ** (shift / 12);
+    const error = cents(peakHz(samples.subarray(Math.round(end * 0.3 * rate), Math.round(end * 0.8 * rate)), rate, target), target);
+    assert.ok(Math.abs(error) < 1, `${hz} Hz ${shift} semitones at ${speed}x is ${error} cents off`);
+    const heardEnd = soundEnd(samples, rate);
+    assert.ok(Math.abs(heardEnd - end) < 0.15, `${hz} Hz at ${speed}x ends at ${heardEnd} s instead of ${end} s`);
+  }
   assert.deepEqual(problems, []);
 });

@@ -1,75 +1,88 @@
-// The one module that talks to the audio library: the granular player that plays a
-// transposed song, its filters, the transport it follows, the master output and the
-// gain-to-decibel conversion. Everything else imports from here.
-import * as Tone from 'tone';
+// The one module that owns the transposed path: the pitch-shifting engine (Signalsmith
+// Stretch, a WebAssembly AudioWorklet), its three filters and level, the transport it
+// follows, the master output and the gain-to-decibel conversion. Everything else imports
+// from here; nothing else touches the engine.
+//
+// The transport is the song's clock while transposed: it advances one second per second
+// from where it was (re)started, and a player that follows it plays the song from that
+// position at its own rate (so the caller maps transport seconds to song seconds with the
+// rate, re-anchoring at every start, seek and speed change).
+import { createDefaultBackend } from './audioEngine';
 
 export type Band = 'bass' | 'mid' | 'treble';
+const BANDS: { band: Band; type: BiquadFilterType; frequency: number; q?: number }[] = [
+  { band: 'bass', type: 'lowshelf', frequency: 250 },
+  { band: 'mid', type: 'peaking', frequency: 2500, q: Math.SQRT1_2 },
+  { band: 'treble', type: 'highshelf', frequency: 4500 },
+];
+
+// Time from a start request to the scheduled start. The engine fades a start in over about
+// half a second centred on it, so most of the fade falls before the start: a caller that
+// keeps the deck sounding until then (start time = now + this lead) hands over without a dip.
+export const START_LEAD_SECONDS = 0.35;
+// Decoded songs kept at once: the loaded one and one crossfading out.
+const KEPT_SONGS = 2;
+
+/** What the adapter needs of a pitch-shifting engine node holding one song. */
+export interface StretchEngine {
+  readonly node: AudioNode;
+  readonly durationSeconds: number;
+  /** From `outputTime` (context seconds) on, play the song from `input` at `rate`, shifted;
+   *  a new call replaces any change not yet due. */
+  schedule(s: { outputTime: number; input: number; rate: number; semitones: number; active: boolean }): void;
+  /** From `outputTime` on, silence (the engine idles). */
+  stopAt(outputTime: number): void;
+  /** Frees the song's samples. */
+  release(): void;
+}
+
+/** The audio context and the engine factory; tests pass a fake. */
+export interface AudioBackend {
+  context(): BaseAudioContext & { resume?: () => Promise<void> };
+  /** Decodes the song and makes an engine node holding it. */
+  loadEngine(source: string | AudioBuffer): Promise<StretchEngine>;
+}
 
 export interface TransposedPlayer {
   setDetune(cents: number): void;
+  /** Kept for the callers of the granular player; the engine has no grains. */
   setGrain(sizeSeconds: number, overlapSeconds: number): void;
   setPlaybackRate(rate: number): void;
   setVolumeDb(db: number): void;
   setFilterGains(gains: Record<Band, number>): void;
+  /** The song position being heard (seconds), or null before the song is loaded. */
+  songSeconds(): number | null;
+  /** The song's length once loaded (seconds), else null. */
+  durationSeconds(): number | null;
   dispose(): void;
 }
 
+export interface TransposedPlayerOptions {
+  playbackRate: number;
+  gains: Record<Band, number>;
+  volumeDb: number;
+  onLoad: () => void;
+  onError: (e: unknown) => void;
+}
+
 export function gainToDb(gain: number): number {
-  return Tone.gainToDb(gain);
+  return 20 * Math.log10(gain);
 }
 
-export async function startAudioLibrary(): Promise<void> {
-  if (Tone.getContext().state !== 'running') await Tone.start();
+const dbToGain = (db: number) => (db === -Infinity ? 0 : 10 ** (db / 20));
+
+export interface Transport {
+  isStarted(): boolean;
+  start(fromSeconds: number): void;
+  pause(): void;
+  stop(): void;
+  seconds(): number;
+  setSeconds(s: number): void;
 }
 
-export const transport = {
-  isStarted: () => Tone.getTransport().state === 'started',
-  start: (fromSeconds: number) => Tone.getTransport().start(Tone.now(), fromSeconds),
-  pause: () => Tone.getTransport().pause(),
-  stop: () => Tone.getTransport().stop(),
-  seconds: () => Tone.getTransport().seconds,
-  setSeconds: (s: number) => { Tone.getTransport().seconds = s; },
-};
-
-export function masterVolumeDb(): number {
-  return Tone.getDestination().volume.value;
-}
-
-export function rampMasterVolume(db: number, seconds: number): void {
-  Tone.getDestination().volume.rampTo(db, seconds);
-}
-
-// Loads the song from its in-memory address; the player follows the transport from time 0.
-export function createTransposedPlayer(url: string, p: {
-  playbackRate: number; gains: Record<Band, number>; volumeDb: number; onLoad: () => void; onError: (e: unknown) => void;
-}): TransposedPlayer {
-  const bass = new Tone.Filter({ type: 'lowshelf', frequency: 250, gain: p.gains.bass });
-  const mid = new Tone.Filter({ type: 'peaking', frequency: 2500, Q: Math.SQRT1_2, gain: p.gains.mid });
-  const treble = new Tone.Filter({ type: 'highshelf', frequency: 4500, gain: p.gains.treble });
-  const player = new Tone.GrainPlayer({
-    url, playbackRate: p.playbackRate, grainSize: 0.1, overlap: 0.1, loop: false,
-    onload: p.onLoad, onerror: p.onError,
-  });
-  player.chain(bass, mid, treble, Tone.getDestination());
-  player.volume.value = p.volumeDb;
-  player.sync().start(0);
-  const filters: Record<Band, Tone.Filter> = { bass, mid, treble };
-  return {
-    setDetune: (cents) => { player.detune = cents; },
-    setGrain: (size, overlap) => { player.grainSize = size; player.overlap = overlap; },
-    setPlaybackRate: (rate) => { if (player.playbackRate !== rate) player.playbackRate = rate; },
-    setVolumeDb: (db) => { if (player.volume.value !== db) player.volume.value = db; },
-    setFilterGains: (gains) => { for (const band of ['bass', 'mid', 'treble'] as const) filters[band].gain.value = gains[band]; },
-    dispose: () => {
-      try { player.unsync(); player.dispose(); } catch { /* already gone */ }
-      bass.dispose(); mid.dispose(); treble.dispose();
-    },
-  };
-}
-
-// A free-running granular player for a short sound (the extra-sound slots and their editor's
-// preview): started and stopped by itself at an offset, not by the transport, looping natively,
-// into the master output.
+// A free-running player of a short sound (the extra-sound slots and their editor's preview):
+// started and stopped by itself at an offset, not by the transport, at a rate with the pitch
+// kept, looping by starting again at its end, into the master output.
 export interface SoundPlayer {
   readonly loaded: boolean;
   // Seconds; 0 while unknown.
@@ -86,40 +99,340 @@ export interface SoundPlayer {
   dispose(): void;
 }
 
-export function createSoundPlayer(url: string, p: {
-  playbackRate: number; loop: boolean; detune: number; volumeDb: number; grainSize: number; overlap: number;
+export interface SoundPlayerOptions {
+  playbackRate: number; loop: boolean; detune: number; volumeDb: number;
+  // Kept for the callers of the granular player; the engine has no grains.
+  grainSize?: number; overlap?: number;
   onLoad: () => void; onError: (e: unknown) => void; onStop: () => void;
-}): SoundPlayer {
-  const player = new Tone.GrainPlayer({
-    url, playbackRate: p.playbackRate, loop: p.loop, detune: p.detune, grainSize: p.grainSize, overlap: p.overlap,
-    onload: p.onLoad, onerror: p.onError,
-  });
-  player.onstop = () => p.onStop();
-  player.volume.value = p.volumeDb;
-  player.toDestination();
-  return {
-    get loaded() { return player.loaded; },
-    get bufferDuration() { return player.loaded ? player.buffer.duration : 0; },
-    get playbackRate() { return player.playbackRate; },
-    setPlaybackRate: (rate) => { if (player.playbackRate !== rate) player.playbackRate = rate; },
-    setLoop: (loop) => { player.loop = loop; },
-    setDetune: (cents) => { player.detune = cents; },
-    setVolumeDb: (db) => { player.volume.value = db; },
-    startAt: (offset) => { player.start(Tone.now(), offset); },
-    stop: () => {
-      if (player.state !== 'started') return false;
-      player.stop();
-      return true;
+}
+
+export interface AudioLibrary {
+  transport: Transport;
+  createSoundPlayer(url: string, p: SoundPlayerOptions): SoundPlayer;
+  isRunning(): boolean;
+  clockNow(): number;
+  createTransposedPlayer(source: string | AudioBuffer, p: TransposedPlayerOptions): TransposedPlayer;
+  /** Decodes a song ahead, so its first transposition starts at once. */
+  prepareSong(source: string | AudioBuffer): Promise<void>;
+  /** Frees a song's decoded audio (call when the song is unloaded). */
+  releaseSong(source: string | AudioBuffer): void;
+  startAudioLibrary(): Promise<void>;
+  masterVolumeDb(): number;
+  rampMasterVolume(db: number, seconds: number): void;
+}
+
+interface Follower { onTransport(): void }
+
+interface KeptSong { engine: Promise<StretchEngine>; inUse: boolean }
+
+export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
+  let master: GainNode | null = null;
+  let masterDb = 0;
+  const ctx = () => backend.context();
+  const output = () => {
+    if (!master) {
+      master = ctx().createGain();
+      master.connect(ctx().destination);
+    }
+    return master;
+  };
+
+  // Transport: state, the position it stood at when (re)started, and the context time
+  // from which it advances.
+  let state: 'started' | 'paused' | 'stopped' = 'stopped';
+  let offset = 0;
+  let anchorAt = 0;
+  let justPaused: number | null = null;  // the position of a pause in the running task
+  const followers = new Set<Follower>();
+  const notify = () => { for (const f of followers) f.onTransport(); };
+  const now = () => ctx().currentTime;
+  const transport: Transport = {
+    isStarted: () => state === 'started',
+    seconds: () => (state === 'started' ? offset + Math.max(0, now() - anchorAt) : offset),
+    start: (fromSeconds) => {
+      offset = Math.max(0, fromSeconds);
+      // A pause and a start from the same place in one go (a speed change) goes straight on.
+      const goesOn = justPaused !== null && Math.abs(justPaused - offset) < 1e-3;
+      anchorAt = now() + (goesOn ? 0 : START_LEAD_SECONDS);
+      state = 'started';
+      notify();
     },
-    dispose: () => { try { player.dispose(); } catch { /* already gone */ } },
+    pause: () => {
+      if (state !== 'started') return;
+      offset = transport.seconds();
+      state = 'paused';
+      justPaused = offset;
+      queueMicrotask(() => { justPaused = null; });
+      notify();
+    },
+    stop: () => {
+      offset = 0;
+      state = 'stopped';
+      notify();
+    },
+    setSeconds: (s) => {
+      offset = Math.max(0, s);
+      if (state === 'started') anchorAt = now() + START_LEAD_SECONDS;
+      notify();
+    },
+  };
+
+  // Decoded songs, by their in-memory address (or the decoded buffer itself).
+  const kept = new Map<string | AudioBuffer, KeptSong>();
+  const releaseSong = (source: string | AudioBuffer) => {
+    const song = kept.get(source);
+    if (!song) return;
+    kept.delete(source);
+    void song.engine.then((e) => { e.node.disconnect(); e.release(); }, () => {});
+  };
+  const keep = (source: string | AudioBuffer): KeptSong => {
+    let song = kept.get(source);
+    if (song) {  // most recently used last
+      kept.delete(source);
+      kept.set(source, song);
+      return song;
+    }
+    song = { engine: backend.loadEngine(source), inUse: false };
+    kept.set(source, song);
+    song.engine.catch(() => { if (kept.get(source) === song) kept.delete(source); });
+    for (const [key, s] of kept) {
+      if (kept.size <= KEPT_SONGS) break;
+      if (key !== source && !s.inUse) releaseSong(key);
+    }
+    return song;
+  };
+
+  function createTransposedPlayer(source: string | AudioBuffer, p: TransposedPlayerOptions): TransposedPlayer {
+    const c = ctx();
+    const level = c.createGain();
+    level.gain.value = dbToGain(p.volumeDb);
+    let volumeDb = p.volumeDb;
+    const filters = {} as Record<Band, BiquadFilterNode>;
+    let previous: AudioNode = level;
+    for (const { band, type, frequency, q } of BANDS) {
+      const f = c.createBiquadFilter();
+      f.type = type;
+      f.frequency.value = frequency;
+      if (q !== undefined) f.Q.value = q;
+      f.gain.value = p.gains[band];
+      previous.connect(f);
+      previous = f;
+      filters[band] = f;
+    }
+    previous.connect(output());
+
+    let rate = p.playbackRate;
+    let semitones = 0;
+    let engine: StretchEngine | null = null;
+    let disposed = false;
+    // Where the player is in the song: `input` at context time `at`, moving at `rate` while playing.
+    let anchor: { at: number; input: number } | null = null;
+    const playing = () => state === 'started';
+    const positionAt = (t: number) => {
+      if (!anchor) return transport.seconds();
+      return playing() ? anchor.input + Math.max(0, t - anchor.at) * rate : anchor.input;
+    };
+    // Tells the engine the whole current state, from the moment it takes effect.
+    const resync = () => {
+      if (!engine || disposed) return;
+      if (!playing()) {
+        engine.stopAt(now());
+        return;
+      }
+      const at = Math.max(now(), anchor!.at);
+      const input = positionAt(at);
+      anchor = { at, input };
+      // Past the song's end the engine plays silence until the transport stops.
+      engine.schedule({ outputTime: at, input, rate, semitones, active: true });
+    };
+    const follower: Follower = {
+      // A start or seek of the transport puts the player at the transport position.
+      onTransport: () => {
+        anchor = { at: playing() ? anchorAt : now(), input: offset };
+        resync();
+      },
+    };
+    followers.add(follower);
+    follower.onTransport();
+
+    const song = keep(source);
+    const attach = (e: StretchEngine) => {
+      if (disposed) return;
+      if (song.inUse) throw new Error('The song is already playing transposed');
+      song.inUse = true;
+      engine = e;
+      e.node.connect(level);
+      follower.onTransport();
+      p.onLoad();
+    };
+    song.engine.then(attach).catch((e: unknown) => { if (!disposed) p.onError(e); });
+
+    return {
+      setDetune: (cents) => {
+        if (semitones === cents / 100) return;
+        if (anchor) anchor = { at: Math.max(now(), anchor.at), input: positionAt(Math.max(now(), anchor.at)) };
+        semitones = cents / 100;
+        resync();
+      },
+      setGrain: () => {},
+      setPlaybackRate: (r) => {
+        if (r === rate) return;
+        if (anchor) anchor = { at: Math.max(now(), anchor.at), input: positionAt(Math.max(now(), anchor.at)) };
+        rate = r;
+        resync();
+      },
+      setVolumeDb: (db) => {
+        if (db === volumeDb) return;
+        volumeDb = db;
+        level.gain.value = dbToGain(db);
+      },
+      setFilterGains: (gains) => { for (const { band } of BANDS) filters[band].gain.value = gains[band]; },
+      songSeconds: () => (engine ? positionAt(now()) : null),
+      durationSeconds: () => engine?.durationSeconds ?? null,
+      dispose: () => {
+        if (disposed) return;
+        disposed = true;
+        followers.delete(follower);
+        if (engine) {
+          engine.stopAt(now());
+          engine.node.disconnect();
+          song.inUse = false;
+        }
+        level.disconnect();
+        for (const { band } of BANDS) filters[band].disconnect();
+      },
+    };
+  }
+
+  function createSoundPlayer(url: string, p: SoundPlayerOptions): SoundPlayer {
+    const level = ctx().createGain();
+    level.gain.value = dbToGain(p.volumeDb);
+    level.connect(output());
+    let engine: StretchEngine | null = null;
+    let disposed = false;
+    let rate = p.playbackRate > 0 ? p.playbackRate : 1;
+    let loop = p.loop;
+    let semitones = p.detune / 100;
+    // While playing: the sound's position `input` at context time `at`.
+    let run: { at: number; input: number } | null = null;
+    let endTimer: ReturnType<typeof setTimeout> | null = null;
+    const duration = () => engine?.durationSeconds ?? 0;
+    const position = () => (run ? run.input + Math.max(0, now() - run.at) * rate : 0);
+    const clearEnd = () => {
+      if (endTimer !== null) clearTimeout(endTimer);
+      endTimer = null;
+    };
+    const finish = (): boolean => {
+      clearEnd();
+      engine?.stopAt(now());
+      const was = run !== null;
+      run = null;
+      if (was) p.onStop();
+      return was;
+    };
+    const play = (input: number) => {
+      if (!engine || disposed) return;
+      const at = now();
+      run = { at, input };
+      engine.schedule({ outputTime: at, input, rate, semitones, active: true });
+      clearEnd();
+      const left = Math.max(0, (duration() - input) / rate);
+      endTimer = setTimeout(() => {
+        endTimer = null;
+        if (!run) return;
+        if (loop) play(0);
+        else finish();
+      }, left * 1000);
+    };
+    backend.loadEngine(url).then((e) => {
+      if (disposed) {
+        e.release();
+        return;
+      }
+      engine = e;
+      e.node.connect(level);
+      p.onLoad();
+    }, (e: unknown) => { if (!disposed) p.onError(e); });
+    return {
+      get loaded() { return engine !== null; },
+      get bufferDuration() { return duration(); },
+      get playbackRate() { return rate; },
+      setPlaybackRate: (r) => {
+        if (r === rate || !(r > 0)) return;
+        const at = position();
+        rate = r;
+        if (run) play(at);
+      },
+      setLoop: (l) => { loop = l; },
+      setDetune: (cents) => {
+        if (semitones === cents / 100) return;
+        semitones = cents / 100;
+        if (run) play(position());
+      },
+      setVolumeDb: (db) => { level.gain.value = dbToGain(db); },
+      startAt: (offset) => play(Math.max(0, offset)),
+      stop: () => finish(),
+      dispose: () => {
+        if (disposed) return;
+        disposed = true;
+        clearEnd();
+        run = null;
+        if (engine) {
+          engine.stopAt(now());
+          engine.node.disconnect();
+          engine.release();
+        }
+        level.disconnect();
+      },
+    };
+  }
+
+  return {
+    transport,
+    createSoundPlayer,
+    isRunning: () => ctx().state === 'running',
+    clockNow: () => now(),
+    createTransposedPlayer,
+    prepareSong: async (source) => { await keep(source).engine; },
+    releaseSong,
+    startAudioLibrary: async () => {
+      const c = ctx();
+      if (c.state !== 'running' && c.resume) await c.resume();
+    },
+    masterVolumeDb: () => masterDb,
+    rampMasterVolume: (db, seconds) => {
+      const g = output().gain;
+      const t = now();
+      masterDb = db;
+      g.cancelScheduledValues(t);
+      g.setValueAtTime(g.value, t);
+      g.linearRampToValueAtTime(dbToGain(db), t + seconds);
+    },
   };
 }
 
-export function isAudioLibraryRunning(): boolean {
-  return Tone.getContext().state === 'running';
-}
+let library: AudioLibrary | null = null;
+const lib = () => (library ??= createAudioLibrary(createDefaultBackend()));
 
-// The audio library's clock, in seconds.
-export function audioClockNow(): number {
-  return Tone.now();
+export const transport: Transport = {
+  isStarted: () => lib().transport.isStarted(),
+  start: (s) => lib().transport.start(s),
+  pause: () => lib().transport.pause(),
+  stop: () => lib().transport.stop(),
+  seconds: () => lib().transport.seconds(),
+  setSeconds: (s) => lib().transport.setSeconds(s),
+};
+
+/** Loads the song (an in-memory address or a decoded buffer); the player follows the transport. */
+export function createTransposedPlayer(source: string | AudioBuffer, p: TransposedPlayerOptions): TransposedPlayer {
+  return lib().createTransposedPlayer(source, p);
 }
+export const prepareSong = (source: string | AudioBuffer) => lib().prepareSong(source);
+export const releaseSong = (source: string | AudioBuffer) => lib().releaseSong(source);
+export const startAudioLibrary = () => lib().startAudioLibrary();
+export const masterVolumeDb = () => lib().masterVolumeDb();
+export const rampMasterVolume = (db: number, seconds: number) => lib().rampMasterVolume(db, seconds);
+export const createSoundPlayer = (url: string, p: SoundPlayerOptions) => lib().createSoundPlayer(url, p);
+export const isAudioLibraryRunning = () => lib().isRunning();
+// The audio library's clock, in seconds.
+export const audioClockNow = () => lib().clockNow();

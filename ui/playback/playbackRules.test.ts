@@ -238,16 +238,23 @@ describe('transposition', () => {
 });
 
 describe('hand-overs', () => {
-  it('a playing deck starts the transport from its place at the moment the player is ready', () => {
-    const plan = handOverToGranular({ deckPlaying: true, deckPosition: 70, rate: 1 });
+  it.each([
+    // rate, start lead: the transport starts where the deck will be when the player sounds
+    [1, 0, 70],
+    [1, 0.35, 70.35],
+    [2, 0.35, 70.7],
+    [0.5, 0.2, 70.1],
+  ])('a playing deck at speed %s with a start lead of %s s hands over at %s s and sounds until then', (rate, lead, from) => {
+    const plan = handOverToGranular({ deckPlaying: true, deckPosition: 70, rate, startLeadSeconds: lead });
     expect(plan.startTransport).toBe(true);
-    expect(plan.transportFrom).toBe(70);
-    expect(songPositionAt(plan.clock, 70)).toBe(70);
+    expect(plan.transportFrom).toBeCloseTo(from, 10);
+    expect(plan.deckPausesAfter).toBe(lead);
+    expect(songPositionAt(plan.clock, plan.transportFrom)).toBeCloseTo(from, 10);
   });
 
-  it('a paused deck puts the transport at its place without starting it', () => {
-    const plan = handOverToGranular({ deckPlaying: false, deckPosition: 70, rate: 1.5 });
-    expect(plan).toMatchObject({ startTransport: false, transportFrom: 70 });
+  it('a paused deck puts the transport at its place without starting it, and pauses at once', () => {
+    const plan = handOverToGranular({ deckPlaying: false, deckPosition: 70, rate: 1.5, startLeadSeconds: 0.35 });
+    expect(plan).toMatchObject({ startTransport: false, transportFrom: 70, deckPausesAfter: 0 });
     expect(songPositionAt(plan.clock, 70)).toBe(70);
   });
 
@@ -263,7 +270,7 @@ describe('hand-overs', () => {
     [2, 30, 20, 70],
     [0.5, 100, 40, 120],
   ])('at speed %s from %s s, %s transport s later the deck takes %s s', (rate, from, played, expected) => {
-    const plan = handOverToGranular({ deckPlaying: true, deckPosition: from, rate });
+    const plan = handOverToGranular({ deckPlaying: true, deckPosition: from, rate, startLeadSeconds: 0 });
     const r = handBackToDeck({ transportStarted: true, transportPosition: plan.transportFrom + played, clock: plan.clock });
     expect(r.position).toBeCloseTo(expected, 10);
     expect(r.resume).toBe(true);
@@ -314,7 +321,7 @@ describe('transposed poll and the end of the song', () => {
   it.each(cases)('at speed %s and transposition %s the song ends at its duration', (rate, transpose) => {
     const duration = 180;
     const from = 30;
-    const plan = handOverToGranular({ deckPlaying: true, deckPosition: from, rate });
+    const plan = handOverToGranular({ deckPlaying: true, deckPosition: from, rate, startLeadSeconds: 0 });
     const endAt = plan.transportFrom! + realSecondsToEnd(from, duration, rate);
     const just = pollTransposed({ transpose, transportStarted: true, duration, clock: plan.clock, transportPosition: endAt - 0.05 });
     const at = pollTransposed({ transpose, transportStarted: true, duration, clock: plan.clock, transportPosition: endAt });

@@ -208,20 +208,27 @@ export interface HandOverInput {
   deckPlaying: boolean;
   deckPosition: number;
   rate: number;
+  /** Seconds from a transport start to the transposed player's first sound. */
+  startLeadSeconds: number;
 }
 
 export interface HandOverPlan {
   startTransport: boolean;
   transportFrom: number;
   clock: TransposedClock;
+  /** Seconds the deck sounds on before it pauses (0: at once). */
+  deckPausesAfter: number;
 }
 
 // Deck → transposed player, taken when the player is ready: the deck's place at that moment
 // (not at the key press: the deck played on while the player loaded) becomes the transport's
-// place, so the song never jumps back; a playing deck starts the transport there.
+// place, so the song never jumps back; a playing deck starts the transport there. The player
+// sounds only a lead after the start: it takes the song from where the deck will be by then,
+// and the deck plays on until that moment, so there is no gap either.
 export function handOverToGranular(input: HandOverInput): HandOverPlan {
-  const from = Math.max(0, input.deckPosition);
-  return { startTransport: input.deckPlaying, transportFrom: from, clock: anchorClock(from, from, input.rate) };
+  const lead = input.deckPlaying ? Math.max(0, input.startLeadSeconds) : 0;
+  const from = Math.max(0, input.deckPosition) + lead * input.rate;
+  return { startTransport: input.deckPlaying, transportFrom: from, clock: anchorClock(from, from, input.rate), deckPausesAfter: lead };
 }
 
 export interface HandBackInput {

@@ -24,19 +24,28 @@ class FakeMedia implements MediaElementLike {
   advance(seconds: number) { if (!this.paused) { this.currentTime += seconds * this.playbackRate; this.emit('timeupdate'); } }
 }
 
-// The audio library's transport in real seconds, moved by the test; players load when told.
-function fakeAudio() {
+const LEAD = 0.35;
+
+// The audio library's transport on the test's clock, like the adapter's: a start (or a seek
+// while started) holds it for the start lead, then it runs one second per second.
+function fakeAudio(clock: { ms: number }) {
+  const now = () => clock.ms / 1000;
   let started = false;
-  let seconds = 0;
+  let offset = 0;
+  let anchorAt = 0;
+  let starts = 0;
+  const released: string[] = [];
   const players: (TransposedPlayer & { load(): void; detune: number; rate: number; disposed: boolean })[] = [];
+  const seconds = () => (started ? offset + Math.max(0, now() - anchorAt) : offset);
   const audio: AudioLibraryLike = {
+    START_LEAD_SECONDS: LEAD,
     transport: {
       isStarted: () => started,
-      start: (from) => { started = true; seconds = from; },
-      pause: () => { started = false; },
-      stop: () => { started = false; seconds = 0; },
-      seconds: () => seconds,
-      setSeconds: (s) => { seconds = s; },
+      start: (from) => { started = true; offset = from; anchorAt = now() + LEAD; starts++; },
+      pause: () => { offset = seconds(); started = false; },
+      stop: () => { started = false; offset = 0; },
+      seconds,
+      setSeconds: (s) => { offset = s; if (started) anchorAt = now() + LEAD; },
     },
     createTransposedPlayer: (_url, p) => {
       const player = {
@@ -47,23 +56,33 @@ function fakeAudio() {
         setPlaybackRate: (r: number) => { player.rate = r; },
         setVolumeDb: () => {},
         setFilterGains: () => {},
+        songSeconds: () => null,
+        durationSeconds: () => null,
         dispose: () => { player.disposed = true; },
       };
       players.push(player);
       return player;
     },
+    releaseSong: (url) => { released.push(url); },
     masterVolumeDb: () => 0,
     rampMasterVolume: () => {},
   };
-  return { audio, players, advance: (s: number) => { if (started) seconds += s; }, isStarted: () => started };
+  return {
+    audio, players, released, isStarted: () => started, starts: () => starts,
+    // When the player first sounds after the last start.
+    soundsAt: () => anchorAt,
+  };
 }
 
 const song: LibraryNode = { name: 'a', type: 'file', path: '/m/a.mp3' };
 const other: LibraryNode = { name: 'b', type: 'file', path: '/m/b.mp3' };
 
 async function setUp(deps: Partial<TransportDeps> = {}) {
-  const fake = fakeAudio();
+  const clock = { ms: 0 };
+  const fake = fakeAudio(clock);
   let tick: (() => void) | null = null;
+  let nextTimer = 0;
+  const timers = new Map<number, { fn: () => void; at: number }>();
   const onPause = vi.fn();
   const transport = createTransport({
     audio: fake.audio,
@@ -75,6 +94,8 @@ async function setUp(deps: Partial<TransportDeps> = {}) {
     onPause,
     setInterval: (fn) => { tick = fn; return 1; },
     clearInterval: () => { tick = null; },
+    setTimeout: (fn, ms) => { timers.set(++nextTimer, { fn, at: clock.ms + ms }); return nextTimer; },
+    clearTimeout: (h) => { timers.delete(h as number); },
     ...deps,
   });
   const deck = new FakeMedia();
@@ -84,11 +105,18 @@ async function setUp(deps: Partial<TransportDeps> = {}) {
   await vi.waitFor(() => expect(deck.paused).toBe(false));
   deck.duration = 20;
   deck.emit('durationchange');
-  // The transport moves by `seconds`, with the poll's ticks.
-  const run = (seconds: number) => {
-    for (let t = 0; t < seconds - 1e-9; t += TRANSPOSED_POLL_MS / 1000) { fake.advance(TRANSPOSED_POLL_MS / 1000); tick?.(); }
+  // Time goes on by `seconds` in 10 ms steps: the deck plays, timers fall due, the poll ticks.
+  // `each` sees every step.
+  const run = (seconds: number, each?: () => void) => {
+    for (let k = 0; k < Math.round(seconds * 100); k++) {
+      clock.ms += 10;
+      deck.advance(0.01);
+      for (const [id, t] of [...timers]) if (t.at <= clock.ms) { timers.delete(id); t.fn(); }
+      if (clock.ms % TRANSPOSED_POLL_MS === 0) tick?.();
+      each?.();
+    }
   };
-  return { transport, deck, fake, run, onPause, ticking: () => tick !== null };
+  return { transport, deck, fake, run, onPause, now: () => clock.ms / 1000 };
 }
 
 afterEach(() => vi.restoreAllMocks());
@@ -116,20 +144,53 @@ describe('playback transport', () => {
     expect(transport.get().duration).toBe(21.5);
   });
 
-  it('hands over to the transposed player where the deck is when the player is ready', async () => {
-    const { transport, deck, fake } = await setUp();
-    deck.advance(5);
+  it('hands over where the deck is when the player is ready; the deck sounds until the player does', async () => {
+    const { transport, deck, fake, run, now } = await setUp();
+    run(5);
     transport.transpose(1);
     // The player loads while the deck plays on: the song must not jump back to 5 s.
-    deck.advance(1.4);
+    run(1.4);
     expect(deck.paused).toBe(false);
     fake.players[0].load();
     expect(fake.isStarted()).toBe(true);
-    expect(fake.audio.transport.seconds()).toBeCloseTo(6.4, 9);
-    expect(deck.paused).toBe(true);
     expect(fake.players[0].detune).toBe(100);
+    // The player sounds a lead after the start, from where the deck will be by then.
+    expect(fake.audio.transport.seconds()).toBeCloseTo(6.4 + LEAD, 6);
+    const shown: number[] = [];
+    let pausedAt: { time: number; deck: number; song: number } | null = null;
+    run(1, () => {
+      shown.push(transport.get().currentTime);
+      if (!pausedAt && deck.paused) pausedAt = { time: now(), deck: deck.currentTime, song: fake.audio.transport.seconds() };
+    });
+    // The deck paused the moment the player sounded, at the player's place: no gap, no jump back.
+    expect(pausedAt).not.toBeNull();
+    expect(pausedAt!.time).toBeCloseTo(fake.soundsAt(), 6);
+    expect(pausedAt!.deck).toBeCloseTo(6.4 + LEAD, 6);
+    expect(pausedAt!.song).toBeCloseTo(6.4 + LEAD, 6);
+    expect(shown.every((t, i) => i === 0 || t >= shown[i - 1])).toBe(true);
     expect(transport.get()).toMatchObject({ isPlaying: true, currentTranspose: 1 });
-    expect(transport.get().currentTime).toBeCloseTo(6.4, 9);
+    expect(transport.get().currentTime).toBeCloseTo(7.4, 6);
+  });
+
+  it.each([
+    ['back to 0 leaves the deck playing on, the transport stopped', (t: ReturnType<typeof createTransport>) => t.transpose(-1), false, false],
+    ['a pause stops the deck where it was heard', (t: ReturnType<typeof createTransport>) => t.pause(), true, false],
+  ])('within the lead: %s', async (_, act, deckPaused, transportStarted) => {
+    const { transport, deck, fake, run } = await setUp();
+    run(2);
+    transport.transpose(1);
+    fake.players[0].load();
+    run(0.2);
+    const heard = deck.currentTime;
+    act(transport);
+    expect(deck.paused).toBe(deckPaused);
+    expect(fake.isStarted()).toBe(transportStarted);
+    expect(transport.get().currentTime).toBeCloseTo(heard, 6);
+    run(1);
+    // The hand-over's end does not come later.
+    expect(deck.paused).toBe(deckPaused);
+    if (deckPaused) expect(fake.audio.transport.seconds()).toBeCloseTo(heard, 6);
+    else expect(deck.currentTime).toBeCloseTo(heard + 1, 6);
   });
 
   it('runs the time from the transport, hands back at 0 and keeps the decoded song for the next time', async () => {
@@ -143,48 +204,59 @@ describe('playback transport', () => {
     expect(deck.paused).toBe(false);
     expect(deck.currentTime).toBeCloseTo(2, 6);
     expect(fake.isStarted()).toBe(false);
-    deck.advance(3);
+    run(3);
     // The kept player is ready: the hand-over happens at once, from the deck's place.
     transport.transpose(-1);
     expect(fake.players).toHaveLength(1);
     expect(fake.players[0].detune).toBe(-100);
-    expect(fake.audio.transport.seconds()).toBeCloseTo(5, 6);
+    expect(fake.audio.transport.seconds()).toBeCloseTo(5 + LEAD, 6);
+    run(LEAD);
     expect(deck.paused).toBe(true);
-    // Another song drops the player.
+    expect(fake.released).toEqual([]);
+    // Another song drops the player and frees the decoded audio of the first.
     transport.load(other);
     expect(fake.players[0].disposed).toBe(true);
+    expect(fake.released).toEqual(['blob:song']);
     expect(transport.get().currentTranspose).toBe(0);
   });
 
   it('a paused deck hands over paused at its place; play, seek and pause follow the song clock', async () => {
     const { transport, deck, fake, run } = await setUp();
-    deck.advance(4);
+    run(4);
     transport.pause();
     transport.transpose(1);
     fake.players[0].load();
     expect(fake.isStarted()).toBe(false);
-    expect(fake.audio.transport.seconds()).toBe(4);
+    expect(fake.audio.transport.seconds()).toBeCloseTo(4, 6);
+    expect(deck.paused).toBe(true);
     transport.seek(50);
     expect(transport.get().currentTime).toBe(10);
+    // A start sounds after the engine's lead; the song clock waits for it.
     transport.play();
     run(1);
-    expect(transport.get().currentTime).toBeCloseTo(11, 6);
+    expect(transport.get().currentTime).toBeCloseTo(11 - LEAD, 6);
     transport.pause();
     expect(transport.get().isPlaying).toBe(false);
     transport.transpose(-1);
-    expect(deck.currentTime).toBeCloseTo(11, 6);
+    expect(deck.currentTime).toBeCloseTo(11 - LEAD, 6);
     expect(deck.paused).toBe(true);
   });
 
-  it('keeps the song place across a speed change and stops at the song end', async () => {
+  it('goes straight on across speed changes, keeps the song place and stops at the song end', async () => {
     const { transport, fake, run } = await setUp();
     transport.transpose(1);
     fake.players[0].load();
     run(2);
+    const starts = fake.starts();
     transport.setPlaybackRate(2);
     expect(fake.players[0].rate).toBe(2);
     run(1);
     expect(transport.get().currentTime).toBeCloseTo(4, 6);
+    transport.setPlaybackRate(1.5);
+    run(2);
+    expect(transport.get().currentTime).toBeCloseTo(7, 6);
+    // No restart of the player, so no lead and no dip.
+    expect(fake.starts()).toBe(starts);
     run(9);
     expect(transport.get()).toMatchObject({ isPlaying: false, currentTime: 20, progress: 100 });
     transport.restart();
@@ -193,10 +265,10 @@ describe('playback transport', () => {
   });
 
   it('back to 0 before the player is ready leaves the deck playing untransposed', async () => {
-    const { transport, deck, fake } = await setUp();
+    const { transport, deck, fake, run } = await setUp();
     transport.transpose(1);
     transport.transpose(-1);
-    deck.advance(2);
+    run(2);
     fake.players[0].load();
     expect(deck.paused).toBe(false);
     expect(fake.isStarted()).toBe(false);

@@ -32,6 +32,8 @@ export interface MediaElementLike {
 
 // What it needs of the audio library adapter (audioLib.ts).
 export interface AudioLibraryLike {
+  /** Seconds from a transport start to the transposed player's first sound. */
+  readonly START_LEAD_SECONDS: number;
   transport: {
     isStarted(): boolean;
     start(fromSeconds: number): void;
@@ -43,6 +45,8 @@ export interface AudioLibraryLike {
   createTransposedPlayer(url: string, p: {
     playbackRate: number; gains: EqValues; volumeDb: number; onLoad: () => void; onError: (e: unknown) => void;
   }): TransposedPlayer;
+  /** Frees a song's decoded audio (the adapter keeps it for the song's next transposition). */
+  releaseSong(url: string): void;
   masterVolumeDb(): number;
   rampMasterVolume(db: number, seconds: number): void;
 }
@@ -68,6 +72,8 @@ export interface TransportDeps {
   onCrossfade?(event: 'placed' | 'incomingStarted' | 'done', item: LibraryNode, kind: CrossfadeKind): void;
   setInterval?(fn: () => void, ms: number): unknown;
   clearInterval?(handle: unknown): void;
+  setTimeout?(fn: () => void, ms: number): unknown;
+  clearTimeout?(handle: unknown): void;
 }
 
 export interface TransportState {
@@ -150,6 +156,8 @@ export function createTransport(deps: TransportDeps): Transport {
   const { audio } = deps;
   const every = deps.setInterval ?? ((fn: () => void, ms: number) => setInterval(fn, ms));
   const stopEvery = deps.clearInterval ?? ((h: unknown) => clearInterval(h as ReturnType<typeof setInterval>));
+  const after = deps.setTimeout ?? ((fn: () => void, ms: number) => setTimeout(fn, ms));
+  const cancel = deps.clearTimeout ?? ((h: unknown) => clearTimeout(h as ReturnType<typeof setTimeout>));
   let state: TransportState = { ...INITIAL };
   const listeners = new Set<() => void>();
   const decks: (MediaElementLike | null)[] = [null, null];
@@ -168,6 +176,8 @@ export function createTransport(deps: TransportDeps): Transport {
   let poll: unknown = null;
   let active: 0 | 1 = 0;
   let fade: Fade | null = null;
+  // Set from the hand-over's start until the transposed player sounds: the deck still plays.
+  let leadTimer: unknown = null;
 
   const set = (patch: Partial<TransportState>) => {
     state = { ...state, ...patch };
@@ -194,6 +204,9 @@ export function createTransport(deps: TransportDeps): Transport {
   const startPoll = () => {
     if (poll !== null) return;
     poll = every(() => {
+      const d = deck();
+      // Within the lead the deck's place, up to where the player will take over.
+      if (leadTimer !== null && d) { set({ isPlaying: true, ...shownAt(Math.min(d.currentTime, songPosition())) }); return; }
       const running = audio.transport.isStarted();
       const r = pollTransposed({ transpose: state.currentTranspose, transportStarted: running,
         transportPosition: audio.transport.seconds(), duration: state.duration, clock });
@@ -216,12 +229,29 @@ export function createTransport(deps: TransportDeps): Transport {
     poll = null;
   };
 
+  // The lead is over (or cut short by another command): the deck pauses, the player has the song.
+  const endLead = () => {
+    if (leadTimer === null) return;
+    cancel(leadTimer);
+    leadTimer = null;
+    deck()?.pause();
+  };
+
   const disposePlayer = () => {
+    if (leadTimer !== null) { cancel(leadTimer); leadTimer = null; }
     audio.transport.stop();
     player?.instance.dispose();
     player = null;
     path = 'deck';
     stopPoll();
+  };
+
+  // The song goes: the adapter's decoded copy of it with it.
+  const releaseUrl = () => {
+    if (!url) return;
+    audio.releaseSong(url);
+    deps.objectUrl.revoke(url);
+    url = null;
   };
 
   const tunePlayer = (from: number, to: number) => {
@@ -230,23 +260,44 @@ export function createTransport(deps: TransportDeps): Transport {
     if (needsGrainReset(from, to)) player.instance.setGrain(GRAIN_SIZE_SECONDS, GRAIN_OVERLAP_SECONDS);
   };
 
-  // Taken when the player is ready, from where the deck is then.
+  // Taken when the player is ready, from where the deck is then: the player sounds a lead
+  // after its start, from where the deck will be by then, and the deck plays on until that
+  // moment, so the song neither jumps back nor drops out.
   const handOver = () => {
     const d = deck();
     if (!d || !player?.ready || path !== 'waiting') return;
-    const plan = handOverToGranular({ deckPlaying: !d.paused, deckPosition: d.currentTime, rate: state.playbackRate });
+    const plan = handOverToGranular({ deckPlaying: !d.paused, deckPosition: d.currentTime, rate: state.playbackRate,
+      startLeadSeconds: audio.START_LEAD_SECONDS });
     clock = plan.clock;
     path = 'on';
     tunePlayer(0, state.currentTranspose);
     if (plan.startTransport) audio.transport.start(plan.transportFrom);
     else audio.transport.setSeconds(plan.transportFrom);
-    d.pause();
-    set({ isPlaying: plan.startTransport, ...shownAt(plan.transportFrom) });
+    if (plan.deckPausesAfter > 0) {
+      leadTimer = after(() => {
+        endLead();
+        set(shownAt(songPosition()));
+      }, plan.deckPausesAfter * 1000);
+      set({ isPlaying: true, ...shownAt(d.currentTime) });
+    } else {
+      d.pause();
+      set({ isPlaying: plan.startTransport, ...shownAt(plan.transportFrom) });
+    }
     startPoll();
   };
 
   const handBack = () => {
     const d = deck();
+    if (leadTimer !== null) {
+      // Back before the player sounded: the deck never stopped.
+      cancel(leadTimer);
+      leadTimer = null;
+      audio.transport.stop();
+      stopPoll();
+      path = 'deck';
+      if (d) set({ isPlaying: !d.paused, ...shownAt(d.currentTime) });
+      return;
+    }
     const r = handBackToDeck({ transportStarted: audio.transport.isStarted(), transportPosition: audio.transport.seconds(), clock });
     audio.transport.stop();
     stopPoll();
@@ -528,8 +579,7 @@ export function createTransport(deps: TransportDeps): Transport {
         el.removeAttribute('src');
         el.load();
       }
-      if (url) deps.objectUrl.revoke(url);
-      url = null;
+      releaseUrl();
       const rate = item?.path ? storedPlaybackRate(deps.fileInfo(item.path)) : 1;
       loadedPath = item?.path ?? null;
       set({ nowPlayingItem: item, isPlaying: false, currentTime: 0, duration: 0, progress: 0, currentTranspose: 0, playbackRate: rate, activeDeck: 0 });
@@ -582,7 +632,10 @@ export function createTransport(deps: TransportDeps): Transport {
         if (d && hasEnded(d)) { set({ isPlaying: false }); deps.onPause?.(); return; }
       }
       if (path === 'on') {
-        const pos = songPosition();
+        // Within the lead the deck is what was heard.
+        const d = deck();
+        const pos = leadTimer !== null && d ? d.currentTime : songPosition();
+        endLead();
         audio.transport.pause();
         placeTransport(pos);
         set({ isPlaying: false, ...shownAt(pos) });
@@ -596,6 +649,7 @@ export function createTransport(deps: TransportDeps): Transport {
       const d = deck();
       const target = seekTarget(percent, state.duration || (d?.duration ?? 0));
       if (!d || !target) return;
+      endLead();
       if (path === 'on') placeTransport(target.time);
       else d.currentTime = target.time;
       set({ currentTime: target.time, progress: target.progress });
@@ -603,6 +657,7 @@ export function createTransport(deps: TransportDeps): Transport {
 
     restart() {
       const d = deck();
+      endLead();
       if (path === 'on') placeTransport(0);
       else if (d) d.currentTime = 0;
       else return;
@@ -620,15 +675,17 @@ export function createTransport(deps: TransportDeps): Transport {
       if (d && d.playbackRate !== rate) d.playbackRate = rate;
       if (rate === state.playbackRate && clock.rate === rate) return;
       set({ playbackRate: rate });
+      if (path !== 'on') {
+        player?.instance.setPlaybackRate(rate);
+        clock = anchorClock(clock.transportAt, clock.songAt, rate);
+        return;
+      }
+      // The player re-anchors itself where it is and goes straight on at the new rate; the song
+      // clock does the same at the transport's reading, so time and end hold at the new speed.
+      const at = audio.transport.seconds();
+      const pos = songPositionAt(clock, at);
       player?.instance.setPlaybackRate(rate);
-      if (path !== 'on') { clock = anchorClock(clock.transportAt, clock.songAt, rate); return; }
-      // The transport is re-anchored at the song's place, so time and end agree at the new speed.
-      const pos = songPosition();
-      const running = audio.transport.isStarted();
-      if (running) audio.transport.pause();
-      audio.transport.setSeconds(pos);
-      clock = anchorClock(pos, pos, rate);
-      if (running) audio.transport.start(pos);
+      clock = anchorClock(at, pos, rate);
     },
 
     transpose(delta) {
@@ -734,8 +791,7 @@ export function createTransport(deps: TransportDeps): Transport {
       endFade();
       disposePlayer();
       detach.forEach((f) => f());
-      if (url) deps.objectUrl.revoke(url);
-      url = null;
+      releaseUrl();
       listeners.clear();
     },
   };

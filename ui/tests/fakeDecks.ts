@@ -50,6 +50,8 @@ export function fakeAudio() {
   let seconds = 0;
   const players: FakePlayer[] = [];
   const audio: AudioLibraryLike = {
+    // No start lead: the player sounds where the transport starts.
+    START_LEAD_SECONDS: 0,
     transport: {
       isStarted: () => started,
       start: (from) => { started = true; seconds = from; },
@@ -67,11 +69,14 @@ export function fakeAudio() {
         setPlaybackRate: (r: number) => { player.rate = r; },
         setVolumeDb: (db: number) => { player.volumeDb = db; },
         setFilterGains: () => {},
+        songSeconds: () => null,
+        durationSeconds: () => null,
         dispose: () => { player.disposed = true; },
       };
       players.push(player);
       return player;
     },
+    releaseSong: () => {},
     masterVolumeDb: () => 0,
     rampMasterVolume: () => {},
   };

@@ -58,6 +58,8 @@ export async function checkTransport(files: TransportCheckFiles): Promise<Record
   const handedOver = state().currentTime;
   result.handOverFrom = before;
   result.handOverAt = handedOver;
+  // The deck sounded until the transposed player took over at its place.
+  result.deckPausedAt = deck.currentTime;
   // The shown time runs on from the transport, without freezing or jumping ahead.
   const samples: number[] = [handedOver];
   const started = performance.now();

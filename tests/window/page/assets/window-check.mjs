@@ -5,6 +5,8 @@ import { contractCases } from '/assets/contract.mjs';
 const host = window.__LYROVA__;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const result = { early: window.__early, contract: [] };
+const violations = [];
+document.addEventListener('securitypolicyviolation', (e) => violations.push(`${e.violatedDirective} ${e.blockedURI}`));
 const step = (name) => { document.getElementById('status').textContent = name; };
 
 function wav(seconds) {
@@ -83,6 +85,14 @@ async function main() {
   } catch (e) {
     result.editor = { failed: String((e && e.message) || e) };
   }
+  step('transposition');
+  try {
+    const { runTransposeCheck } = await import('/assets/transpose-check.js');
+    result.transposition = await runTransposeCheck();
+  } catch (e) {
+    result.transposition = `error: ${(e && e.message) || e}`;
+  }
+  result.policyViolations = violations;
 
   for (const [name, run] of contractCases({ invoke: host.invoke, home, label: 'window' })) {
     step(name);

@@ -1,0 +1,89 @@
+// Transposition inside the real window, through the program's own audio adapter and
+// engine under the window's page policy: a tone rendered offline one semitone up (its peak
+// frequency), then a generated song played transposed in real time (the song clock runs at
+// one second per second from where it started, never behind it; a second transposition of
+// the same song starts from its kept audio). Built into the window-check pages.
+import { createTransposedPlayer, startAudioLibrary, transport } from '../../playback/audioLib';
+import { createStretchEngine } from '../../playback/audioEngine';
+// @ts-expect-error plain JavaScript shared with the end-to-end tests
+import { cents, peakHz } from '../../e2e/audioAnalysis.mjs';
+
+const RATE = 44100;
+const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
+
+function toneWav(seconds: number, hz: number): ArrayBuffer {
+  const count = Math.round(RATE * seconds);
+  const view = new DataView(new ArrayBuffer(44 + count * 2));
+  const text = (at: number, s: string) => [...s].forEach((c, i) => view.setUint8(at + i, c.charCodeAt(0)));
+  text(0, 'RIFF'); view.setUint32(4, 36 + count * 2, true); text(8, 'WAVE'); text(12, 'fmt ');
+  view.setUint32(16, 16, true); view.setUint16(20, 1, true); view.setUint16(22, 1, true);
+  view.setUint32(24, RATE, true); view.setUint32(28, RATE * 2, true); view.setUint16(32, 2, true);
+  view.setUint16(34, 16, true); text(36, 'data'); view.setUint32(40, count * 2, true);
+  for (let i = 0; i < count; i++) view.setInt16(44 + i * 2, Math.sin((2 * Math.PI * hz * i) / RATE) * 8000, true);
+  return view.buffer;
+}
+
+const describe = (e: unknown) => `error: ${(e as Error)?.message ?? e}`;
+
+async function offlinePeak(): Promise<number | string> {
+  try {
+    const ctx = new OfflineAudioContext(1, RATE * 3, RATE);
+    const buffer = ctx.createBuffer(1, RATE * 4, RATE);
+    const data = buffer.getChannelData(0);
+    for (let i = 0; i < data.length; i++) data[i] = 0.25 * Math.sin((2 * Math.PI * 440 * i) / RATE);
+    const engine = await createStretchEngine(ctx, buffer);
+    engine.node.connect(ctx.destination);
+    engine.schedule({ outputTime: 0, input: 0, rate: 1, semitones: 1, active: true });
+    await sleep(100);  // the schedule reaches the audio thread before rendering starts
+    const out = (await ctx.startRendering()).getChannelData(0);
+    const target = 440 * 2 ** (1 / 12);
+    return cents(peakHz(out.subarray(RATE, RATE * 2.5), RATE, target), target);
+  } catch (e) {
+    return describe(e);
+  }
+}
+
+function load(url: string, semitones: number) {
+  return new Promise<{ player: ReturnType<typeof createTransposedPlayer>; ms: number }>((resolve, reject) => {
+    const t0 = performance.now();
+    const player = createTransposedPlayer(url, {
+      playbackRate: 1, gains: { bass: 0, mid: 0, treble: 0 }, volumeDb: 0,
+      onLoad: () => resolve({ player, ms: performance.now() - t0 }),
+      onError: reject,
+    });
+    player.setDetune(semitones * 100);
+    setTimeout(() => reject(new Error('the transposed player never loaded')), 20000);
+  });
+}
+
+async function realTime() {
+  try {
+    await startAudioLibrary();
+    const url = URL.createObjectURL(new Blob([toneWav(8, 440)], { type: 'audio/wav' }));
+    const first = await load(url, 1);
+    transport.start(2);
+    const wall0 = performance.now();
+    let lowest = Infinity;
+    let song = 0;
+    while (performance.now() - wall0 < 10000 && transport.seconds() < 5) {
+      song = first.player.songSeconds() ?? -1;
+      lowest = Math.min(lowest, song, transport.seconds());
+      await sleep(50);
+    }
+    const wallSeconds = (performance.now() - wall0) / 1000;
+    const advanced = transport.seconds() - 2;
+    transport.pause();
+    first.player.dispose();
+    const second = await load(url, -2);
+    second.player.dispose();
+    transport.stop();
+    URL.revokeObjectURL(url);
+    return { loadMs: first.ms, secondLoadMs: second.ms, lowest, advanced, wallSeconds, songAtEnd: song };
+  } catch (e) {
+    return describe(e);
+  }
+}
+
+export async function runTransposeCheck() {
+  return { offlineCents: await offlinePeak(), realTime: await realTime() };
+}
