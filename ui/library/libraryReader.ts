@@ -3,8 +3,8 @@
 import { SELECT_MAIN_FOLDER_TITLE_PREFIX } from '../i18n/fixedTexts';
 import { text, type MessageTable } from '../i18n/translations';
 import { AUDIO_EXTENSIONS, LYRICS_EXTENSIONS } from '../shell/constants';
-import { readTextWithFallback } from '../shell/helpers';
-import { join, openDialog, readDir, type DirEntry } from '../shell/host';
+import { decodeTextWithFallback, readTextWithFallback } from '../shell/helpers';
+import { openDialog, readLibraryFolder, type LibraryFolderEntry } from '../shell/host';
 import type { LibraryNode } from '../shell/libraryTypes';
 
 export type LibraryMode = 'lyrics' | 'infra';
@@ -49,8 +49,8 @@ function matchedExtension(name: string, extensions: readonly string[]): string |
   return extensions.find((ext) => lower.endsWith(ext));
 }
 
-// Bounds the reads in flight: a library of thousands of files must not queue
-// thousands of host calls at once.
+// Bounds the calls in flight (one per folder, and a single read for a file the folder's
+// answer had no room for): a library of thousands of folders must not queue them all at once.
 export const MAX_READS_IN_FLIGHT = 24;
 
 function limiter(max: number) {
@@ -72,7 +72,7 @@ type Limit = ReturnType<typeof limiter>;
 
 async function readEntry(
   childPrefix: string,
-  entry: DirEntry,
+  entry: LibraryFolderEntry,
   extensions: readonly string[],
   withContent: boolean,
   limit: Limit,
@@ -99,7 +99,11 @@ async function readEntry(
   const node: LibraryNode = { name: name.slice(0, name.length - ext.length), type: 'file', path };
   if (withContent) {
     try {
-      node.content = await limit(() => readTextWithFallback(fullPath));
+      // The folder's answer carries the text, or the reason it could not be read; a file it had
+      // no room for (or did not count as kept) is read on its own.
+      if (entry.bytes) node.content = decodeTextWithFallback(entry.bytes, fullPath);
+      else if (entry.error !== undefined) throw entry.error;
+      else node.content = await limit(() => readTextWithFallback(fullPath));
     } catch (e) {
       console.error(`Could not read file ${fullPath}:`, e);
       node.content = unreadableFileNotice(name);
@@ -109,12 +113,10 @@ async function readEntry(
 }
 
 async function readFolder(folder: string, extensions: readonly string[], withContent: boolean, limit: Limit): Promise<LibraryNode[]> {
-  const entries = await limit(() => readDir(folder));
-  // One path join per folder gives the host's form of a child path; the names are appended to it.
-  const probe = 'x';
-  const childPrefix = (await limit(() => join(folder, probe))).slice(0, -probe.length);
+  // One call lists the folder with the texts; its prefix is the host's form of a child path.
+  const listing = await limit(() => readLibraryFolder(folder, withContent ? extensions : []));
   // Promise.all keeps the listing order for the stable sort.
-  const nodes = await Promise.all(entries.map((entry) => readEntry(childPrefix, entry, extensions, withContent, limit)));
+  const nodes = await Promise.all(listing.entries.map((entry) => readEntry(listing.prefix, entry, extensions, withContent, limit)));
   return sortSiblings(nodes.filter((n): n is LibraryNode => n !== null));
 }
 

@@ -59,15 +59,19 @@ const strictUtf8 = new TextDecoder('utf-8', { fatal: true });
 const turkishCodePage = new TextDecoder('windows-1254');
 
 // Strict UTF-8 (a leading byte-order mark dropped), else windows-1254, which maps every byte to
-// one character, so decoding never fails. Only a failed read rejects, with the host's error.
-export async function readTextWithFallback(path: string): Promise<string> {
-  const bytes = await readFile(path);
+// one character, so decoding never fails.
+export function decodeTextWithFallback(bytes: Uint8Array, path: string): string {
   try {
     return strictUtf8.decode(bytes);
   } catch {
     console.warn(`File "${path}" is not valid UTF-8. Falling back to windows-1254.`);
     return turkishCodePage.decode(bytes);
   }
+}
+
+// Only a failed read rejects, with the host's error.
+export async function readTextWithFallback(path: string): Promise<string> {
+  return decodeTextWithFallback(await readFile(path), path);
 }
 
 export function turkishLower(text: string): string {
