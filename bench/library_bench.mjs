@@ -111,6 +111,7 @@ async function windowChoosing(roots) {
     if (!existsSync(resultFile)) throw new Error(`the window ended with ${code} and no figures: ${stderr}`);
     const result = JSON.parse(readFileSync(resultFile, 'utf8'));
     if (result.error) throw new Error(result.error);
+    if (process.env.LYROVA_BENCH_DUMP) console.log(JSON.stringify(result));
     return result;
   } finally {
     wm?.kill();
@@ -154,8 +155,7 @@ async function bigFolderFigures(dir) {
   } finally { h.stop(); }
 }
 
-const work = mkdtempSync(join(tmpdir(), 'lyrova-library-bench-'));
-try {
+async function main(work) {
   const roots = [
     { label: '1,000 files', path: join(work, 'Lyrics 1000') },
     { label: '10,000 files', path: join(work, 'Lyrics 10000') },
@@ -163,8 +163,9 @@ try {
   generate(roots[0].path, 50, 20);
   generate(roots[1].path, 200, 50);
   const native = Object.fromEntries(roots.map((r) => [r.label, nativeWalk(r.path)]));
+  const only = process.env.LYROVA_BENCH_ONLY;  // "window" to measure the real window alone
   const inWindow = await windowChoosing(roots).catch((e) => { console.log(`real window: not measured (${e.message})`); return null; });
-  const inChromium = await chromiumChoosing(roots);
+  const inChromium = only === 'window' ? null : await chromiumChoosing(roots);
   console.log(`choosing a lyrics folder until its list is painted (median of ${runs}):`);
   for (const { label } of roots) {
     const n = native[label];
@@ -172,14 +173,24 @@ try {
     if (inWindow) {
       const w = median(inWindow[label]);
       print(`${label}: real window`, `${w.toFixed(0)} ms`, `${(w / n.ms).toFixed(1)}x native (goal 3x)`);
+      const parts = inWindow[`${label} breakdown`];
+      const at = (key) => median(parts.map((p) => p[key])).toFixed(0);
+      print(`${label}: real window, reading (${at('calls')} calls)`, `${at('firstCall')} to ${at('lastAnswer')} ms`, 'after the click');
     }
+    if (!inChromium) continue;
     const c = median(inChromium[label]);
     print(`${label}: chromium against the harness`, `${c.toFixed(0)} ms`, `${(c / n.ms).toFixed(1)}x native (goal 10x)`);
   }
+  if (only === 'window') return;
   const big = join(work, 'Big', 'Everything');
   mkdirSync(big, { recursive: true });
   for (let i = 0; i < 5000; i++) writeFileSync(join(big, `Song ${i}.txt`), `[G] ${i}\n`);
   await bigFolderFigures(big);
+}
+
+const work = mkdtempSync(join(tmpdir(), 'lyrova-library-bench-'));
+try {
+  await main(work);
 } finally {
   rmSync(work, { recursive: true, force: true });
 }

@@ -56,7 +56,7 @@ export class FakeHost implements HostBridge {
   home: string;
   localeValue: string | null;
   // The byte bound of one read_library_folder answer.
-  libraryTextBound = 4 * 1024 * 1024;
+  libraryTextBound = 2 * 1024 * 1024;
 
   constructor(options: FakeHostOptions = {}) {
     this.home = options.home ?? '/home/user';

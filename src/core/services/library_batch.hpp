@@ -26,7 +26,7 @@ namespace lyrova {
 
 inline constexpr const char* kReadLibraryFolderCommand = "read_library_folder";
 // Text bytes per answer; calls run in parallel, so this bounds what a folder of huge files can hold in memory.
-inline constexpr std::size_t kLibraryFolderTextBound = 4u * 1024 * 1024;
+inline constexpr std::size_t kLibraryFolderTextBound = 2u * 1024 * 1024;
 
 struct LibraryFolderEntry {
     enum Kind : unsigned char { Folder = 1, File = 2, Link = 4 };

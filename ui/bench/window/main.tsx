@@ -18,12 +18,26 @@ interface Request {
 
 const real = window.__LYROVA__ as HostBridge;
 const answers: string[] = [];
+// Each call of a choice, for the breakdown: [command, start, end] from the click.
+let calls: [string, number, number][] = [];
+let inFlight = 0;
+let lastAnswer = 0;
 setHostBridge({
   windowLabel: real.windowLabel,
   registerCallback: (fn, once) => real.registerCallback(fn, once),
   unregisterCallback: (id) => real.unregisterCallback(id),
-  invoke: (command, args, options) =>
-    command === 'plugin:dialog|open' && answers.length ? Promise.resolve(answers.shift()) : real.invoke(command, args, options),
+  invoke: async (command, args, options) => {
+    if (command === 'plugin:dialog|open' && answers.length) return answers.shift();
+    const started = performance.now();
+    inFlight++;
+    try {
+      return await real.invoke(command, args, options);
+    } finally {
+      inFlight--;
+      lastAnswer = performance.now();
+      calls.push([command, started, lastAnswer]);
+    }
+  },
 });
 
 async function writeResult(path: string, value: unknown): Promise<void> {
@@ -38,14 +52,27 @@ async function main(): Promise<void> {
     (await real.invoke('plugin:fs|read_file', { path: `${home}/window-bench-request.json` })) as ArrayBuffer)) as Request;
   createRoot(document.getElementById('root')!).render(<AppRoot />);
   await waitFor(() => document.querySelector('[data-layout="desktop"] .folder-select-btn'));
-  const result: Record<string, number[]> = {};
+  // The start-up load's calls are over before the first choice.
+  await waitFor(() => inFlight === 0 && performance.now() - lastAnswer > 500);
+  const result: Record<string, unknown> = {};
   try {
     for (const root of request.roots) {
-      result[root.label] = [];
+      const times: number[] = [];
+      const breakdown: Record<string, number>[] = [];
       for (let i = 0; i < request.runs; i++) {
         answers.push(root.path);
-        result[root.label].push(await timeChoosingFolder(document));
+        calls = [];
+        const clicked = performance.now();
+        times.push(await timeChoosingFolder(document));
+        const reads = calls.filter(([c]) => c === 'read_library_folder' || c === 'plugin:fs|read_file');
+        breakdown.push({
+          calls: reads.length,
+          firstCall: Math.min(...reads.map((c) => c[1])) - clicked,
+          lastAnswer: Math.max(...reads.map((c) => c[2])) - clicked,
+        });
       }
+      result[root.label] = times;
+      result[`${root.label} breakdown`] = breakdown;
     }
     await writeResult(`${home}/window-bench-result.json`, result);
   } catch (e) {
