@@ -6,6 +6,7 @@ import { AUDIO_EXTENSIONS, LYRICS_EXTENSIONS } from '../shell/constants';
 import { decodeTextWithFallback, readTextWithFallback } from '../shell/helpers';
 import { openDialog, readLibraryFolder, type LibraryFolderEntry } from '../shell/host';
 import type { LibraryNode } from '../shell/libraryTypes';
+import { prepareLibraryIndex } from './searchFilter';
 
 export type LibraryMode = 'lyrics' | 'infra';
 
@@ -170,7 +171,10 @@ export async function loadLibraryTree(mode: LibraryMode, deps: LoadLibraryTreeDe
   const ticket = deps.gate.begin(mode);
   try {
     const tree = await readLibraryTree(root, mode);
-    if (deps.gate.isLatest(mode, ticket)) deps.setTree(mode, tree);
+    if (!deps.gate.isLatest(mode, ticket)) return;
+    deps.setTree(mode, tree);
+    // Search and filter fold each name once per tree; that work waits until the list is drawn.
+    prepareLibraryIndex(tree);
   } catch (e) {
     console.error(`Error loading directory for ${mode}:`, e);
   }

@@ -142,9 +142,11 @@ export function DesktopApp() {
   const currentTree = currentTreeFor(mode, lyricsTree, infraTree);
   const sortedFullTree = useMemo(() => applySortOrders(currentTree, sortOrders), [currentTree, sortOrders]);
   const folderOnlyTree = useMemo(() => folderOnly(sortedFullTree), [sortedFullTree]);
-  const searchList = useMemo(() => searchResults(committedSearch, lyricsTree, infraTree), [committedSearch, lyricsTree, infraTree]);
-  const filterList = useMemo(() => filterResults(filterCriteria, lyricsTree, infraTree, fileInfos),
-    [filterCriteria, lyricsTree, infraTree, fileInfos]);
+  // Each list is made only while it is the one in force, so a newly read tree is drawn without them.
+  const searchList = useMemo(() => (committedSearch.trim() ? searchResults(committedSearch, lyricsTree, infraTree) : undefined),
+    [committedSearch, lyricsTree, infraTree]);
+  const filterList = useMemo(() => (isFilterActive ? filterResults(filterCriteria, lyricsTree, infraTree, fileInfos) : undefined),
+    [isFilterActive, filterCriteria, lyricsTree, infraTree, fileInfos]);
   const display = deriveDisplayList({
     committedSearch, isSearchPanelOpen, isFilterActive, listViewMode: settings.listViewMode,
     smartListView, smartListFolder, sortedFullTree, folderOnlyTree, searchResults: searchList, filterResults: filterList,

@@ -87,5 +87,10 @@ const SEARCH_FOLDS: Record<string, string> = { ç: 'c', ğ: 'g', ı: 'i', ö: 'o
 // Both I and İ end as i; circumflexes and other accents stay.
 export function foldForSearch(text: string | null | undefined): string {
   if (!text) return '';
-  return turkishLower(text).replace(/[çğıöşü]/g, (c) => SEARCH_FOLDS[c]);
+  return foldLowered(turkishLower(text));
+}
+
+// foldForSearch of a text already lower-cased by turkishLower.
+export function foldLowered(lowered: string): string {
+  return lowered.replace(/[çğıöşü]/g, (c) => SEARCH_FOLDS[c]);
 }
