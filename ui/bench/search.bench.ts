@@ -34,6 +34,6 @@ describe('10,000 names', () => {
 
 describe('prompter', () => {
   bench('one frame step', () => {
-    sink += prompterStep({ position: 100, previousTime: 0 }, 16, 1.5, { scrollTop: 100, scrollHeight: 20000, clientHeight: 800 }).position;
+    sink += prompterStep({ position: 100, previousTime: 0 }, 16, 1.5, { scrollTop: 100, scrollHeight: 20000, clientHeight: 800 }).frame.position;
   });
 });
