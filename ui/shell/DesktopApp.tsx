@@ -21,7 +21,7 @@ import {
   applyListStep, applySelectDecision, collapseOrToParent, decideItemSelect, expandOrEnter, setFolderOpen, stepDown,
   stepUp, toggleOpenFolder, type ListContext, type ListStep,
 } from '../library/navigation';
-import { findListRow, focusListRow, scheduleListFocus, scrollListRowIntoView } from '../library/navigationFocus';
+import { findListRow, focusListRow, scheduleListFocus, scrollListRowIntoView, wantListRow } from '../library/navigationFocus';
 import { createFileInfoStore, connectMirrorRebuild, saveFileInfo as storeFileInfo } from '../library/persistence/fileInfos';
 import {
   filterResults, headerInfoLineOf, searchMatches, searchResults, uniqueOptionsOf, type FilterCriteria,
@@ -185,6 +185,7 @@ export function DesktopApp() {
     setFocusRestoreTick((t) => t + 1);
     const target = plan.revealTarget;
     if (target) {
+      wantListRow(target.path);  // drawn before the first look, however long its list
       let found = false;
       for (const delay of MODE_SWITCH_REVEAL_DELAYS_MS) {
         setTimeout(() => {
