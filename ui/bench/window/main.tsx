@@ -64,7 +64,7 @@ async function main(): Promise<void> {
         calls = [];
         const clicked = performance.now();
         times.push(await timeChoosingFolder(document));
-        const reads = calls.filter(([c]) => c === 'read_library_folder' || c === 'plugin:fs|read_file');
+        const reads = calls.filter(([c]) => c === 'read_library_folder');
         breakdown.push({
           calls: reads.length,
           firstCall: Math.min(...reads.map((c) => c[1])) - clicked,
