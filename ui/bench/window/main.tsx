@@ -53,7 +53,7 @@ async function main(): Promise<void> {
   createRoot(document.getElementById('root')!).render(<AppRoot />);
   await waitFor(() => document.querySelector('[data-layout="desktop"] .folder-select-btn'));
   // The start-up load's calls are over before the first choice.
-  await waitFor(() => inFlight === 0 && performance.now() - lastAnswer > 500);
+  await waitFor(() => inFlight === 0 && lastAnswer > 0 && performance.now() - lastAnswer > 500);
   const result: Record<string, unknown> = {};
   try {
     for (const root of request.roots) {
