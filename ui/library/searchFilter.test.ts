@@ -1,8 +1,8 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 
 import type { FileInfo, LibraryNode } from '../shell/libraryTypes';
 import { foldForSearch } from '../shell/helpers';
-import { filterResults, headerInfoLineOf, libraryIndex, searchMatches, searchResults, uniqueOptionsOf } from './searchFilter';
+import { filterResults, headerInfoLineOf, libraryIndex, libraryIndexReady, prepareLibraryIndex, searchMatches, searchResults, uniqueOptionsOf } from './searchFilter';
 
 const file = (path: string): LibraryNode => ({ name: path.split('/').pop()!.replace(/\.[^.]*$/, ''), type: 'file', path });
 const folder = (path: string, children: LibraryNode[]): LibraryNode => ({ name: path.split('/').pop()!, type: 'folder', path, children });
@@ -110,5 +110,22 @@ describe('over names folded once per tree', () => {
   it('makes the index once per tree', () => {
     expect(libraryIndex(a)).toBe(libraryIndex(a));
     expect(libraryIndex(a).folded.slice(0, 2)).toEqual(walk(a).slice(0, 2).map((n) => foldForSearch(n.name)));
+  });
+});
+
+describe('making the index after the tree is drawn', () => {
+  it('folds in slices between tasks, and a search meanwhile finishes it at once', async () => {
+    const files = Array.from({ length: 2500 }, (_, i) => file(`/L/Big/Gül ${i}.txt`));
+    const tree = [folder('/L/Big', files)];
+    prepareLibraryIndex(tree);
+    // A search before the slices are done gives the whole answer.
+    expect(searchResults('gul 249', tree, []).items.map((n) => n.name)).toEqual(['Gül 249', ...Array.from({ length: 10 }, (_, i) => `Gül 249${i}`)].filter((n) => Number(n.slice(4)) < 2500));
+    const other = [folder('/L/Other', files.slice(0, 1500))];
+    prepareLibraryIndex(other);
+    expect(libraryIndexReady(other)).toBe(false);
+    await vi.waitFor(() => expect(libraryIndexReady(other)).toBe(true));
+    const index = libraryIndex(other);
+    expect(index.folded).toHaveLength(1500);
+    expect(index.folded[1499]).toBe('gul 1499');
   });
 });

@@ -44,28 +44,70 @@ export interface LibraryIndex {
 
 const indexes = new WeakMap<readonly LibraryNode[], LibraryIndex>();
 
-export function libraryIndex(tree: readonly LibraryNode[]): LibraryIndex {
-  let index = indexes.get(tree);
-  if (index) return index;
-  const files = filesOf(tree);
-  const lowered = files.map((f) => turkishLower(f.name));
-  const folded = lowered.map(foldLowered);
+// An index being made in slices: the names folded so far.
+interface IndexJob {
+  files: LibraryNode[];
+  lowered: string[];
+  folded: string[];
+}
+const jobs = new WeakMap<readonly LibraryNode[], IndexJob>();
+
+function foldSome(job: IndexJob, count: number): void {
+  const end = Math.min(job.files.length, job.lowered.length + count);
+  for (let i = job.lowered.length; i < end; i++) {
+    const lower = turkishLower(job.files[i].name);
+    job.lowered.push(lower);
+    job.folded.push(foldLowered(lower));
+  }
+}
+
+function finish(tree: readonly LibraryNode[], job: IndexJob): LibraryIndex {
+  foldSome(job, Infinity);
+  const { files } = job;
   const byName = files.map((_, i) => i).sort((a, b) => naturalOrder.compare(files[a].name, files[b].name));
   const order = new Int32Array(files.length);
   for (let k = 1; k < byName.length; k++) {
     const same = naturalOrder.compare(files[byName[k - 1]].name, files[byName[k]].name) === 0;
     order[byName[k]] = same ? order[byName[k - 1]] : k;
   }
-  index = { files, folded, lowered, order };
+  const index = { files, folded: job.folded, lowered: job.lowered, order };
+  jobs.delete(tree);
   indexes.set(tree, index);
   return index;
 }
 
-// Builds the index after the next frame, so that a freshly read tree is drawn first.
+const jobOf = (tree: readonly LibraryNode[]): IndexJob => {
+  let job = jobs.get(tree);
+  if (!job) jobs.set(tree, (job = { files: filesOf(tree), lowered: [], folded: [] }));
+  return job;
+};
+
+// The index of a tree, made now if it is not ready (or finished, when it is being made in slices).
+export function libraryIndex(tree: readonly LibraryNode[]): LibraryIndex {
+  return indexes.get(tree) ?? finish(tree, jobOf(tree));
+}
+
+export function libraryIndexReady(tree: readonly LibraryNode[]): boolean {
+  return indexes.has(tree);
+}
+
+// Names folded per slice, small enough that a slice never holds up a frame.
+export const INDEX_SLICE_NAMES = 1000;
+
+// Makes the index once the tree is drawn, a slice per task, so neither the first paint of a
+// freshly read library nor the scrolling after it waits for the folding of every name.
 export function prepareLibraryIndex(tree: readonly LibraryNode[]): void {
-  const build = () => setTimeout(() => libraryIndex(tree), 0);
-  if (typeof requestAnimationFrame === 'function') requestAnimationFrame(build);
-  else build();
+  if (indexes.has(tree)) return;
+  const step = () => {
+    if (indexes.has(tree)) return;
+    const job = jobOf(tree);
+    if (job.lowered.length < job.files.length) {
+      foldSome(job, INDEX_SLICE_NAMES);
+      setTimeout(step, 0);
+    } else finish(tree, job);
+  };
+  if (typeof requestAnimationFrame === 'function') requestAnimationFrame(() => setTimeout(step, 0));
+  else setTimeout(step, 0);
 }
 
 interface Hit {
