@@ -156,6 +156,10 @@ TEST(LibraryFolder, RefusesWhatTheFileSystemServiceRefuses) {
         EXPECT_EQ(a.kind, Answer::Kind::Error) << c.args.dump();
         EXPECT_EQ(a.error, c.error);
     }
+    // A NUL byte would cut the path short: refused, whatever the message.
+    Answer cut = host.call(kReadLibraryFolderCommand, {{"path", host.home / "lib" + std::string("\0/sub", 5)}});
+    EXPECT_EQ(cut.kind, Answer::Kind::Error);
+    EXPECT_TRUE(cut.bytes.empty());
     // The grant holds it for the main window of the program's own origin only.
     EXPECT_EQ(host.call(kReadLibraryFolderCommand, {{"path", host.home / "lib"}}, {}, {}, {}, "settings").error,
               "Command read_library_folder not allowed by ACL");

@@ -129,6 +129,8 @@ Answer readLibraryFolder(const Call& call, const Access& access, const UserFolde
     std::vector<std::string> extensions = extensionList(call);
     std::size_t room = byteBound(call);
     std::string folder = checkFsPath(folders, raw, access, false);
+    // The system calls would stop at a NUL byte and list another folder.
+    if (raw.find('\0') != std::string::npos) throw std::runtime_error("path must not contain NUL bytes");
     LibraryFolderListing listing;
     listing.prefix = joinPaths({raw, "x"});
     listing.prefix.pop_back();
