@@ -79,6 +79,26 @@ async function chromiumChoosing(roots) {
           out[label].push(await page.evaluate(timeChoosingFolder));
         }
       }
+      // With the last library shown: each keystroke in the search box until its work is done
+      // (the task after the input event), and the commit until the results are painted.
+      await page.locator('.main-panel').focus();
+      await page.keyboard.press('3');
+      await page.waitForSelector('.header-search-container.visible input');
+      await page.evaluate(() => {
+        window.__keys = [];
+        const input = document.querySelector('.header-search-container input');
+        input.addEventListener('keydown', () => { const t = performance.now(); setTimeout(() => window.__keys.push(performance.now() - t), 0); }, true);
+      });
+      for (const ch of 'song 4') await page.keyboard.press(ch === ' ' ? 'Space' : ch);
+      await page.waitForFunction(() => window.__keys.length === 6);
+      out.keystroke = await page.evaluate(() => window.__keys);
+      out.commit = [await page.evaluate(() => new Promise((r) => {
+        const t = performance.now();
+        const check = () => (document.querySelector('.search-results-header')
+          ? requestAnimationFrame(() => requestAnimationFrame(() => r(performance.now() - t))) : requestAnimationFrame(check));
+        document.querySelector('.header-search-container input').dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', code: 'Enter', bubbles: true }));
+        check();
+      }))];
       return out;
     });
   } finally { h.stop(); }
@@ -180,6 +200,10 @@ async function main(work) {
     if (!inChromium) continue;
     const c = median(inChromium[label]);
     print(`${label}: chromium against the harness`, `${c.toFixed(0)} ms`, `${(c / n.ms).toFixed(1)}x native (goal 10x)`);
+  }
+  if (inChromium) {
+    print('10,000 files: search box, one keystroke (chromium)', median(inChromium.keystroke).toFixed(1));
+    print('10,000 files: search commit to painted results (chromium)', median(inChromium.commit).toFixed(1));
   }
   if (only === 'window') return;
   const big = join(work, 'Big', 'Everything');
