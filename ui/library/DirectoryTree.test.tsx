@@ -261,7 +261,8 @@ describe('long lists', () => {
     ['a pinned row far away', 1000, { start: 0, end: 20 }, [900], true, [[true, 0, 80], [false, 80, 900], [true, 900, 901], [false, 901, 1000]]],
     ['a pinned row inside the window', 1000, { start: 0, end: 20 }, [5], true, [[true, 0, 80], [false, 80, 1000]]],
     ['the end of the list', 1000, { start: 980, end: 1000 }, [], true, [[false, 0, 940], [true, 940, 1000]]],
-    ['open folders: from the top down', 1000, { start: 500, end: 520 }, [800], false, [[true, 0, 560], [false, 560, 800], [true, 800, 801], [false, 801, 1000]]],
+    ['open folders: from the top down', 1000, { start: 500, end: 520 }, [], false, [[true, 0, 560], [false, 560, 1000]]],
+    ['open folders: down to a pinned row', 1000, { start: 0, end: 20 }, [800, 300], false, [[true, 0, 801], [false, 801, 1000]]],
   ])('%s', (_name, count, visible, pinned, uniform, expected) => {
     expect(rowSegments(count, visible, pinned, uniform).map((s) => [s.rows, s.start, s.end])).toEqual(expected);
   });

@@ -19,12 +19,14 @@ export interface VisibleRows {
 }
 
 // Rows [start, end) to draw and the gaps between them. Uniform lists (every row one row high)
-// get a window around the visible rows; a list holding open folders, whose rows have other
-// heights, is drawn from its top down to the visible end. Pinned rows are always drawn.
+// get a window around the visible rows and each pinned row on its own, its place held exactly
+// by the gaps. A list holding open folders, whose rows have other heights, is drawn from its
+// top down past the visible end and its pinned rows, so that every drawn row stands where it belongs.
 export function rowSegments(count: number, visible: VisibleRows, pinned: readonly number[], uniform: boolean): RowSegment[] {
   if (count <= WINDOW_MIN_ROWS) return count ? [{ rows: true, start: 0, end: count }] : [];
   const ranges: [number, number][] = [];
-  const end = Math.min(count, Math.max(visible.end + WINDOW_OVERSCAN_ROWS, WINDOW_FIRST_ROWS));
+  const lastPinned = uniform ? -1 : Math.max(-1, ...pinned.filter((i) => i < count));
+  const end = Math.min(count, Math.max(visible.end + WINDOW_OVERSCAN_ROWS, WINDOW_FIRST_ROWS, lastPinned + 1));
   ranges.push([uniform ? Math.max(0, Math.min(visible.start, count) - WINDOW_OVERSCAN_ROWS) : 0, end]);
   for (const i of pinned) if (i >= 0 && i < count) ranges.push([i, i + 1]);
   ranges.sort((a, b) => a[0] - b[0]);
