@@ -195,7 +195,7 @@ async function main(work) {
       print(`${label}: real window`, `${w.toFixed(0)} ms`, `${(w / n.ms).toFixed(1)}x native (goal 3x)`);
       const parts = inWindow[`${label} breakdown`];
       const at = (key) => median(parts.map((p) => p[key])).toFixed(0);
-      print(`${label}: real window, folder calls (${at('calls')})`, `${at('firstCall')} to ${at('lastAnswer')} ms`, 'after the click');
+      if (parts) print(`${label}: real window, folder calls (${at('calls')})`, `${at('firstCall')} to ${at('lastAnswer')} ms`, 'after the click');
     }
     if (!inChromium) continue;
     const c = median(inChromium[label]);
