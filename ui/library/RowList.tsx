@@ -10,7 +10,8 @@ const EMPTY: readonly string[] = Object.freeze([]);
 export function pinsWithin(path: string, pins: readonly string[]): readonly string[] {
   if (!pins.length) return EMPTY;
   const inside = pins.filter((p) => p === path || p.startsWith(`${path}/`));
-  return inside.length ? inside : EMPTY;
+  // The same list when all of it lies inside, so memoised rows on the way keep their props.
+  return inside.length === pins.length ? pins : inside.length ? inside : EMPTY;
 }
 
 export interface RowListProps {
