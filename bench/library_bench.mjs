@@ -171,6 +171,26 @@ async function bigFolderFigures(dir) {
       await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
       const m1 = await page.evaluate(() => performance.now());
       print('5,000-file folder: one arrow step (with the key round trip)', ((m1 - m0) / moves).toFixed(1));
+      // The page's own share: from the key event to the moved selection in the document.
+      const steps = await page.evaluate((count) => new Promise((resolve) => {
+        const times = [];
+        const selectedPath = () => document.querySelector('.search-results-list .selected')?.closest('[data-path]')?.getAttribute('data-path');
+        const step = () => {
+          if (times.length === count) return resolve(times);
+          const before = selectedPath();
+          const started = performance.now();
+          const observer = new MutationObserver(() => {
+            if (selectedPath() === before) return;
+            observer.disconnect();
+            times.push(performance.now() - started);
+            setTimeout(step, 0);
+          });
+          observer.observe(document.querySelector('.search-results-list'), { subtree: true, attributes: true, childList: true });
+          (document.activeElement ?? document.body).dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowDown', code: 'ArrowDown', bubbles: true }));
+        };
+        step();
+      }), moves);
+      print('5,000-file folder: one arrow step (key event to the moved selection)', median(steps).toFixed(1));
     });
   } finally { h.stop(); }
 }
