@@ -59,15 +59,19 @@ const strictUtf8 = new TextDecoder('utf-8', { fatal: true });
 const turkishCodePage = new TextDecoder('windows-1254');
 
 // Strict UTF-8 (a leading byte-order mark dropped), else windows-1254, which maps every byte to
-// one character, so decoding never fails. Only a failed read rejects, with the host's error.
-export async function readTextWithFallback(path: string): Promise<string> {
-  const bytes = await readFile(path);
+// one character, so decoding never fails.
+export function decodeTextWithFallback(bytes: Uint8Array, path: string): string {
   try {
     return strictUtf8.decode(bytes);
   } catch {
     console.warn(`File "${path}" is not valid UTF-8. Falling back to windows-1254.`);
     return turkishCodePage.decode(bytes);
   }
+}
+
+// Only a failed read rejects, with the host's error.
+export async function readTextWithFallback(path: string): Promise<string> {
+  return decodeTextWithFallback(await readFile(path), path);
 }
 
 export function turkishLower(text: string): string {
@@ -83,5 +87,10 @@ const SEARCH_FOLDS: Record<string, string> = { ç: 'c', ğ: 'g', ı: 'i', ö: 'o
 // Both I and İ end as i; circumflexes and other accents stay.
 export function foldForSearch(text: string | null | undefined): string {
   if (!text) return '';
-  return turkishLower(text).replace(/[çğıöşü]/g, (c) => SEARCH_FOLDS[c]);
+  return foldLowered(turkishLower(text));
+}
+
+// foldForSearch of a text already lower-cased by turkishLower.
+export function foldLowered(lowered: string): string {
+  return lowered.replace(/[çğıöşü]/g, (c) => SEARCH_FOLDS[c]);
 }

@@ -19,11 +19,11 @@ import {
   applyListStep, applySelectDecision, collapseOrToParent, decideItemSelect, expandOrEnter, setFolderOpen, stepDown, stepUp,
   toggleOpenFolder, type ListContext, type ListStep,
 } from '../library/navigation';
-import { findListRow, focusListRow, scrollListRowIntoView } from '../library/navigationFocus';
+import { findListRow, focusListRow, scrollListRowIntoView, wantListRow } from '../library/navigationFocus';
 import { saveFileInfo, type FileInfoStore } from '../library/persistence/fileInfos';
 import { updateMirrorSettings } from '../library/persistence/mirrorQueue';
 import { filterResults, searchMatches, searchResults, type FilterCriteria } from '../library/searchFilter';
-import { NO_SEARCH, searchOrFilterInForce, type SearchStore } from '../library/searchStore';
+import { NO_SEARCH, searchInForce, searchOrFilterInForce, type SearchStore } from '../library/searchStore';
 import { applySortOrders } from '../library/sortOrders';
 import type { LyricsStore } from '../lyrics/lyricsStore';
 import { startAudioLibrary } from '../playback/audioLib';
@@ -57,8 +57,8 @@ export interface DesktopView {
   currentTree: LibraryNode[];
   sortedFullTree: LibraryNode[];
   display: DisplayList;
-  searchList: ResultList;
-  filterList: ResultList;
+  searchList: ResultList | undefined;
+  filterList: ResultList | undefined;
   isSearchOrFilterActive: boolean;
   smartView: boolean;
   playingItem: LibraryNode | null;
@@ -85,7 +85,7 @@ export function createDesktopModel(stores: DesktopStores, dom: DesktopDom) {
   const displayOf = memoByInputs((
     committedSearch: string, isSearchPanelOpen: boolean, isFilterActive: boolean, listViewMode: string,
     smartListView: SmartListView, smartListFolder: LibraryNode | null,
-    sortedFullTree: LibraryNode[], folderOnlyTree: LibraryNode[], searchList: ResultList, filterList: ResultList,
+    sortedFullTree: LibraryNode[], folderOnlyTree: LibraryNode[], searchList: ResultList | undefined, filterList: ResultList | undefined,
   ) => deriveDisplayList({ committedSearch, isSearchPanelOpen, isFilterActive, listViewMode, smartListView, smartListFolder,
     sortedFullTree, folderOnlyTree, searchResults: searchList, filterResults: filterList }));
 
@@ -96,8 +96,9 @@ export function createDesktopModel(stores: DesktopStores, dom: DesktopDom) {
     const tr = transport.get();
     const currentTree = currentTreeFor(lib.mode, lib.lyricsTree, lib.infraTree);
     const sortedFullTree = sorted(currentTree, lib.sortOrders);
-    const searchList = searchListOf(se.committedSearch, lib.lyricsTree, lib.infraTree);
-    const filterList = filterListOf(se.filterCriteria, lib.lyricsTree, lib.infraTree, fileInfos.get());
+    // Each list is made only while it is the one in force, so a newly read tree is drawn without them.
+    const searchList = searchInForce(se) ? searchListOf(se.committedSearch, lib.lyricsTree, lib.infraTree) : undefined;
+    const filterList = se.isFilterActive ? filterListOf(se.filterCriteria, lib.lyricsTree, lib.infraTree, fileInfos.get()) : undefined;
     const display = displayOf(se.committedSearch, se.isSearchPanelOpen, se.isFilterActive, st.listViewMode, lib.smartListView,
       lib.smartListFolder, sortedFullTree, foldersOf(sortedFullTree), searchList, filterList);
     const locked = lyrics.get().lockedLyricsItem;
@@ -155,6 +156,7 @@ export function createDesktopModel(stores: DesktopStores, dom: DesktopDom) {
     }));
     const target = plan.revealTarget;
     if (!target) return;
+    wantListRow(target.path);  // drawn before the first look, however long its list
     // The switched list draws its rows later: the first attempt that finds the row wins.
     let found = false;
     for (const delay of MODE_SWITCH_REVEAL_DELAYS_MS) {

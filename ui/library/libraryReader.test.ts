@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { translationsFor } from '../i18n/translations';
-import { setHostBridge, type InvokeArgs, type InvokeOptions } from '../platform/host';
+import { setHostBridge, type DirEntry } from '../platform/host';
 import type { LibraryNode } from '../core/libraryTypes';
 import { FakeHost } from '../tests/fakeHost';
 import {
@@ -90,13 +90,46 @@ describe('readLibraryTree', () => {
     expect(names(await readLibraryTree('/r', mode))).toEqual(expected);
   });
 
-  it('reads lyrics text with the encoding fallback and none for songs', async () => {
-    host.addFile('/l/a.txt', 'Söz\r\n  ').addFile('/l/b.txt', [0xfd]).addFile('/m/s.mp3', 'bytes');
+  it('reads lyrics text with the encoding fallback and none for songs, one call per folder', async () => {
+    host.addFile('/l/a.txt', 'Söz\r\n  ').addFile('/l/b.txt', [0xfd]).addFile('/l/Sub/c.txt', 'c').addFile('/m/s.mp3', 'bytes');
     const lyrics = await readLibraryTree('/l', 'lyrics');
-    expect(lyrics.map((n) => n.content)).toEqual(['Söz\r\n  ', 'ı']);
+    expect(lyrics.map((n) => n.content)).toEqual([undefined, 'Söz\r\n  ', 'ı']);
+    expect(lyrics[0].children?.[0].content).toBe('c');
+    expect(warn).toHaveBeenCalledWith('File "/l/b.txt" is not valid UTF-8. Falling back to windows-1254.');
     const songs = await readLibraryTree('/m', 'infra');
     expect(songs[0]).toEqual({ name: 's', type: 'file', path: '/m/s.mp3' });
-    expect(host.calls.filter((c) => c.command === 'plugin:fs|read_file').map((c) => c.args.path)).toEqual(['/l/a.txt', '/l/b.txt']);
+    expect(host.calls.map((c) => [c.command, c.args.path, c.args.extensions])).toEqual([
+      ['read_library_folder', '/l', ['.txt']], ['read_library_folder', '/l/Sub', ['.txt']], ['read_library_folder', '/m', []]]);
+  });
+
+  it('reads a file past the answer\'s byte bound on its own, with the same outcome', async () => {
+    host.libraryTextBound = 8;
+    host.addFile('/l/big.txt', 'a text longer than eight bytes').addFile('/l/small.txt', 'small').addFile('/l/gone.txt', 'too big, then gone');
+    // Gone by the time it is read on its own.
+    const readAlone = (path: string) => host.calls.some((c) => c.command === 'plugin:fs|read_file' && c.args.path === path);
+    host.failWhen('plugin:fs|read_file', (a) => (a.path === '/l/gone.txt' && readAlone(a.path) ? 'failed to open file /l/gone.txt: No such file or directory' : null));
+    const tree = await readLibraryTree('/l', 'lyrics');
+    expect(tree.map((n) => [n.name, n.content])).toEqual([
+      ['big', 'a text longer than eight bytes'], ['gone', unreadableFileNotice('gone.txt')], ['small', 'small']]);
+    expect(host.calls.filter((c) => c.command === 'plugin:fs|read_file').map((c) => c.args.path).sort()).toEqual(['/l/big.txt', '/l/gone.txt']);
+    expect(error).toHaveBeenCalledWith('Could not read file /l/gone.txt:', 'failed to open file /l/gone.txt: No such file or directory');
+  });
+
+  it('skips a folder that vanishes after its parent was listed, and keeps a file that vanished with the notice', async () => {
+    host.addFile('/l/Gone/a.txt', 'a').addFile('/l/Kept/b.txt', 'b').addFile('/l/late.txt', 'late');
+    host.failWhen('read_library_folder', (a) => {
+      if (a.path === '/l/Gone') {
+        host.files.delete('/l/Gone/a.txt');
+        host.folders.delete('/l/Gone');
+      }
+      return null;
+    });
+    host.failWhen('plugin:fs|read_file', (a) => (a.path === '/l/late.txt' ? 'failed to open file /l/late.txt: No such file or directory' : null));
+    const tree = await readLibraryTree('/l', 'lyrics');
+    expect(shape(tree)).toEqual([['Kept', ['b']], 'late']);
+    expect(tree[1].content).toBe(unreadableFileNotice('late.txt'));
+    expect(warn).toHaveBeenCalledWith('Skipping folder that cannot be listed /l/Gone:', 'failed to read directory /l/Gone');
+    expect(error).toHaveBeenCalledWith('Could not read file /l/late.txt:', 'failed to open file /l/late.txt: No such file or directory');
   });
 
   it('reads the text of every kept file when the extension list holds .txt', async () => {
@@ -168,21 +201,16 @@ describe('readLibraryTree', () => {
 // Backslash paths from the path service, and symbolic links, which the plain fake never reports.
 class WindowsLikeHost extends FakeHost {
   links = new Map<string, string[]>();
-  override async invoke(command: string, args: InvokeArgs = {}, options?: InvokeOptions): Promise<unknown> {
-    const a = args as Record<string, unknown>;
-    if (command === 'plugin:path|join') return (a.paths as string[]).join('\\');
-    if (command === 'plugin:fs|read_dir' || command === 'plugin:fs|read_file') {
-      const path = String(a.path).replace(/\\/g, '/');
-      const answer = await super.invoke(command, { ...a, path }, options);
-      if (command === 'plugin:fs|read_dir') {
-        const links = this.links.get(path) ?? [];
-        const entries = (answer as { name: string; isDirectory: boolean; isFile: boolean; isSymlink: boolean }[])
-          .filter((e) => !links.includes(e.name));
-        return [...entries, ...links.map((name) => ({ name, isDirectory: false, isFile: false, isSymlink: true }))];
-      }
-      return answer;
-    }
-    return super.invoke(command, args, options);
+  protected override hostPath(path: string): string {
+    return path.replace(/\\/g, '/');
+  }
+  protected override joinPaths(parts: readonly string[]): string {
+    return parts.join('\\');
+  }
+  protected override entriesOf(dir: string): DirEntry[] {
+    const links = this.links.get(dir) ?? [];
+    const entries = super.entriesOf(dir).filter((e) => !links.includes(e.name));
+    return [...entries, ...links.map((name) => ({ name, isDirectory: false, isFile: false, isSymlink: true }))];
   }
 }
 
@@ -204,7 +232,7 @@ describe('readLibraryTree with platform separators and links', () => {
     const tree = await readLibraryTree('/L', 'lyrics');
     expect(shape(tree)).toEqual([['Target', ['t']], 'link', 'own']);
     expect(tree.find((n) => n.name === 'link')?.content).toBe('linked text');
-    expect(h.calls.some((c) => c.command === 'plugin:fs|read_dir' && String(c.args.path).includes('Linked'))).toBe(false);
+    expect(h.calls.some((c) => String(c.args.path).includes('Linked'))).toBe(false);
   });
 });
 

@@ -3,9 +3,10 @@
 import { SELECT_MAIN_FOLDER_TITLE_PREFIX } from '../i18n/fixedTexts';
 import { text, type MessageTable } from '../i18n/translations';
 import { AUDIO_EXTENSIONS, LYRICS_EXTENSIONS } from '../core/constants';
-import { readTextWithFallback } from '../core/helpers';
-import { join, openDialog, readDir, type DirEntry } from '../platform/host';
+import { decodeTextWithFallback, readTextWithFallback } from '../core/helpers';
+import { openDialog, readLibraryFolder, type LibraryFolderEntry } from '../platform/host';
 import type { LibraryNode } from '../core/libraryTypes';
+import { prepareLibraryIndex } from './searchFilter';
 
 export type LibraryMode = 'lyrics' | 'infra';
 
@@ -49,9 +50,9 @@ function matchedExtension(name: string, extensions: readonly string[]): string |
   return extensions.find((ext) => lower.endsWith(ext));
 }
 
-// Bounds the reads in flight: a library of thousands of files must not queue
-// thousands of host calls at once.
-export const MAX_READS_IN_FLIGHT = 24;
+// Bounds the calls in flight (one per folder, and a single read for a file the folder's
+// answer had no room for): a library of thousands of folders must not queue them all at once.
+export const MAX_READS_IN_FLIGHT = 32;
 
 function limiter(max: number) {
   let active = 0;
@@ -70,51 +71,66 @@ function limiter(max: number) {
 
 type Limit = ReturnType<typeof limiter>;
 
-async function readEntry(
+async function readSubFolder(fullPath: string, name: string, path: string, extensions: readonly string[], withContent: boolean,
+  limit: Limit): Promise<LibraryNode | null> {
+  let children: LibraryNode[];
+  try {
+    children = await readFolder(fullPath, extensions, withContent, limit);
+  } catch (e) {
+    // Only the root's listing fails the read; an unreadable sub-folder is left out.
+    console.warn(`Skipping folder that cannot be listed ${fullPath}:`, e);
+    return null;
+  }
+  return children.length ? { name, type: 'folder', path, children } : null;
+}
+
+function unreadable(node: LibraryNode, fullPath: string, fileName: string, e: unknown): LibraryNode {
+  console.error(`Could not read file ${fullPath}:`, e);
+  node.content = unreadableFileNotice(fileName);
+  return node;
+}
+
+async function readAlone(node: LibraryNode, fullPath: string, fileName: string, limit: Limit): Promise<LibraryNode> {
+  try {
+    node.content = await limit(() => readTextWithFallback(fullPath));
+    return node;
+  } catch (e) {
+    return unreadable(node, fullPath, fileName, e);
+  }
+}
+
+// The node of one entry, at once when the folder's answer holds all it needs; a sub-folder, or
+// a file the answer had no room for (or did not count as kept), is read with its own calls.
+function readEntry(
   childPrefix: string,
-  entry: DirEntry,
+  entry: LibraryFolderEntry,
   extensions: readonly string[],
   withContent: boolean,
   limit: Limit,
-): Promise<LibraryNode | null> {
+): LibraryNode | null | Promise<LibraryNode | null> {
   const name = entry.name;
   if (!name || name.startsWith('.')) return null;
   const fullPath = childPrefix + name;
   const path = slashes(fullPath);
   // A link is never followed into a folder; a linked file counts by its name.
-  if (entry.isDirectory && !entry.isSymlink) {
-    let children: LibraryNode[];
-    try {
-      children = await readFolder(fullPath, extensions, withContent, limit);
-    } catch (e) {
-      // Only the root's listing fails the read; an unreadable sub-folder is left out.
-      console.warn(`Skipping folder that cannot be listed ${fullPath}:`, e);
-      return null;
-    }
-    return children.length ? { name, type: 'folder', path, children } : null;
-  }
+  if (entry.isDirectory && !entry.isSymlink) return readSubFolder(fullPath, name, path, extensions, withContent, limit);
   if (entry.isDirectory) return null;
   const ext = matchedExtension(name, extensions);
   if (ext === undefined) return null;
   const node: LibraryNode = { name: name.slice(0, name.length - ext.length), type: 'file', path };
-  if (withContent) {
-    try {
-      node.content = await limit(() => readTextWithFallback(fullPath));
-    } catch (e) {
-      console.error(`Could not read file ${fullPath}:`, e);
-      node.content = unreadableFileNotice(name);
-    }
-  }
+  if (!withContent) return node;
+  if (entry.error !== undefined) return unreadable(node, fullPath, name, entry.error);
+  if (!entry.bytes) return readAlone(node, fullPath, name, limit);
+  node.content = decodeTextWithFallback(entry.bytes, fullPath);
   return node;
 }
 
 async function readFolder(folder: string, extensions: readonly string[], withContent: boolean, limit: Limit): Promise<LibraryNode[]> {
-  const entries = await limit(() => readDir(folder));
-  // One path join per folder gives the host's form of a child path; the names are appended to it.
-  const probe = 'x';
-  const childPrefix = (await limit(() => join(folder, probe))).slice(0, -probe.length);
+  // One call lists the folder with the texts; its prefix is the host's form of a child path.
+  const listing = await limit(() => readLibraryFolder(folder, withContent ? extensions : []));
+  const slots = listing.entries.map((entry) => readEntry(listing.prefix, entry, extensions, withContent, limit));
   // Promise.all keeps the listing order for the stable sort.
-  const nodes = await Promise.all(entries.map((entry) => readEntry(childPrefix, entry, extensions, withContent, limit)));
+  const nodes = slots.some((s) => s instanceof Promise) ? await Promise.all(slots) : (slots as (LibraryNode | null)[]);
   return sortSiblings(nodes.filter((n): n is LibraryNode => n !== null));
 }
 
@@ -155,7 +171,10 @@ export async function loadLibraryTree(mode: LibraryMode, deps: LoadLibraryTreeDe
   const ticket = deps.gate.begin(mode);
   try {
     const tree = await readLibraryTree(root, mode);
-    if (deps.gate.isLatest(mode, ticket)) deps.setTree(mode, tree);
+    if (!deps.gate.isLatest(mode, ticket)) return;
+    deps.setTree(mode, tree);
+    // Search and filter fold each name once per tree; that work waits until the list is drawn.
+    prepareLibraryIndex(tree);
   } catch (e) {
     console.error(`Error loading directory for ${mode}:`, e);
   }
