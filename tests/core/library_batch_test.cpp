@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "core/path_safety.hpp"
 #include "host_test_support.hpp"
 
 using namespace lyrova;
@@ -59,7 +60,7 @@ TEST(LibraryFolder, ListsEveryEntryAndCarriesTheKeptTexts) {
         {".hidden.txt", E::File, E::NotAsked, ""},
         {"song.mp3", E::File, E::NotAsked, ""},
         {"empty.txt", E::File, E::Included, ""},
-        {"\xff\xfe-cp1254.txt", E::File, E::Included, std::string("\xfd\xfe", 2)},
+        {encodeFileName("\xff\xfe-cp1254.txt"), E::File, E::Included, std::string("\xfd\xfe", 2)},  // escaped like read_dir's
         {"linked.txt", E::Link, E::Included, "through the link"},  // a linked file counts by its name
         {"SubLink", E::Link, E::NotAsked, ""},                     // a link to a folder is not followed
     };
@@ -72,6 +73,38 @@ TEST(LibraryFolder, ListsEveryEntryAndCarriesTheKeptTexts) {
     }
     // Without extensions it is a plain listing.
     for (const auto& e : listed(host, {{"path", lib}}).entries) EXPECT_EQ(e.text, E::NotAsked) << e.name;
+}
+
+TEST(LibraryFolder, NamesOfAnyBytesAreEscapedAndOpenAgain) {
+    TestHost host;
+    std::string lib = host.home / "lib";
+    // Not UTF-8, our own escape range, and a backslash, which is an ordinary character here.
+    const std::vector<std::string> folders = {"\xff\xfe-folder", "own-\xf4\x8f\xb9\x81", "back\\slash"};
+    for (const auto& name : folders) {
+        std::filesystem::create_directories(lib + "/" + name);
+        writeFileBytes(lib + "/" + name + "/\xe7-inside.txt", "text of " + name);
+    }
+    LibraryFolderListing top = listed(host, {{"path", lib}, {"extensions", {".txt"}}});
+    ASSERT_EQ(top.entries.size(), folders.size());
+    for (const auto& name : folders) {
+        SCOPED_TRACE(name);
+        std::string shown = encodeFileName(name);
+        auto entries = byName(top);
+        ASSERT_EQ(entries.count(shown), 1u);
+        EXPECT_EQ(entries[shown].kind, E::Folder);
+        EXPECT_NO_THROW((void)json(shown).dump());
+        // The page joins the prefix and the name it was given; that path lists the folder again.
+        std::string path = top.prefix + shown;
+        LibraryFolderListing inner = listed(host, {{"path", path}, {"extensions", {".txt"}}});
+        ASSERT_EQ(inner.entries.size(), 1u);
+        EXPECT_EQ(inner.entries[0].name, encodeFileName("\xe7-inside.txt"));
+        EXPECT_EQ(inner.entries[0].text, E::Included);
+        EXPECT_EQ(inner.entries[0].payload, "text of " + name);
+        // And the single read of a file past the bound finds it by the same name.
+        Answer alone = host.call("plugin:fs|read_file", {{"path", inner.prefix + inner.entries[0].name}});
+        ASSERT_EQ(alone.kind, Answer::Kind::Bytes) << alone.error;
+        EXPECT_EQ(alone.bytes, "text of " + name);
+    }
 }
 
 TEST(LibraryFolder, ThePrefixIsWhatTheJoinGives) {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/path_safety.hpp"
 #include "core/services/services.hpp"
 
 namespace lyrova {
@@ -128,9 +129,8 @@ Answer readLibraryFolder(const Call& call, const Access& access, const UserFolde
     std::string raw = requireString(call, "path");
     std::vector<std::string> extensions = extensionList(call);
     std::size_t room = byteBound(call);
+    // The checks refuse a NUL byte first and decode the escaped bytes of a name, as read_dir's do.
     std::string folder = checkFsPath(folders, raw, access, false);
-    // The system calls would stop at a NUL byte and list another folder.
-    if (raw.find('\0') != std::string::npos) throw std::runtime_error("path must not contain NUL bytes");
     LibraryFolderListing listing;
     listing.prefix = joinPaths({raw, "x"});
     listing.prefix.pop_back();
@@ -152,7 +152,7 @@ Answer readLibraryFolder(const Call& call, const Access& access, const UserFolde
             std::string child = childBase + name;
             std::string checked;
             try {
-                checked = checkFsPath(folders, child, access, false);
+                checked = checkFsPath(folders, encodeFileName(child), access, false);
             } catch (const std::exception& refused) {
                 entry.text = LibraryFolderEntry::Unreadable;
                 entry.payload = refused.what();
@@ -162,7 +162,8 @@ Answer readLibraryFolder(const Call& call, const Access& access, const UserFolde
                 if (entry.text == LibraryFolderEntry::Included) room -= entry.payload.size();
             }
         }
-        entry.name = std::move(name);
+        // Any bytes: a name that is not UTF-8 is escaped like read_dir's, so the page can open it again.
+        entry.name = encodeFileName(name);
         listing.entries.push_back(std::move(entry));
     }
     closedir(dir);
