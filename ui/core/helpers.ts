@@ -1,5 +1,5 @@
 // Pure helpers every feature uses, plus the one lyrics reader with its encoding fallback.
-import { readFile } from '../platform/host';
+import { osType, readFile } from '../platform/host';
 import type { LibraryNode } from './libraryTypes';
 
 const MIME_TYPES = new Map<string, string>([
@@ -30,7 +30,22 @@ export function findNodeByPath(nodes: readonly LibraryNode[], path: string): Lib
   return null;
 }
 
-const slashes = (p: string) => p.replace(/\\/g, '/');
+// True on a Windows host; a page without the operating-system values counts as elsewhere.
+export function hostIsWindows(readOsType: () => string = osType): boolean {
+  try {
+    return readOsType() === 'windows';
+  } catch {
+    return false;
+  }
+}
+
+// A host path in the library's "/" form: only on Windows is "\\" a separator; elsewhere it is
+// an ordinary character of a name and stays, or a folder named "a\\b" would get a wrong path.
+export function libraryPathOf(hostPath: string, windows: boolean = hostIsWindows()): string {
+  return windows ? hostPath.replace(/\\/g, '/') : hostPath;
+}
+
+const slashes = (p: string) => libraryPathOf(p);
 
 // A stored root in "/" form without trailing separators, so that a drive root such as E:\
 // still counts as the root of E:/x.mp3. Empty text counts as no root.

@@ -215,12 +215,29 @@ class WindowsLikeHost extends FakeHost {
 }
 
 describe('readLibraryTree with platform separators and links', () => {
-  it('writes paths with "/" whatever the separators', async () => {
+  const setOs = (os_type: string | undefined) => {
+    if (os_type === undefined) delete (window as { __LYROVA_OS__?: unknown }).__LYROVA_OS__;
+    else (window as { __LYROVA_OS__?: unknown }).__LYROVA_OS__ = { os_type };
+  };
+  afterEach(() => setOs(undefined));
+
+  it('writes paths with "/" whatever the separators on Windows', async () => {
+    setOs('windows');
     const h = new WindowsLikeHost();
     setHostBridge(h);
     h.addFile('/Lyrics/Pop/a.txt', 'A');
     const tree = await readLibraryTree('\\Lyrics', 'lyrics');
     expect(tree).toEqual([{ name: 'Pop', type: 'folder', path: '/Lyrics/Pop', children: [{ name: 'a', type: 'file', path: '/Lyrics/Pop/a.txt', content: 'A' }] }]);
+  });
+
+  // Elsewhere a backslash is an ordinary character of a name: the node's path is the host's own.
+  it.each([['linux'], ['macos'], [undefined]])('keeps a backslash of a name in the path on %s', async (os) => {
+    setOs(os);
+    host.addFile('/L/a\\b/c\\d.txt', 'inside').addFile('/L/a/b/e.txt', 'elsewhere');
+    const tree = await readLibraryTree('/L', 'lyrics');
+    expect(tree.map((n) => n.path)).toEqual(['/L/a', '/L/a\\b']);
+    expect(tree[1].children).toEqual([{ name: 'c\\d', type: 'file', path: '/L/a\\b/c\\d.txt', content: 'inside' }]);
+    expect(host.calls.map((c) => c.args.path)).toContain('/L/a\\b');
   });
 
   it('never descends into a link; a linked file counts by its name', async () => {

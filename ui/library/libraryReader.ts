@@ -3,7 +3,7 @@
 import { SELECT_MAIN_FOLDER_TITLE_PREFIX } from '../i18n/fixedTexts';
 import { text, type MessageTable } from '../i18n/translations';
 import { AUDIO_EXTENSIONS, LYRICS_EXTENSIONS } from '../core/constants';
-import { decodeTextWithFallback, readTextWithFallback } from '../core/helpers';
+import { decodeTextWithFallback, hostIsWindows, libraryPathOf, readTextWithFallback } from '../core/helpers';
 import { openDialog, readLibraryFolder, type LibraryFolderEntry } from '../platform/host';
 import type { LibraryNode } from '../core/libraryTypes';
 import { prepareLibraryIndex } from './searchFilter';
@@ -43,8 +43,6 @@ export function unreadableFileNotice(fileName: string): string {
   return `[Dosya okunamadı: ${fileName}]`;
 }
 
-const slashes = (p: string) => p.replace(/\\/g, '/');
-
 function matchedExtension(name: string, extensions: readonly string[]): string | undefined {
   const lower = name.toLowerCase();
   return extensions.find((ext) => lower.endsWith(ext));
@@ -71,11 +69,19 @@ function limiter(max: number) {
 
 type Limit = ReturnType<typeof limiter>;
 
-async function readSubFolder(fullPath: string, name: string, path: string, extensions: readonly string[], withContent: boolean,
-  limit: Limit): Promise<LibraryNode | null> {
+// What every folder of one tree's read shares.
+interface TreeRead {
+  extensions: readonly string[];
+  withContent: boolean;
+  limit: Limit;
+  // Whether "\\" separates folders in the host's paths.
+  windows: boolean;
+}
+
+async function readSubFolder(fullPath: string, name: string, path: string, run: TreeRead): Promise<LibraryNode | null> {
   let children: LibraryNode[];
   try {
-    children = await readFolder(fullPath, extensions, withContent, limit);
+    children = await readFolder(fullPath, run);
   } catch (e) {
     // Only the root's listing fails the read; an unreadable sub-folder is left out.
     console.warn(`Skipping folder that cannot be listed ${fullPath}:`, e);
@@ -101,34 +107,28 @@ async function readAlone(node: LibraryNode, fullPath: string, fileName: string, 
 
 // The node of one entry, at once when the folder's answer holds all it needs; a sub-folder, or
 // a file the answer had no room for (or did not count as kept), is read with its own calls.
-function readEntry(
-  childPrefix: string,
-  entry: LibraryFolderEntry,
-  extensions: readonly string[],
-  withContent: boolean,
-  limit: Limit,
-): LibraryNode | null | Promise<LibraryNode | null> {
+function readEntry(childPrefix: string, entry: LibraryFolderEntry, run: TreeRead): LibraryNode | null | Promise<LibraryNode | null> {
   const name = entry.name;
   if (!name || name.startsWith('.')) return null;
   const fullPath = childPrefix + name;
-  const path = slashes(fullPath);
+  const path = libraryPathOf(fullPath, run.windows);
   // A link is never followed into a folder; a linked file counts by its name.
-  if (entry.isDirectory && !entry.isSymlink) return readSubFolder(fullPath, name, path, extensions, withContent, limit);
+  if (entry.isDirectory && !entry.isSymlink) return readSubFolder(fullPath, name, path, run);
   if (entry.isDirectory) return null;
-  const ext = matchedExtension(name, extensions);
+  const ext = matchedExtension(name, run.extensions);
   if (ext === undefined) return null;
   const node: LibraryNode = { name: name.slice(0, name.length - ext.length), type: 'file', path };
-  if (!withContent) return node;
+  if (!run.withContent) return node;
   if (entry.error !== undefined) return unreadable(node, fullPath, name, entry.error);
-  if (!entry.bytes) return readAlone(node, fullPath, name, limit);
+  if (!entry.bytes) return readAlone(node, fullPath, name, run.limit);
   node.content = decodeTextWithFallback(entry.bytes, fullPath);
   return node;
 }
 
-async function readFolder(folder: string, extensions: readonly string[], withContent: boolean, limit: Limit): Promise<LibraryNode[]> {
+async function readFolder(folder: string, run: TreeRead): Promise<LibraryNode[]> {
   // One call lists the folder with the texts; its prefix is the host's form of a child path.
-  const listing = await limit(() => readLibraryFolder(folder, withContent ? extensions : []));
-  const slots = listing.entries.map((entry) => readEntry(listing.prefix, entry, extensions, withContent, limit));
+  const listing = await run.limit(() => readLibraryFolder(folder, run.withContent ? run.extensions : []));
+  const slots = listing.entries.map((entry) => readEntry(listing.prefix, entry, run));
   // Promise.all keeps the listing order for the stable sort.
   const nodes = slots.some((s) => s instanceof Promise) ? await Promise.all(slots) : (slots as (LibraryNode | null)[]);
   return sortSiblings(nodes.filter((n): n is LibraryNode => n !== null));
@@ -138,7 +138,7 @@ async function readFolder(folder: string, extensions: readonly string[], withCon
 // list holds ".txt". Fails only when the root itself cannot be listed.
 export function readLibraryTree(folder: string, kind: LibraryMode | readonly string[]): Promise<LibraryNode[]> {
   const extensions = typeof kind === 'string' ? extensionsFor(kind) : kind;
-  return readFolder(folder, extensions, extensions.includes('.txt'), limiter(MAX_READS_IN_FLIGHT));
+  return readFolder(folder, { extensions, withContent: extensions.includes('.txt'), limit: limiter(MAX_READS_IN_FLIGHT), windows: hostIsWindows() });
 }
 
 // ---- newest read wins ----------------------------------------------------------------------
