@@ -10,7 +10,9 @@ import {
   createLatestReadGate,
   loadLibraryTree,
   readLibraryTree,
+  KEYED_SORT_FROM,
   selectFolderDialogTitle,
+  sortSiblings,
   unreadableFileNotice,
   withMirrorRoot,
   type ChooseLibraryRootDeps,
@@ -195,6 +197,21 @@ describe('readLibraryTree', () => {
     expect(compareSiblings(d('Zeta'), f('Alpha'))).toBeLessThan(0);
     expect(compareSiblings(f('Track 2'), f('Track 10'))).toBeLessThan(0);
     expect(compareSiblings(f('Çay'), f('cay'))).toBe(0);
+  });
+
+  // A long folder is sorted by keys; whatever the names, the order is the collator's, and names
+  // it takes as equal keep the listing order.
+  it.each<[string, (i: number) => string]>([
+    ['numbered, with leading zeros', (i) => `Empty ${String((i * 7919) % 1000).padStart(i % 3 ? 5 : 1, '0')}`],
+    ['Turkish letters and case', (i) => ['Şarkı', 'sarki', 'Işık', 'ışık', 'İstanbul', 'istanbul', 'Çay', 'cay', 'Gül', 'gul', 'Öykü', 'oyku'][i % 12] + (i % 5)],
+    ['punctuation and spaces', (i) => ['a-b', 'a b', 'a_b', 'a.b', 'ab', '(a)', '#1', 'a,b', "a'b", 'a&b', '[x]', '~z'][i % 12] + ' ' + (i % 9)],
+    ['letters that combine or expand', (i) => ['straße', 'strasse', 'Æon', 'aeon', 'e\u0301t\u00e9', 'été', 'ﬁle', 'file', 'ǅ', 'dž', 'Ⅻ', 'xii'][i % 12] + (i % 4)],
+    ['other scripts and digits', (i) => ['日本 1', '東京 2', 'Москва', 'москва', 'مرحبا ٣', 'नमस्ते', '１２', '12', '😀 smile', 'Ω', 'ω', 'ﻻ'][i % 12] + (i % 7)],
+  ])('sorts a long folder as the collator does: %s', (_name, nameOf) => {
+    const nodes: LibraryNode[] = Array.from({ length: KEYED_SORT_FROM * 2 }, (_, i) => ({
+      name: nameOf(i), type: i % 17 === 0 ? 'folder' : 'file', path: `/${i}`,
+    }));
+    expect(sortSiblings(nodes).map((n) => n.path)).toEqual([...nodes].sort(compareSiblings).map((n) => n.path));
   });
 });
 

@@ -35,7 +35,80 @@ export function compareSiblings(a: LibraryNode, b: LibraryNode): number {
 
 // Array sort is stable, so names that compare equal keep the listing order.
 export function sortSiblings(nodes: readonly LibraryNode[]): LibraryNode[] {
+  if (nodes.length >= KEYED_SORT_FROM) {
+    const keyed = keyedSort(nodes);
+    if (keyed) return keyed;
+  }
   return [...nodes].sort(compareSiblings);
+}
+
+// A collator call per compared pair costs close to a second for a folder of 50,000 files. A long
+// folder is sorted by keys made once per name instead: each character's place in the collator's
+// own order of the characters the folder uses, digit runs by their value, and plain string
+// comparison of the keys. The result is checked row by row against the collator; where the keys
+// fall short (letters that combine or expand, marks it ignores) the collator sorts the folder.
+export const KEYED_SORT_FROM = 256;
+// Ranks start above the two marks of folder and file; below 256 the keys are one-byte strings,
+// which compare fastest. Digits are only ever compared with digits at the same place.
+const RANK_BASE = 2;
+const RANK_LIMIT = 0xd7ff - RANK_BASE;  // below the surrogates
+const ZERO = 0x30;
+const NINE = 0x39;
+
+function keyedSort(nodes: readonly LibraryNode[]): LibraryNode[] | null {
+  // The code points the names use, ranked by the collator (equal ones share a rank).
+  const seen = new Set<number>([ZERO]);
+  for (const node of nodes) {
+    const name = node.name;
+    for (let i = 0; i < name.length; i++) {
+      const c = name.codePointAt(i)!;
+      if (c > 0xffff) i++;
+      if (c < ZERO || c > NINE) seen.add(c);
+    }
+  }
+  const ordered = [...seen].map((c) => String.fromCodePoint(c)).sort(siblingCollator.compare);
+  const rank = new Map<number, number>();
+  let r = 0;
+  for (let i = 0; i < ordered.length; i++) {
+    const c = ordered[i];
+    if (i > 0 && siblingCollator.compare(ordered[i - 1], c) !== 0) r++;
+    if (r > RANK_LIMIT) return null;
+    rank.set(c.codePointAt(0)!, siblingCollator.compare(c, '') === 0 ? -1 : RANK_BASE + r);
+  }
+  const digitRank = rank.get(ZERO)!;
+  const codes: number[] = [];
+  const keyOf = (node: LibraryNode): string => {
+    codes.length = 0;
+    codes.push(node.type === 'folder' ? 0 : 1);
+    const name = node.name;
+    for (let i = 0; i < name.length;) {
+      const c = name.codePointAt(i)!;
+      if (c >= ZERO && c <= NINE) {
+        // A digit run by its value: its length without leading zeros, then its digits.
+        let end = i;
+        while (end < name.length && name.charCodeAt(end) >= ZERO && name.charCodeAt(end) <= NINE) end++;
+        let start = i;
+        while (start < end - 1 && name.charCodeAt(start) === ZERO) start++;
+        codes.push(digitRank, Math.min(end - start, RANK_LIMIT));
+        for (let j = start; j < end; j++) codes.push(name.charCodeAt(j));
+        i = end;
+        continue;
+      }
+      const k = rank.get(c)!;
+      if (k >= 0) codes.push(k);
+      i += c > 0xffff ? 2 : 1;
+    }
+    let key = '';
+    for (let j = 0; j < codes.length; j += 4096) key += String.fromCharCode(...codes.slice(j, j + 4096));
+    return key;
+  };
+  const rows = nodes.map((node, index) => ({ node, index, key: keyOf(node) }));
+  rows.sort((a, b) => (a.key < b.key ? -1 : a.key > b.key ? 1 : 0));
+  for (let i = 1; i < rows.length; i++) {
+    const order = compareSiblings(rows[i - 1].node, rows[i].node);
+    if (order > 0 || (order === 0 && rows[i - 1].index > rows[i].index)) return null;
+  }
+  return rows.map((row) => row.node);
 }
 
 // Stands as the content of a lyrics file that could not be read.
