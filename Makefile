@@ -30,7 +30,11 @@ harness: build
 test: build
 	@bash tools/run-tests.sh $(BUILD)
 
+# The real-window figures need the program with its driver page, built beside the rest.
 bench: build
+	@cd ui && LYROVA_WINDOW_BENCH_DIST=$(abspath $(BUILD))/window-bench-dist npx vite build --config vite.window-bench.config.ts
+	@cmake -S . -B $(BUILD) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target lyrova-window-bench lyrova-native-walk
 	@bash tools/run-bench.sh $(BUILD)
 
 clean:

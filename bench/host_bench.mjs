@@ -1,6 +1,7 @@
 // Host figures through the loopback harness: document requests and channel round
 // trips per second, and listing plus reading a generated library of 10,000 small
-// lyrics files through the channel beside the same work done natively.
+// lyrics files through the channel (a call per file, then a call per folder) beside
+// the same work done natively.
 import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
@@ -69,9 +70,32 @@ try {
   const channel = (performance.now() - channelStart) / 1000;
   if (channelBytes !== nativeBytes) throw new Error(`read ${channelBytes} bytes through the channel, ${nativeBytes} natively`);
 
+  // The same through read_library_folder: one call per folder.
+  const batchStart = performance.now();
+  let batchBytes = 0;
+  const top = new DataView(await h.invoke('read_library_folder', { path: root }));
+  const count = (view) => view.getUint32(4 + view.getUint32(0, true), true);
+  if (count(top) !== 100) throw new Error('the library folder listing lost entries');
+  let nextFolder = 0;
+  await Promise.all(Array.from({ length: concurrency }, async () => {
+    while (nextFolder < 100) {
+      const view = new DataView(await h.invoke('read_library_folder', { path: `${root}/Folder ${nextFolder++}`, extensions: ['.txt'] }));
+      let at = 4 + view.getUint32(0, true) + 4;
+      for (let n = count(view); n > 0; n--) {
+        const nameLength = view.getUint32(at + 2, true), payloadLength = view.getUint32(at + 6, true);
+        if (view.getUint8(at + 1) === 1) batchBytes += payloadLength;
+        at += 10 + nameLength + payloadLength;
+      }
+    }
+  }));
+  const batch = (performance.now() - batchStart) / 1000;
+  if (batchBytes !== nativeBytes) throw new Error(`read ${batchBytes} bytes in folder calls, ${nativeBytes} natively`);
+
   print('list+read 10,000 files natively', native * 1000, 'ms');
   print('list+read 10,000 files through the channel', channel * 1000, 'ms');
   print('channel / native', channel / native, 'x');
+  print('list+read 10,000 files, one call per folder', batch * 1000, 'ms');
+  print('one call per folder / native', batch / native, 'x');
 } finally {
   h.stop();
 }

@@ -1,16 +1,22 @@
-// Library figures in chromium against the harness: start-up load to the first list
-// paint for generated libraries of 1,000 and 10,000 lyrics files in nested folders
-// (the desktop reads every file's text with the tree), and rendering and moving the
-// selection in one folder of 5,000 files; beside a native walk and read of the same files.
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+// Library figures, side by side in one run, as ratios to a native walk-and-read of the same
+// folder (build/lyrova-native-walk): choosing a lyrics folder of 1,000 and 10,000 files until
+// the list is painted, in the real window (the program with a driver page, under Xvfb) and
+// in chromium against the harness; then, in chromium, opening a folder of 5,000 files and
+// one arrow step in it.
+import { execFileSync, spawn } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 
 import { chromium } from '../ui/node_modules/playwright-core/index.mjs';
 import { startHarness } from '../tests/contract/harness_client.mjs';
 
+const build = dirname(resolve(process.env.LYROVA_HARNESS || 'build/lyrova-harness'));
+const runs = Number(process.env.LYROVA_BENCH_RUNS || 5);
 const print = (name, value, unit = 'ms') => console.log(`${name.padEnd(56)} ${String(value).padStart(10)} ${unit}`);
+const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 const browserPath = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((p) => existsSync(p));
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function generate(root, folders, perFolder) {
   for (let f = 0; f < folders; f++) {
@@ -20,13 +26,30 @@ function generate(root, folders, perFolder) {
   }
 }
 
-function nativeWalk(dir) {
-  let bytes = 0;
-  for (const e of readdirSync(dir, { withFileTypes: true })) {
-    const p = join(dir, e.name);
-    bytes += e.isDirectory() ? nativeWalk(p) : readFileSync(p).length;
-  }
-  return bytes;
+const nativeWalk = (root) => JSON.parse(execFileSync(join(build, 'lyrova-native-walk'), [root, String(runs)], { encoding: 'utf8' }));
+
+// From the folder button's click to the second frame after new rows stand in the list
+// (the same steps as ui/bench/window/chooseTiming.ts).
+function timeChoosingFolder() {
+  return new Promise((resolveTime, reject) => {
+    const list = () => document.querySelector('.directory-tree-container');
+    const before = list()?.querySelector('[data-path]') ?? null;
+    const started = performance.now();
+    let done = false;
+    const observer = new MutationObserver(() => check());
+    const check = () => {
+      if (done) return;
+      if (!before?.isConnected && !document.querySelector('.loading-indicator') && list()?.querySelector('[data-path]')) {
+        done = true;
+        observer.disconnect();
+        requestAnimationFrame(() => requestAnimationFrame(() => resolveTime(performance.now() - started)));
+      } else if (performance.now() - started > 120000) reject(new Error('timed out'));
+      else requestAnimationFrame(check);
+    };
+    observer.observe(document.body, { childList: true, subtree: true });
+    document.querySelector('.folder-select-btn').click();
+    check();
+  });
 }
 
 async function withPage(h, fn) {
@@ -42,56 +65,176 @@ async function withPage(h, fn) {
   }
 }
 
-async function startupFigures(files, folders) {
+async function chromiumChoosing(roots) {
   const h = await startHarness();
   try {
-    const root = join(h.home, 'Lyrics');
-    generate(root, folders, files / folders);
-    const t0 = performance.now();
-    const bytes = nativeWalk(root);
-    const native = performance.now() - t0;
-    await withPage(h, async (page) => {
+    return await withPage(h, async (page) => {
       await page.goto(`${h.base}/`);
-      await page.evaluate((r) => localStorage.setItem('lyricsPath', r), root);
-      await page.reload();
-      await page.waitForSelector('[data-layout="desktop"]');
-      const start = await page.evaluate(() => performance.now());
-      await page.waitForSelector('.directory-tree-container [data-path]', { timeout: 120000 });
-      const painted = await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(performance.now())))));
-      print(`${files} files: native walk and read (${bytes} bytes)`, native.toFixed(1));
-      print(`${files} files: layout start to first list paint`, (painted - start).toFixed(0));
-      print(`${files} files: ratio`, ((painted - start) / native).toFixed(1), 'x');
+      await page.waitForSelector('[data-layout="desktop"] .folder-select-btn');
+      const out = {};
+      for (const { label, path } of roots) {
+        out[label] = [];
+        for (let i = 0; i < runs; i++) {
+          await h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify([path]) });
+          out[label].push(await page.evaluate(timeChoosingFolder));
+        }
+      }
+      // With the last library shown: each keystroke in the search box until its work is done
+      // (the task after the input event), and the commit until the results are painted.
+      await page.locator('.main-panel').focus();
+      await page.keyboard.press('3');
+      await page.waitForSelector('.header-search-container.visible input');
+      await page.evaluate(() => {
+        window.__keys = [];
+        const input = document.querySelector('.header-search-container input');
+        input.addEventListener('keydown', () => { const t = performance.now(); setTimeout(() => window.__keys.push(performance.now() - t), 0); }, true);
+      });
+      for (const ch of 'song 4') await page.keyboard.press(ch === ' ' ? 'Space' : ch);
+      await page.waitForFunction(() => window.__keys.length === 6);
+      out.keystroke = await page.evaluate(() => window.__keys);
+      out.commit = [await page.evaluate(() => new Promise((r) => {
+        const t = performance.now();
+        const check = () => (document.querySelector('.search-results-header')
+          ? requestAnimationFrame(() => requestAnimationFrame(() => r(performance.now() - t))) : requestAnimationFrame(check));
+        document.querySelector('.header-search-container input').dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', code: 'Enter', bubbles: true }));
+        check();
+      }))];
+      return out;
     });
   } finally { h.stop(); }
 }
 
-async function bigFolderFigures() {
+async function windowChoosing(roots) {
+  const exe = join(build, 'lyrova-window-bench');
+  if (!existsSync(exe)) return null;
+  const home = mkdtempSync(join(tmpdir(), 'lyrova-window-bench-'));
+  const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'pipe', 'ignore'] });
+  let wm;
+  try {
+    const display = await new Promise((ok, fail) => {
+      xvfb.stdout.once('data', (d) => ok(`:${String(d).trim()}`));
+      xvfb.once('exit', (c) => fail(new Error(`Xvfb exited ${c}`)));
+    });
+    wm = spawn('openbox', [], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
+    await sleep(800);
+    writeFileSync(join(home, 'window-bench-request.json'), JSON.stringify({ roots, runs }));
+    const child = spawn(exe, [], {
+      env: { ...process.env, DISPLAY: display, HOME: home, GST_PLUGIN_FEATURE_RANK: 'fakeaudiosink:MAX' },
+      stdio: ['ignore', 'ignore', 'pipe'],
+    });
+    let stderr = '';
+    child.stderr.on('data', (d) => { stderr += d; });
+    const timer = setTimeout(() => child.kill('SIGKILL'), 600000);
+    const code = await new Promise((ok) => child.on('exit', ok));
+    clearTimeout(timer);
+    const resultFile = join(home, 'window-bench-result.json');
+    if (!existsSync(resultFile)) throw new Error(`the window ended with ${code} and no figures: ${stderr}`);
+    const result = JSON.parse(readFileSync(resultFile, 'utf8'));
+    if (result.error) throw new Error(result.error);
+    if (process.env.LYROVA_BENCH_DUMP) console.log(JSON.stringify(result));
+    return result;
+  } finally {
+    wm?.kill();
+    xvfb.kill();
+    rmSync(home, { recursive: true, force: true });
+  }
+}
+
+async function bigFolderFigures(dir) {
   const h = await startHarness();
   try {
-    const root = join(h.home, 'Lyrics');
-    const dir = join(root, 'Everything');
-    mkdirSync(dir, { recursive: true });
-    for (let i = 0; i < 5000; i++) writeFileSync(join(dir, `Song ${i}.txt`), `[G] ${i}\n`);
     await withPage(h, async (page) => {
       await page.goto(`${h.base}/`);
-      await page.evaluate((r) => localStorage.setItem('lyricsPath', r), root);
+      await page.evaluate((r) => localStorage.setItem('lyricsPath', r), dirname(dir));
       await page.reload();
       await page.waitForSelector(`[data-path="${dir}"]`, { timeout: 120000 });
-      const t0 = await page.evaluate(() => performance.now());
-      await page.keyboard.press('ArrowRight');
-      await page.waitForSelector(`[data-path="${dir}/Song 4999.txt"]`);
-      const t1 = await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(performance.now())))));
-      print('5,000-file folder: render the files', (t1 - t0).toFixed(0));
+      const opened = [];
+      for (let i = 0; i < runs; i++) {
+        // ArrowRight shows the folder's files; ArrowLeft goes back to the folders.
+        opened.push(await page.evaluate((first) => new Promise((r) => {
+          const started = performance.now();
+          const check = () => (document.querySelector(`[data-path="${CSS.escape(first)}"]`)
+            ? requestAnimationFrame(() => requestAnimationFrame(() => r(performance.now() - started)))
+            : requestAnimationFrame(check));
+          (document.activeElement ?? document.body).dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', code: 'ArrowRight', bubbles: true }));
+          check();
+        }), `${dir}/Song 0.txt`).catch(() => NaN));
+        if (i < runs - 1) {
+          await page.keyboard.press('ArrowLeft');
+          await page.waitForSelector(`[data-path="${dir}/Song 0.txt"]`, { state: 'detached' });
+        }
+      }
+      print('5,000-file folder: open (ArrowRight to painted rows)', median(opened).toFixed(1));
       const moves = 50;
       const m0 = await page.evaluate(() => performance.now());
       for (let i = 0; i < moves; i++) await page.keyboard.press('ArrowDown');
-      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
       const m1 = await page.evaluate(() => performance.now());
-      print('5,000-file folder: one selection step', ((m1 - m0) / moves).toFixed(1));
+      print('5,000-file folder: one arrow step (with the key round trip)', ((m1 - m0) / moves).toFixed(1));
+      // The page's own share: from the key event to the moved selection in the document.
+      const steps = await page.evaluate((count) => new Promise((resolve) => {
+        const times = [];
+        const selectedPath = () => document.querySelector('.search-results-list .selected')?.closest('[data-path]')?.getAttribute('data-path');
+        const step = () => {
+          if (times.length === count) return resolve(times);
+          const before = selectedPath();
+          const started = performance.now();
+          const observer = new MutationObserver(() => {
+            if (selectedPath() === before) return;
+            observer.disconnect();
+            times.push(performance.now() - started);
+            setTimeout(step, 0);
+          });
+          observer.observe(document.querySelector('.search-results-list'), { subtree: true, attributes: true, childList: true });
+          (document.activeElement ?? document.body).dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowDown', code: 'ArrowDown', bubbles: true }));
+        };
+        step();
+      }), moves);
+      print('5,000-file folder: one arrow step (key event to the moved selection)', median(steps).toFixed(1));
     });
   } finally { h.stop(); }
 }
 
-await startupFigures(1000, 50);
-await startupFigures(10000, 200);
-await bigFolderFigures();
+async function main(work) {
+  const roots = [
+    { label: '1,000 files', path: join(work, 'Lyrics 1000') },
+    { label: '10,000 files', path: join(work, 'Lyrics 10000') },
+  ];
+  generate(roots[0].path, 50, 20);
+  generate(roots[1].path, 200, 50);
+  const native = Object.fromEntries(roots.map((r) => [r.label, nativeWalk(r.path)]));
+  const only = process.env.LYROVA_BENCH_ONLY;  // "window" to measure the real window alone
+  const inWindow = await windowChoosing(roots).catch((e) => { console.log(`real window: not measured (${e.message})`); return null; });
+  const inChromium = only === 'window' ? null : await chromiumChoosing(roots);
+  console.log(`choosing a lyrics folder until its list is painted (median of ${runs}):`);
+  for (const { label } of roots) {
+    const n = native[label];
+    print(`${label}: native walk and read (${n.bytes} bytes)`, n.ms.toFixed(1));
+    if (inWindow) {
+      const w = median(inWindow[label]);
+      print(`${label}: real window`, `${w.toFixed(0)} ms`, `${(w / n.ms).toFixed(1)}x native (goal 3x)`);
+      const parts = inWindow[`${label} breakdown`];
+      const at = (key) => median(parts.map((p) => p[key])).toFixed(0);
+      if (parts) print(`${label}: real window, folder calls (${at('calls')})`, `${at('firstCall')} to ${at('lastAnswer')} ms`, 'after the click');
+    }
+    if (!inChromium) continue;
+    const c = median(inChromium[label]);
+    print(`${label}: chromium against the harness`, `${c.toFixed(0)} ms`, `${(c / n.ms).toFixed(1)}x native (goal 10x)`);
+  }
+  if (inChromium) {
+    print('10,000 files: search box, one keystroke (chromium)', median(inChromium.keystroke).toFixed(1));
+    print('10,000 files: search commit to painted results (chromium)', median(inChromium.commit).toFixed(1));
+  }
+  if (only === 'window') return;
+  const big = join(work, 'Big', 'Everything');
+  mkdirSync(big, { recursive: true });
+  for (let i = 0; i < 5000; i++) writeFileSync(join(big, `Song ${i}.txt`), `[G] ${i}\n`);
+  await bigFolderFigures(big);
+}
+
+const work = mkdtempSync(join(tmpdir(), 'lyrova-library-bench-'));
+try {
+  await main(work);
+} finally {
+  rmSync(work, { recursive: true, force: true });
+}

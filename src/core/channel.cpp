@@ -153,6 +153,8 @@ void Channel::invoke(Call call, Respond respond) const {
     }
     auto handler = program_ ? program_->find(call.command) : std::nullopt;
     if (!handler) return respond(Answer::fail("Command " + call.command + " not found", 404));
+    if (!handler->scopeOf.empty())
+        if (auto g = grant_->globalScopes.find(handler->scopeOf); g != grant_->globalScopes.end()) access.globalScope = &g->second;
     run(*handler, std::move(call), std::move(access), std::move(respond));
 }
 

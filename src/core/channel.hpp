@@ -77,6 +77,8 @@ struct Handler {
     Runs runs = Runs::Worker;
     // Must call respond exactly once, now or later.
     std::function<void(const Call&, const Access&, Respond)> run;
+    // A program command that checks paths names the service whose global scope it shares ("fs").
+    std::string scopeOf = {};
 };
 
 // Wraps a synchronous body: its value answers, ArgumentError / runtime_error reject.

@@ -14,6 +14,28 @@ export function writeTextFile(invoke, path, text) {
   });
 }
 
+// The answer of read_library_folder (see src/core/services/library_batch.hpp): names decoded,
+// payloads as byte views, none when absent.
+export function decodeLibraryFolder(buffer) {
+  const view = new DataView(buffer);
+  const bytes = new Uint8Array(buffer);
+  let at = 0;
+  const u32 = () => { const v = view.getUint32(at, true); at += 4; return v; };
+  const slice = (n) => { const part = bytes.subarray(at, at + n); if (part.length !== n) throw new Error('truncated'); at += n; return part; };
+  const prefix = dec.decode(slice(u32()));
+  const entries = [];
+  for (let count = u32(); count > 0; count--) {
+    const kind = bytes[at], text = bytes[at + 1];
+    at += 2;
+    const nameLength = u32(), payloadLength = u32();
+    const name = dec.decode(slice(nameLength));
+    const payload = slice(payloadLength);
+    entries.push({ name, kind, text, payload: text === 1 || text === 3 ? payload : null });
+  }
+  if (at !== bytes.length) throw new Error('trailing bytes');
+  return { prefix, entries };
+}
+
 // Returns the cases as [name, run] pairs; each runner wraps them in its own tests.
 export function contractCases({ invoke, home, label = 'contract' }) {
   const cases = [];
@@ -87,6 +109,31 @@ export function contractCases({ invoke, home, label = 'contract' }) {
     await assert.rejects(invoke('plugin:fs|remove', { path: `${home}/Music`, options: { recursive: true } }));
     await assert.rejects(writeTextFile(invoke, `${home}/../keep.txt`, 'x'));
     assert.equal(dec.decode(await invoke('plugin:fs|read_file', { path: keep })), 'keep');
+  });
+
+  test(`${label}: a library folder in one call`, async () => {
+    const folder = await join(home, 'AppData', 'Roaming', 'lyrova', 'library-check');
+    await invoke('plugin:fs|mkdir', { path: `${folder}/Sub`, options: { recursive: true } });
+    await writeTextFile(invoke, `${folder}/Şarkı 1.txt`, '[Am] bir');
+    await writeTextFile(invoke, `${folder}/LOUD.TXT`, 'loud');
+    await writeTextFile(invoke, `${folder}/.hidden.txt`, 'hidden');
+    await writeTextFile(invoke, `${folder}/song.mp3`, 'ID3');
+    await writeTextFile(invoke, `${folder}/Sub/inner.txt`, 'inner');
+    const answer = await invoke('read_library_folder', { path: `${folder}/`, extensions: ['.txt'] });
+    assert.ok(answer instanceof ArrayBuffer, 'the answer is bytes');
+    const listing = decodeLibraryFolder(answer);
+    assert.equal(listing.prefix, (await join(`${folder}/`, 'x')).slice(0, -1));
+    const seen = listing.entries.map((e) => [e.name, e.kind, e.text, e.payload === null ? null : dec.decode(e.payload)])
+      .sort((a, b) => (a[0] < b[0] ? -1 : 1));
+    assert.deepEqual(seen, [
+      ['.hidden.txt', 2, 0, null], ['LOUD.TXT', 2, 1, 'loud'], ['Sub', 1, 0, null], ['song.mp3', 2, 0, null], ['Şarkı 1.txt', 2, 1, '[Am] bir'],
+    ]);
+    const bounded = decodeLibraryFolder(await invoke('read_library_folder', { path: folder, extensions: ['.txt'], maxBytes: 4 }));
+    assert.deepEqual(bounded.entries.filter((e) => e.text === 2).map((e) => e.name).sort(), ['Şarkı 1.txt']);
+    await assert.rejects(invoke('read_library_folder', { path: 'relative' }), (e) => /must be absolute/.test(e));
+    await assert.rejects(invoke('read_library_folder', { path: `${folder}/../library-check` }), (e) => /'\.\.'/.test(e));
+    await assert.rejects(invoke('read_library_folder', { path: `${folder}/gone` }), (e) => /^failed to read directory /.test(e));
+    await invoke('plugin:fs|remove', { path: folder, options: { recursive: true } });
   });
 
   test(`${label}: a large body is written intact`, async () => {

@@ -2,7 +2,7 @@
 // 10,000 songs against 10,000 lyrics files, each beside a plain loop over the same data.
 import { render } from '@testing-library/react';
 import { createElement } from 'react';
-import { bench, describe } from 'vitest';
+import { afterAll, bench, describe } from 'vitest';
 
 import { autoLinkWalk } from '../library/links/autoLink';
 import { normalizeLinkName } from '../library/links/normalizeLinkName';
@@ -11,12 +11,16 @@ import { LyricsView } from '../lyrics/LyricsView';
 import { setHostBridge } from '../platform/host';
 import { FakeHost } from '../tests/fakeHost';
 
+// Every figure's result lands here and is checked at the end, so no work can be dropped.
+let sink = 0;
+afterAll(() => { if (!(sink > 0)) throw new Error('the benchmarks produced nothing'); });
+
 const lyrics = Array.from({ length: 400 }, (_, i) => (i % 2 ? `Am C/G F#m7 Bb${i % 5}` : `[Em] Satır ${i} şarkının sözleri [D] devam`)).join('\n');
 
 describe('400-line lyrics text', () => {
-  bench('parse into the view\'s nodes', () => { buildLyricsContent(lyrics); });
+  bench('parse into the view\'s nodes', () => { sink += buildLyricsContent(lyrics) ? 1 : 0; });
   bench('render LyricsView', () => { render(createElement(LyricsView, { lyrics })).unmount(); });
-  bench('plain loop: split into lines and lower-case', () => { lyrics.split('\n').map((l) => l.toLowerCase()); });
+  bench('plain loop: split into lines and lower-case', () => { sink += lyrics.split('\n').map((l) => l.toLowerCase()).length; });
 });
 
 const host = new FakeHost({ home: '/h' });
@@ -31,8 +35,8 @@ describe('10,000 songs and 10,000 lyrics files', () => {
     setHostBridge(host);
     await autoLinkWalk({ lyricsRoot: '/h/L', songsRoot: '/h/S' }, {});
   }, { iterations: 3 });
-  bench('link keys of all names', () => { for (const n of names) normalizeLinkName(n); });
-  bench('plain loop: lower-case all names', () => { for (const n of names) n.toLowerCase(); });
+  bench('link keys of all names', () => { for (const n of names) sink += normalizeLinkName(n).length; });
+  bench('plain loop: lower-case all names', () => { for (const n of names) sink += n.toLowerCase().length; });
 });
 
 import { analyzeBpmFromChannels } from '../playback/tempoDetection';

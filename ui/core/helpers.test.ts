@@ -5,6 +5,8 @@ import { isAudioPath, isLyricsPath } from './constants';
 import {
   findNodeByPath,
   foldForSearch,
+  hostIsWindows,
+  libraryPathOf,
   mimeTypeFor,
   parentFolderOf,
   readTextWithFallback,
@@ -67,8 +69,41 @@ describe('findNodeByPath', () => {
   });
 });
 
+const setOs = (os_type: string | undefined) => {
+  if (os_type === undefined) delete (window as { __LYROVA_OS__?: unknown }).__LYROVA_OS__;
+  else (window as { __LYROVA_OS__?: unknown }).__LYROVA_OS__ = { os_type };
+};
+
+describe('library paths', () => {
+  afterEach(() => setOs(undefined));
+
+  it.each<[string | undefined, boolean, string]>([
+    ['windows', true, 'C:/Lyrics/a/b.txt'],
+    ['linux', false, 'C:\\Lyrics\\a/b.txt'],
+    ['macos', false, 'C:\\Lyrics\\a/b.txt'],
+    [undefined, false, 'C:\\Lyrics\\a/b.txt'],  // no values: not Windows
+  ])('on %s a backslash is a separator: %s', (os, windows, path) => {
+    setOs(os);
+    expect(hostIsWindows()).toBe(windows);
+    expect(libraryPathOf('C:\\Lyrics\\a/b.txt')).toBe(path);
+  });
+
+  it('keeps a backslash of a name when the parent folder is taken elsewhere', () => {
+    setOs('linux');
+    localStorage.setItem('lyricsPath', '/home/u/Lyrics');
+    expect(parentFolderOf('/home/u/Lyrics/a\\b/c.txt')).toBe('/home/u/Lyrics/a\\b');
+    expect(parentFolderOf('/home/u/Lyrics/a\\b.txt')).toBeNull();
+    localStorage.clear();
+  });
+});
+
 describe('parentFolderOf', () => {
-  afterEach(() => localStorage.clear());
+  // Drive paths with either separator: a Windows host.
+  beforeEach(() => setOs('windows'));
+  afterEach(() => {
+    localStorage.clear();
+    setOs(undefined);
+  });
 
   it.each<[string, string | null, string | null, string, string | null]>([
     ['nested in lyrics root', 'C:\\Lyrics', 'D:\\Music', 'C:\\Lyrics\\Pop\\a.txt', 'C:/Lyrics/Pop'],

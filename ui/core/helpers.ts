@@ -1,5 +1,5 @@
 // Pure helpers every feature uses, plus the one lyrics reader with its encoding fallback.
-import { readFile } from '../platform/host';
+import { osType, readFile } from '../platform/host';
 import type { LibraryNode } from './libraryTypes';
 
 const MIME_TYPES = new Map<string, string>([
@@ -30,7 +30,22 @@ export function findNodeByPath(nodes: readonly LibraryNode[], path: string): Lib
   return null;
 }
 
-const slashes = (p: string) => p.replace(/\\/g, '/');
+// True on a Windows host; a page without the operating-system values counts as elsewhere.
+export function hostIsWindows(readOsType: () => string = osType): boolean {
+  try {
+    return readOsType() === 'windows';
+  } catch {
+    return false;
+  }
+}
+
+// A host path in the library's "/" form: only on Windows is "\\" a separator; elsewhere it is
+// an ordinary character of a name and stays, or a folder named "a\\b" would get a wrong path.
+export function libraryPathOf(hostPath: string, windows: boolean = hostIsWindows()): string {
+  return windows ? hostPath.replace(/\\/g, '/') : hostPath;
+}
+
+const slashes = (p: string) => libraryPathOf(p);
 
 // A stored root in "/" form without trailing separators, so that a drive root such as E:\
 // still counts as the root of E:/x.mp3. Empty text counts as no root.
@@ -59,11 +74,7 @@ const strictUtf8 = new TextDecoder('utf-8', { fatal: true });
 const turkishCodePage = new TextDecoder('windows-1254');
 
 // Strict UTF-8 (a leading byte-order mark dropped), else windows-1254, which maps every byte to
-// one character, so decoding never fails. Only a failed read rejects, with the host's error.
-export async function readTextWithFallback(path: string): Promise<string> {
-  return decodeTextWithFallback(await readFile(path), path);
-}
-
+// one character, so decoding never fails.
 export function decodeTextWithFallback(bytes: Uint8Array, path: string): string {
   try {
     return strictUtf8.decode(bytes);
@@ -71,6 +82,11 @@ export function decodeTextWithFallback(bytes: Uint8Array, path: string): string 
     console.warn(`File "${path}" is not valid UTF-8. Falling back to windows-1254.`);
     return turkishCodePage.decode(bytes);
   }
+}
+
+// Only a failed read rejects, with the host's error.
+export async function readTextWithFallback(path: string): Promise<string> {
+  return decodeTextWithFallback(await readFile(path), path);
 }
 
 // Bytes that are not one-byte-based text: a UTF-16 or UTF-32 byte-order mark, or a NUL byte.
@@ -95,5 +111,10 @@ const SEARCH_FOLDS: Record<string, string> = { ç: 'c', ğ: 'g', ı: 'i', ö: 'o
 // Both I and İ end as i; circumflexes and other accents stay.
 export function foldForSearch(text: string | null | undefined): string {
   if (!text) return '';
-  return turkishLower(text).replace(/[çğıöşü]/g, (c) => SEARCH_FOLDS[c]);
+  return foldLowered(turkishLower(text));
+}
+
+// foldForSearch of a text already lower-cased by turkishLower.
+export function foldLowered(lowered: string): string {
+  return lowered.replace(/[çğıöşü]/g, (c) => SEARCH_FOLDS[c]);
 }

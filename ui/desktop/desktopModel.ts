@@ -19,12 +19,12 @@ import {
   applyListStep, applySelectDecision, collapseOrToParent, decideItemSelect, expandOrEnter, setFolderOpen, stepDown, stepUp,
   toggleOpenFolder, type ListContext, type ListStep,
 } from '../library/navigation';
-import { findListRow, focusListRow, scrollListRowIntoView } from '../library/navigationFocus';
+import { findListRow, focusListRow, scrollListRowIntoView, wantListRow } from '../library/navigationFocus';
 import { saveFileInfo, saveFileInfos, type FileInfoStore } from '../library/persistence/fileInfos';
 import { MIRROR_FOLDER_PARTS } from '../library/persistence/mirrorCodec';
 import { mirrorFolderPath, mirrorQueue, updateMirrorSettings } from '../library/persistence/mirrorQueue';
 import { filterResults, searchMatches, searchResults, type FilterCriteria } from '../library/searchFilter';
-import { NO_SEARCH, searchOrFilterInForce, type SearchStore } from '../library/searchStore';
+import { NO_SEARCH, searchInForce, searchOrFilterInForce, type SearchStore } from '../library/searchStore';
 import { applySortOrders } from '../library/sortOrders';
 import type { ExtraSounds } from '../extra-sounds/extraSounds';
 import { libraryLock } from '../library/libraryLock';
@@ -71,8 +71,8 @@ export interface DesktopView {
   currentTree: LibraryNode[];
   sortedFullTree: LibraryNode[];
   display: DisplayList;
-  searchList: ResultList;
-  filterList: ResultList;
+  searchList: ResultList | undefined;
+  filterList: ResultList | undefined;
   isSearchOrFilterActive: boolean;
   smartView: boolean;
   playingItem: LibraryNode | null;
@@ -102,7 +102,7 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
   const displayOf = memoByInputs((
     committedSearch: string, isSearchPanelOpen: boolean, isFilterActive: boolean, listViewMode: string,
     smartListView: SmartListView, smartListFolder: LibraryNode | null,
-    sortedFullTree: LibraryNode[], folderOnlyTree: LibraryNode[], searchList: ResultList, filterList: ResultList,
+    sortedFullTree: LibraryNode[], folderOnlyTree: LibraryNode[], searchList: ResultList | undefined, filterList: ResultList | undefined,
   ) => deriveDisplayList({ committedSearch, isSearchPanelOpen, isFilterActive, listViewMode, smartListView, smartListFolder,
     sortedFullTree, folderOnlyTree, searchResults: searchList, filterResults: filterList }));
 
@@ -113,8 +113,9 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
     const tr = transport.get();
     const currentTree = currentTreeFor(lib.mode, lib.lyricsTree, lib.infraTree);
     const sortedFullTree = sorted(currentTree, lib.sortOrders);
-    const searchList = searchListOf(se.committedSearch, lib.lyricsTree, lib.infraTree);
-    const filterList = filterListOf(se.filterCriteria, lib.lyricsTree, lib.infraTree, fileInfos.get());
+    // Each list is made only while it is the one in force, so a newly read tree is drawn without them.
+    const searchList = searchInForce(se) ? searchListOf(se.committedSearch, lib.lyricsTree, lib.infraTree) : undefined;
+    const filterList = se.isFilterActive ? filterListOf(se.filterCriteria, lib.lyricsTree, lib.infraTree, fileInfos.get()) : undefined;
     const display = displayOf(se.committedSearch, se.isSearchPanelOpen, se.isFilterActive, st.listViewMode, lib.smartListView,
       lib.smartListFolder, sortedFullTree, foldersOf(sortedFullTree), searchList, filterList);
     const locked = lyrics.get().lockedLyricsItem;
@@ -174,6 +175,7 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
     }));
     const target = plan.revealTarget;
     if (!target) return;
+    wantListRow(target.path);  // drawn before the first look, however long its list
     // The switched list draws its rows later: the first attempt that finds the row wins.
     let found = false;
     for (const delay of MODE_SWITCH_REVEAL_DELAYS_MS) {

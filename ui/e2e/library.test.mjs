@@ -95,3 +95,53 @@ test('choose both folders, browse, switch modes, reload', async () => {
   // A first run logs nothing.
   assert.deepEqual(problems, []);
 });
+
+test('a folder of 600 files: part of it drawn, the rows in view drawn where they belong, the selection always drawn', async () => {
+  const app = await openApp(['--os-type', 'linux'], cleanups, {
+    setupHome: (home) => {
+      const dir = join(home, 'Lyrics', 'All');
+      mkdirSync(dir, { recursive: true });
+      for (let i = 0; i < 600; i++) writeFileSync(join(dir, `Song ${i}.txt`), `[G] ${i}\n`);
+      return { lyrics: join(home, 'Lyrics'), dir };
+    },
+  });
+  const { page, h, problems, roots } = app;
+  await page.waitForSelector('[data-layout="desktop"]', { timeout: 10000 });
+  await h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify([roots.lyrics]) });
+  await page.click('.folder-select-btn');
+  await page.waitForSelector(`[data-path="${roots.dir}"]`);
+  await page.keyboard.press('ArrowRight');
+  await page.waitForSelector(`[data-path="${roots.dir}/Song 0.txt"]`);
+  const drawn = await rows(page);
+  assert.ok(drawn.length < 300, `${drawn.length} rows drawn`);
+
+  // Scrolled to the middle, the rows in view are drawn and stand inside the list's view.
+  await page.$eval('.search-results-list', (el) => { el.scrollTop = el.scrollHeight / 2; });
+  const inView = await page.waitForFunction(() => {
+    const list = document.querySelector('.search-results-list').getBoundingClientRect();
+    const seen = [...document.querySelectorAll('.search-results-list [data-path]')].filter((r) => {
+      const b = r.getBoundingClientRect();
+      return b.bottom > list.top && b.top < list.bottom;
+    }).map((r) => Number(/Song (\d+)/.exec(r.getAttribute('data-path'))[1]));
+    return seen.length > 5 ? seen : null;
+  });
+  const numbers = await inView.jsonValue();
+  assert.ok(numbers[0] > 200 && numbers.at(-1) < 400, `rows in view: ${numbers[0]} to ${numbers.at(-1)}`);
+  assert.deepEqual(numbers, [...numbers].sort((a, b) => a - b));
+  // Rows are drawn one pitch apart: the spacers hold the place of the others.
+  const tops = await page.$$eval('.search-results-list [data-path]', (els) => els.map((e) => e.getBoundingClientRect().top));
+  const steps = new Set(tops.slice(1).map((t, i) => Math.round(t - tops[i])).filter((d) => d < 100));
+  assert.equal(steps.size, 1, `one row pitch: ${[...steps]}`);
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await page.screenshot({ path: join(app.shots, 'long-list.png') });
+
+  // The selection stays drawn and in view while the arrows move it.
+  const selectedPath = () => page.$eval('.search-results-list .selected', (e) => e.closest('[data-path]').getAttribute('data-path'));
+  await page.locator('.main-panel').focus();
+  for (let i = 0; i < 3; i++) await page.keyboard.press('ArrowDown');
+  await page.waitForFunction((p) => document.querySelector('.search-results-list .selected')?.closest('[data-path]')?.getAttribute('data-path') === p,
+    `${roots.dir}/Song 3.txt`);
+  assert.equal(await selectedPath(), `${roots.dir}/Song 3.txt`);
+  const expected = /Path sync failed: failed to write file .*AppData\/Roaming\/lyrova\/settings\.json|status of 400/;
+  assert.deepEqual(problems.filter((p) => !expected.test(p)), []);
+});

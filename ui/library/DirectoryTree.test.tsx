@@ -4,7 +4,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { LibraryNode } from '../core/libraryTypes';
 import { DirectoryTree, type DirectoryTreeProps } from './DirectoryTree';
 import { headerRowFor } from './libraryLists';
-import { A, A1, a, b, B, lyricsTree, Rock, song1, song2, top } from './libraryListsFixtures';
+import { A, A1, a, b, B, file, folder, lyricsTree, Rock, song1, song2, top } from './libraryListsFixtures';
+import { rowSegments, WINDOW_FIRST_ROWS, type VisibleRows } from './rowWindow';
 import { findListRow, focusListRow, scheduleListFocus, scrollListRowIntoView } from './navigationFocus';
 
 let scrolled: { path: string | null; options: unknown }[];
@@ -244,5 +245,72 @@ describe('focus helpers', () => {
     } finally {
       vi.useRealTimers();
     }
+  });
+});
+
+describe('long lists', () => {
+  const many = (n: number, dir = '/L/Big') => Array.from({ length: n }, (_, i) => file(`${dir}/Song ${i}.txt`));
+  const drawn = (root: ParentNode) => rowPaths(root).filter((p) => p !== null) as string[];
+  const spacerRows = (root: ParentNode, pitch: number) =>
+    Array.from(root.querySelectorAll<HTMLElement>('li.tree-spacer')).reduce((n, li) => n + parseFloat(li.style.height) / pitch, 0);
+
+  it.each<[string, number, VisibleRows, number[], boolean, [boolean, number, number][]]>([
+    ['short lists whole', 100, { start: 0, end: 0 }, [], true, [[true, 0, 100]]],
+    ['a window at the top', 1000, { start: 0, end: 20 }, [], true, [[true, 0, WINDOW_FIRST_ROWS], [false, WINDOW_FIRST_ROWS, 1000]]],
+    ['a window in the middle', 1000, { start: 500, end: 520 }, [], true, [[false, 0, 460], [true, 460, 560], [false, 560, 1000]]],
+    ['a pinned row far away', 1000, { start: 0, end: 20 }, [900], true, [[true, 0, 80], [false, 80, 900], [true, 900, 901], [false, 901, 1000]]],
+    ['a pinned row inside the window', 1000, { start: 0, end: 20 }, [5], true, [[true, 0, 80], [false, 80, 1000]]],
+    ['the end of the list', 1000, { start: 980, end: 1000 }, [], true, [[false, 0, 940], [true, 940, 1000]]],
+    ['open folders: from the top down', 1000, { start: 500, end: 520 }, [], false, [[true, 0, 560], [false, 560, 1000]]],
+    ['open folders: down to a pinned row', 1000, { start: 0, end: 20 }, [800, 300], false, [[true, 0, 801], [false, 801, 1000]]],
+  ])('%s', (_name, count, visible, pinned, uniform, expected) => {
+    expect(rowSegments(count, visible, pinned, uniform).map((s) => [s.rows, s.start, s.end])).toEqual(expected);
+  });
+
+  it('draws a flat list of thousands in part, with spacers for the rest and the selected row wherever it is', () => {
+    const rows = many(5000);
+    const { container } = render(<DirectoryTree {...props({ isFlatList: true, directories: rows, selectedItem: rows[4321] })} />);
+    const paths = drawn(container);
+    expect(paths.length).toBeLessThan(200);
+    expect(paths.slice(0, 3)).toEqual(rows.slice(0, 3).map((r) => r.path));
+    expect(findListRow(container, rows[4321].path)?.querySelector('.file-button.selected')).not.toBeNull();
+    expect(paths.length + spacerRows(container, 39)).toBe(5000);
+    // In list order, each once.
+    const order = paths.map((p) => Number(/Song (\d+)/.exec(p)![1]));
+    expect([...order].sort((x, y) => x - y)).toEqual(order);
+  });
+
+  it('moves the window with the scroll position and keeps a row that is asked for', () => {
+    const rows = many(3000);
+    const { container } = render(<DirectoryTree {...props({ isFlatList: true, directories: rows })} />);
+    const scroller = container.querySelector<HTMLElement>('.search-results-list')!;
+    Object.defineProperty(scroller, 'clientHeight', { configurable: true, value: 390 });
+    Object.defineProperty(scroller, 'scrollTop', { configurable: true, writable: true, value: 39 * 2000 });
+    // As a browser lays it out: the list moves up by what its container has scrolled.
+    const list = scroller.querySelector('ul')!;
+    list.getBoundingClientRect = () => ({ top: -scroller.scrollTop } as DOMRect);
+    act(() => { scroller.dispatchEvent(new Event('scroll')); });
+    const paths = drawn(container);
+    expect(paths).toContain(rows[2005].path);
+    expect(paths).not.toContain(rows[0].path);
+    expect(paths.length + spacerRows(container, 39)).toBe(3000);
+    // A focus attempt on a row not drawn asks for it; the next attempt finds it.
+    let first = true;
+    act(() => { first = focusListRow(container, rows[10].path); });
+    expect(first).toBe(false);
+    expect(focusListRow(container, rows[10].path)).toBe(true);
+    expect(document.activeElement).toBe(row(rows[10].path).querySelector('button'));
+  });
+
+  it('windows the open folder of a tree and draws the selected child and its ancestors', () => {
+    const children = many(2000, '/L/A');
+    const tree = [folder('/L/A', children), B, top];
+    const { container } = render(<DirectoryTree {...props({ directories: tree, openFolders: { '/L/A': true }, selectedItem: children[1999] })} />);
+    const paths = drawn(container);
+    expect(paths.length).toBeLessThan(200);
+    expect(paths.slice(0, 2)).toEqual(['/L/A', children[0].path]);
+    expect(paths).toContain(children[1999].path);
+    expect(paths.slice(-2)).toEqual(['/L/B', '/L/top.txt']);
+    expect(scrolled.at(-1)?.path).toBe(children[1999].path);
   });
 });

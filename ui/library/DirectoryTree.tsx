@@ -2,14 +2,16 @@
 // the smart view's fixed header row. It keeps the selected row in view.
 import './library.css';
 
-import { useCallback, useEffect, useLayoutEffect, useRef } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef } from 'react';
 
 import type { MessageTable } from '../i18n/translations';
 import type { LibraryNode } from '../core/libraryTypes';
 import { isHeaderRow, type ListTitle, type OpenFolders, type SelectOptions } from './libraryLists';
 import type { LibraryMode } from './libraryReader';
 import { scrollListRowIntoView } from './navigationFocus';
-import { FileRow, selectionWithin, TreeItem } from './TreeItem';
+import { pinsWithin, RowList } from './RowList';
+import { useWantedRows } from './rowWindow';
+import { FileRow, rowsAreUniform, selectionWithin, TreeItem } from './TreeItem';
 
 export interface DirectoryTreeProps {
   directories: LibraryNode[];
@@ -46,6 +48,9 @@ export function DirectoryTree(props: DirectoryTreeProps) {
   const onToggle = useCallback((path: string) => toggleRef.current(path), []);
 
   const selectedPath = props.selectedItem?.path ?? null;
+  // Long lists draw only some rows: the selected one and those the focus and reveal steps want stay drawn.
+  const wanted = useWantedRows();
+  const pins = useMemo(() => (selectedPath === null ? wanted : [selectedPath, ...wanted]), [selectedPath, wanted]);
   const selectedIsPlaying = props.isPlaying && selectedPath !== null && props.nowPlayingItem?.path === selectedPath;
 
   // Also on mount, which is when the volume adjuster gives the left panel back.
@@ -66,13 +71,16 @@ export function DirectoryTree(props: DirectoryTreeProps) {
     const within = node.type === 'folder' ? selectionWithin(node.path, selectedPath)
       : selectedPath === node.path ? selectedPath : null;
     return (
-      <TreeItem key={node.path} node={node} level={0} selectedPath={within}
+      <TreeItem key={node.path} node={node} level={0} selectedPath={within} pins={pinsWithin(node.path, pins)}
         selectedIsPlaying={within !== null && selectedIsPlaying} {...rowProps} />
     );
   };
 
   if (!props.isFlatList) {
-    return <ul className="tree-ul" ref={setRoot}>{props.directories.map(treeRow)}</ul>;
+    return (
+      <RowList items={props.directories} pins={pins} uniform={rowsAreUniform(props.directories, props.openFolders)}
+        scroller="parent" rowHeight={props.listRowHeight} renderRow={treeRow} listRef={setRoot} />
+    );
   }
 
   const [first, ...others] = props.directories;
@@ -103,7 +111,7 @@ export function DirectoryTree(props: DirectoryTreeProps) {
         </ul>
       )}
       <div className="search-results-list">
-        <ul className="tree-ul">{rows.map(flatRow)}</ul>
+        <RowList items={rows} pins={pins} uniform scroller="parent" rowHeight={props.listRowHeight} renderRow={flatRow} />
       </div>
     </div>
   );

@@ -8,6 +8,7 @@ import { NoteIcon } from '../widgets/artwork/NoteIcon';
 import { isLyricsPath } from '../core/constants';
 import type { LibraryNode } from '../core/libraryTypes';
 import { isOpen, type OpenFolders } from './libraryLists';
+import { pinsWithin, RowList } from './RowList';
 
 const EMPTY_OPEN: OpenFolders = Object.freeze({}) as OpenFolders;
 
@@ -69,11 +70,18 @@ export const FileRow = memo(function FileRow(p: FileRowProps) {
   );
 });
 
+// Whether every row of the list is one row high: no open folder with children among them.
+export function rowsAreUniform(items: readonly LibraryNode[], openFolders: Readonly<OpenFolders>): boolean {
+  return !items.some((n) => n.type === 'folder' && !!n.children?.length && isOpen(openFolders, n.path));
+}
+
 export interface TreeItemProps {
   node: LibraryNode;
   level: number;
   // As selectionWithin gives it for this row.
   selectedPath: string | null;
+  // The selected and wanted paths inside this row's subtree (pinsWithin).
+  pins: readonly string[];
   selectedIsPlaying: boolean;
   openFolders: Readonly<OpenFolders>;
   infraLyricsMap: Readonly<Record<string, string>>;
@@ -108,19 +116,19 @@ export const TreeItem = memo(function TreeItem(p: TreeItemProps) {
         <i className={open ? 'bi bi-folder-fill' : 'bi bi-folder'} /> {node.name}
       </span>
       {open && node.children && node.children.length > 0 && (
-        <ul className="tree-ul">
-          {node.children.map((child) => {
+        <RowList items={node.children} pins={p.pins} uniform={rowsAreUniform(node.children, p.openFolders)} scroller="self"
+          rowHeight={p.listRowHeight} renderRow={(child) => {
             const within = child.type === 'folder' ? selectionWithin(child.path, p.selectedPath)
               : p.selectedPath === child.path ? child.path : null;
             return (
               <TreeItem key={child.path} node={child} level={p.level + 1}
                 selectedPath={within} selectedIsPlaying={within !== null && p.selectedIsPlaying}
+                pins={pinsWithin(child.path, p.pins)}
                 openFolders={child.type === 'folder' ? p.openFolders : EMPTY_OPEN}
                 infraLyricsMap={p.infraLyricsMap} listIconSize={p.listIconSize} listRowHeight={p.listRowHeight}
                 onSelect={p.onSelect} onToggle={p.onToggle} />
             );
-          })}
-        </ul>
+          }} />
       )}
     </li>
   );

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { translationsFor } from '../i18n/translations';
-import { setHostBridge, type InvokeArgs, type InvokeOptions } from '../platform/host';
+import { setHostBridge, type DirEntry } from '../platform/host';
 import type { LibraryNode } from '../core/libraryTypes';
 import { FakeHost } from '../tests/fakeHost';
 import {
@@ -10,7 +10,9 @@ import {
   createLatestReadGate,
   loadLibraryTree,
   readLibraryTree,
+  KEYED_SORT_FROM,
   selectFolderDialogTitle,
+  sortSiblings,
   unreadableFileNotice,
   withMirrorRoot,
   type ChooseLibraryRootDeps,
@@ -90,13 +92,46 @@ describe('readLibraryTree', () => {
     expect(names(await readLibraryTree('/r', mode))).toEqual(expected);
   });
 
-  it('reads lyrics text with the encoding fallback and none for songs', async () => {
-    host.addFile('/l/a.txt', 'Söz\r\n  ').addFile('/l/b.txt', [0xfd]).addFile('/m/s.mp3', 'bytes');
+  it('reads lyrics text with the encoding fallback and none for songs, one call per folder', async () => {
+    host.addFile('/l/a.txt', 'Söz\r\n  ').addFile('/l/b.txt', [0xfd]).addFile('/l/Sub/c.txt', 'c').addFile('/m/s.mp3', 'bytes');
     const lyrics = await readLibraryTree('/l', 'lyrics');
-    expect(lyrics.map((n) => n.content)).toEqual(['Söz\r\n  ', 'ı']);
+    expect(lyrics.map((n) => n.content)).toEqual([undefined, 'Söz\r\n  ', 'ı']);
+    expect(lyrics[0].children?.[0].content).toBe('c');
+    expect(warn).toHaveBeenCalledWith('File "/l/b.txt" is not valid UTF-8. Falling back to windows-1254.');
     const songs = await readLibraryTree('/m', 'infra');
     expect(songs[0]).toEqual({ name: 's', type: 'file', path: '/m/s.mp3' });
-    expect(host.calls.filter((c) => c.command === 'plugin:fs|read_file').map((c) => c.args.path)).toEqual(['/l/a.txt', '/l/b.txt']);
+    expect(host.calls.map((c) => [c.command, c.args.path, c.args.extensions])).toEqual([
+      ['read_library_folder', '/l', ['.txt']], ['read_library_folder', '/l/Sub', ['.txt']], ['read_library_folder', '/m', []]]);
+  });
+
+  it('reads a file past the answer\'s byte bound on its own, with the same outcome', async () => {
+    host.libraryTextBound = 8;
+    host.addFile('/l/big.txt', 'a text longer than eight bytes').addFile('/l/small.txt', 'small').addFile('/l/gone.txt', 'too big, then gone');
+    // Gone by the time it is read on its own.
+    const readAlone = (path: string) => host.calls.some((c) => c.command === 'plugin:fs|read_file' && c.args.path === path);
+    host.failWhen('plugin:fs|read_file', (a) => (a.path === '/l/gone.txt' && readAlone(a.path) ? 'failed to open file /l/gone.txt: No such file or directory' : null));
+    const tree = await readLibraryTree('/l', 'lyrics');
+    expect(tree.map((n) => [n.name, n.content])).toEqual([
+      ['big', 'a text longer than eight bytes'], ['gone', unreadableFileNotice('gone.txt')], ['small', 'small']]);
+    expect(host.calls.filter((c) => c.command === 'plugin:fs|read_file').map((c) => c.args.path).sort()).toEqual(['/l/big.txt', '/l/gone.txt']);
+    expect(error).toHaveBeenCalledWith('Could not read file /l/gone.txt:', 'failed to open file /l/gone.txt: No such file or directory');
+  });
+
+  it('skips a folder that vanishes after its parent was listed, and keeps a file that vanished with the notice', async () => {
+    host.addFile('/l/Gone/a.txt', 'a').addFile('/l/Kept/b.txt', 'b').addFile('/l/late.txt', 'late');
+    host.failWhen('read_library_folder', (a) => {
+      if (a.path === '/l/Gone') {
+        host.files.delete('/l/Gone/a.txt');
+        host.folders.delete('/l/Gone');
+      }
+      return null;
+    });
+    host.failWhen('plugin:fs|read_file', (a) => (a.path === '/l/late.txt' ? 'failed to open file /l/late.txt: No such file or directory' : null));
+    const tree = await readLibraryTree('/l', 'lyrics');
+    expect(shape(tree)).toEqual([['Kept', ['b']], 'late']);
+    expect(tree[1].content).toBe(unreadableFileNotice('late.txt'));
+    expect(warn).toHaveBeenCalledWith('Skipping folder that cannot be listed /l/Gone:', 'failed to read directory /l/Gone');
+    expect(error).toHaveBeenCalledWith('Could not read file /l/late.txt:', 'failed to open file /l/late.txt: No such file or directory');
   });
 
   it('reads the text of every kept file when the extension list holds .txt', async () => {
@@ -163,36 +198,63 @@ describe('readLibraryTree', () => {
     expect(compareSiblings(f('Track 2'), f('Track 10'))).toBeLessThan(0);
     expect(compareSiblings(f('Çay'), f('cay'))).toBe(0);
   });
+
+  // A long folder is sorted by keys; whatever the names, the order is the collator's, and names
+  // it takes as equal keep the listing order.
+  it.each<[string, (i: number) => string]>([
+    ['numbered, with leading zeros', (i) => `Empty ${String((i * 7919) % 1000).padStart(i % 3 ? 5 : 1, '0')}`],
+    ['Turkish letters and case', (i) => ['Şarkı', 'sarki', 'Işık', 'ışık', 'İstanbul', 'istanbul', 'Çay', 'cay', 'Gül', 'gul', 'Öykü', 'oyku'][i % 12] + (i % 5)],
+    ['punctuation and spaces', (i) => ['a-b', 'a b', 'a_b', 'a.b', 'ab', '(a)', '#1', 'a,b', "a'b", 'a&b', '[x]', '~z'][i % 12] + ' ' + (i % 9)],
+    ['letters that combine or expand', (i) => ['straße', 'strasse', 'Æon', 'aeon', 'e\u0301t\u00e9', 'été', 'ﬁle', 'file', 'ǅ', 'dž', 'Ⅻ', 'xii'][i % 12] + (i % 4)],
+    ['other scripts and digits', (i) => ['日本 1', '東京 2', 'Москва', 'москва', 'مرحبا ٣', 'नमस्ते', '１２', '12', '😀 smile', 'Ω', 'ω', 'ﻻ'][i % 12] + (i % 7)],
+  ])('sorts a long folder as the collator does: %s', (_name, nameOf) => {
+    const nodes: LibraryNode[] = Array.from({ length: KEYED_SORT_FROM * 2 }, (_, i) => ({
+      name: nameOf(i), type: i % 17 === 0 ? 'folder' : 'file', path: `/${i}`,
+    }));
+    expect(sortSiblings(nodes).map((n) => n.path)).toEqual([...nodes].sort(compareSiblings).map((n) => n.path));
+  });
 });
 
 // Backslash paths from the path service, and symbolic links, which the plain fake never reports.
 class WindowsLikeHost extends FakeHost {
   links = new Map<string, string[]>();
-  override async invoke(command: string, args: InvokeArgs = {}, options?: InvokeOptions): Promise<unknown> {
-    const a = args as Record<string, unknown>;
-    if (command === 'plugin:path|join') return (a.paths as string[]).join('\\');
-    if (command === 'plugin:fs|read_dir' || command === 'plugin:fs|read_file') {
-      const path = String(a.path).replace(/\\/g, '/');
-      const answer = await super.invoke(command, { ...a, path }, options);
-      if (command === 'plugin:fs|read_dir') {
-        const links = this.links.get(path) ?? [];
-        const entries = (answer as { name: string; isDirectory: boolean; isFile: boolean; isSymlink: boolean }[])
-          .filter((e) => !links.includes(e.name));
-        return [...entries, ...links.map((name) => ({ name, isDirectory: false, isFile: false, isSymlink: true }))];
-      }
-      return answer;
-    }
-    return super.invoke(command, args, options);
+  protected override hostPath(path: string): string {
+    return path.replace(/\\/g, '/');
+  }
+  protected override joinPaths(parts: readonly string[]): string {
+    return parts.join('\\');
+  }
+  protected override entriesOf(dir: string): DirEntry[] {
+    const links = this.links.get(dir) ?? [];
+    const entries = super.entriesOf(dir).filter((e) => !links.includes(e.name));
+    return [...entries, ...links.map((name) => ({ name, isDirectory: false, isFile: false, isSymlink: true }))];
   }
 }
 
 describe('readLibraryTree with platform separators and links', () => {
-  it('writes paths with "/" whatever the separators', async () => {
+  const setOs = (os_type: string | undefined) => {
+    if (os_type === undefined) delete (window as { __LYROVA_OS__?: unknown }).__LYROVA_OS__;
+    else (window as { __LYROVA_OS__?: unknown }).__LYROVA_OS__ = { os_type };
+  };
+  afterEach(() => setOs(undefined));
+
+  it('writes paths with "/" whatever the separators on Windows', async () => {
+    setOs('windows');
     const h = new WindowsLikeHost();
     setHostBridge(h);
     h.addFile('/Lyrics/Pop/a.txt', 'A');
     const tree = await readLibraryTree('\\Lyrics', 'lyrics');
     expect(tree).toEqual([{ name: 'Pop', type: 'folder', path: '/Lyrics/Pop', children: [{ name: 'a', type: 'file', path: '/Lyrics/Pop/a.txt', content: 'A' }] }]);
+  });
+
+  // Elsewhere a backslash is an ordinary character of a name: the node's path is the host's own.
+  it.each([['linux'], ['macos'], [undefined]])('keeps a backslash of a name in the path on %s', async (os) => {
+    setOs(os);
+    host.addFile('/L/a\\b/c\\d.txt', 'inside').addFile('/L/a/b/e.txt', 'elsewhere');
+    const tree = await readLibraryTree('/L', 'lyrics');
+    expect(tree.map((n) => n.path)).toEqual(['/L/a', '/L/a\\b']);
+    expect(tree[1].children).toEqual([{ name: 'c\\d', type: 'file', path: '/L/a\\b/c\\d.txt', content: 'inside' }]);
+    expect(host.calls.map((c) => c.args.path)).toContain('/L/a\\b');
   });
 
   it('never descends into a link; a linked file counts by its name', async () => {
@@ -204,7 +266,7 @@ describe('readLibraryTree with platform separators and links', () => {
     const tree = await readLibraryTree('/L', 'lyrics');
     expect(shape(tree)).toEqual([['Target', ['t']], 'link', 'own']);
     expect(tree.find((n) => n.name === 'link')?.content).toBe('linked text');
-    expect(h.calls.some((c) => c.command === 'plugin:fs|read_dir' && String(c.args.path).includes('Linked'))).toBe(false);
+    expect(h.calls.some((c) => String(c.args.path).includes('Linked'))).toBe(false);
   });
 });
 

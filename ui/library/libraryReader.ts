@@ -3,9 +3,10 @@
 import { SELECT_MAIN_FOLDER_TITLE_PREFIX } from '../i18n/fixedTexts';
 import { text, type MessageTable } from '../i18n/translations';
 import { AUDIO_EXTENSIONS, LYRICS_EXTENSIONS } from '../core/constants';
-import { readTextWithFallback } from '../core/helpers';
-import { join, openDialog, readDir, type DirEntry } from '../platform/host';
+import { decodeTextWithFallback, hostIsWindows, libraryPathOf, readTextWithFallback } from '../core/helpers';
+import { openDialog, readLibraryFolder, type LibraryFolderEntry } from '../platform/host';
 import type { LibraryNode } from '../core/libraryTypes';
+import { prepareLibraryIndex } from './searchFilter';
 
 export type LibraryMode = 'lyrics' | 'infra';
 
@@ -34,7 +35,80 @@ export function compareSiblings(a: LibraryNode, b: LibraryNode): number {
 
 // Array sort is stable, so names that compare equal keep the listing order.
 export function sortSiblings(nodes: readonly LibraryNode[]): LibraryNode[] {
+  if (nodes.length >= KEYED_SORT_FROM) {
+    const keyed = keyedSort(nodes);
+    if (keyed) return keyed;
+  }
   return [...nodes].sort(compareSiblings);
+}
+
+// A collator call per compared pair costs close to a second for a folder of 50,000 files. A long
+// folder is sorted by keys made once per name instead: each character's place in the collator's
+// own order of the characters the folder uses, digit runs by their value, and plain string
+// comparison of the keys. The result is checked row by row against the collator; where the keys
+// fall short (letters that combine or expand, marks it ignores) the collator sorts the folder.
+export const KEYED_SORT_FROM = 256;
+// Ranks start above the two marks of folder and file; below 256 the keys are one-byte strings,
+// which compare fastest. Digits are only ever compared with digits at the same place.
+const RANK_BASE = 2;
+const RANK_LIMIT = 0xd7ff - RANK_BASE;  // below the surrogates
+const ZERO = 0x30;
+const NINE = 0x39;
+
+function keyedSort(nodes: readonly LibraryNode[]): LibraryNode[] | null {
+  // The code points the names use, ranked by the collator (equal ones share a rank).
+  const seen = new Set<number>([ZERO]);
+  for (const node of nodes) {
+    const name = node.name;
+    for (let i = 0; i < name.length; i++) {
+      const c = name.codePointAt(i)!;
+      if (c > 0xffff) i++;
+      if (c < ZERO || c > NINE) seen.add(c);
+    }
+  }
+  const ordered = [...seen].map((c) => String.fromCodePoint(c)).sort(siblingCollator.compare);
+  const rank = new Map<number, number>();
+  let r = 0;
+  for (let i = 0; i < ordered.length; i++) {
+    const c = ordered[i];
+    if (i > 0 && siblingCollator.compare(ordered[i - 1], c) !== 0) r++;
+    if (r > RANK_LIMIT) return null;
+    rank.set(c.codePointAt(0)!, siblingCollator.compare(c, '') === 0 ? -1 : RANK_BASE + r);
+  }
+  const digitRank = rank.get(ZERO)!;
+  const codes: number[] = [];
+  const keyOf = (node: LibraryNode): string => {
+    codes.length = 0;
+    codes.push(node.type === 'folder' ? 0 : 1);
+    const name = node.name;
+    for (let i = 0; i < name.length;) {
+      const c = name.codePointAt(i)!;
+      if (c >= ZERO && c <= NINE) {
+        // A digit run by its value: its length without leading zeros, then its digits.
+        let end = i;
+        while (end < name.length && name.charCodeAt(end) >= ZERO && name.charCodeAt(end) <= NINE) end++;
+        let start = i;
+        while (start < end - 1 && name.charCodeAt(start) === ZERO) start++;
+        codes.push(digitRank, Math.min(end - start, RANK_LIMIT));
+        for (let j = start; j < end; j++) codes.push(name.charCodeAt(j));
+        i = end;
+        continue;
+      }
+      const k = rank.get(c)!;
+      if (k >= 0) codes.push(k);
+      i += c > 0xffff ? 2 : 1;
+    }
+    let key = '';
+    for (let j = 0; j < codes.length; j += 4096) key += String.fromCharCode(...codes.slice(j, j + 4096));
+    return key;
+  };
+  const rows = nodes.map((node, index) => ({ node, index, key: keyOf(node) }));
+  rows.sort((a, b) => (a.key < b.key ? -1 : a.key > b.key ? 1 : 0));
+  for (let i = 1; i < rows.length; i++) {
+    const order = compareSiblings(rows[i - 1].node, rows[i].node);
+    if (order > 0 || (order === 0 && rows[i - 1].index > rows[i].index)) return null;
+  }
+  return rows.map((row) => row.node);
 }
 
 // Stands as the content of a lyrics file that could not be read.
@@ -42,16 +116,14 @@ export function unreadableFileNotice(fileName: string): string {
   return `[Dosya okunamadı: ${fileName}]`;
 }
 
-const slashes = (p: string) => p.replace(/\\/g, '/');
-
 function matchedExtension(name: string, extensions: readonly string[]): string | undefined {
   const lower = name.toLowerCase();
   return extensions.find((ext) => lower.endsWith(ext));
 }
 
-// Bounds the reads in flight: a library of thousands of files must not queue
-// thousands of host calls at once.
-export const MAX_READS_IN_FLIGHT = 24;
+// Bounds the calls in flight (one per folder, and a single read for a file the folder's
+// answer had no room for): a library of thousands of folders must not queue them all at once.
+export const MAX_READS_IN_FLIGHT = 32;
 
 function limiter(max: number) {
   let active = 0;
@@ -70,51 +142,68 @@ function limiter(max: number) {
 
 type Limit = ReturnType<typeof limiter>;
 
-async function readEntry(
-  childPrefix: string,
-  entry: DirEntry,
-  extensions: readonly string[],
-  withContent: boolean,
-  limit: Limit,
-): Promise<LibraryNode | null> {
-  const name = entry.name;
-  if (!name || name.startsWith('.')) return null;
-  const fullPath = childPrefix + name;
-  const path = slashes(fullPath);
-  // A link is never followed into a folder; a linked file counts by its name.
-  if (entry.isDirectory && !entry.isSymlink) {
-    let children: LibraryNode[];
-    try {
-      children = await readFolder(fullPath, extensions, withContent, limit);
-    } catch (e) {
-      // Only the root's listing fails the read; an unreadable sub-folder is left out.
-      console.warn(`Skipping folder that cannot be listed ${fullPath}:`, e);
-      return null;
-    }
-    return children.length ? { name, type: 'folder', path, children } : null;
+// What every folder of one tree's read shares.
+interface TreeRead {
+  extensions: readonly string[];
+  withContent: boolean;
+  limit: Limit;
+  // Whether "\\" separates folders in the host's paths.
+  windows: boolean;
+}
+
+async function readSubFolder(fullPath: string, name: string, path: string, run: TreeRead): Promise<LibraryNode | null> {
+  let children: LibraryNode[];
+  try {
+    children = await readFolder(fullPath, run);
+  } catch (e) {
+    // Only the root's listing fails the read; an unreadable sub-folder is left out.
+    console.warn(`Skipping folder that cannot be listed ${fullPath}:`, e);
+    return null;
   }
-  if (entry.isDirectory) return null;
-  const ext = matchedExtension(name, extensions);
-  if (ext === undefined) return null;
-  const node: LibraryNode = { name: name.slice(0, name.length - ext.length), type: 'file', path };
-  if (withContent) {
-    try {
-      node.content = await limit(() => readTextWithFallback(fullPath));
-    } catch (e) {
-      console.error(`Could not read file ${fullPath}:`, e);
-      node.content = unreadableFileNotice(name);
-    }
-  }
+  return children.length ? { name, type: 'folder', path, children } : null;
+}
+
+function unreadable(node: LibraryNode, fullPath: string, fileName: string, e: unknown): LibraryNode {
+  console.error(`Could not read file ${fullPath}:`, e);
+  node.content = unreadableFileNotice(fileName);
   return node;
 }
 
-async function readFolder(folder: string, extensions: readonly string[], withContent: boolean, limit: Limit): Promise<LibraryNode[]> {
-  const entries = await limit(() => readDir(folder));
-  // One path join per folder gives the host's form of a child path; the names are appended to it.
-  const probe = 'x';
-  const childPrefix = (await limit(() => join(folder, probe))).slice(0, -probe.length);
+async function readAlone(node: LibraryNode, fullPath: string, fileName: string, limit: Limit): Promise<LibraryNode> {
+  try {
+    node.content = await limit(() => readTextWithFallback(fullPath));
+    return node;
+  } catch (e) {
+    return unreadable(node, fullPath, fileName, e);
+  }
+}
+
+// The node of one entry, at once when the folder's answer holds all it needs; a sub-folder, or
+// a file the answer had no room for (or did not count as kept), is read with its own calls.
+function readEntry(childPrefix: string, entry: LibraryFolderEntry, run: TreeRead): LibraryNode | null | Promise<LibraryNode | null> {
+  const name = entry.name;
+  if (!name || name.startsWith('.')) return null;
+  const fullPath = childPrefix + name;
+  const path = libraryPathOf(fullPath, run.windows);
+  // A link is never followed into a folder; a linked file counts by its name.
+  if (entry.isDirectory && !entry.isSymlink) return readSubFolder(fullPath, name, path, run);
+  if (entry.isDirectory) return null;
+  const ext = matchedExtension(name, run.extensions);
+  if (ext === undefined) return null;
+  const node: LibraryNode = { name: name.slice(0, name.length - ext.length), type: 'file', path };
+  if (!run.withContent) return node;
+  if (entry.error !== undefined) return unreadable(node, fullPath, name, entry.error);
+  if (!entry.bytes) return readAlone(node, fullPath, name, run.limit);
+  node.content = decodeTextWithFallback(entry.bytes, fullPath);
+  return node;
+}
+
+async function readFolder(folder: string, run: TreeRead): Promise<LibraryNode[]> {
+  // One call lists the folder with the texts; its prefix is the host's form of a child path.
+  const listing = await run.limit(() => readLibraryFolder(folder, run.withContent ? run.extensions : []));
+  const slots = listing.entries.map((entry) => readEntry(listing.prefix, entry, run));
   // Promise.all keeps the listing order for the stable sort.
-  const nodes = await Promise.all(entries.map((entry) => readEntry(childPrefix, entry, extensions, withContent, limit)));
+  const nodes = slots.some((s) => s instanceof Promise) ? await Promise.all(slots) : (slots as (LibraryNode | null)[]);
   return sortSiblings(nodes.filter((n): n is LibraryNode => n !== null));
 }
 
@@ -122,7 +211,7 @@ async function readFolder(folder: string, extensions: readonly string[], withCon
 // list holds ".txt". Fails only when the root itself cannot be listed.
 export function readLibraryTree(folder: string, kind: LibraryMode | readonly string[]): Promise<LibraryNode[]> {
   const extensions = typeof kind === 'string' ? extensionsFor(kind) : kind;
-  return readFolder(folder, extensions, extensions.includes('.txt'), limiter(MAX_READS_IN_FLIGHT));
+  return readFolder(folder, { extensions, withContent: extensions.includes('.txt'), limit: limiter(MAX_READS_IN_FLIGHT), windows: hostIsWindows() });
 }
 
 // ---- newest read wins ----------------------------------------------------------------------
@@ -155,7 +244,10 @@ export async function loadLibraryTree(mode: LibraryMode, deps: LoadLibraryTreeDe
   const ticket = deps.gate.begin(mode);
   try {
     const tree = await readLibraryTree(root, mode);
-    if (deps.gate.isLatest(mode, ticket)) deps.setTree(mode, tree);
+    if (!deps.gate.isLatest(mode, ticket)) return;
+    deps.setTree(mode, tree);
+    // Search and filter fold each name once per tree; that work waits until the list is drawn.
+    prepareLibraryIndex(tree);
   } catch (e) {
     console.error(`Error loading directory for ${mode}:`, e);
   }

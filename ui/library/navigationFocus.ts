@@ -1,5 +1,10 @@
 // Finding, scrolling and focusing list rows by their data-path. Every call looks the row up
 // afresh, so a timer that fires after the list changed finds nothing rather than a stale row.
+// A long list draws only some rows: a row that must be scrolled to or focused is asked for
+// (wantListRow), so the next attempt finds it.
+import { wantListRow } from './rowWindow';
+
+export { wantListRow };
 
 // A CSS string body: backslashes, quotes and line breaks escaped.
 function cssString(value: string): string {
@@ -26,7 +31,10 @@ export type RowScrollBlock = 'nearest' | 'center';
 // Answers whether the row was there.
 export function scrollListRowIntoView(container: ParentNode | null | undefined, path: string, block: RowScrollBlock = 'nearest'): boolean {
   const row = findListRow(container, path);
-  if (!row) return false;
+  if (!row) {
+    wantListRow(path);
+    return false;
+  }
   const handle = rowHandle(row);
   // jsdom has no scrollIntoView.
   if (typeof handle.scrollIntoView === 'function') handle.scrollIntoView({ block, inline: 'nearest', behavior: 'instant' });
@@ -35,7 +43,10 @@ export function scrollListRowIntoView(container: ParentNode | null | undefined, 
 
 export function focusListRow(container: ParentNode | null | undefined, path: string): boolean {
   const row = findListRow(container, path);
-  if (!row) return false;
+  if (!row) {
+    wantListRow(path);
+    return false;
+  }
   rowHandle(row).focus({ preventScroll: true });
   return true;
 }
@@ -66,6 +77,7 @@ export function focusListTargetOnce(req: FocusRestoreRequest): void {
 
 // The five delayed attempts; answers the function that cancels those not yet run.
 export function scheduleListFocus(req: FocusRestoreRequest, delays: readonly number[] = FOCUS_RETRY_DELAYS_MS): () => void {
+  wantListRow(req.targetPath);
   const timers = delays.map((ms) => setTimeout(() => focusListTargetOnce(req), ms));
   return () => timers.forEach(clearTimeout);
 }

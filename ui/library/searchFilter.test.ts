@@ -1,7 +1,8 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 
 import type { FileInfo, LibraryNode } from '../core/libraryTypes';
-import { filterResults, headerInfoLineOf, searchMatches, searchResults, uniqueOptionsOf } from './searchFilter';
+import { foldForSearch } from '../core/helpers';
+import { filterResults, headerInfoLineOf, libraryIndex, libraryIndexReady, prepareLibraryIndex, searchMatches, searchResults, uniqueOptionsOf } from './searchFilter';
 
 const file = (path: string): LibraryNode => ({ name: path.split('/').pop()!.replace(/\.[^.]*$/, ''), type: 'file', path });
 const folder = (path: string, children: LibraryNode[]): LibraryNode => ({ name: path.split('/').pop()!, type: 'folder', path, children });
@@ -66,4 +67,65 @@ describe('header tag line', () => {
     expect(headerInfoLineOf(info, keyboardKey)).toBe(expected);
   });
   it('no record gives none', () => expect(headerInfoLineOf(undefined, 'DO')).toBeNull());
+});
+
+describe('over names folded once per tree', () => {
+  // The plain definitions: fold every name on every search, one stable sort of both trees' hits.
+  const collator = new Intl.Collator('tr-TR', { numeric: true, sensitivity: 'base' });
+  const walk = (tree: LibraryNode[]): LibraryNode[] => tree.flatMap((n) => (n.type === 'file' ? [n] : walk(n.children ?? [])));
+  const plainSearch = (q: string, trees: LibraryNode[][]) => {
+    const f = foldForSearch(q.trim());
+    const found = trees.flatMap((t) => {
+      const seen = new Set<string>();
+      return walk(t).filter((n) => { const k = foldForSearch(n.name); if (!k.includes(f) || seen.has(k)) return false; seen.add(k); return true; });
+    });
+    return found.map((node) => ({ node, p: foldForSearch(node.name).startsWith(f) }))
+      .sort((a, b) => (a.p === b.p ? collator.compare(a.node.name, b.node.name) : a.p ? -1 : 1)).map((r) => r.node.path);
+  };
+  const words = ['Gül', 'gul', 'GÜL', 'Sevgül', 'İstanbul', 'istanbul', 'Istanbul', 'Track 2', 'Track 10', 'track 02', 'Café', 'Cafe', 'çay', 'Çay', 'Şarkı', 'sarki'];
+  const build = (root: string, seed: number) => [0, 1, 2].map((f) => folder(`${root}/F${f}`,
+    words.map((_, i) => file(`${root}/F${f}/${words[(i * seed + f) % words.length]} ${i % 3}.txt`))));
+  const a = build('/L', 5);
+  const b = build('/S', 7);
+
+  it.each(['gul', 'ist', 'track', 'caf', 'a', 'sark', '2', 'ç', 'x'])('search %s ranks as the plain definition', (q) => {
+    expect(names(searchResults(q, a, b).items)).toEqual(plainSearch(q, [a, b]));
+    // One tree without de-duplication.
+    const f = foldForSearch(q);
+    const one = walk(a).filter((n) => foldForSearch(n.name).includes(f)).map((node) => ({ node, p: foldForSearch(node.name).startsWith(f) }))
+      .sort((x, y) => (x.p === y.p ? collator.compare(x.node.name, y.node.name) : x.p ? -1 : 1)).map((r) => r.node.path);
+    expect(names(searchMatches(a, q))).toEqual(one);
+  });
+
+  it('filters as the plain definition: first of a lower-cased name per library, then natural order', () => {
+    const infos: Record<string, FileInfo> = {};
+    [...walk(a), ...walk(b)].forEach((n, i) => { if (i % 3 !== 1) infos[n.path] = { grup: i % 2 ? 'POP' : 'pop' }; });
+    const plain = [a, b].flatMap((t) => {
+      const seen = new Set<string>();
+      return walk(t).filter((n) => { const k = n.name.toLocaleLowerCase('tr-TR'); if (seen.has(k) || !infos[n.path]) return false; seen.add(k); return true; });
+    }).sort((x, y) => collator.compare(x.name, y.name)).map((n) => n.path);
+    expect(names(filterResults({ grup: 'Pop' }, a, b, infos).items)).toEqual(plain);
+  });
+
+  it('makes the index once per tree', () => {
+    expect(libraryIndex(a)).toBe(libraryIndex(a));
+    expect(libraryIndex(a).folded.slice(0, 2)).toEqual(walk(a).slice(0, 2).map((n) => foldForSearch(n.name)));
+  });
+});
+
+describe('making the index after the tree is drawn', () => {
+  it('folds in slices between tasks, and a search meanwhile finishes it at once', async () => {
+    const files = Array.from({ length: 2500 }, (_, i) => file(`/L/Big/Gül ${i}.txt`));
+    const tree = [folder('/L/Big', files)];
+    prepareLibraryIndex(tree);
+    // A search before the slices are done gives the whole answer.
+    expect(searchResults('gul 249', tree, []).items.map((n) => n.name)).toEqual(['Gül 249', ...Array.from({ length: 10 }, (_, i) => `Gül 249${i}`)].filter((n) => Number(n.slice(4)) < 2500));
+    const other = [folder('/L/Other', files.slice(0, 1500))];
+    prepareLibraryIndex(other);
+    expect(libraryIndexReady(other)).toBe(false);
+    await vi.waitFor(() => expect(libraryIndexReady(other)).toBe(true));
+    const index = libraryIndex(other);
+    expect(index.folded).toHaveLength(1500);
+    expect(index.folded[1499]).toBe('gul 1499');
+  });
 });

@@ -18,5 +18,7 @@ export const NO_SEARCH: Readonly<SearchState> = Object.freeze({
 
 export const createSearchStore = (): SearchStore => createStore<SearchState>({ ...NO_SEARCH });
 
+export const searchInForce = (s: Pick<SearchState, 'committedSearch'>): boolean => s.committedSearch.trim() !== '';
+
 export const searchOrFilterInForce = (s: Pick<SearchState, 'committedSearch' | 'isFilterActive'>): boolean =>
-  s.committedSearch.trim() !== '' || s.isFilterActive;
+  searchInForce(s) || s.isFilterActive;

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
 
-import { FakeHost } from '../tests/fakeHost';
+import { encodeLibraryFolder, FakeHost } from '../tests/fakeHost';
 import * as host from './host';
 
 afterEach(() => host.setHostBridge(null));
@@ -110,5 +110,38 @@ describe('host wrappers', () => {
     await stop();
     fake.emit(handler, host.WINDOW_FOCUS_EVENT);
     expect(seen).toEqual([host.WINDOW_FOCUS_EVENT]);
+  });
+});
+
+describe('the library folder answer', () => {
+  it('decodes entries, kinds, texts, bounds and errors, with names of any bytes', async () => {
+    const answer = encodeLibraryFolder('/L/Şarkılar/', [
+      { name: 'Sub', kind: 1, text: 0 },
+      { name: 'a.txt', kind: 2, text: 1, payload: '[Am] bir' },
+      { name: new Uint8Array([0xff, 0x2e, 0x74, 0x78, 0x74]), kind: 2, text: 1, payload: new Uint8Array([0xfd]) },
+      { name: 'big.txt', kind: 4, text: 2 },
+      { name: 'pipe.txt', kind: 0, text: 3, payload: 'failed to read file /L/pipe.txt: not a regular file' },
+    ]);
+    const recorded = recording(answer);
+    const listing = await host.readLibraryFolder('/L/Şarkılar', ['.txt'], 100);
+    expect(recorded[0]).toMatchObject({ command: 'read_library_folder', args: { path: '/L/Şarkılar', extensions: ['.txt'], maxBytes: 100 } });
+    expect(listing.prefix).toBe('/L/Şarkılar/');
+    const plain = listing.entries.map(({ bytes, ...rest }) => ({ ...rest, bytes: bytes && [...bytes] }));
+    expect(plain).toEqual([
+      { name: 'Sub', isDirectory: true, isFile: false, isSymlink: false, bytes: undefined },
+      { name: 'a.txt', isDirectory: false, isFile: true, isSymlink: false, bytes: [...new TextEncoder().encode('[Am] bir')] },
+      { name: '\uFFFD.txt', isDirectory: false, isFile: true, isSymlink: false, bytes: [0xfd] },
+      { name: 'big.txt', isDirectory: false, isFile: false, isSymlink: true, overBound: true, bytes: undefined },
+      { name: 'pipe.txt', isDirectory: false, isFile: false, isSymlink: false, error: 'failed to read file /L/pipe.txt: not a regular file', bytes: undefined },
+    ]);
+  });
+
+  it('refuses an answer cut short or with bytes left over', () => {
+    const whole = new Uint8Array(encodeLibraryFolder('/', [{ name: 'a.txt', kind: 2, text: 1, payload: 'abc' }]));
+    expect(() => host.decodeLibraryFolder(whole.slice(0, whole.length - 1))).toThrow();
+    const longer = new Uint8Array(whole.length + 1);
+    longer.set(whole);
+    expect(() => host.decodeLibraryFolder(longer)).toThrow(/left over/);
+    expect(() => host.decodeLibraryFolder({})).toThrow(/no bytes/);
   });
 });

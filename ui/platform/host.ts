@@ -1,5 +1,5 @@
 // The only module that talks to the host. Each wrapper passes its arguments under
-// the keys the host expects and converts nothing but the two byte answers.
+// the keys the host expects and converts nothing but the byte answers.
 
 export type InvokeArgs = Record<string, unknown> | Uint8Array | ArrayBuffer;
 export interface InvokeOptions {
@@ -82,6 +82,70 @@ export const readDir = (path: string) => invoke<DirEntry[]>('plugin:fs|read_dir'
 
 export async function readFile(path: string): Promise<Uint8Array> {
   return toBytes(await invoke('plugin:fs|read_file', { path }));
+}
+
+// One library folder in one call: its entries in listing order and, for the entries that are
+// not folders and whose lower-cased name ends with one of `extensions`, the file's bytes.
+// A file past the call's byte bound comes without them (`overBound`: read it on its own);
+// one that could not be read comes with the host's error text instead.
+export interface LibraryFolderEntry extends DirEntry {
+  bytes?: Uint8Array;
+  overBound?: boolean;
+  error?: string;
+}
+
+export interface LibraryFolderListing {
+  // What the path join of the folder and a name gives, without the name.
+  prefix: string;
+  entries: LibraryFolderEntry[];
+}
+
+const utf8Lenient = new TextDecoder('utf-8', { fatal: false, ignoreBOM: true });
+
+// The answer's layout is documented in src/core/services/library_batch.hpp; byte views share one buffer.
+export function decodeLibraryFolder(answer: unknown): LibraryFolderListing {
+  const bytes = toBytes(answer);
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  let at = 0;
+  const u32 = () => {
+    const v = view.getUint32(at, true);
+    at += 4;
+    return v;
+  };
+  const take = (n: number) => {
+    if (at + n > bytes.length) throw new Error('the library folder answer is cut short');
+    const part = bytes.subarray(at, at + n);
+    at += n;
+    return part;
+  };
+  const prefix = utf8Lenient.decode(take(u32()));
+  const count = u32();
+  const entries: LibraryFolderEntry[] = [];
+  for (let i = 0; i < count; i++) {
+    const [kind, text] = take(2);
+    const nameLength = u32();
+    const payloadLength = u32();
+    const entry: LibraryFolderEntry = {
+      // Names that are not UTF-8 get replacement characters, as in the plain listing.
+      name: utf8Lenient.decode(take(nameLength)),
+      isDirectory: (kind & 1) !== 0,
+      isFile: (kind & 2) !== 0,
+      isSymlink: (kind & 4) !== 0,
+    };
+    const payload = take(payloadLength);
+    if (text === 1) entry.bytes = payload;
+    else if (text === 2) entry.overBound = true;
+    else if (text === 3) entry.error = utf8Lenient.decode(payload);
+    entries.push(entry);
+  }
+  if (at !== bytes.length) throw new Error('the library folder answer has bytes left over');
+  return { prefix, entries };
+}
+
+export async function readLibraryFolder(path: string, extensions: readonly string[], maxBytes?: number): Promise<LibraryFolderListing> {
+  const args: Record<string, unknown> = { path, extensions };
+  if (maxBytes !== undefined) args.maxBytes = maxBytes;
+  return decodeLibraryFolder(await invoke('read_library_folder', args));
 }
 
 // UTF-8 with a leading byte-order mark dropped and invalid sequences as U+FFFD: never fails on content.

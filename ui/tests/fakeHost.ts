@@ -1,8 +1,41 @@
 // One in-memory host for every suite: files and folders, scripted dialog answers,
 // delays and failures on demand, and a log of the calls.
-import type { HostBridge, InvokeArgs, InvokeOptions } from '../platform/host';
+import type { DirEntry, HostBridge, InvokeArgs, InvokeOptions } from '../platform/host';
 
 type Handler = (args: Record<string, unknown>, body?: Uint8Array, headers?: Record<string, string>) => unknown;
+
+// read_library_folder's answer as the host lays it out (src/core/services/library_batch.hpp).
+export interface EncodedFolderEntry {
+  name: string | Uint8Array;
+  kind: number;  // 1 folder, 2 file, 4 link
+  text: number;  // 0 not asked, 1 bytes, 2 over the bound, 3 unreadable (error text)
+  payload?: string | Uint8Array;
+}
+
+export function encodeLibraryFolder(prefix: string, entries: readonly EncodedFolderEntry[]): ArrayBuffer {
+  const enc = new TextEncoder();
+  const bytesOf = (v: string | Uint8Array | undefined) => (v === undefined ? new Uint8Array() : typeof v === 'string' ? enc.encode(v) : v);
+  const parts = entries.map((e) => ({ e, name: bytesOf(e.name), payload: bytesOf(e.payload) }));
+  const head = enc.encode(prefix);
+  const size = 8 + head.length + parts.reduce((n, p) => n + 10 + p.name.length + p.payload.length, 0);
+  const out = new Uint8Array(size);
+  const view = new DataView(out.buffer);
+  let at = 0;
+  const u32 = (v: number) => { view.setUint32(at, v, true); at += 4; };
+  const put = (b: Uint8Array) => { out.set(b, at); at += b.length; };
+  u32(head.length);
+  put(head);
+  u32(parts.length);
+  for (const { e, name, payload } of parts) {
+    out[at++] = e.kind;
+    out[at++] = e.text;
+    u32(name.length);
+    u32(payload.length);
+    put(name);
+    put(payload);
+  }
+  return out.buffer;
+}
 
 export interface FakeHostOptions {
   home?: string;
@@ -22,6 +55,8 @@ export class FakeHost implements HostBridge {
   private nextCallback = 1;
   home: string;
   localeValue: string | null;
+  // The byte bound of one read_library_folder answer.
+  libraryTextBound = 2 * 1024 * 1024;
 
   constructor(options: FakeHostOptions = {}) {
     this.home = options.home ?? '/home/user';
@@ -83,31 +118,76 @@ export class FakeHost implements HostBridge {
     const record = isView || isBuffer ? {} : (args as Record<string, unknown>);
     const body = isView ? Uint8Array.from(args as Uint8Array) : isBuffer ? new Uint8Array(args as ArrayBuffer) : undefined;
     this.calls.push({ command, args: record });
-    const wait = this.delays.get(command)?.(record) ?? 0;
-    if (wait > 0) await new Promise((r) => setTimeout(r, wait));
-    const failure = this.failures.get(command)?.(record);
-    if (failure) throw failure;
+    await this.scripted(command, record);
     const handler = this.handlers[command];
     if (!handler) throw `Command ${command} not allowed by ACL`;
     return handler(record, body, options?.headers);
   }
 
+  // The delay and failure set for a command.
+  private async scripted(command: string, record: Record<string, unknown>): Promise<void> {
+    const wait = this.delays.get(command)?.(record) ?? 0;
+    if (wait > 0) await new Promise((r) => setTimeout(r, wait));
+    const failure = this.failures.get(command)?.(record);
+    if (failure) throw failure;
+  }
+
+  // ---- what a subclass may change: path spelling, joining, listing ----------------
+  // The stored form of a path the page sent.
+  protected hostPath(path: string): string {
+    return path;
+  }
+  protected joinPaths(parts: readonly string[]): string {
+    return parts.reduce((acc, part) => {
+      if (!part) return acc;
+      if (part.startsWith('/') || !acc) return part;
+      return `${acc.replace(/\/$/, '')}/${part}`;
+    }, '');
+  }
+  protected entriesOf(dir: string): DirEntry[] {
+    if (!this.folders.has(dir)) throw `failed to read directory ${dir}`;
+    const prefix = dir === '/' ? '/' : `${dir}/`;
+    const names = new Map<string, boolean>();
+    for (const f of this.folders) if (f.startsWith(prefix) && !f.slice(prefix.length).includes('/') && f !== dir) names.set(f.slice(prefix.length), true);
+    for (const f of this.files.keys()) if (f.startsWith(prefix) && !f.slice(prefix.length).includes('/')) names.set(f.slice(prefix.length), false);
+    return [...names].map(([name, isDirectory]) => ({ name, isDirectory, isFile: !isDirectory, isSymlink: false }));
+  }
+
   private path(args: Record<string, unknown>): string {
-    const p = args.path;
+    const p = typeof args.path === 'string' ? this.hostPath(args.path) : args.path;
     if (typeof p !== 'string' || !p.startsWith('/')) throw `path must be absolute: ${String(p)}`;
     return p;
   }
 
+  // As read_dir and then read_file of every kept file would answer, with the failures set for
+  // those two commands and the delays set for read_dir; texts past the bound are left out.
+  private async libraryFolder(a: Record<string, unknown>): Promise<ArrayBuffer> {
+    const dir = this.path(a);
+    await this.scripted('plugin:fs|read_dir', { path: dir });
+    const listing = this.entriesOf(dir);
+    const prefix = this.joinPaths([String(a.path), 'x']).slice(0, -1);
+    const extensions = Array.isArray(a.extensions) ? (a.extensions as string[]).map((e) => e.toLowerCase()) : [];
+    let room = Math.min(this.libraryTextBound, typeof a.maxBytes === 'number' ? a.maxBytes : Infinity);
+    const childBase = dir === '/' ? '/' : `${dir}/`;
+    const entries = listing.map((e): EncodedFolderEntry => {
+      const kind = e.isDirectory ? 1 : e.isSymlink ? 4 : e.isFile ? 2 : 0;
+      const lower = e.name.toLowerCase();
+      if (e.isDirectory || !e.name || e.name.startsWith('.') || !extensions.some((x) => lower.endsWith(x))) return { name: e.name, kind, text: 0 };
+      const path = childBase + e.name;
+      const failure = this.failures.get('plugin:fs|read_file')?.({ path });
+      if (failure) return { name: e.name, kind, text: 3, payload: failure };
+      const bytes = this.files.get(path);
+      if (!bytes) return { name: e.name, kind, text: 3, payload: `failed to open file ${path}: No such file or directory` };
+      if (bytes.length > room) return { name: e.name, kind, text: 2 };
+      room -= bytes.length;
+      return { name: e.name, kind, text: 1, payload: bytes };
+    });
+    return encodeLibraryFolder(prefix, entries);
+  }
+
   private readonly handlers: Record<string, Handler> = {
-    'plugin:fs|read_dir': (a) => {
-      const dir = this.path(a);
-      if (!this.folders.has(dir)) throw `failed to read directory ${dir}`;
-      const prefix = dir === '/' ? '/' : `${dir}/`;
-      const names = new Map<string, boolean>();
-      for (const f of this.folders) if (f.startsWith(prefix) && !f.slice(prefix.length).includes('/') && f !== dir) names.set(f.slice(prefix.length), true);
-      for (const f of this.files.keys()) if (f.startsWith(prefix) && !f.slice(prefix.length).includes('/')) names.set(f.slice(prefix.length), false);
-      return [...names].map(([name, isDirectory]) => ({ name, isDirectory, isFile: !isDirectory, isSymlink: false }));
-    },
+    'plugin:fs|read_dir': (a) => this.entriesOf(this.path(a)),
+    read_library_folder: (a) => this.libraryFolder(a),
     'plugin:fs|read_file': (a) => this.read(this.path(a)),
     'plugin:fs|read_text_file': (a) => this.read(this.path(a)),
     'plugin:fs|write_text_file': (_a, body, headers) => {
@@ -127,11 +207,7 @@ export class FakeHost implements HostBridge {
       return null;
     },
     'plugin:path|resolve_directory': (a) => { if (a.directory !== 21) throw 'unknown folder number'; return this.home; },
-    'plugin:path|join': (a) => (a.paths as string[]).reduce((acc, part) => {
-      if (!part) return acc;
-      if (part.startsWith('/') || !acc) return part;
-      return `${acc.replace(/\/$/, '')}/${part}`;
-    }, ''),
+    'plugin:path|join': (a) => this.joinPaths(a.paths as string[]),
     'plugin:os|locale': () => this.localeValue,
     'plugin:dialog|open': (a) => this.dialog('open', a, null),
     'plugin:dialog|save': (a) => this.dialog('save', a, null),

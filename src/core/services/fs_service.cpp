@@ -304,4 +304,8 @@ std::shared_ptr<Service> makeFsService(const UserFolders& folders) {
     return service;
 }
 
+std::string checkFsPath(const UserFolders& folders, const std::string& raw, const Access& access, bool changesDisk) {
+    return FsService{folders}.checkPath(raw, access, changesDisk);
+}
+
 }  // namespace lyrova

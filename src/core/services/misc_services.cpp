@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "core/services/library_batch.hpp"
 #include "core/services/services.hpp"
 
 extern char** environ;
@@ -73,7 +74,7 @@ namespace {
 
 constexpr const char* kAndroidOnly = "Bu komut sadece Android cihazlarda çalışır.";
 
-// The five program commands and their answers on this desktop host.
+// The Android commands and their answers on this desktop host.
 std::optional<Handler> dispatchCommand(std::string_view name) {
     auto handler = [](std::function<Answer(const Call&)> body) {
         return syncHandler(Runs::Worker, [body](const Call& c, const Access&) { return body(c); });
@@ -98,11 +99,18 @@ std::optional<Handler> dispatchCommand(std::string_view name) {
 
 class ProgramCommands final : public Service {
 public:
-    std::optional<Handler> find(std::string_view command) const override { return dispatchCommand(command); }
+    explicit ProgramCommands(UserFolders folders) : folders_(std::move(folders)) {}
+    std::optional<Handler> find(std::string_view command) const override {
+        if (auto handler = dispatchCommand(command)) return handler;
+        return libraryFolderCommand(command, folders_);
+    }
+
+private:
+    UserFolders folders_;
 };
 
 }  // namespace
 
-std::shared_ptr<Service> makeProgramCommands() { return std::make_shared<ProgramCommands>(); }
+std::shared_ptr<Service> makeProgramCommands(const UserFolders& folders) { return std::make_shared<ProgramCommands>(folders); }
 
 }  // namespace lyrova

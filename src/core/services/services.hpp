@@ -17,6 +17,8 @@ namespace lyrova {
 
 // ---- file system -------------------------------------------------------------
 std::shared_ptr<Service> makeFsService(const UserFolders& folders);
+// The fs service's path rules, for other commands that read the disk: the cleaned path, or throws with the reason.
+std::string checkFsPath(const UserFolders& folders, const std::string& raw, const Access& access, bool changesDisk);
 
 // ---- paths -------------------------------------------------------------------
 std::shared_ptr<Service> makePathService(const UserFolders& folders);
@@ -140,6 +142,7 @@ std::shared_ptr<Service> makeAppService(std::string name, std::string version, s
 std::shared_ptr<Service> makeEmptyService();
 
 // ---- the program's own commands ---------------------------------------------------
-std::shared_ptr<Service> makeProgramCommands();
+// The five Android commands and `read_library_folder` (core/services/library_batch.hpp).
+std::shared_ptr<Service> makeProgramCommands(const UserFolders& folders);
 
 }  // namespace lyrova

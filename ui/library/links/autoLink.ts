@@ -3,6 +3,7 @@
 // the same lyrics. The walks are plain async functions, so a library-wide lock can wrap them.
 import { formatCount, text, type MessageTable } from '../../i18n/translations';
 import { AUDIO_EXTENSIONS, LYRICS_EXTENSIONS } from '../../core/constants';
+import { libraryPathOf } from '../../core/helpers';
 import { join, message, readDir, type DirEntry } from '../../platform/host';
 import { LIBRARY_BUSY_FALLBACK, libraryLock, type LibraryLock } from '../libraryLock';
 import { put } from '../persistence/jsonShape';
@@ -14,7 +15,7 @@ export const NO_FOLDERS_FALLBACK = 'Lütfen önce Sözler ve Şarkılar klasörl
 export const AUTO_LINK_PROCESSING_FALLBACK = '...';
 export const AUTO_LINK_NO_MATCH_FALLBACK = 'Eşleşen dosya bulunamadı.';
 
-const slashes = (p: string) => p.replace(/\\/g, '/');
+const slashes = (p: string) => libraryPathOf(p);
 
 const endsWithOneOf = (name: string, extensions: readonly string[]) => {
   const lower = name.toLowerCase();

@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi, type MockInstance } from 'vitest';
 
 import { translationsFor } from '../../i18n/translations';
 import { setHostBridge } from '../../platform/host';
@@ -76,6 +76,8 @@ describe('handleLinkLyrics', () => {
   });
 
   it('links every song of that name to the chosen file and stores the map everywhere', async () => {
+    (window as { __LYROVA_OS__?: unknown }).__LYROVA_OS__ = { os_type: 'windows' };  // the chosen path has "\\" separators
+    onTestFinished(() => { delete (window as { __LYROVA_OS__?: unknown }).__LYROVA_OS__; });
     host.answerDialogs('C:\\Lyrics\\Pop\\Işık.txt');
     const r = run();
     const stored = await handleLinkLyrics(r);

@@ -4,6 +4,7 @@ import { TEXT_FILTER_EXTENSION, TEXT_FILTER_NAME } from '../../i18n/fixedTexts';
 import { text, type MessageTable } from '../../i18n/translations';
 import { openDialog, type DialogFilter } from '../../platform/host';
 import type { LibraryNode } from '../../core/libraryTypes';
+import { libraryPathOf } from '../../core/helpers';
 import { put } from '../persistence/jsonShape';
 import type { LinkMap } from '../persistence/storageKeys';
 import { applyLinkMap, LINKS_SYNC_FAILED, mergeLinks, type LinkStoreTarget } from './linkStore';
@@ -60,7 +61,7 @@ export async function handleLinkLyrics(run: LinkLyricsRun): Promise<LinkMap | nu
     return null;
   }
   if (typeof chosen !== 'string' || chosen === '') return null;
-  const lyricsPath = chosen.replace(/\\/g, '/');
+  const lyricsPath = libraryPathOf(chosen);
   const links: LinkMap = {};
   for (const song of songPathsNamed(run.songsTree, item.name)) put(links, song, lyricsPath);
   const next = mergeLinks(run.getLinkMap(), links, 'replace');

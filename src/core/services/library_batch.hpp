@@ -1,0 +1,52 @@
+#pragma once
+// `read_library_folder`: one folder's entries with the texts of the files the library
+// reader keeps, in one answer, so a library of thousands of files costs one call per folder.
+//
+// Arguments: `path` (the folder, under the file-system service's path rules), `extensions`
+// (optional list such as [".txt"]: the entries whose lower-cased name ends with one of them,
+// do not begin with "." and are not folders get their bytes), `maxBytes` (optional, lowers
+// the per-call bound on text bytes). Answer: application/octet-stream, little-endian:
+//   u32 prefix length, prefix   the child-path prefix: what the path service's join gives
+//                               for the folder and a name, without the name
+//   u32 entry count, then per entry in listing order:
+//     u8 kind                   bits: 1 folder, 2 regular file, 4 symbolic link (never followed)
+//     u8 text                   0 not asked, 1 the file's bytes follow, 2 over the bound
+//                               (read it on its own), 3 could not be read (the error text follows)
+//     u32 name length, u32 payload length, name bytes (as the disk has them), payload
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/channel.hpp"
+#include "core/folders.hpp"
+
+namespace lyrova {
+
+inline constexpr const char* kReadLibraryFolderCommand = "read_library_folder";
+// Text bytes per answer; calls run in parallel, so this bounds what a folder of huge files can hold in memory.
+inline constexpr std::size_t kLibraryFolderTextBound = 2u * 1024 * 1024;
+
+struct LibraryFolderEntry {
+    enum Kind : unsigned char { Folder = 1, File = 2, Link = 4 };
+    enum Text : unsigned char { NotAsked = 0, Included = 1, OverBound = 2, Unreadable = 3 };
+    std::string name;
+    unsigned char kind = 0;
+    unsigned char text = NotAsked;
+    std::string payload;  // the bytes, or the error text
+};
+
+struct LibraryFolderListing {
+    std::string prefix;
+    std::vector<LibraryFolderEntry> entries;
+};
+
+std::string encodeLibraryFolder(const LibraryFolderListing& listing);
+// The answer's reverse, for tests; throws on a malformed answer.
+LibraryFolderListing decodeLibraryFolder(std::string_view bytes);
+
+// The handler of the command, or nothing for any other name.
+std::optional<Handler> libraryFolderCommand(std::string_view name, const UserFolders& folders);
+
+}  // namespace lyrova

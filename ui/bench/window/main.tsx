@@ -1,0 +1,84 @@
+// The whole program in the real window, driven from inside: the folder dialog answers
+// the roots the runner asked for, and the time from the folder button's click to the
+// painted list goes into a file in the home folder. Only the dialog is scripted; every
+// other call goes through the window's own channel.
+import '../../app/base.css';
+import '../../i18n/translations';
+
+import { createRoot } from 'react-dom/client';
+
+import { AppRoot } from '../../app/AppRoot';
+import { setHostBridge, type HostBridge } from '../../platform/host';
+import { timeChoosingFolder, waitFor } from './chooseTiming';
+
+interface Request {
+  roots: { label: string; path: string }[];
+  runs: number;
+}
+
+const real = window.__LYROVA__ as HostBridge;
+const answers: string[] = [];
+// Each call of a choice, for the breakdown: [command, start, end] from the click.
+let calls: [string, number, number][] = [];
+let inFlight = 0;
+let lastAnswer = 0;
+setHostBridge({
+  windowLabel: real.windowLabel,
+  registerCallback: (fn, once) => real.registerCallback(fn, once),
+  unregisterCallback: (id) => real.unregisterCallback(id),
+  invoke: async (command, args, options) => {
+    if (command === 'plugin:dialog|open' && answers.length) return answers.shift();
+    const started = performance.now();
+    inFlight++;
+    try {
+      return await real.invoke(command, args, options);
+    } finally {
+      inFlight--;
+      lastAnswer = performance.now();
+      calls.push([command, started, lastAnswer]);
+    }
+  },
+});
+
+async function writeResult(path: string, value: unknown): Promise<void> {
+  await real.invoke('plugin:fs|write_text_file', new TextEncoder().encode(JSON.stringify(value)), {
+    headers: { path: encodeURIComponent(path), options: '{}' },
+  });
+}
+
+async function main(): Promise<void> {
+  const home = (await real.invoke('plugin:path|resolve_directory', { directory: 21 })) as string;
+  const request = JSON.parse(new TextDecoder().decode(
+    (await real.invoke('plugin:fs|read_file', { path: `${home}/window-bench-request.json` })) as ArrayBuffer)) as Request;
+  createRoot(document.getElementById('root')!).render(<AppRoot />);
+  await waitFor(() => document.querySelector('[data-layout="desktop"] .folder-select-btn'));
+  // The start-up load's calls are over before the first choice.
+  await waitFor(() => inFlight === 0 && lastAnswer > 0 && performance.now() - lastAnswer > 500);
+  const result: Record<string, unknown> = {};
+  try {
+    for (const root of request.roots) {
+      const times: number[] = [];
+      const breakdown: Record<string, number>[] = [];
+      for (let i = 0; i < request.runs; i++) {
+        answers.push(root.path);
+        calls = [];
+        const clicked = performance.now();
+        times.push(await timeChoosingFolder(document));
+        const reads = calls.filter(([c]) => c === 'read_library_folder');
+        breakdown.push({
+          calls: reads.length,
+          firstCall: Math.min(...reads.map((c) => c[1])) - clicked,
+          lastAnswer: Math.max(...reads.map((c) => c[2])) - clicked,
+        });
+      }
+      result[root.label] = times;
+      result[`${root.label} breakdown`] = breakdown;
+    }
+    await writeResult(`${home}/window-bench-result.json`, result);
+  } catch (e) {
+    await writeResult(`${home}/window-bench-result.json`, { error: String(e) });
+  }
+  await real.invoke('plugin:window|close', { label: 'main' });
+}
+
+void main();
