@@ -2,7 +2,7 @@
 // frame, its page checks the bridge, audio and the channel from inside, local
 // storage survives a restart, closing ends with 0 and no display ends with 101.
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -141,6 +141,10 @@ test('the window and its page, then a restart with the same home', async () => {
   const pace = tr.realTime.advanced / tr.realTime.wallSeconds;
   assert.ok(pace > 0.8 && pace < 1.25, `the song clock ran ${pace} song seconds per second: ${JSON.stringify(tr.realTime)}`);
   assert.ok(Math.abs(tr.realTime.songAtEnd - 2 - tr.realTime.advanced) < 0.2, 'the player follows the transport');
+  // The MP3's level as the adjuster measures it, beside sox on the WAV it was made from.
+  const sox = spawnSync('sox', [join(home, 'song.wav'), '-n', 'stats'], { encoding: 'utf8' }).stderr;
+  const wavDb = Number(sox.split('\n').find((l) => l.startsWith('RMS lev dB')).trim().split(/\s+/).at(-1));
+  assert.ok(Math.abs(t.cbrRmsDb - wavDb) < 1, `measured ${t.cbrRmsDb} dB, sox ${wavDb} dB`);
   assert.equal(r.maximizedAtStart, true);
   assert.equal(r.maximizedAfterToggle, false);
   assert.deepEqual(r.restoredSize, [1200, 700]);

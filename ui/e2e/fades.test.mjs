@@ -184,8 +184,7 @@ test('auto-play steps over a song that does not decode and goes on with the next
   await page.waitForFunction(() => document.querySelector('.autoplay-queue-item.selected .queue-item-name')?.textContent === '3');
   await page.waitForFunction(() => !document.querySelector('#autoplay-checkbox').checked);
   // Exactly the failures of the broken song (its load, its play and its tempo measurement), logged; nothing else.
-  const expected = /^console: (Error loading audio file "2":|Audio playback failed:|\[Auto BPM Sync Engine\] Error analyzing audio file BPM:)/;
+  const expected = /^console: (Audio playback failed:|\[Auto BPM Sync Engine\] Error analyzing audio file BPM:)/;
   assert.ok(problems.length >= 1 && problems.every((p) => expected.test(p)),
     problems.join(' | '));
-  assert.ok(problems.some((p) => p.startsWith('console: Error loading audio file "2":')), problems.join(' | '));
 });

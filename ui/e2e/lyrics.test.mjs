@@ -92,17 +92,16 @@ test('lyrics with chords, auto-link, link by hand, reload', async () => {
   // before the page goes away.
   const linksFile = join(h.home, 'AppData', 'Roaming', 'lyrova', 'lyrics_links.json');
   await until(() => existsSync(linksFile) && readFileSync(linksFile, 'utf8').includes('Unmatched.mp3'));
-  await until(() => problems.length >= 3);
+  await until(() => problems.length >= 2);
   await page.reload();
   await page.waitForSelector('[data-layout="desktop"]');
   const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('lyrova-infra-lyrics-map')));
   assert.equal(kept[`${roots.songs}/Rock/Unmatched.mp3`], `${roots.lyrics}/Rock/Yalnız.txt`);
   assert.equal(Object.keys(kept).length, 3);
   // The songs here are three bytes of "ID3": selecting one plays it, which fails and is logged
-  // (the three lines in any order).
+  // (the two failures in either order).
   assert.deepEqual([...problems].sort(), [
     'console: Audio playback failed: NotSupportedError: Failed to load because no supported source was found.',
-    'console: Error loading audio file "Unmatched": the song could not be decoded',
     'console: [Auto BPM Sync Engine] Error analyzing audio file BPM: EncodingError: Unable to decode audio data',
   ].sort());
 });

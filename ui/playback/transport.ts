@@ -373,8 +373,8 @@ export function createTransport(deps: TransportDeps): Transport {
       error: () => {
         if (!d.src) return;
         if (fade && d === fade.incoming) return failFade(new Error('the song could not be decoded'));
+        // The refused play has logged it already.
         if (d === deck() && !fade && state.nowPlayingItem && path !== 'on') {
-          console.error(`Error loading audio file "${state.nowPlayingItem.name}": the song could not be decoded`);
           set({ isPlaying: false });
           deps.onSongFailed?.(state.nowPlayingItem);
         }

@@ -3,9 +3,9 @@
 // dB full scale + 100, so a song at -15 dBFS shows 85.00.
 import type { FileInfo, LibraryNode } from '../core/libraryTypes';
 import { createStore, type Store } from '../core/store';
-import { readFile } from '../platform/host';
 import { storedEqSettings, type EqSettings } from './playbackRules';
-import { decodeWithAudioContext, type DecodedAudio } from './tempoDetection';
+
+export { measureRmsDb, rmsDb, type MeasureDeps } from './loudness';
 
 export type AnalysisMode = 'list' | 'song';
 
@@ -53,28 +53,6 @@ export const createAdjusterStore = (): AdjusterStore => createStore<AdjusterStat
   isOpen: false, queue: [], folderName: '', selectedItem: null, isPristine: true, analysisMode: 'list',
   targetDb: DEFAULT_TARGET_DB, eq: storedEqSettings(null), ...CLOSED_RESULTS,
 });
-
-// 20·log10 of the root mean square of the samples; -Infinity for silence or no samples.
-export function rmsDb(samples: Float32Array): number {
-  let sum = 0;
-  for (let i = 0; i < samples.length; i++) sum += samples[i] * samples[i];
-  if (samples.length === 0 || sum === 0) return -Infinity;
-  return 20 * Math.log10(Math.sqrt(sum / samples.length));
-}
-
-export interface MeasureDeps {
-  readFile(path: string): Promise<Uint8Array>;
-  decode(bytes: ArrayBuffer): Promise<DecodedAudio>;
-}
-
-// Channel 0 of the decoded file; a read or decoding failure rejects.
-export async function measureRmsDb(path: string, deps: MeasureDeps = { readFile, decode: decodeWithAudioContext }): Promise<number> {
-  const bytes = await deps.readFile(path);
-  const own = new Uint8Array(bytes.byteLength);
-  own.set(bytes);
-  const decoded = await deps.decode(own.buffer);
-  return rmsDb(decoded.getChannelData(0));
-}
 
 export const isMeasurable = (db: unknown): db is number => typeof db === 'number' && Number.isFinite(db);
 

@@ -1,12 +1,13 @@
 // The playback transport in the real window (WebKitGTK), bundled into the window-check page:
 // MP3 lengths at constant and variable bit rate from the duration changes, and the transposed
 // path (hand-over without a jump back, the time running, back to 0 on the deck), and a
-// deck-to-deck crossfade in real time.
+// deck-to-deck crossfade in real time, and the loudness measurement of an MP3.
 import { mimeTypeFor } from '../../core/helpers';
 import type { LibraryNode } from '../../core/libraryTypes';
 import * as audioLib from '../../playback/audioLib';
 import { createPageAudioGraph } from '../../playback/pageAudioGraph';
 import { createTransport, type MediaElementLike } from '../../playback/transport';
+import { measureRmsDb } from '../../playback/loudness';
 import { readFile } from '../../platform/host';
 
 export interface TransportCheckFiles {
@@ -104,6 +105,8 @@ export async function checkTransport(files: TransportCheckFiles): Promise<Record
     incomingVolume: decks[1].volume, playing: state().isPlaying };
   stopLog();
   result.playingLog = playingLog;
+  // The volume adjuster's loudness measurement decodes in the real window too.
+  result.cbrRmsDb = await measureRmsDb(files.cbr);
   transport.load(null);
   return result;
 }
