@@ -6,4 +6,5 @@ LYROVA_HARNESS="$build/lyrova-harness" node bench/host_bench.mjs
 LYROVA_HARNESS="$build/lyrova-harness" node bench/ui_bench.mjs
 LYROVA_HARNESS="$build/lyrova-harness" node bench/library_bench.mjs
 LYROVA_HARNESS="$build/lyrova-harness" node bench/playback_bench.mjs
+LYROVA_HARNESS="$build/lyrova-harness" node bench/extra_sounds_bench.mjs
 (cd ui && NO_COLOR=1 npx vitest bench --run)
