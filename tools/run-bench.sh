@@ -9,4 +9,5 @@ LYROVA_HARNESS="$build/lyrova-harness" node bench/playback_bench.mjs
 LYROVA_HARNESS="$build/lyrova-harness" node bench/fades_bench.mjs
 LYROVA_HARNESS="$build/lyrova-harness" node bench/casing_bench.mjs
 LYROVA_HARNESS="$build/lyrova-harness" node bench/pitch_bench.mjs
+LYROVA_HARNESS="$build/lyrova-harness" node bench/extra_sounds_bench.mjs
 (cd ui && NO_COLOR=1 npx vitest bench --run)

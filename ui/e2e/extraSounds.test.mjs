@@ -83,6 +83,7 @@ test('load a sound into a slot, fire it during a song, save it to the song, find
   assert.equal(await page.$eval('.bpm-modal-target', (e) => e.value), '120.000');
   await page.click('.bpm-modal-input-wrapper-row .bpm-adjust-btn >> nth=1');
   assert.equal(await page.$eval('.bpm-modal-target', (e) => e.value), '120.010');
+  await page.screenshot({ path: join(app.shots, 'sound-editor.png') });
   await page.locator('.main-panel').focus();
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => !document.querySelector('.extra-sounds-panel'));

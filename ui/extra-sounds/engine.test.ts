@@ -392,6 +392,30 @@ describe('preload', () => {
     expect(t.elements[0].getAttribute(SOUND_PATH_ATTRIBUTE)).toBe('/s/other.wav');
   });
 
+  it('a file the element cannot decode empties the slot\'s element and player and is reported', async () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const t = setup([sound()]);
+    t.engine.setChanged();
+    await settle();
+    await t.engine.toggle(0);
+    t.elements[0].emit('error');
+    expect(t.unreadable).toEqual([[0, '/s/hit.wav']]);
+    expect([t.elements[0].src, t.elements[0].getAttribute(SOUND_PATH_ATTRIBUTE), t.playing()[0]]).toEqual(['', null, false]);
+    expect(t.players[0].disposed).toBe(true);
+    expect(error).toHaveBeenCalled();
+  });
+
+  it('an engine started again after its clean-up works', async () => {
+    const t = setup([sound()]);
+    t.engine.setChanged();
+    await settle();
+    t.engine.dispose();
+    t.engine.setChanged();
+    await settle();
+    await t.engine.toggle(0);
+    expect(t.elements[0].paused).toBe(false);
+  });
+
   it('clearing a slot stops and releases it', async () => {
     const t = setup([sound()]);
     t.engine.setChanged();

@@ -476,6 +476,8 @@ export function createExtraSoundEngine(deps: EngineDeps) {
 
   // The set changed: prepare the files, then every slot's rate.
   function setChanged() {
+    // A layout that starts again after its clean-up (as a development render does) gets a working engine.
+    disposed = false;
     preload();
     reassertRates();
   }

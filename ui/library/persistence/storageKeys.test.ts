@@ -60,7 +60,7 @@ describe('shape checks on load', () => {
       { '/b.mp3': { ton: 'LA' }, '/c.mp3': { future: [1] } }, { warns: 3, errors: 0 }],
     ['file infos: own set of the wrong shape', FILE_INFOS_KEY,
       `{"/a.mp3":{"ton":"DO","extraSounds":[${JSON.stringify(slot)},{"name":"x"}]}}`, loadStoredFileInfos,
-      { '/a.mp3': { ton: 'DO' } }, { warns: 1, errors: 0 }],
+      { '/a.mp3': { ton: 'DO', extraSounds: [slot, { name: 'x' }] } }, { warns: 1, errors: 0 }],
     ['file infos: own set exactly as stored', FILE_INFOS_KEY,
       `{"/a.mp3":{"extraSounds":[${JSON.stringify({ ...slot, bpmSync: false, originalBpm: 'x' })}]}}`, loadStoredFileInfos,
       { '/a.mp3': { extraSounds: [{ ...slot, bpmSync: false }] } }, { warns: 1, errors: 0 }],

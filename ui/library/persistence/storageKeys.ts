@@ -76,14 +76,13 @@ export function checkOwnExtraSoundSet(value: unknown, where: string): ExtraSound
     console.warn(`Stored ${where}: extraSounds is ${describeValue(value)}, not a list; left out.`);
     return null;
   }
+  // A slot of the wrong shape stays as stored, so a later save of the record keeps it; the
+  // extra sounds read it as an empty slot.
   const slots: ExtraSoundSlot[] = [];
   for (const element of value) {
     const slot = checkOwnSlot(element, where);
-    if (!slot) {
-      console.warn(`Stored ${where}: extraSounds holds a slot of the wrong shape; left out.`, element);
-      return null;
-    }
-    slots.push(slot);
+    if (!slot) console.warn(`Stored ${where}: extraSounds holds a slot of the wrong shape; kept, read as an empty slot.`, element);
+    slots.push(slot ?? (element as ExtraSoundSlot));
   }
   return slots;
 }
