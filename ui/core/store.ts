@@ -32,6 +32,12 @@ export function useStore<T extends object>(store: Pick<Store<T>, 'get' | 'subscr
   return useSyncExternalStore(store.subscribe, store.get);
 }
 
+// One part of a store's state: the component renders again only when that part changes.
+// The selection must answer the same value for the same state (a field, not a new object).
+export function useSelected<T extends object, U>(store: Pick<Store<T>, 'get' | 'subscribe'>, select: (state: T) => U): U {
+  return useSyncExternalStore(store.subscribe, () => select(store.get()));
+}
+
 // The last answer of fn, reused while every input is the same object as last time.
 export function memoByInputs<A extends readonly unknown[], R>(fn: (...args: A) => R): (...args: A) => R {
   let last: { args: A; result: R } | null = null;

@@ -5,7 +5,7 @@ import './desktop.css';
 
 import { useEffect, useMemo, useRef } from 'react';
 
-import { useStore } from '../core/store';
+import { useSelected, useStore } from '../core/store';
 import { runReactions } from '../core/reactions';
 import { textDirection } from '../i18n/languages';
 import { patchTranslations, text } from '../i18n/translations';
@@ -24,14 +24,13 @@ import { LyricsPanel } from '../lyrics/LyricsPanel';
 import { LyricsToolsSection } from '../lyrics/LyricsToolsSection';
 import { createLyricsStore } from '../lyrics/lyricsStore';
 import { usePrompterScroll } from '../lyrics/prompter';
-import { PlayerBar } from '../playback/PlayerBar';
-import { formatSpeed, hasUsableDuration } from '../playback/playbackRules';
-import { SongTime } from '../playback/SongTime';
+import { formatSpeed } from '../playback/playbackRules';
 import { analyzeBpm, formatBpm } from '../playback/tempoDetection';
-import { useTransport, useTransportState } from '../playback/useTransport';
+import { useTransport } from '../playback/useTransport';
 import { closeWindow, minimizeWindow } from '../platform/host';
 import { createSettingsStore } from '../settings/settingsStore';
 import { DesktopHeader } from './DesktopHeader';
+import { DesktopPlayerBar, DesktopSongTime } from './DesktopPlayback';
 import { createDesktopModel, type DesktopDom } from './desktopModel';
 import { createOverlayStore } from './overlays';
 import { desktopReactions } from './reactions';
@@ -77,7 +76,10 @@ export function DesktopApp() {
   const { settings, lang } = useStore(stores.settings);
   const overlay = useStore(stores.overlays);
   const fileInfos = useStore(stores.fileInfos);
-  const playback = useTransportState(transport);
+  // Only what the layout itself shows; the time is read by the parts that show it.
+  const nowPlayingItem = useSelected(transport, (s) => s.nowPlayingItem);
+  const isPlaying = useSelected(transport, (s) => s.isPlaying);
+  const playbackRate = useSelected(transport, (s) => s.playbackRate);
   const v = model.view();
   const t = v.translations;
   const { dispatch } = model;
@@ -85,12 +87,11 @@ export function DesktopApp() {
 
   usePrompterScroll({ viewRef: songViewRef, enabled: settings.prompterEnabled, speed: settings.prompterSpeed,
     scrolling: ly.isPrompterScrolling, lyrics: ly.lyricsToDisplay,
-    onFinished: () => stores.lyrics.set({ isPrompterScrolling: false }) });
+    onFinished: model.finishPrompter });
 
-  const { nowPlayingItem, isPlaying } = playback;
   const source = v.lyricsSourceItem;
-  const songTime = (lib.mode === 'infra' || v.isSearchOrFilterActive) && nowPlayingItem && hasUsableDuration(playback.duration)
-    ? <SongTime currentTime={playback.currentTime} duration={playback.duration} countdown={settings.countdown} /> : null;
+  const songTime = lib.mode === 'infra' || v.isSearchOrFilterActive
+    ? <DesktopSongTime transport={transport} countdown={settings.countdown} /> : null;
   const direction = textDirection(lang);
   return (
     <div className={`dj-app-container${direction === 'rtl' ? ' rtl' : ''}`} dir={direction} data-layout="desktop">
@@ -101,8 +102,7 @@ export function DesktopApp() {
         isSearchOrFilterActive={v.isSearchOrFilterActive} onModeChange={(mode) => dispatch({ type: 'changeMode', mode })}
         lang={lang} setLang={(code) => stores.settings.set({ lang: code })}
         isLanguageMenuOpen={overlay.isLanguageMenuOpen}
-        setLanguageMenuOpen={(open) => stores.overlays.set((o) => ({
-          isLanguageMenuOpen: typeof open === 'function' ? open(o.isLanguageMenuOpen) : open }))}
+        setLanguageMenuOpen={model.setLanguageMenuOpen}
         isSearchPanelOpen={se.isSearchPanelOpen} searchInput={se.searchInput} searchInputRef={searchInputRef}
         onSearchInputChange={(value) => stores.search.set({ searchInput: value })}
         onToggleSearchPanel={() => dispatch({ type: 'toggleSearch' })}
@@ -156,7 +156,7 @@ export function DesktopApp() {
                   {overlay.isSpeedIndicatorVisible && (
                     <div className="playback-speed-indicator">
                       <i className="bi bi-speedometer2" style={{ color: '#00FF66' }} /> {text(t, 'playback_speed_label')}{' '}
-                      <span className="speed-value">{formatSpeed(playback.playbackRate)}</span>
+                      <span className="speed-value">{formatSpeed(playbackRate)}</span>
                     </div>
                   )}
                 </div>
@@ -176,13 +176,8 @@ export function DesktopApp() {
           </div>
           <div className="main-panel-player-wrapper">
             {(lib.mode === 'infra' || (v.isSearchOrFilterActive && nowPlayingItem)) && (
-              <PlayerBar translations={t} nowPlayingItem={nowPlayingItem} selectedItem={lib.selectedItem}
-                fileInfo={nowPlayingItem ? fileInfos[nowPlayingItem.path] : undefined} isPlaying={isPlaying}
-                currentTime={playback.currentTime} duration={playback.duration} progress={playback.progress}
-                userVolume={playback.userVolume} currentTranspose={playback.currentTranspose} listAutoPlayRuns={false}
-                onPlayPause={() => dispatch({ type: 'playPause' })} onSeek={(value) => transport.seek(value)}
-                onVolumeChange={(volume) => dispatch({ type: 'setVolume', volume })}
-                onTransposeChange={(delta) => dispatch({ type: 'transpose', delta })} />
+              <DesktopPlayerBar transport={transport} translations={t} selectedItem={lib.selectedItem}
+                fileInfos={fileInfos} dispatch={dispatch} />
             )}
           </div>
         </div>

@@ -493,6 +493,11 @@ export function createDesktopModel(stores: DesktopStores, dom: DesktopDom) {
 
   return {
     stores, view, keyState, dispatch, selectItem, applyFilter, loadTree, takePendingReveal, goToNowPlaying, measureTempo,
+    // One function for the model's life, so the prompter's frame loop is not restarted by a render.
+    finishPrompter: () => lyrics.set({ isPrompterScrolling: false }),
+    setLanguageMenuOpen: (open: boolean | ((isOpen: boolean) => boolean)) => overlays.set((o) => ({
+      isLanguageMenuOpen: typeof open === 'function' ? open(o.isLanguageMenuOpen) : open,
+    })),
     dispose: () => { clearTimeout(timers.speed); clearTimeout(timers.prompter); },
   };
 }

@@ -89,8 +89,13 @@ test('arrows, search, filter, tags and the prompter', async () => {
   await page.locator('.main-panel').focus();
   await page.keyboard.press('a');
   await page.waitForSelector('.playback-speed-indicator');
-  await page.waitForFunction(() => document.querySelector('.song-view').scrollTop >= 10);
+  // While it runs the prompter moves the text by a transform; stopping it keeps the place.
+  await page.waitForFunction(() => {
+    const shift = /translate3d\(0px, (-?[\d.]+)px/.exec(document.querySelector('.song-view').firstElementChild?.style.transform ?? '');
+    return shift !== null && Number(shift[1]) <= -10;
+  });
   await page.keyboard.press('a');
+  await page.waitForFunction(() => document.querySelector('.song-view').scrollTop >= 10);
   await page.screenshot({ path: join(app.shots, 'keys.png') });
   assert.deepEqual(problems, []);
 });

@@ -2,11 +2,11 @@
 // files shown with chords picked out; songs linked automatically and by hand; the
 // links found again after a reload.
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 
-import { openApp } from './browser.mjs';
+import { openApp, until } from './browser.mjs';
 
 const cleanups = [];
 after(async () => { for (const c of cleanups.reverse()) await c(); });
@@ -86,6 +86,11 @@ test('lyrics with chords, auto-link, link by hand, reload', async () => {
   const linkDialog = log.filter((e) => e.service === 'dialog' && e.type === 'open').at(-1);
   assert.equal(linkDialog.title, 'Select lyrics for "Unmatched"');
 
+  // The mirror copy of the links is written, and the failed play of the "ID3" song logged,
+  // before the page goes away.
+  const linksFile = join(h.home, 'AppData', 'Roaming', 'lyrova', 'lyrics_links.json');
+  await until(() => existsSync(linksFile) && readFileSync(linksFile, 'utf8').includes('Unmatched.mp3'));
+  await until(() => problems.length >= 2);
   await page.reload();
   await page.waitForSelector('[data-layout="desktop"]');
   const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('lyrova-infra-lyrics-map')));

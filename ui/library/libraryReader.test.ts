@@ -142,9 +142,18 @@ describe('readLibraryTree', () => {
   it('starts every entry of a folder at once', async () => {
     for (let i = 0; i < 8; i++) host.addFile(`/l/f${i}.txt`, '');
     host.delay('plugin:fs|read_file', 40);
-    const started = Date.now();
-    await readLibraryTree('/l', 'lyrics');
-    expect(Date.now() - started).toBeLessThan(200);
+    // On the test's own clock, so a busy machine cannot make it fail: the time of one read
+    // is enough only when all eight wait side by side.
+    vi.useFakeTimers();
+    try {
+      let done = false;
+      const reading = readLibraryTree('/l', 'lyrics').then(() => { done = true; });
+      await vi.advanceTimersByTimeAsync(40);
+      expect(done).toBe(true);
+      await reading;
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('sorts with folders first, then the collation', () => {

@@ -1,0 +1,34 @@
+// The parts of the desktop layout that follow the song's time: they read the transport
+// themselves, so the time running re-renders them and not the whole layout.
+import type { FileInfo, LibraryNode } from '../core/libraryTypes';
+import type { MessageTable } from '../i18n/translations';
+import { PlayerBar } from '../playback/PlayerBar';
+import { hasUsableDuration } from '../playback/playbackRules';
+import { SongTime } from '../playback/SongTime';
+import type { Transport } from '../playback/transport';
+import { useTransportState } from '../playback/useTransport';
+import type { Command } from './commands';
+
+export function DesktopPlayerBar(p: {
+  transport: Transport; translations: MessageTable; selectedItem: LibraryNode | null;
+  fileInfos: Readonly<Record<string, FileInfo>>; dispatch: (command: Command) => void;
+}) {
+  const s = useTransportState(p.transport);
+  const { dispatch } = p;
+  return (
+    <PlayerBar translations={p.translations} nowPlayingItem={s.nowPlayingItem} selectedItem={p.selectedItem}
+      fileInfo={s.nowPlayingItem ? p.fileInfos[s.nowPlayingItem.path] : undefined} isPlaying={s.isPlaying}
+      currentTime={s.currentTime} duration={s.duration} progress={s.progress}
+      userVolume={s.userVolume} currentTranspose={s.currentTranspose} listAutoPlayRuns={false}
+      onPlayPause={() => dispatch({ type: 'playPause' })} onSeek={(value) => p.transport.seek(value)}
+      onVolumeChange={(volume) => dispatch({ type: 'setVolume', volume })}
+      onTransposeChange={(delta) => dispatch({ type: 'transpose', delta })} />
+  );
+}
+
+// The lyrics panel header's time of the loaded song, once its length is known.
+export function DesktopSongTime(p: { transport: Transport; countdown: boolean }) {
+  const s = useTransportState(p.transport);
+  if (!s.nowPlayingItem || !hasUsableDuration(s.duration)) return null;
+  return <SongTime currentTime={s.currentTime} duration={s.duration} countdown={p.countdown} />;
+}
