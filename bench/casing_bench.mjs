@@ -84,19 +84,23 @@ try {
   const answer = (a) => h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify(a) });
   const messages = async () => (await (await h.harness('/__harness__/log')).json()).filter((e) => e.service === 'dialog' && e.type === 'message');
 
-  async function pageRun(button, already) {
-    await page.reload();
+  // UPPER reloads the page itself after its message; the next run starts on that page.
+  async function pageRun(button, already, reloads) {
     await page.waitForSelector('.directory-tree-container [data-path]');
     await page.click('.bi-gear');
     await answer([true]);
+    const loaded = reloads ? page.waitForEvent('load') : null;
     const t0 = performance.now();
     await page.click(`.temporary-settings ${button}`);
     for (let m = await messages(); m.length <= already; m = await messages()) await new Promise((r) => setTimeout(r, 20));
-    return { ms: performance.now() - t0, message: (await messages())[already].message };
+    const ms = performance.now() - t0;
+    await loaded;
+    return { ms, message: (await messages())[already].message };
   }
 
-  const upper = await pageRun('.casing-upper', 0);
-  const clean = await pageRun('.bulk-trim', 1);
+  await page.reload();
+  const upper = await pageRun('.casing-upper', 0, true);
+  const clean = await pageRun('.bulk-trim', 1, false);
   print(`UPPER, ${FILES} files: native read-transform-write`, nativeUpperMs.toFixed(0));
   print(`UPPER, ${FILES} files: press to result message`, upper.ms.toFixed(0));
   print(`UPPER, ${FILES} files: ratio`, (upper.ms / nativeUpperMs).toFixed(1), 'x');
