@@ -1,7 +1,10 @@
 // Library-wide UPPER and CLEAN over 10,000 lyrics files in chromium against the harness, from
 // the button press to the result message, beside a native read-transform-write (temporary file
-// and rename, as the host writes) of a copy of the same files in the same run.
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
+// and rename) of a copy of the same files in the same run, once plain and once with every write
+// flushed to the disk as the host's atomic writes do.
+import {
+  closeSync, existsSync, fsyncSync, mkdirSync, mkdtempSync, openSync, readdirSync, readFileSync, renameSync, rmSync, writeFileSync, writeSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -23,16 +26,24 @@ function generate(root) {
   }
 }
 
-function nativeRun(dir, transform) {
+// With `flush`, each temporary file is flushed to the disk before the rename, as the host does.
+function nativeRun(dir, transform, flush = false) {
   for (const e of readdirSync(dir, { withFileTypes: true })) {
     const p = join(dir, e.name);
-    if (e.isDirectory()) { nativeRun(p, transform); continue; }
+    if (e.isDirectory()) { nativeRun(p, transform, flush); continue; }
     if (!e.name.toLowerCase().endsWith('.txt')) continue;
     const before = new TextDecoder('utf-8', { fatal: true }).decode(readFileSync(p));
     const after = transform(before);
     if (after === before) continue;
     const temp = `${p}.tmp`;
-    writeFileSync(temp, after);
+    if (flush) {
+      const fd = openSync(temp, 'w');
+      writeSync(fd, after);
+      fsyncSync(fd);
+      closeSync(fd);
+    } else {
+      writeFileSync(temp, after);
+    }
     renameSync(temp, p);
   }
 }
@@ -61,6 +72,10 @@ try {
   generate(copy);
   const nativeUpperMs = timed(() => nativeRun(copy, nativeUpper));
   const nativeTrimMs = timed(() => nativeRun(copy, nativeTrim));
+  rmSync(copy, { recursive: true, force: true });
+  generate(copy);
+  const flushedUpperMs = timed(() => nativeRun(copy, nativeUpper, true));
+  const flushedTrimMs = timed(() => nativeRun(copy, nativeTrim, true));
 
   const page = context.pages()[0] ?? await context.newPage();
   page.setDefaultTimeout(600000);
@@ -69,25 +84,33 @@ try {
   const answer = (a) => h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify(a) });
   const messages = async () => (await (await h.harness('/__harness__/log')).json()).filter((e) => e.service === 'dialog' && e.type === 'message');
 
-  async function pageRun(button, already) {
-    await page.reload();
+  // UPPER reloads the page itself after its message; the next run starts on that page.
+  async function pageRun(button, already, reloads) {
     await page.waitForSelector('.directory-tree-container [data-path]');
     await page.click('.bi-gear');
     await answer([true]);
+    const loaded = reloads ? page.waitForEvent('load') : null;
     const t0 = performance.now();
     await page.click(`.temporary-settings ${button}`);
     for (let m = await messages(); m.length <= already; m = await messages()) await new Promise((r) => setTimeout(r, 20));
-    return { ms: performance.now() - t0, message: (await messages())[already].message };
+    const ms = performance.now() - t0;
+    await loaded;
+    return { ms, message: (await messages())[already].message };
   }
 
-  const upper = await pageRun('.casing-upper', 0);
-  const clean = await pageRun('.bulk-trim', 1);
+  await page.reload();
+  const upper = await pageRun('.casing-upper', 0, true);
+  const clean = await pageRun('.bulk-trim', 1, false);
   print(`UPPER, ${FILES} files: native read-transform-write`, nativeUpperMs.toFixed(0));
   print(`UPPER, ${FILES} files: press to result message`, upper.ms.toFixed(0));
   print(`UPPER, ${FILES} files: ratio`, (upper.ms / nativeUpperMs).toFixed(1), 'x');
+  print(`UPPER, ${FILES} files: native, each write flushed`, flushedUpperMs.toFixed(0));
+  print(`UPPER, ${FILES} files: ratio to the flushed native run`, (upper.ms / flushedUpperMs).toFixed(1), 'x');
   print(`CLEAN, ${FILES} files: native read-transform-write`, nativeTrimMs.toFixed(0));
   print(`CLEAN, ${FILES} files: press to result message`, clean.ms.toFixed(0));
   print(`CLEAN, ${FILES} files: ratio`, (clean.ms / nativeTrimMs).toFixed(1), 'x');
+  print(`CLEAN, ${FILES} files: native, each write flushed`, flushedTrimMs.toFixed(0));
+  print(`CLEAN, ${FILES} files: ratio to the flushed native run`, (clean.ms / flushedTrimMs).toFixed(1), 'x');
   console.log(`  ${upper.message}\n  ${clean.message}`);
 } finally {
   await context.close();

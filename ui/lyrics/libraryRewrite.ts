@@ -38,37 +38,50 @@ export interface RewriteCounts {
 
 export type Transform = (text: string) => string;
 
-// One file at a time. Per-file problems are logged and counted; only an unlistable root rejects.
+// Files in flight at once: each one is read, changed and written on its own, and a channel
+// call costs more in waiting than in work, so a few at a time cut a long run several-fold.
+export const FILES_IN_FLIGHT = 8;
+
+type FileResult = 'unchanged' | 'modified' | 'skipped' | 'failed';
+
+async function rewriteOne(path: string, transform: Transform, files: LibraryFiles): Promise<FileResult> {
+  let bytes: Uint8Array;
+  try {
+    bytes = await files.readFile(path);
+  } catch (error) {
+    console.error(`Failed to process ${path}:`, error);
+    return 'skipped';
+  }
+  if (isWideOrBinaryText(bytes)) {
+    console.warn(`Skipping ${path}: it is not UTF-8 or windows-1254 text.`);
+    return 'skipped';
+  }
+  const before = decodeTextWithFallback(bytes, path);
+  const after = transform(before);
+  if (after === before) return 'unchanged';
+  try {
+    await files.writeTextFile(path, after);
+    return 'modified';
+  } catch (error) {
+    console.error(`Failed to process ${path}:`, error);
+    return 'failed';
+  }
+}
+
+// Per-file problems are logged and counted; only an unlistable root rejects.
 export async function rewriteLibrary(root: string, transform: Transform, files: LibraryFiles = hostLibraryFiles): Promise<RewriteCounts> {
   const counts: RewriteCounts = { processed: 0, modified: 0, skipped: 0, failed: 0 };
-  const paths = await files.listFiles(root);
-  for (const path of paths) {
-    if (!isLyricsFileName(path)) continue;
-    counts.processed++;
-    let bytes: Uint8Array;
-    try {
-      bytes = await files.readFile(path);
-    } catch (error) {
-      console.error(`Failed to process ${path}:`, error);
-      counts.skipped++;
-      continue;
+  const paths = (await files.listFiles(root)).filter(isLyricsFileName);
+  let next = 0;
+  const worker = async () => {
+    while (next < paths.length) {
+      const path = paths[next++];
+      counts.processed++;
+      const result = await rewriteOne(path, transform, files);
+      if (result !== 'unchanged') counts[result]++;
     }
-    if (isWideOrBinaryText(bytes)) {
-      console.warn(`Skipping ${path}: it is not UTF-8 or windows-1254 text.`);
-      counts.skipped++;
-      continue;
-    }
-    const before = decodeTextWithFallback(bytes, path);
-    const after = transform(before);
-    if (after === before) continue;
-    try {
-      await files.writeTextFile(path, after);
-      counts.modified++;
-    } catch (error) {
-      console.error(`Failed to process ${path}:`, error);
-      counts.failed++;
-    }
-  }
+  };
+  await Promise.all(Array.from({ length: Math.min(FILES_IN_FLIGHT, paths.length) }, worker));
   return counts;
 }
 
