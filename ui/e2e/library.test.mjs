@@ -142,6 +142,5 @@ test('a folder of 600 files: part of it drawn, the rows in view drawn where they
   await page.waitForFunction((p) => document.querySelector('.search-results-list .selected')?.closest('[data-path]')?.getAttribute('data-path') === p,
     `${roots.dir}/Song 3.txt`);
   assert.equal(await selectedPath(), `${roots.dir}/Song 3.txt`);
-  const expected = /Path sync failed: failed to write file .*AppData\/Roaming\/lyrova\/settings\.json|status of 400/;
-  assert.deepEqual(problems.filter((p) => !expected.test(p)), []);
+  assert.deepEqual(problems, []);
 });
