@@ -3,18 +3,17 @@
 // and rename) of a copy of the same files in the same run, once plain and once with every write
 // flushed to the disk as the host's atomic writes do.
 import {
-  closeSync, existsSync, fsyncSync, mkdirSync, mkdtempSync, openSync, readdirSync, readFileSync, renameSync, rmSync, writeFileSync, writeSync,
+  closeSync, fsyncSync, mkdirSync, mkdtempSync, openSync, readdirSync, readFileSync, renameSync, rmSync, writeFileSync, writeSync,
 } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { chromium } from '../ui/node_modules/playwright-core/index.mjs';
+import { launchChromium } from '../ui/e2e/chromium.mjs';
 import { startHarness } from '../tests/contract/harness_client.mjs';
 
 const FILES = 10000;
 const FOLDERS = 100;
 const print = (name, value, unit = 'ms') => console.log(`${name.padEnd(56)} ${String(value).padStart(10)} ${unit}`);
-const browserPath = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((p) => existsSync(p));
 
 function generate(root) {
   for (let f = 0; f < FOLDERS; f++) {
@@ -60,11 +59,7 @@ function timed(fn) {
 
 const h = await startHarness();
 const profile = mkdtempSync(join(tmpdir(), 'lyrova-bench-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: browserPath, headless: true, viewport: { width: 1400, height: 860 },
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'],
-});
+const context = await launchChromium(profile, { viewport: { width: 1400, height: 860 }, autoplay: false });
 try {
   const root = join(h.home, 'Lyrics');
   const copy = join(h.home, 'Native');

@@ -3,17 +3,16 @@
 // the granular player (its start, the first grain being scheduled at once), each the median of
 // ten presses, beside a bare media element started from the same preloaded bytes. Times are
 // polled from the page's own clock, each check a zero-delay timer.
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { chromium } from '../ui/node_modules/playwright-core/index.mjs';
+import { launchChromium } from '../ui/e2e/chromium.mjs';
 import { startHarness } from '../tests/contract/harness_client.mjs';
 import { clickWav } from '../ui/e2e/audioFiles.mjs';
 
 const print = (name, value, unit = 'ms') => console.log(`${name.padEnd(60)} ${String(value).padStart(10)} ${unit}`);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const browserPath = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((p) => existsSync(p));
 const PRESSES = 10;
 
 // Nothing else holds the process open while the page works (the browser pipe does not).
@@ -27,11 +26,7 @@ const slot = (patch) => ({ name: 'Hit', path: file, volume: 50, loop: false, tra
 const blank = { name: null, path: null, volume: 50, loop: false, transpose: 0, transposeVolumeGain: 1 };
 const set = [slot({}), slot({ originalBpm: 120, targetBpm: 132 }), blank, blank, blank];
 const profile = mkdtempSync(join(tmpdir(), 'lyrova-bench-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: browserPath, headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
-});
+const context = await launchChromium(profile);
 try {
   const page = context.pages()[0] ?? await context.newPage();
   page.on('console', (m) => { if (m.type() === 'error') console.error(`console: ${m.text()}`); });

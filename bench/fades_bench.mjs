@@ -1,16 +1,15 @@
 // Loudness figures: the volume adjuster measuring a folder of 50 generated songs in chromium
 // against the harness, beside sox stats on the same files in the same run, with the ratio.
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { chromium } from '../ui/node_modules/playwright-core/index.mjs';
+import { launchChromium } from '../ui/e2e/chromium.mjs';
 import { startHarness } from '../tests/contract/harness_client.mjs';
 import { levelWav } from '../ui/e2e/audioFiles.mjs';
 
 const print = (name, value, unit = 'ms') => console.log(`${name.padEnd(60)} ${String(value).padStart(10)} ${unit}`);
-const browserPath = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((p) => existsSync(p));
 const SONGS = 50;
 const SECONDS = 20;
 
@@ -24,11 +23,7 @@ for (let i = 0; i < SONGS; i++) {
   files.push(file);
 }
 const profile = mkdtempSync(join(tmpdir(), 'lyrova-bench-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: browserPath, headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
-});
+const context = await launchChromium(profile);
 let pageMs = NaN;
 try {
   const page = context.pages()[0] ?? await context.newPage();

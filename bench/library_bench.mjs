@@ -8,14 +8,13 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 
-import { chromium } from '../ui/node_modules/playwright-core/index.mjs';
+import { launchChromium } from '../ui/e2e/chromium.mjs';
 import { startHarness } from '../tests/contract/harness_client.mjs';
 
 const build = dirname(resolve(process.env.LYROVA_HARNESS || 'build/lyrova-harness'));
 const runs = Number(process.env.LYROVA_BENCH_RUNS || 5);
 const print = (name, value, unit = 'ms') => console.log(`${name.padEnd(56)} ${String(value).padStart(10)} ${unit}`);
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
-const browserPath = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((p) => existsSync(p));
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function generate(root, folders, perFolder) {
@@ -54,11 +53,7 @@ function timeChoosingFolder() {
 
 async function withPage(h, fn) {
   const profile = mkdtempSync(join(tmpdir(), 'lyrova-bench-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: browserPath, headless: true, viewport: { width: 1400, height: 860 },
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
-  });
+  const context = await launchChromium(profile, { viewport: { width: 1400, height: 860 }, autoplay: false });
   try { return await fn(context.pages()[0] ?? await context.newPage()); } finally {
     await context.close();
     rmSync(profile, { recursive: true, force: true });

@@ -4,18 +4,17 @@
 // pitch error, the energy outside the harmonic peaks, the level, speed with a shift, the
 // CPU cost and the time from a transposition press to transposed sound. Nothing here fails on a figure.
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { chromium } from '../ui/node_modules/playwright-core/index.mjs';
+import { launchChromium } from '../ui/e2e/chromium.mjs';
 import { startHarness } from '../tests/contract/harness_client.mjs';
 import { clickWav, harmonicWav } from '../ui/e2e/audioFiles.mjs';
 import { cents, outsideDb, peakHz, readWav, rmsDb, soundEnd } from '../ui/e2e/audioAnalysis.mjs';
 import { engineConfigText, renderTransposed } from '../ui/e2e/engineRender.mjs';
 
 const RATE = 44100;
-const browserPath = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((p) => existsSync(p));
 const hasRubberband = spawnSync('rubberband', ['--version'], { encoding: 'utf8' }).status === 0;
 const tmp = mkdtempSync(join(tmpdir(), 'lyrova-pitch-'));
 const fmt = (x, d = 2) => (Number.isFinite(x) ? x.toFixed(d) : String(x));
@@ -23,11 +22,7 @@ const col = (s, w) => String(s).padStart(w);
 
 const h = await startHarness();
 const profile = mkdtempSync(join(tmpdir(), 'lyrova-bench-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: browserPath, headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
-});
+const context = await launchChromium(profile);
 const page = context.pages()[0] ?? await context.newPage();
 const violations = [];
 page.on('console', (m) => { if (m.type() === 'error') violations.push(m.text()); });

@@ -2,16 +2,15 @@
 // deck's first frame for a 5-minute song, and tempo detection per minute of audio beside
 // soundstretch's own tempo detector (Debian's soundstretch package) on the same files.
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { chromium } from '../ui/node_modules/playwright-core/index.mjs';
+import { launchChromium } from '../ui/e2e/chromium.mjs';
 import { startHarness } from '../tests/contract/harness_client.mjs';
 import { clickWav } from '../ui/e2e/audioFiles.mjs';
 
 const print = (name, value, unit = 'ms') => console.log(`${name.padEnd(60)} ${String(value).padStart(10)} ${unit}`);
-const browserPath = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((p) => existsSync(p));
 
 const h = await startHarness();
 const dir = join(h.home, 'Songs', 'Set');
@@ -19,11 +18,7 @@ mkdirSync(dir, { recursive: true });
 const long = join(dir, 'Long.wav');
 writeFileSync(long, clickWav(300, 120));
 const profile = mkdtempSync(join(tmpdir(), 'lyrova-bench-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: browserPath, headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
-});
+const context = await launchChromium(profile);
 try {
   const page = context.pages()[0] ?? await context.newPage();
   // The help book opens at a first start; the figures are taken without it.

@@ -1,12 +1,12 @@
 // User-interface figures: the built documents' size before and after Brotli, the
 // entry script's share, and the time from the harness's start to the desktop
 // layout's first paint in chromium (the 2,000 ms splash wait included, and shown apart).
-import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
 
-import { chromium } from '../ui/node_modules/playwright-core/index.mjs';
+import { launchChromium } from '../ui/e2e/chromium.mjs';
 import { startHarness } from '../tests/contract/harness_client.mjs';
 
 function print(name, value, unit) { console.log(`${name.padEnd(44)} ${String(value).padStart(12)} ${unit}`); }
@@ -28,18 +28,13 @@ print('documents stored (Brotli 11)', stored, 'bytes');
 print('stored / served', (stored / served).toFixed(3), '');
 print('entry script', entry, 'bytes');
 
-const browserPath = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((p) => existsSync(p));
 const runs = 3;
 for (let i = 0; i < runs; i++) {
   const t0 = performance.now();
   const h = await startHarness();
   const tListening = performance.now();
   const profile = mkdtempSync(join(tmpdir(), 'lyrova-bench-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: browserPath, headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
-  });
+  const context = await launchChromium(profile, { autoplay: false });
   const page = context.pages()[0] ?? await context.newPage();
   const tBrowser = performance.now();
   await page.goto(`${h.base}/`);

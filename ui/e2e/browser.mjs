@@ -1,14 +1,12 @@
 // Debian's chromium with a fresh profile against a fresh harness, collecting
 // console errors, policy violations and any request outside the program's origin.
-import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
-import { chromium } from 'playwright-core';
-
 import { startHarness } from '../../tests/contract/harness_client.mjs';
+import { launchChromium } from './chromium.mjs';
 
-const browserPath = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((p) => existsSync(p)) ?? '/usr/bin/chromium';
 export const shots = resolve(process.env.LYROVA_SHOTS || '../build/e2e');
 mkdirSync(shots, { recursive: true });
 
@@ -18,13 +16,7 @@ export async function openApp(harnessArgs, cleanups, { setupHome, helpAtStart = 
   cleanups.push(() => h.stop());
   const roots = setupHome ? setupHome(h.home) : {};
   const profile = mkdtempSync(join(tmpdir(), 'lyrova-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: browserPath,
-    headless: true,
-    viewport: { width: 1400, height: 860 },
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
-  });
+  const context = await launchChromium(profile, { viewport: { width: 1400, height: 860 } });
   cleanups.push(async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); });
   const page = context.pages()[0] ?? await context.newPage();
   // Every wait is for an event; the bound only has to hold on a busy machine.

@@ -1,0 +1,15 @@
+// Debian's chromium as every end-to-end test and benchmark starts it: the binary, the flags
+// and a persistent context on the given profile folder.
+import { existsSync } from 'node:fs';
+
+import { chromium } from 'playwright-core';
+
+export const browserPath = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((p) => existsSync(p)) ?? '/usr/bin/chromium';
+
+// autoplay: audio may start without a gesture, as in the program's window.
+export function launchChromium(profile, { viewport, autoplay = true } = {}) {
+  const args = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  if (autoplay) args.push('--autoplay-policy=no-user-gesture-required');
+  return chromium.launchPersistentContext(profile, { executablePath: browserPath, headless: true, ...(viewport ? { viewport } : {}), args });
+}
