@@ -54,7 +54,10 @@ function timeChoosingFolder() {
 async function withPage(h, fn) {
   const profile = mkdtempSync(join(tmpdir(), 'lyrova-bench-'));
   const context = await launchChromium(profile, { viewport: { width: 1400, height: 860 }, autoplay: false });
-  try { return await fn(context.pages()[0] ?? await context.newPage()); } finally {
+  const page = context.pages()[0] ?? await context.newPage();
+  // The help book of a first start would take the keys.
+  await page.addInitScript(() => localStorage.setItem('lyrova-show-help-on-startup', 'false'));
+  try { return await fn(page); } finally {
     await context.close();
     rmSync(profile, { recursive: true, force: true });
   }
@@ -191,23 +194,29 @@ async function bigFolderFigures(dir) {
 }
 
 async function main(work) {
+  // One file shows what the choice costs whatever the library: the loading notice with its
+  // pause, the mirror write and the frames the measure waits for.
   const roots = [
+    { label: '1 file', path: join(work, 'Lyrics 1') },
     { label: '1,000 files', path: join(work, 'Lyrics 1000') },
     { label: '10,000 files', path: join(work, 'Lyrics 10000') },
   ];
-  generate(roots[0].path, 50, 20);
-  generate(roots[1].path, 200, 50);
+  generate(roots[0].path, 1, 1);
+  generate(roots[1].path, 50, 20);
+  generate(roots[2].path, 200, 50);
   const native = Object.fromEntries(roots.map((r) => [r.label, nativeWalk(r.path)]));
   const only = process.env.LYROVA_BENCH_ONLY;  // "window" to measure the real window alone
   const inWindow = await windowChoosing(roots).catch((e) => { console.log(`real window: not measured (${e.message})`); return null; });
   const inChromium = only === 'window' ? null : await chromiumChoosing(roots);
   console.log(`choosing a lyrics folder until its list is painted (median of ${runs}):`);
+  const floor = (times) => median(times['1 file']);
   for (const { label } of roots) {
     const n = native[label];
     print(`${label}: native walk and read (${n.bytes} bytes)`, n.ms.toFixed(1));
     if (inWindow) {
       const w = median(inWindow[label]);
       print(`${label}: real window`, `${w.toFixed(0)} ms`, `${(w / n.ms).toFixed(1)}x native (goal 3x)`);
+      if (label !== '1 file') print(`${label}: real window, beyond choosing 1 file`, `${(w - floor(inWindow)).toFixed(0)} ms`, `${((w - floor(inWindow)) / n.ms).toFixed(1)}x native`);
       const parts = inWindow[`${label} breakdown`];
       const at = (key) => median(parts.map((p) => p[key])).toFixed(0);
       if (parts) print(`${label}: real window, folder calls (${at('calls')})`, `${at('firstCall')} to ${at('lastAnswer')} ms`, 'after the click');
@@ -215,6 +224,7 @@ async function main(work) {
     if (!inChromium) continue;
     const c = median(inChromium[label]);
     print(`${label}: chromium against the harness`, `${c.toFixed(0)} ms`, `${(c / n.ms).toFixed(1)}x native (goal 10x)`);
+    if (label !== '1 file') print(`${label}: chromium, beyond choosing 1 file`, `${(c - floor(inChromium)).toFixed(0)} ms`, `${((c - floor(inChromium)) / n.ms).toFixed(1)}x native`);
   }
   if (inChromium) {
     print('10,000 files: search box, one keystroke (chromium)', median(inChromium.keystroke).toFixed(1));

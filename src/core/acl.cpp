@@ -367,6 +367,59 @@ bool scopeAllows(const std::vector<const Scope*>& scopes, std::string_view key, 
     return std::any_of(scopes.begin(), scopes.end(), [&](const Scope* s) { return s && matches(s->allow); });
 }
 
+namespace {
+
+// The pattern positions reachable once more: a "**" may also match no component.
+void closeOverStars(const std::vector<std::string>& parts, std::vector<char>& states) {
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (states[i] && parts[i] == "**") states[i + 1] = 1;
+}
+
+std::vector<char> step(const std::vector<std::string>& parts, const std::vector<char>& states, std::string_view component) {
+    std::vector<char> next(states.size(), 0);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!states[i]) continue;
+        if (parts[i] == "**") next[i] = 1;
+        else if (wildcard(parts[i], component)) next[i + 1] = 1;
+    }
+    closeOverStars(parts, next);
+    return next;
+}
+
+}  // namespace
+
+FolderScopeCheck::FolderScopeCheck(const std::vector<const Scope*>& scopes, std::string_view folder,
+                                   const VariableResolver& resolve) {
+    std::string base = folder == "/" ? std::string() : std::string(folder);
+    auto folderParts = components(base);
+    auto add = [&](const std::vector<json>& list, std::vector<Pattern>& into) {
+        for (const auto& entry : list) {
+            if (!entry.is_object()) continue;
+            auto it = entry.find("path");
+            if (it == entry.end() || !it->is_string()) continue;
+            Pattern p;
+            const std::string pattern = substitute(it->get_ref<const std::string&>(), resolve);
+            for (auto part : components(pattern)) p.parts.emplace_back(part);
+            p.states.assign(p.parts.size() + 1, 0);
+            p.states[0] = 1;
+            closeOverStars(p.parts, p.states);
+            for (auto c : folderParts) p.states = step(p.parts, p.states, c);
+            into.push_back(std::move(p));
+        }
+    };
+    for (const Scope* s : scopes)
+        if (s) add(s->deny, deny_), add(s->allow, allow_);
+}
+
+bool FolderScopeCheck::allows(std::string_view name) const {
+    auto matches = [&](const Pattern& p) {
+        if (std::none_of(p.states.begin(), p.states.end(), [](char c) { return c != 0; })) return false;
+        return step(p.parts, p.states, name).back() != 0;
+    };
+    if (std::any_of(deny_.begin(), deny_.end(), matches)) return false;
+    return std::any_of(allow_.begin(), allow_.end(), matches);
+}
+
 const std::vector<std::string>& scopeVariables() {
     static const std::vector<std::string> names{
         "$AUDIO", "$CACHE", "$CONFIG", "$DATA", "$LOCALDATA", "$DOCUMENT", "$DOWNLOAD", "$PICTURE",

@@ -114,6 +114,22 @@ using VariableResolver = std::function<std::optional<std::string>(std::string_vi
 bool scopeAllows(const std::vector<const Scope*>& scopes, std::string_view key, std::string_view value,
                  const VariableResolver& resolve);
 
+// scopeAllows for the "path" key over many entries of one folder: the patterns are read once and
+// matched against the folder's own components once, then each name costs one more step.
+class FolderScopeCheck {
+public:
+    // `folder` is a clean absolute path; a child's path is folder + "/" + name ("/" + name for the root).
+    FolderScopeCheck(const std::vector<const Scope*>& scopes, std::string_view folder, const VariableResolver& resolve);
+    bool allows(std::string_view name) const;
+
+private:
+    struct Pattern {
+        std::vector<std::string> parts;
+        std::vector<char> states;  // pattern positions the folder's components reach
+    };
+    std::vector<Pattern> deny_, allow_;
+};
+
 // The 23 scope variables in their fixed order ("$AUDIO" ... "$TEMPLATE").
 const std::vector<std::string>& scopeVariables();
 

@@ -13,6 +13,7 @@
 #include "core/host.hpp"
 #include "gtk/dialogs.hpp"
 #include "gtk/main_thread.hpp"
+#include "gtk/rendering.hpp"
 #include "gtk/scheme_handler.hpp"
 #include "gtk/window_control.hpp"
 
@@ -144,6 +145,7 @@ void AppWindow::open() {
     webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     webkit_settings_set_enable_developer_extras(settings, g_getenv("LYROVA_DEVTOOLS") != nullptr);
+    if (!hasGpuRenderNode()) webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
     const auto& bg = record.backgroundColor;
     GdkRGBA background{bg[0] / 255.0, bg[1] / 255.0, bg[2] / 255.0, bg[3] / 255.0};

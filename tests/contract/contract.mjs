@@ -14,26 +14,37 @@ export function writeTextFile(invoke, path, text) {
   });
 }
 
-// The answer of read_library_folder (see src/core/services/library_batch.hpp): names decoded,
-// payloads as byte views, none when absent.
-export function decodeLibraryFolder(buffer) {
+// The answer of read_library_folder (see src/core/services/library_batch.hpp): its blocks,
+// names decoded, payloads as byte views, none when absent; `block` is a listed folder's block.
+export function decodeLibraryFolders(buffer) {
   const view = new DataView(buffer);
   const bytes = new Uint8Array(buffer);
   let at = 0;
   const u32 = () => { const v = view.getUint32(at, true); at += 4; return v; };
   const slice = (n) => { const part = bytes.subarray(at, at + n); if (part.length !== n) throw new Error('truncated'); at += n; return part; };
-  const prefix = dec.decode(slice(u32()));
-  const entries = [];
-  for (let count = u32(); count > 0; count--) {
-    const kind = bytes[at], text = bytes[at + 1];
-    at += 2;
-    const nameLength = u32(), payloadLength = u32();
-    const name = dec.decode(slice(nameLength));
-    const payload = slice(payloadLength);
-    entries.push({ name, kind, text, payload: text === 1 || text === 3 ? payload : null });
-  }
-  if (at !== bytes.length) throw new Error('trailing bytes');
-  return { prefix, entries };
+  const blocks = [];
+  do {
+    const prefix = dec.decode(slice(u32()));
+    const entries = [];
+    for (let count = u32(); count > 0; count--) {
+      const kind = bytes[at], text = bytes[at + 1];
+      at += 2;
+      const nameLength = u32(), payloadLength = u32();
+      const name = dec.decode(slice(nameLength));
+      const payload = slice(payloadLength);
+      const entry = { name, kind, text, payload: text === 1 || text === 3 ? payload : null };
+      if (text === 4) entry.block = new DataView(payload.buffer, payload.byteOffset, 4).getUint32(0, true);
+      entries.push(entry);
+    }
+    blocks.push({ prefix, entries });
+  } while (at < bytes.length);
+  return blocks;
+}
+
+export function decodeLibraryFolder(buffer) {
+  const blocks = decodeLibraryFolders(buffer);
+  if (blocks.length !== 1) throw new Error('trailing bytes');
+  return blocks[0];
 }
 
 // Returns the cases as [name, run] pairs; each runner wraps them in its own tests.
@@ -130,6 +141,15 @@ export function contractCases({ invoke, home, label = 'contract' }) {
     ]);
     const bounded = decodeLibraryFolder(await invoke('read_library_folder', { path: folder, extensions: ['.txt'], maxBytes: 4 }));
     assert.deepEqual(bounded.entries.filter((e) => e.text === 2).map((e) => e.name).sort(), ['Şarkı 1.txt']);
+    // Nested, the sub-folder comes in the same answer, in the block its entry names.
+    const [top, ...below] = decodeLibraryFolders(await invoke('read_library_folder', { path: folder, extensions: ['.txt'], nested: true }));
+    const sub = top.entries.find((e) => e.name === 'Sub');
+    assert.equal(sub.text, 4);
+    assert.equal(below.length, 1);
+    assert.equal(sub.block, 1);
+    assert.equal(below[0].prefix, `${top.prefix}Sub/`);
+    assert.deepEqual(below[0].entries.map((e) => [e.name, e.kind, e.text, dec.decode(e.payload)]), [['inner.txt', 2, 1, 'inner']]);
+    await assert.rejects(invoke('read_library_folder', { path: folder, nested: 1 }), (e) => /expected a boolean/.test(e));
     await assert.rejects(invoke('read_library_folder', { path: 'relative' }), (e) => /must be absolute/.test(e));
     await assert.rejects(invoke('read_library_folder', { path: `${folder}/../library-check` }), (e) => /'\.\.'/.test(e));
     await assert.rejects(invoke('read_library_folder', { path: `${folder}/gone` }), (e) => /^failed to read directory /.test(e));

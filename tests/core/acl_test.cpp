@@ -459,5 +459,35 @@ TEST(AclScope, VariablesInTheirOrder) {
     EXPECT_EQ(scopeVariables(), want);
 }
 
+// The folder-at-once check decides every entry exactly as scopeAllows does for its whole path.
+TEST(AclScope, AFolderCheckDecidesEachEntryAsTheWholePathWould) {
+    const VariableResolver resolve = [](std::string_view v) -> std::optional<std::string> {
+        if (v == "$HOME") return "/home/u/";
+        return std::nullopt;
+    };
+    const std::vector<const char*> patterns = {
+        "**", "/a/b", "/home/*/Music", "/home/*", "/home/**", "/home/**/a.mp3", "/home/u/*.mp3", "/home/u/Music/**",
+        "/a/**/c/**", "/a/**/c", "/**/x", "/*", "$HOME/**", "$HOME/*", "$MUSIC/**", "**/*.txt", "/home/u/se*t/**", "/", "",
+    };
+    const std::vector<std::string> paths = {
+        "/a", "/a/b", "/a/x/y/c", "/a/x/y/c/d", "/home/u", "/home/u/Music", "/home/u/Music/a.mp3", "/home/a.mp3",
+        "/home/u/x/a.mp3", "/homes/u", "/home/u/secret/x", "/home/u/set/a.txt", "/x", "/a/x",
+    };
+    for (const char* allow : patterns) {
+        for (const char* deny : {"", "/home/u/se*t/**", "**/*.txt", "/a/*"}) {
+            Scope s;
+            s.allow.push_back({{"path", allow}});
+            if (*deny) s.deny.push_back({{"path", deny}});
+            for (const auto& path : paths) {
+                auto slash = path.rfind('/');
+                std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+                FolderScopeCheck check({&s}, folder, resolve);
+                EXPECT_EQ(check.allows(path.substr(slash + 1)), scopeAllows({&s}, "path", path, resolve))
+                    << "allow " << allow << " deny " << deny << " path " << path;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lyrova::acl

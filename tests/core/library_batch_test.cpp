@@ -213,19 +213,27 @@ TEST(LibraryFolder, TheFileSystemScopeDecidesForTheFolderAndEachText) {
     auto handler = libraryFolderCommand(kReadLibraryFolderCommand, UserFolders::resolve("test", dir.path()));
     ASSERT_TRUE(handler.has_value());
     EXPECT_EQ(handler->scopeOf, "fs");
-    auto run = [&](const std::string& path) {
+    auto run = [&](const std::string& path, bool nested = false) {
         Call call;
         call.command = kReadLibraryFolderCommand;
-        call.args = {{"path", path}, {"extensions", {".txt"}}};
+        call.args = {{"path", path}, {"extensions", {".txt"}}, {"nested", nested}};
         Answer answer;
         handler->run(call, access, [&](Answer a) { answer = std::move(a); });
         return answer;
     };
     auto entries = byName(decodeLibraryFolder(run(dir / "lib").bytes));
+    EXPECT_EQ(entries["private"].text, E::NotAsked);
     EXPECT_EQ(entries["open.txt"].payload, "open");
     EXPECT_EQ(entries["secret.txt"].text, E::Unreadable);
     EXPECT_EQ(entries["secret.txt"].payload, "forbidden path: " + dir / "lib/secret.txt");
     EXPECT_EQ(run(dir / "lib/private").error, "forbidden path: " + dir / "lib/private");
+    // Nested, the refused sub-folder is reported, not listed, and the rest comes as before.
+    auto blocks = decodeLibraryFolders(run(dir / "lib", true).bytes);
+    ASSERT_EQ(blocks.size(), 1u);
+    auto nested = byName(blocks[0]);
+    EXPECT_EQ(nested["private"].text, E::Unreadable);
+    EXPECT_EQ(nested["private"].payload, "forbidden path: " + dir / "lib/private");
+    EXPECT_EQ(nested["open.txt"].payload, "open");
     EXPECT_FALSE(libraryFolderCommand("read_library_folders", UserFolders::resolve("test", dir.path())).has_value());
 }
 
@@ -244,4 +252,125 @@ TEST(LibraryFolder, TheWireFormatCarriesAnyBytes) {
     }
     for (std::size_t cut : {std::size_t{0}, std::size_t{3}, bytes.size() - 1}) EXPECT_THROW(decodeLibraryFolder(bytes.substr(0, cut)), std::runtime_error);
     EXPECT_THROW(decodeLibraryFolder(bytes + "x"), std::runtime_error);
+}
+
+namespace {
+
+std::vector<LibraryFolderListing> listedNested(TestHost& host, json args) {
+    args["nested"] = true;
+    Answer a = host.call(kReadLibraryFolderCommand, std::move(args));
+    if (a.kind != Answer::Kind::Bytes) throw std::runtime_error("not bytes: " + a.error);
+    return decodeLibraryFolders(a.bytes);
+}
+
+// Each folder's path below the asked one (as "A/B") with its block, found through the entries.
+std::map<std::string, const LibraryFolderListing*> foldersOf(const std::vector<LibraryFolderListing>& blocks) {
+    std::map<std::string, const LibraryFolderListing*> out{{"", &blocks.at(0)}};
+    std::vector<std::pair<std::string, const LibraryFolderListing*>> todo{{"", &blocks.at(0)}};
+    while (!todo.empty()) {
+        auto [path, block] = todo.back();
+        todo.pop_back();
+        for (const auto& e : block->entries) {
+            if (e.text != E::Listed) continue;
+            const LibraryFolderListing* child = &blocks.at(listedBlockOf(e));
+            EXPECT_EQ(child->prefix, block->prefix + e.name + "/");
+            std::string childPath = path.empty() ? e.name : path + "/" + e.name;
+            EXPECT_EQ(out.count(childPath), 0u);
+            out[childPath] = child;
+            todo.push_back({childPath, child});
+        }
+    }
+    EXPECT_EQ(out.size(), blocks.size()) << "every block is some folder's";
+    return out;
+}
+
+}  // namespace
+
+TEST(LibraryFolder, NestedListsTheWholeTreeInOneAnswer) {
+    TestHost host;
+    std::string lib = host.home / "lib";
+    std::filesystem::create_directories(lib + "/A/B");
+    std::filesystem::create_directories(lib + "/Empty");
+    writeFileBytes(lib + "/a.txt", "a");
+    writeFileBytes(lib + "/A/b.txt", "b");
+    writeFileBytes(lib + "/A/B/c.txt", "c");
+    writeFileBytes(lib + "/A/B/d.mp3", "d");
+    std::filesystem::create_directory_symlink(lib + "/A", lib + "/ALink");
+
+    auto blocks = listedNested(host, {{"path", lib}, {"extensions", {".txt"}}});
+    auto folders = foldersOf(blocks);
+    ASSERT_EQ(folders.size(), 4u);
+    // Wide and deep, as a real library: every folder once, every text in its own folder.
+    std::string big = host.home / "big";
+    for (int f = 0; f < 60; f++)
+        for (int i = 0; i < 5; i++)
+            std::filesystem::create_directories(big + "/G" + std::to_string(f % 6) + "/F" + std::to_string(f)),
+            writeFileBytes(big + "/G" + std::to_string(f % 6) + "/F" + std::to_string(f) + "/" + std::to_string(i) + ".txt",
+                           std::to_string(f) + "/" + std::to_string(i));
+    auto bigBlocks = listedNested(host, {{"path", big}, {"extensions", {".txt"}}});
+    auto whole = foldersOf(bigBlocks);
+    ASSERT_EQ(whole.size(), 1u + 6u + 60u);
+    for (int f = 0; f < 60; f++) {
+        std::string path = "G" + std::to_string(f % 6) + "/F" + std::to_string(f);
+        ASSERT_EQ(whole.count(path), 1u) << path;
+        auto files = byName(*whole[path]);
+        for (int i = 0; i < 5; i++) EXPECT_EQ(files[std::to_string(i) + ".txt"].payload, std::to_string(f) + "/" + std::to_string(i));
+    }
+    for (const char* path : {"", "A", "A/B", "Empty"}) EXPECT_EQ(folders.count(path), 1u) << path;
+    EXPECT_EQ(folders[""]->prefix, lib + "/");
+    auto top = byName(*folders[""]);
+    EXPECT_EQ(top["ALink"].text, E::NotAsked);  // a link to a folder is never followed
+    EXPECT_EQ(top["a.txt"].payload, "a");
+    EXPECT_EQ(byName(*folders["A"])["b.txt"].payload, "b");
+    auto deepest = byName(*folders["A/B"]);
+    EXPECT_EQ(deepest["c.txt"].payload, "c");
+    EXPECT_EQ(deepest["d.mp3"].text, E::NotAsked);
+    EXPECT_TRUE(folders["Empty"]->entries.empty());
+
+    // Without the flag the sub-folders are only named, as before; the flag must be a boolean.
+    for (const auto& e : listed(host, {{"path", lib}}).entries) EXPECT_EQ(e.text, E::NotAsked) << e.name;
+    EXPECT_EQ(host.call(kReadLibraryFolderCommand, {{"path", lib}, {"nested", "yes"}}).error,
+              "invalid args `nested` for command `read_library_folder`: expected a boolean");
+}
+
+TEST(LibraryFolder, NestedLeavesWhatPassesTheBoundsToFurtherCalls) {
+    TestHost host;
+    std::string lib = host.home / "lib";
+    for (const char* sub : {"/One", "/Two"}) {
+        std::filesystem::create_directories(lib + sub);
+        writeFileBytes(lib + sub + "/song.txt", std::string(600, 's'));
+    }
+    // Only one of the two folders' texts fits in 1,000 bytes; the other is left whole for its own call.
+    auto blocks = listedNested(host, {{"path", lib}, {"extensions", {".txt"}}, {"maxBytes", 1000}});
+    ASSERT_EQ(blocks.size(), 2u);
+    auto top = byName(blocks[0]);
+    std::string left = top["One"].text == E::LeftOut ? "One" : "Two";
+    EXPECT_EQ(top[left == "One" ? "Two" : "One"].text, E::Listed);
+    EXPECT_EQ(top[left].text, E::LeftOut);
+    EXPECT_TRUE(top[left].payload.empty());
+    auto alone = listedNested(host, {{"path", blocks[0].prefix + left}, {"extensions", {".txt"}}, {"maxBytes", 1000}});
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(byName(alone[0])["song.txt"].text, E::Included);
+
+    // Folders listed side by side share the bound: exactly as many as fit are listed, whatever their order.
+    std::string wide = host.home / "wide";
+    for (int i = 0; i < 30; i++) {
+        std::filesystem::create_directories(wide + "/Group " + std::to_string(i % 3) + "/F" + std::to_string(i));
+        writeFileBytes(wide + "/Group " + std::to_string(i % 3) + "/F" + std::to_string(i) + "/s.txt", std::string(600, 'w'));
+    }
+    auto wideBlocks = listedNested(host, {{"path", wide}, {"extensions", {".txt"}}, {"maxBytes", 5000}});
+    auto shared = foldersOf(wideBlocks);
+    std::size_t filled = 0;
+    for (const auto& [path, block] : shared)
+        for (const auto& e : block->entries) filled += e.text == E::Included ? 1 : 0;
+    EXPECT_EQ(filled, 8u);
+    EXPECT_EQ(shared.size(), 1u + 3u + 8u);
+
+    // A folder with more entries than one answer lists is left out, and comes whole when asked for.
+    std::filesystem::create_directories(lib + "/Many");
+    for (std::size_t i = 0; i <= kLibraryFolderEntryBound; i++) writeFileBytes(lib + "/Many/" + std::to_string(i), "");
+    auto many = byName(listedNested(host, {{"path", lib}})[0]);
+    EXPECT_EQ(many["Many"].text, E::LeftOut);
+    EXPECT_EQ(many["One"].text, E::Listed);
+    EXPECT_EQ(listedNested(host, {{"path", lib + "/Many"}})[0].entries.size(), kLibraryFolderEntryBound + 1);
 }

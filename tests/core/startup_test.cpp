@@ -5,6 +5,8 @@
 
 #include "core/context.hpp"
 #include "core/page_script.hpp"
+#include "gtk/rendering.hpp"
+#include "host_test_support.hpp"
 
 namespace lyrova::docs {
 extern const DocumentTable kFixtureDocuments;
@@ -114,4 +116,14 @@ TEST(PageScript, CarriesTheOsValuesAndCannotBeClosedEarly) {
     EXPECT_EQ(script.find("</script>"), std::string::npos);
     EXPECT_NE(script.find("data-host-drag-region"), std::string::npos);
     EXPECT_NE(script.find("/__ipc__/"), std::string::npos);
+}
+
+TEST(Rendering, TheGraphicsCardDrawsOnlyWhereThereIsARenderNode) {
+    lyrova::testing::TempDir dri;
+    EXPECT_FALSE(lyrova::gtk::hasGpuRenderNode(dri / "missing"));
+    EXPECT_FALSE(lyrova::gtk::hasGpuRenderNode(dri.path()));
+    lyrova::testing::writeFileBytes(dri / "card0", "");
+    EXPECT_FALSE(lyrova::gtk::hasGpuRenderNode(dri.path()));  // a display card alone renders nothing for us
+    lyrova::testing::writeFileBytes(dri / "renderD128", "");
+    EXPECT_TRUE(lyrova::gtk::hasGpuRenderNode(dri.path()));
 }

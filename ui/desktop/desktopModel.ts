@@ -9,7 +9,9 @@ import { translationsFor, type MessageTable } from '../i18n/translations';
 import {
   currentTreeFor, deriveDisplayList, folderOnly, type DisplayList, type ResultList, type SelectOptions, type SmartListView,
 } from '../library/libraryLists';
-import { chooseLibraryRoot, createLatestReadGate, loadLibraryTree, ROOT_STORAGE_KEYS, type LibraryMode } from '../library/libraryReader';
+import {
+  chooseLibraryRoot, createLatestReadGate, loadLibraryTree, readTreeAhead, ROOT_STORAGE_KEYS, type LibraryMode, type TreeReadAhead,
+} from '../library/libraryReader';
 import type { LibraryStore } from '../library/libraryStore';
 import { handleLinkLyrics } from '../library/links/manualLink';
 import {
@@ -303,10 +305,10 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
     });
   }
 
-  const loadTree = (mode: LibraryMode) => loadLibraryTree(mode, {
+  const loadTree = (mode: LibraryMode, ahead?: TreeReadAhead) => loadLibraryTree(mode, {
     gate: readGate,
     setTree: (m, tree) => library.set(m === 'lyrics' ? { lyricsTree: tree } : { infraTree: tree }),
-  });
+  }, ahead);
 
   // Native dialogs start in the current root, or in the home folder while there is none.
   async function dialogStart(mode: LibraryMode): Promise<string | undefined> {
@@ -327,7 +329,7 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
       setIsLoadingFolder: (value) => library.set({ isLoadingFolder: value }), updateMirrorSettings,
       clearTree: (which) => library.set(which === 'lyrics' ? { lyricsTree: [] } : { infraTree: [] }),
       clearSelection: () => { setSelection(null); transport.load(null); lock(null); },
-      loadLibraryTree: loadTree,
+      loadLibraryTree: loadTree, readAhead: readTreeAhead,
     });
   }
 

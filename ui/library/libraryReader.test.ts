@@ -9,6 +9,7 @@ import {
   compareSiblings,
   createLatestReadGate,
   loadLibraryTree,
+  readTreeAhead,
   readLibraryTree,
   KEYED_SORT_FROM,
   selectFolderDialogTitle,
@@ -92,7 +93,7 @@ describe('readLibraryTree', () => {
     expect(names(await readLibraryTree('/r', mode))).toEqual(expected);
   });
 
-  it('reads lyrics text with the encoding fallback and none for songs, one call per folder', async () => {
+  it('reads lyrics text with the encoding fallback and none for songs, one call for a whole tree', async () => {
     host.addFile('/l/a.txt', 'Söz\r\n  ').addFile('/l/b.txt', [0xfd]).addFile('/l/Sub/c.txt', 'c').addFile('/m/s.mp3', 'bytes');
     const lyrics = await readLibraryTree('/l', 'lyrics');
     expect(lyrics.map((n) => n.content)).toEqual([undefined, 'Söz\r\n  ', 'ı']);
@@ -100,8 +101,18 @@ describe('readLibraryTree', () => {
     expect(warn).toHaveBeenCalledWith('File "/l/b.txt" is not valid UTF-8. Falling back to windows-1254.');
     const songs = await readLibraryTree('/m', 'infra');
     expect(songs[0]).toEqual({ name: 's', type: 'file', path: '/m/s.mp3' });
-    expect(host.calls.map((c) => [c.command, c.args.path, c.args.extensions])).toEqual([
-      ['read_library_folder', '/l', ['.txt']], ['read_library_folder', '/l/Sub', ['.txt']], ['read_library_folder', '/m', []]]);
+    expect(host.calls.map((c) => [c.command, c.args.path, c.args.extensions, c.args.nested])).toEqual([
+      ['read_library_folder', '/l', ['.txt'], true], ['read_library_folder', '/m', [], true]]);
+  });
+
+  it('asks again for each folder an answer left out, with the same tree', async () => {
+    for (const f of ['A', 'A/B', 'C', 'C/D/E']) host.addFile(`/l/${f}/s.txt`, f);
+    const whole = await readLibraryTree('/l', 'lyrics');
+    expect(host.calls).toHaveLength(1);
+    host.calls.length = 0;
+    host.libraryEntryBound = 1;  // each answer lists its own folder and at most one entry below
+    expect(await readLibraryTree('/l', 'lyrics')).toEqual(whole);
+    expect(host.calls.map((c) => c.args.path)).toEqual(['/l', '/l/A', '/l/C', '/l/C/D/E']);
   });
 
   it('reads a file past the answer\'s byte bound on its own, with the same outcome', async () => {
@@ -117,9 +128,11 @@ describe('readLibraryTree', () => {
     expect(error).toHaveBeenCalledWith('Could not read file /l/gone.txt:', 'failed to open file /l/gone.txt: No such file or directory');
   });
 
-  it('skips a folder that vanishes after its parent was listed, and keeps a file that vanished with the notice', async () => {
+  // Listed inside its parent's answer, or left out of it and asked for on its own.
+  it.each([['within the answer', 20000], ['on its own call', 1]])('skips a folder that vanishes after its parent was listed (%s), and keeps a file that vanished with the notice', async (_how, bound) => {
+    host.libraryEntryBound = bound;
     host.addFile('/l/Gone/a.txt', 'a').addFile('/l/Kept/b.txt', 'b').addFile('/l/late.txt', 'late');
-    host.failWhen('read_library_folder', (a) => {
+    host.failWhen('plugin:fs|read_dir', (a) => {
       if (a.path === '/l/Gone') {
         host.files.delete('/l/Gone/a.txt');
         host.folders.delete('/l/Gone');
@@ -250,6 +263,7 @@ describe('readLibraryTree with platform separators and links', () => {
   // Elsewhere a backslash is an ordinary character of a name: the node's path is the host's own.
   it.each([['linux'], ['macos'], [undefined]])('keeps a backslash of a name in the path on %s', async (os) => {
     setOs(os);
+    host.libraryEntryBound = 0;  // every sub-folder on its own call, to see the path it is asked by
     host.addFile('/L/a\\b/c\\d.txt', 'inside').addFile('/L/a/b/e.txt', 'elsewhere');
     const tree = await readLibraryTree('/L', 'lyrics');
     expect(tree.map((n) => n.path)).toEqual(['/L/a', '/L/a\\b']);
@@ -298,6 +312,30 @@ describe('newest read wins', () => {
     await Promise.all([loadLibraryTree('lyrics', { gate, setTree }), loadLibraryTree('infra', { gate, setTree })]);
     expect(setTree).toHaveBeenCalledWith('lyrics', [{ name: 'a', type: 'file', path: '/L/a.txt', content: 'A' }]);
     expect(setTree).toHaveBeenCalledWith('infra', [{ name: 'b', type: 'file', path: '/M/b.mp3' }]);
+  });
+
+  it('takes a read started ahead only for the same mode and root, failures included', async () => {
+    host.addFile('/L/a.txt', 'A').addFile('/Other/b.txt', 'B');
+    localStorage.setItem('lyricsPath', '/L');
+    const setTree = vi.fn();
+    const gate = createLatestReadGate();
+    await loadLibraryTree('lyrics', { gate, setTree }, readTreeAhead('lyrics', '/L'));
+    expect(host.calls.map((c) => c.args.path)).toEqual(['/L']);
+    expect(setTree).toHaveBeenLastCalledWith('lyrics', [{ name: 'a', type: 'file', path: '/L/a.txt', content: 'A' }]);
+    // Stale: another root was stored meanwhile, or the other mode's; the load reads for itself.
+    for (const [mode, root] of [['lyrics', '/Other'], ['infra', '/L']] as const) {
+      host.calls.length = 0;
+      const ahead = readTreeAhead(mode, root);
+      await loadLibraryTree('lyrics', { gate, setTree }, ahead);
+      expect(host.calls.map((c) => c.args.path)).toEqual([ahead.root, '/L']);
+      expect(setTree).toHaveBeenLastCalledWith('lyrics', [{ name: 'a', type: 'file', path: '/L/a.txt', content: 'A' }]);
+    }
+    // A failed read ahead is the load's failure, logged once by it; one nobody takes is not reported.
+    localStorage.setItem('lyricsPath', '/gone');
+    await loadLibraryTree('lyrics', { gate, setTree }, readTreeAhead('lyrics', '/gone'));
+    readTreeAhead('lyrics', '/gone too');
+    await new Promise((r) => setTimeout(r, 0));
+    expect(error.mock.calls).toEqual([['Error loading directory for lyrics:', 'failed to read directory /gone']]);
   });
 
   it('logs a failed read and keeps the tree', async () => {
@@ -406,6 +444,20 @@ describe('choosing a library root', () => {
     ]);
     expect(localStorage.getItem('infraPath')).toBe('C:\\Music\\Backing');
     expect(localStorage.getItem('lyricsPath')).toBeNull();
+  });
+
+  it('starts reading the chosen root before the pause and hands that read to the load', async () => {
+    host.answerDialogs('/L');
+    const log: string[] = [];
+    const ahead = { mode: 'lyrics' as const, root: '/L', tree: Promise.resolve([]) };
+    await chooseLibraryRoot(deps('lyrics', log, {
+      readAhead: (m, root) => { log.push(`read ahead ${m} ${root}`); return ahead; },
+      loadLibraryTree: async (_m, given) => { log.push(`load with ${given === ahead ? 'the read ahead' : String(given)}`); },
+    }));
+    expect(log).toEqual([
+      'read ahead lyrics /L', 'loading true', 'pause 10', 'mirror {"general":{"prompter_speed":3,"lyrics_folder":"/L"},"other":1}',
+      'clear tree lyrics', 'clear selection', 'load with the read ahead', 'loading false',
+    ]);
   });
 
   it('goes on when the mirror write fails', async () => {

@@ -4,7 +4,7 @@ import { SELECT_MAIN_FOLDER_TITLE_PREFIX } from '../i18n/fixedTexts';
 import { text, type MessageTable } from '../i18n/translations';
 import { AUDIO_EXTENSIONS, LYRICS_EXTENSIONS } from '../core/constants';
 import { decodeTextWithFallback, hostIsWindows, libraryPathOf, readTextWithFallback } from '../core/helpers';
-import { openDialog, readLibraryFolder, type LibraryFolderEntry } from '../platform/host';
+import { openDialog, readLibraryFolder, type LibraryFolderEntry, type LibraryFolderListing } from '../platform/host';
 import type { LibraryNode } from '../core/libraryTypes';
 import { prepareLibraryIndex } from './searchFilter';
 
@@ -121,8 +121,8 @@ function matchedExtension(name: string, extensions: readonly string[]): string |
   return extensions.find((ext) => lower.endsWith(ext));
 }
 
-// Bounds the calls in flight (one per folder, and a single read for a file the folder's
-// answer had no room for): a library of thousands of folders must not queue them all at once.
+// Bounds the calls in flight (one per part of the tree an answer left out, and a single read for
+// a file an answer had no room for): a library of thousands of folders must not queue them all at once.
 export const MAX_READS_IN_FLIGHT = 32;
 
 function limiter(max: number) {
@@ -160,7 +160,7 @@ async function readSubFolder(fullPath: string, name: string, path: string, run: 
     console.warn(`Skipping folder that cannot be listed ${fullPath}:`, e);
     return null;
   }
-  return children.length ? { name, type: 'folder', path, children } : null;
+  return folderNode(name, path, children);
 }
 
 function unreadable(node: LibraryNode, fullPath: string, fileName: string, e: unknown): LibraryNode {
@@ -178,15 +178,30 @@ async function readAlone(node: LibraryNode, fullPath: string, fileName: string, 
   }
 }
 
-// The node of one entry, at once when the folder's answer holds all it needs; a sub-folder, or
-// a file the answer had no room for (or did not count as kept), is read with its own calls.
-function readEntry(childPrefix: string, entry: LibraryFolderEntry, run: TreeRead): LibraryNode | null | Promise<LibraryNode | null> {
+type Nodes = LibraryNode[] | Promise<LibraryNode[]>;
+
+const folderNode = (name: string, path: string, children: LibraryNode[]): LibraryNode | null =>
+  (children.length ? { name, type: 'folder', path, children } : null);
+
+// The node of one entry, at once when the answer holds all it needs; a sub-folder the answer
+// left out, or a file it had no room for, is read with calls of its own.
+function readEntry(blocks: readonly LibraryFolderListing[], childPrefix: string, entry: LibraryFolderEntry, run: TreeRead): LibraryNode | null | Promise<LibraryNode | null> {
   const name = entry.name;
   if (!name || name.startsWith('.')) return null;
   const fullPath = childPrefix + name;
   const path = libraryPathOf(fullPath, run.windows);
   // A link is never followed into a folder; a linked file counts by its name.
-  if (entry.isDirectory && !entry.isSymlink) return readSubFolder(fullPath, name, path, run);
+  if (entry.isDirectory && !entry.isSymlink) {
+    if (entry.listedIn !== undefined) {
+      const children = nodesOfBlock(blocks, entry.listedIn, run);
+      return children instanceof Promise ? children.then((c) => folderNode(name, path, c)) : folderNode(name, path, children);
+    }
+    if (entry.error !== undefined) {
+      console.warn(`Skipping folder that cannot be listed ${fullPath}:`, entry.error);
+      return null;
+    }
+    return readSubFolder(fullPath, name, path, run);
+  }
   if (entry.isDirectory) return null;
   const ext = matchedExtension(name, run.extensions);
   if (ext === undefined) return null;
@@ -198,13 +213,19 @@ function readEntry(childPrefix: string, entry: LibraryFolderEntry, run: TreeRead
   return node;
 }
 
-async function readFolder(folder: string, run: TreeRead): Promise<LibraryNode[]> {
-  // One call lists the folder with the texts; its prefix is the host's form of a child path.
-  const listing = await run.limit(() => readLibraryFolder(folder, run.withContent ? run.extensions : []));
-  const slots = listing.entries.map((entry) => readEntry(listing.prefix, entry, run));
+// One folder of an answer in sibling order; without a promise when the answer held it all.
+function nodesOfBlock(blocks: readonly LibraryFolderListing[], index: number, run: TreeRead): Nodes {
+  const listing = blocks[index];
+  const slots = listing.entries.map((entry) => readEntry(blocks, listing.prefix, entry, run));
+  const kept = (nodes: (LibraryNode | null)[]) => sortSiblings(nodes.filter((n): n is LibraryNode => n !== null));
   // Promise.all keeps the listing order for the stable sort.
-  const nodes = slots.some((s) => s instanceof Promise) ? await Promise.all(slots) : (slots as (LibraryNode | null)[]);
-  return sortSiblings(nodes.filter((n): n is LibraryNode => n !== null));
+  return slots.some((s) => s instanceof Promise) ? Promise.all(slots).then(kept) : kept(slots as (LibraryNode | null)[]);
+}
+
+async function readFolder(folder: string, run: TreeRead): Promise<LibraryNode[]> {
+  // One call lists the folder and as much of what lies below as its bounds allow.
+  const blocks = await run.limit(() => readLibraryFolder(folder, run.withContent ? run.extensions : [], { nested: true }));
+  return nodesOfBlock(blocks, 0, run);
 }
 
 // The root's kept entries in sibling order. Lyrics files carry their text exactly when the
@@ -230,6 +251,21 @@ export function createLatestReadGate(): LatestReadGate {
   };
 }
 
+// A read of a root started before the steps that must come first, so the disk works meanwhile;
+// it stands in for the load's own read only when the root the load finds stored is the same.
+export interface TreeReadAhead {
+  mode: LibraryMode;
+  root: string;
+  tree: Promise<LibraryNode[]>;
+}
+
+export function readTreeAhead(mode: LibraryMode, root: string): TreeReadAhead {
+  const tree = readLibraryTree(root, mode);
+  // Whoever takes it handles its failure; one nobody takes must not be reported as unhandled.
+  tree.catch(() => undefined);
+  return { mode, root, tree };
+}
+
 export interface LoadLibraryTreeDeps {
   gate: LatestReadGate;
   setTree(mode: LibraryMode, tree: LibraryNode[]): void;
@@ -238,12 +274,12 @@ export interface LoadLibraryTreeDeps {
 
 // Reads the stored root of the mode and hands the tree over, unless a newer read of the same
 // mode started meanwhile. A failed read leaves the tree as it was.
-export async function loadLibraryTree(mode: LibraryMode, deps: LoadLibraryTreeDeps): Promise<void> {
+export async function loadLibraryTree(mode: LibraryMode, deps: LoadLibraryTreeDeps, ahead?: TreeReadAhead): Promise<void> {
   const root = (deps.storage ?? localStorage).getItem(ROOT_STORAGE_KEYS[mode]);
   if (!root) return;
   const ticket = deps.gate.begin(mode);
   try {
-    const tree = await readLibraryTree(root, mode);
+    const tree = await (ahead && ahead.mode === mode && ahead.root === root ? ahead.tree : readLibraryTree(root, mode));
     if (!deps.gate.isLatest(mode, ticket)) return;
     deps.setTree(mode, tree);
     // Search and filter fold each name once per tree; that work waits until the list is drawn.
@@ -277,7 +313,9 @@ export interface ChooseLibraryRootDeps {
   clearTree(mode: LibraryMode): void;
   // selectedItem, nowPlayingItem and lockedLyricsItem become none.
   clearSelection(): void;
-  loadLibraryTree(mode: LibraryMode): Promise<void>;
+  loadLibraryTree(mode: LibraryMode, ahead?: TreeReadAhead): Promise<void>;
+  // Starts reading the chosen root while the notice is drawn and the mirror written.
+  readAhead?(mode: LibraryMode, root: string): TreeReadAhead;
   storage?: Pick<Storage, 'setItem'>;
   // The folder the dialog starts in.
   defaultPath?: string;
@@ -303,6 +341,7 @@ export async function chooseLibraryRoot(deps: ChooseLibraryRootDeps): Promise<vo
   }
   if (typeof chosen !== 'string' || !chosen) return;
   const path = chosen;
+  const ahead = deps.readAhead?.(mode, path);
   deps.setIsLoadingFolder(true);
   try {
     await (deps.pause ?? sleep)(LOADING_NOTICE_DELAY_MS);
@@ -314,7 +353,7 @@ export async function chooseLibraryRoot(deps: ChooseLibraryRootDeps): Promise<vo
     }
     deps.clearTree(mode);
     deps.clearSelection();
-    await deps.loadLibraryTree(mode);
+    await deps.loadLibraryTree(mode, ahead);
   } catch (e) {
     console.error('Error processing selected folder:', e);
   } finally {

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
 
-import { encodeLibraryFolder, FakeHost } from '../tests/fakeHost';
+import { blockIndex, encodeLibraryFolder, encodeLibraryFolders, FakeHost } from '../tests/fakeHost';
 import * as host from './host';
 
 afterEach(() => host.setHostBridge(null));
@@ -123,8 +123,10 @@ describe('the library folder answer', () => {
       { name: 'pipe.txt', kind: 0, text: 3, payload: 'failed to read file /L/pipe.txt: not a regular file' },
     ]);
     const recorded = recording(answer);
-    const listing = await host.readLibraryFolder('/L/Şarkılar', ['.txt'], 100);
+    const [listing, ...more] = await host.readLibraryFolder('/L/Şarkılar', ['.txt'], { maxBytes: 100 });
+    expect(more).toEqual([]);
     expect(recorded[0]).toMatchObject({ command: 'read_library_folder', args: { path: '/L/Şarkılar', extensions: ['.txt'], maxBytes: 100 } });
+    expect(recorded[0].args).not.toHaveProperty('nested');
     expect(listing.prefix).toBe('/L/Şarkılar/');
     const plain = listing.entries.map(({ bytes, ...rest }) => ({ ...rest, bytes: bytes && [...bytes] }));
     expect(plain).toEqual([
@@ -141,7 +143,38 @@ describe('the library folder answer', () => {
     expect(() => host.decodeLibraryFolder(whole.slice(0, whole.length - 1))).toThrow();
     const longer = new Uint8Array(whole.length + 1);
     longer.set(whole);
-    expect(() => host.decodeLibraryFolder(longer)).toThrow(/left over/);
+    expect(() => host.decodeLibraryFolder(longer)).toThrow();
     expect(() => host.decodeLibraryFolder({})).toThrow(/no bytes/);
+    // A whole second block that no entry lists is left over too.
+    expect(() => host.decodeLibraryFolders(encodeLibraryFolders([{ prefix: '/', entries: [] }, { prefix: '/x/', entries: [] }]))).toThrow(/left over/);
+  });
+
+  it('decodes a nested answer into its blocks, and refuses pointers that could loop', async () => {
+    const answer = encodeLibraryFolders([
+      { prefix: '/L/', entries: [
+        { name: 'A', kind: 1, text: 4, payload: blockIndex(1) },
+        { name: 'Later', kind: 1, text: 5 },
+        { name: 'Shut', kind: 1, text: 3, payload: 'failed to read directory /L/Shut: Permission denied (os error 13)' },
+      ] },
+      { prefix: '/L/A/', entries: [{ name: 'B', kind: 1, text: 4, payload: blockIndex(2) }, { name: 'a.txt', kind: 2, text: 1, payload: 'a' }] },
+      { prefix: '/L/A/B/', entries: [] },
+    ]);
+    const recorded = recording(answer);
+    const blocks = await host.readLibraryFolder('/L', ['.txt'], { nested: true });
+    expect(recorded[0].args).toEqual({ path: '/L', extensions: ['.txt'], nested: true });
+    expect(blocks.map((b) => b.prefix)).toEqual(['/L/', '/L/A/', '/L/A/B/']);
+    expect(blocks[0].entries.map(({ name, listedIn, leftOut, error }) => ({ name, listedIn, leftOut, error }))).toEqual([
+      { name: 'A', listedIn: 1, leftOut: undefined, error: undefined },
+      { name: 'Later', listedIn: undefined, leftOut: true, error: undefined },
+      { name: 'Shut', listedIn: undefined, leftOut: undefined, error: 'failed to read directory /L/Shut: Permission denied (os error 13)' },
+    ]);
+    expect(blocks[1].entries[0].listedIn).toBe(2);
+    const pointing = (...targets: number[][]) => encodeLibraryFolders(targets.map((to, i) => ({
+      prefix: `/${i}/`, entries: to.map((t) => ({ name: `to${t}`, kind: 1, text: 4, payload: blockIndex(t) })),
+    })));
+    for (const [label, bad] of [
+      ['itself', pointing([0])], ['back', pointing([1], [0])], ['twice', pointing([1, 1], [])], ['past the end', pointing([5])],
+    ] as const) expect(() => host.decodeLibraryFolders(bad), label).toThrow(/wrong block/);
+    expect(() => host.decodeLibraryFolders(encodeLibraryFolders([{ prefix: '/', entries: [{ name: 'A', kind: 1, text: 4, payload: 'x' }] }]))).toThrow(/without its block/);
   });
 });

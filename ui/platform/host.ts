@@ -91,7 +91,11 @@ export async function readFile(path: string): Promise<Uint8Array> {
 export interface LibraryFolderEntry extends DirEntry {
   bytes?: Uint8Array;
   overBound?: boolean;
+  // The file could not be read, or (nested) the folder could not be listed.
   error?: string;
+  // A sub-folder in a nested answer: the index of the block that lists it, or left for a call of its own.
+  listedIn?: number;
+  leftOut?: boolean;
 }
 
 export interface LibraryFolderListing {
@@ -102,12 +106,14 @@ export interface LibraryFolderListing {
 
 const utf8Lenient = new TextDecoder('utf-8', { fatal: false, ignoreBOM: true });
 
-// The answer's layout is documented in src/core/services/library_batch.hpp; byte views share one buffer.
-export function decodeLibraryFolder(answer: unknown): LibraryFolderListing {
+// The answer's layout is documented in src/core/services/library_batch.hpp: one block per listed
+// folder, the asked one first; byte views share one buffer.
+export function decodeLibraryFolders(answer: unknown): LibraryFolderListing[] {
   const bytes = toBytes(answer);
   const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
   let at = 0;
   const u32 = () => {
+    if (at + 4 > bytes.length) throw new Error('the library folder answer is cut short');
     const v = view.getUint32(at, true);
     at += 4;
     return v;
@@ -118,34 +124,66 @@ export function decodeLibraryFolder(answer: unknown): LibraryFolderListing {
     at += n;
     return part;
   };
-  const prefix = utf8Lenient.decode(take(u32()));
-  const count = u32();
-  const entries: LibraryFolderEntry[] = [];
-  for (let i = 0; i < count; i++) {
-    const [kind, text] = take(2);
-    const nameLength = u32();
-    const payloadLength = u32();
-    const entry: LibraryFolderEntry = {
-      // Names that are not UTF-8 get replacement characters, as in the plain listing.
-      name: utf8Lenient.decode(take(nameLength)),
-      isDirectory: (kind & 1) !== 0,
-      isFile: (kind & 2) !== 0,
-      isSymlink: (kind & 4) !== 0,
-    };
-    const payload = take(payloadLength);
-    if (text === 1) entry.bytes = payload;
-    else if (text === 2) entry.overBound = true;
-    else if (text === 3) entry.error = utf8Lenient.decode(payload);
-    entries.push(entry);
-  }
-  if (at !== bytes.length) throw new Error('the library folder answer has bytes left over');
-  return { prefix, entries };
+  const blocks: LibraryFolderListing[] = [];
+  const pointers: number[][] = [];
+  do {
+    const prefix = utf8Lenient.decode(take(u32()));
+    const count = u32();
+    const entries: LibraryFolderEntry[] = [];
+    const from: number[] = [];
+    for (let i = 0; i < count; i++) {
+      const [kind, text] = take(2);
+      const nameLength = u32();
+      const payloadLength = u32();
+      const entry: LibraryFolderEntry = {
+        // Names that are not UTF-8 get replacement characters, as in the plain listing.
+        name: utf8Lenient.decode(take(nameLength)),
+        isDirectory: (kind & 1) !== 0,
+        isFile: (kind & 2) !== 0,
+        isSymlink: (kind & 4) !== 0,
+      };
+      const payload = take(payloadLength);
+      if (text === 1) entry.bytes = payload;
+      else if (text === 2) entry.overBound = true;
+      else if (text === 3) entry.error = utf8Lenient.decode(payload);
+      else if (text === 4) {
+        if (payload.length !== 4) throw new Error('a listed folder without its block');
+        entry.listedIn = new DataView(payload.buffer, payload.byteOffset, 4).getUint32(0, true);
+        from.push(entry.listedIn);
+      } else if (text === 5) entry.leftOut = true;
+      entries.push(entry);
+    }
+    blocks.push({ prefix, entries });
+    pointers.push(from);
+  } while (at < bytes.length);
+  // Each block after the first is listed by exactly one entry of an earlier block, so the tree has no loop.
+  const owned = new Set<number>();
+  pointers.forEach((from, block) => from.forEach((to) => {
+    if (to <= block || to >= blocks.length || owned.has(to)) throw new Error('the library folder answer points at a wrong block');
+    owned.add(to);
+  }));
+  if (owned.size !== blocks.length - 1) throw new Error('the library folder answer has bytes left over');
+  return blocks;
 }
 
-export async function readLibraryFolder(path: string, extensions: readonly string[], maxBytes?: number): Promise<LibraryFolderListing> {
+// A plain (not nested) answer: exactly one block.
+export function decodeLibraryFolder(answer: unknown): LibraryFolderListing {
+  const blocks = decodeLibraryFolders(answer);
+  if (blocks.length !== 1) throw new Error('the library folder answer has bytes left over');
+  return blocks[0];
+}
+
+export interface LibraryFolderOptions {
+  maxBytes?: number;
+  // Also the sub-folders, as far as one answer's bounds go.
+  nested?: boolean;
+}
+
+export async function readLibraryFolder(path: string, extensions: readonly string[], options: LibraryFolderOptions = {}): Promise<LibraryFolderListing[]> {
   const args: Record<string, unknown> = { path, extensions };
-  if (maxBytes !== undefined) args.maxBytes = maxBytes;
-  return decodeLibraryFolder(await invoke('read_library_folder', args));
+  if (options.maxBytes !== undefined) args.maxBytes = options.maxBytes;
+  if (options.nested) args.nested = true;
+  return decodeLibraryFolders(await invoke('read_library_folder', args));
 }
 
 // UTF-8 with a leading byte-order mark dropped and invalid sequences as U+FFFD: never fails on content.

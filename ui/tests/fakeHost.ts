@@ -8,7 +8,7 @@ type Handler = (args: Record<string, unknown>, body?: Uint8Array, headers?: Reco
 export interface EncodedFolderEntry {
   name: string | Uint8Array;
   kind: number;  // 1 folder, 2 file, 4 link
-  text: number;  // 0 not asked, 1 bytes, 2 over the bound, 3 unreadable (error text)
+  text: number;  // 0 not asked, 1 bytes, 2 over the bound, 3 unreadable (error text), 4 listed in a block (index), 5 left out
   payload?: string | Uint8Array;
 }
 
@@ -37,6 +37,21 @@ export function encodeLibraryFolder(prefix: string, entries: readonly EncodedFol
   return out.buffer;
 }
 
+// A nested answer: the blocks back to back.
+export function encodeLibraryFolders(blocks: readonly { prefix: string; entries: readonly EncodedFolderEntry[] }[]): ArrayBuffer {
+  const parts = blocks.map((b) => new Uint8Array(encodeLibraryFolder(b.prefix, b.entries)));
+  const out = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
+  let at = 0;
+  for (const p of parts) { out.set(p, at); at += p.length; }
+  return out.buffer;
+}
+
+export const blockIndex = (index: number): Uint8Array => {
+  const bytes = new Uint8Array(4);
+  new DataView(bytes.buffer).setUint32(0, index, true);
+  return bytes;
+};
+
 export interface FakeHostOptions {
   home?: string;
   locale?: string | null;
@@ -55,8 +70,9 @@ export class FakeHost implements HostBridge {
   private nextCallback = 1;
   home: string;
   localeValue: string | null;
-  // The byte bound of one read_library_folder answer.
+  // The byte bound of one read_library_folder answer, and the sub-folder entries a nested one lists.
   libraryTextBound = 2 * 1024 * 1024;
+  libraryEntryBound = 20000;
 
   constructor(options: FakeHostOptions = {}) {
     this.home = options.home ?? '/home/user';
@@ -161,28 +177,54 @@ export class FakeHost implements HostBridge {
 
   // As read_dir and then read_file of every kept file would answer, with the failures set for
   // those two commands and the delays set for read_dir; texts past the bound are left out.
+  // Nested, the sub-folders follow breadth first, each listed through read_dir's failures.
   private async libraryFolder(a: Record<string, unknown>): Promise<ArrayBuffer> {
     const dir = this.path(a);
     await this.scripted('plugin:fs|read_dir', { path: dir });
-    const listing = this.entriesOf(dir);
-    const prefix = this.joinPaths([String(a.path), 'x']).slice(0, -1);
     const extensions = Array.isArray(a.extensions) ? (a.extensions as string[]).map((e) => e.toLowerCase()) : [];
     let room = Math.min(this.libraryTextBound, typeof a.maxBytes === 'number' ? a.maxBytes : Infinity);
-    const childBase = dir === '/' ? '/' : `${dir}/`;
-    const entries = listing.map((e): EncodedFolderEntry => {
-      const kind = e.isDirectory ? 1 : e.isSymlink ? 4 : e.isFile ? 2 : 0;
-      const lower = e.name.toLowerCase();
-      if (e.isDirectory || !e.name || e.name.startsWith('.') || !extensions.some((x) => lower.endsWith(x))) return { name: e.name, kind, text: 0 };
-      const path = childBase + e.name;
-      const failure = this.failures.get('plugin:fs|read_file')?.({ path });
-      if (failure) return { name: e.name, kind, text: 3, payload: failure };
-      const bytes = this.files.get(path);
-      if (!bytes) return { name: e.name, kind, text: 3, payload: `failed to open file ${path}: No such file or directory` };
-      if (bytes.length > room) return { name: e.name, kind, text: 2 };
-      room -= bytes.length;
-      return { name: e.name, kind, text: 1, payload: bytes };
-    });
-    return encodeLibraryFolder(prefix, entries);
+    const nested = a.nested === true;
+    const kept = (e: DirEntry) => !e.isDirectory && !!e.name && !e.name.startsWith('.') && extensions.some((x) => e.name.toLowerCase().endsWith(x));
+    const blocks: { prefix: string; entries: EncodedFolderEntry[] }[] = [];
+    const waiting: { entry: EncodedFolderEntry; dir: string; prefix: string }[] = [];
+    const fill = (folder: string, prefix: string, listing: DirEntry[]) => {
+      const childBase = folder === '/' ? '/' : `${folder}/`;
+      blocks.push({ prefix, entries: listing.map((e): EncodedFolderEntry => {
+        const kind = e.isDirectory ? 1 : e.isSymlink ? 4 : e.isFile ? 2 : 0;
+        if (e.isDirectory && nested) {
+          const entry: EncodedFolderEntry = { name: e.name, kind, text: 5 };
+          waiting.push({ entry, dir: childBase + e.name, prefix: this.joinPaths([prefix + e.name, 'x']).slice(0, -1) });
+          return entry;
+        }
+        if (!kept(e)) return { name: e.name, kind, text: 0 };
+        const path = childBase + e.name;
+        const failure = this.failures.get('plugin:fs|read_file')?.({ path });
+        if (failure) return { name: e.name, kind, text: 3, payload: failure };
+        const bytes = this.files.get(path);
+        if (!bytes) return { name: e.name, kind, text: 3, payload: `failed to open file ${path}: No such file or directory` };
+        if (bytes.length > room) return { name: e.name, kind, text: 2 };
+        room -= bytes.length;
+        return { name: e.name, kind, text: 1, payload: bytes };
+      }) });
+    };
+    fill(dir, this.joinPaths([String(a.path), 'x']).slice(0, -1), this.entriesOf(dir));
+    let listed = 0;
+    for (let next = waiting.shift(); next; next = waiting.shift()) {
+      let listing: DirEntry[];
+      try {
+        await this.scripted('plugin:fs|read_dir', { path: next.dir });
+        listing = this.entriesOf(next.dir);
+      } catch (e) {
+        Object.assign(next.entry, { text: 3, payload: String(e) });
+        continue;
+      }
+      const bytes = listing.filter(kept).reduce((n, e) => n + (this.files.get(`${next.dir}/${e.name}`)?.length ?? 0), 0);
+      if (listed + listing.length > this.libraryEntryBound || bytes > room) continue;
+      listed += listing.length;
+      Object.assign(next.entry, { text: 4, payload: blockIndex(blocks.length) });
+      fill(next.dir, next.prefix, listing);
+    }
+    return encodeLibraryFolders(blocks);
   }
 
   private readonly handlers: Record<string, Handler> = {

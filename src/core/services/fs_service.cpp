@@ -308,4 +308,10 @@ std::string checkFsPath(const UserFolders& folders, const std::string& raw, cons
     return FsService{folders}.checkPath(raw, access, changesDisk);
 }
 
+acl::FolderScopeCheck fsFolderScope(const UserFolders& folders, const std::string& folder, const Access& access) {
+    std::vector<const acl::Scope*> scopes = access.commandScopes;
+    if (access.globalScope) scopes.push_back(access.globalScope);
+    return acl::FolderScopeCheck(scopes, folder, FsService{folders}.resolver());
+}
+
 }  // namespace lyrova

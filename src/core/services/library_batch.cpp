@@ -8,6 +8,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <cstring>
 
 #include "core/path_safety.hpp"
@@ -125,49 +130,210 @@ void readText(const std::string& path, std::size_t room, LibraryFolderEntry& ent
     entry.payload = std::move(out);
 }
 
+bool nestedFlag(const Call& call) {
+    auto it = call.args.find("nested");
+    if (it == call.args.end() || it->is_null()) return false;
+    if (!it->is_boolean()) throw argumentError(call, "nested", "expected a boolean");
+    return it->get<bool>();
+}
+
+struct ListedName {
+    std::string name;  // as the disk has it
+    unsigned char kind = 0;
+    std::size_t size = 0;
+};
+
+// A folder's entries, links never followed; read_dir's error text when it can't be opened.
+std::vector<ListedName> listFolder(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) throw std::runtime_error("failed to read directory " + folder + ": " + osError(errno));
+    std::vector<ListedName> out;
+    while (dirent* e = readdir(dir)) {
+        ListedName entry{e->d_name};
+        if (entry.name == "." || entry.name == "..") continue;
+        struct stat st {};
+        if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (S_ISDIR(st.st_mode)) entry.kind = LibraryFolderEntry::Folder;
+            else if (S_ISREG(st.st_mode)) entry.kind = LibraryFolderEntry::File, entry.size = static_cast<std::size_t>(st.st_size);
+            else if (S_ISLNK(st.st_mode)) entry.kind = LibraryFolderEntry::Link;
+        }
+        out.push_back(std::move(entry));
+    }
+    closedir(dir);
+    return out;
+}
+
+std::string indexPayload(std::size_t index) {
+    std::string payload;
+    putU32(payload, index);
+    return payload;
+}
+
+// Threads that list and read the sub-folders of one nested answer side by side, so the answer
+// comes sooner than one thread's walk, and a slow network folder holds up only its own thread.
+unsigned walkerThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
+
+class TreeReader {
+public:
+    TreeReader(const UserFolders& folders, const Access& access, std::vector<std::string> extensions, std::size_t room, bool nested)
+        : folders_(folders), access_(access), extensions_(std::move(extensions)), room_(room), nested_(nested) {}
+
+    std::string read(const std::string& raw) {
+        // The checks refuse a NUL byte first and decode the escaped bytes of a name, as read_dir's do.
+        std::string folder = checkFsPath(folders_, raw, access_, false);
+        std::string prefix = joinPaths({raw, "x"});
+        prefix.pop_back();
+        std::vector<ListedName> names = listFolder(folder);
+        blocks_.push_back({prefix, {}});
+        std::vector<Waiting> below;
+        // The asked folder's own texts come first, as many as the bound holds.
+        blocks_[0].entries = fill(folder, prefix, names, room_, below);
+        {
+            std::lock_guard lock(mutex_);
+            queue(0, std::move(below));
+        }
+        if (!waiting_.empty()) {
+            std::vector<std::thread> helpers;
+            unsigned extra = std::min<std::size_t>(walkerThreads(), waiting_.size()) - 1;
+            for (unsigned i = 0; i < extra; i++) helpers.emplace_back([this] { work(); });
+            work();
+            for (auto& t : helpers) t.join();
+        }
+        std::string out;
+        for (const auto& block : blocks_) out += encodeLibraryFolder(block);
+        return out;
+    }
+
+private:
+    // A sub-folder waiting to be listed: where its entry stands, and its path as the page writes it.
+    struct Waiting {
+        std::size_t block = 0, entry = 0;
+        std::string path;
+    };
+
+    void queue(std::size_t block, std::vector<Waiting> below) {
+        for (auto& w : below) {
+            w.block = block;
+            waiting_.push_back(std::move(w));
+        }
+    }
+
+    // The entries of one folder with the kept texts, within `room` bytes (what is read is taken
+    // from it); its sub-folders go to `below`, marked as left out until they are listed.
+    std::vector<LibraryFolderEntry> fill(const std::string& osFolder, const std::string& prefix,
+                                         const std::vector<ListedName>& names, std::size_t& room, std::vector<Waiting>& below) {
+        std::string childBase = osFolder == "/" ? "/" : osFolder + "/";
+        // A name from the listing holds no "/" and is never "." or "..": of the path checks, only the scope's can refuse it.
+        const acl::FolderScopeCheck scope = fsFolderScope(folders_, osFolder, access_);
+        std::vector<LibraryFolderEntry> entries(names.size());
+        for (std::size_t i = 0; i < names.size(); i++) {
+            LibraryFolderEntry& entry = entries[i];
+            entry.kind = names[i].kind;
+            // Any bytes: a name that is not UTF-8 is escaped like read_dir's, so the page can open it again.
+            entry.name = encodeFileName(names[i].name);
+            if (entry.kind == LibraryFolderEntry::Folder) {
+                if (nested_) {
+                    entry.text = LibraryFolderEntry::LeftOut;
+                    below.push_back({0, i, prefix + entry.name});
+                }
+                continue;
+            }
+            if (!wanted(names[i].name, extensions_)) continue;
+            std::string child = childBase + names[i].name;
+            if (!scope.allows(names[i].name)) {
+                entry.text = LibraryFolderEntry::Unreadable;
+                entry.payload = "forbidden path: " + encodeFileName(child);
+                continue;
+            }
+            readText(child, room, entry);
+            if (entry.text == LibraryFolderEntry::Included) room -= entry.payload.size();
+        }
+        return entries;
+    }
+
+    void mark(const Waiting& w, unsigned char text, std::string payload) {
+        LibraryFolderEntry& entry = blocks_[w.block].entries[w.entry];
+        entry.text = text;
+        entry.payload = std::move(payload);
+    }
+
+    // Takes waiting folders until none is left and no other thread can add one.
+    void work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return !waiting_.empty() || busy_ == 0; });
+            if (waiting_.empty()) return;
+            Waiting next = std::move(waiting_.front());
+            waiting_.pop_front();
+            busy_++;
+            lock.unlock();
+            try {
+                step(next, lock);
+            } catch (const std::exception& e) {
+                if (!lock.owns_lock()) lock.lock();
+                if (blocks_[next.block].entries[next.entry].text == LibraryFolderEntry::LeftOut)
+                    mark(next, LibraryFolderEntry::Unreadable, e.what());
+            }
+            busy_--;
+            wake_.notify_all();
+        }
+    }
+
+    // Lists one sub-folder; the lock is taken again for what all threads share.
+    void step(const Waiting& next, std::unique_lock<std::mutex>& lock) {
+        std::string osFolder;
+        std::vector<ListedName> names;
+        try {
+            osFolder = checkFsPath(folders_, next.path, access_, false);
+            names = listFolder(osFolder);
+        } catch (const std::exception& e) {
+            lock.lock();
+            mark(next, LibraryFolderEntry::Unreadable, e.what());
+            return;
+        }
+        std::size_t kept = 0;
+        for (const auto& n : names)
+            if (n.kind != LibraryFolderEntry::Folder && wanted(n.name, extensions_)) kept += n.size;
+        lock.lock();
+        // Past a bound the folder stays left out, and the page asks for it on its own.
+        if (listed_ + names.size() > kLibraryFolderEntryBound || kept > room_) return;
+        listed_ += names.size();
+        room_ -= kept;
+        std::size_t at = blocks_.size();
+        mark(next, LibraryFolderEntry::Listed, indexPayload(at));
+        blocks_.push_back({next.path + "/", {}});
+        lock.unlock();
+        std::size_t room = kept;  // a file that grew since the listing is read on its own
+        std::vector<Waiting> below;
+        std::vector<LibraryFolderEntry> entries = fill(osFolder, blocks_prefix(at), names, room, below);
+        lock.lock();
+        room_ += room;
+        blocks_[at].entries = std::move(entries);
+        queue(at, std::move(below));
+    }
+
+    std::string blocks_prefix(std::size_t at) {
+        std::lock_guard lock(mutex_);
+        return blocks_[at].prefix;
+    }
+
+    const UserFolders& folders_;
+    const Access& access_;
+    const std::vector<std::string> extensions_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Waiting> waiting_;
+    std::vector<LibraryFolderListing> blocks_;
+    std::size_t room_, listed_ = 0, busy_ = 0;
+    const bool nested_;
+};
+
 Answer readLibraryFolder(const Call& call, const Access& access, const UserFolders& folders) {
     std::string raw = requireString(call, "path");
     std::vector<std::string> extensions = extensionList(call);
     std::size_t room = byteBound(call);
-    // The checks refuse a NUL byte first and decode the escaped bytes of a name, as read_dir's do.
-    std::string folder = checkFsPath(folders, raw, access, false);
-    LibraryFolderListing listing;
-    listing.prefix = joinPaths({raw, "x"});
-    listing.prefix.pop_back();
-
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) throw std::runtime_error("failed to read directory " + folder + ": " + osError(errno));
-    std::string childBase = folder == "/" ? "/" : folder + "/";
-    while (dirent* e = readdir(dir)) {
-        std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        LibraryFolderEntry entry;
-        struct stat st {};
-        if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            if (S_ISDIR(st.st_mode)) entry.kind = LibraryFolderEntry::Folder;
-            else if (S_ISREG(st.st_mode)) entry.kind = LibraryFolderEntry::File;
-            else if (S_ISLNK(st.st_mode)) entry.kind = LibraryFolderEntry::Link;
-        }
-        if (entry.kind != LibraryFolderEntry::Folder && wanted(name, extensions)) {
-            std::string child = childBase + name;
-            std::string checked;
-            try {
-                checked = checkFsPath(folders, encodeFileName(child), access, false);
-            } catch (const std::exception& refused) {
-                entry.text = LibraryFolderEntry::Unreadable;
-                entry.payload = refused.what();
-            }
-            if (!checked.empty()) {
-                readText(checked, room, entry);
-                if (entry.text == LibraryFolderEntry::Included) room -= entry.payload.size();
-            }
-        }
-        // Any bytes: a name that is not UTF-8 is escaped like read_dir's, so the page can open it again.
-        entry.name = encodeFileName(name);
-        listing.entries.push_back(std::move(entry));
-    }
-    closedir(dir);
-    return Answer::raw(encodeLibraryFolder(listing));
+    bool nested = nestedFlag(call);
+    return Answer::raw(TreeReader(folders, access, std::move(extensions), room, nested).read(raw));
 }
 
 }  // namespace
@@ -191,9 +357,10 @@ std::string encodeLibraryFolder(const LibraryFolderListing& listing) {
     return out;
 }
 
-LibraryFolderListing decodeLibraryFolder(std::string_view bytes) {
+namespace {
+
+LibraryFolderListing decodeBlock(std::string_view bytes, std::size_t& at) {
     LibraryFolderListing listing;
-    std::size_t at = 0;
     listing.prefix = std::string(take(bytes, at, getU32(bytes, at)));
     std::uint32_t count = getU32(bytes, at);
     for (std::uint32_t i = 0; i < count; i++) {
@@ -206,8 +373,30 @@ LibraryFolderListing decodeLibraryFolder(std::string_view bytes) {
         e.payload = std::string(take(bytes, at, payloadLength));
         listing.entries.push_back(std::move(e));
     }
+    return listing;
+}
+
+}  // namespace
+
+std::vector<LibraryFolderListing> decodeLibraryFolders(std::string_view bytes) {
+    std::vector<LibraryFolderListing> blocks;
+    std::size_t at = 0;
+    do blocks.push_back(decodeBlock(bytes, at));
+    while (at < bytes.size());
+    return blocks;
+}
+
+LibraryFolderListing decodeLibraryFolder(std::string_view bytes) {
+    std::size_t at = 0;
+    LibraryFolderListing listing = decodeBlock(bytes, at);
     if (at != bytes.size()) throw std::runtime_error("trailing bytes after the library folder answer");
     return listing;
+}
+
+std::uint32_t listedBlockOf(const LibraryFolderEntry& entry) {
+    if (entry.text != LibraryFolderEntry::Listed) throw std::runtime_error("not a listed folder: " + entry.name);
+    std::size_t at = 0;
+    return getU32(entry.payload, at);
 }
 
 std::optional<Handler> libraryFolderCommand(std::string_view name, const UserFolders& folders) {

@@ -19,6 +19,8 @@ namespace lyrova {
 std::shared_ptr<Service> makeFsService(const UserFolders& folders);
 // The fs service's path rules, for other commands that read the disk: the cleaned path, or throws with the reason.
 std::string checkFsPath(const UserFolders& folders, const std::string& raw, const Access& access, bool changesDisk);
+// What checkFsPath decides for the entries of a folder it let through, without reading the scopes per entry.
+acl::FolderScopeCheck fsFolderScope(const UserFolders& folders, const std::string& folder, const Access& access);
 
 // ---- paths -------------------------------------------------------------------
 std::shared_ptr<Service> makePathService(const UserFolders& folders);

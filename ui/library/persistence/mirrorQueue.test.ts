@@ -34,6 +34,23 @@ describe('updateMirrorSettings', () => {
     expect(await mirrorFolderPath()).toBe(FOLDER);
   });
 
+  it('looks the folder up once while it is found, and each update costs its file\'s calls only', async () => {
+    host.failWhen('plugin:path|resolve_directory', () => (host.calls.length === 1 ? 'no home yet' : null));
+    await expect(queue.updateMirrorSettings((s) => withMirrorRoots(s, '/l', null))).rejects.toBe('no home yet');
+    await queue.updateMirrorSettings((s) => withMirrorRoots(s, '/l', null));
+    host.calls.length = 0;
+    await queue.updateMirrorSettings((s) => withMirrorRoots(s, '/m', null));
+    await queue.writeMirrorLinks('{}');
+    expect(host.calls.map((c) => c.command)).toEqual([
+      'plugin:fs|exists', 'plugin:fs|read_text_file', 'plugin:fs|write_text_file',
+      'plugin:fs|exists', 'plugin:path|join', 'plugin:fs|write_text_file',
+    ]);
+    host.calls.length = 0;
+    await queue.writeMirrorLinks('{}');
+    expect(host.calls.map((c) => c.command)).toEqual(['plugin:fs|exists', 'plugin:fs|write_text_file']);
+    expect(json(SETTINGS)).toEqual({ general: { lyrics_folder: '/m' } });
+  });
+
   it('starts from an empty object when the file is missing, and writes 4-space JSON', async () => {
     host.addFolder(FOLDER);
     await queue.updateMirrorSettings((s) => withMirrorRoots(s, '/l', null));

@@ -35,7 +35,7 @@ export type MirrorRead =
 
 export type MirrorFileName = typeof MIRROR_SETTINGS_FILE | typeof MIRROR_LINKS_FILE;
 
-// ---- paths, built afresh for each use --------------------------------------------------------
+// ---- paths ------------------------------------------------------------------------------------
 
 export async function mirrorFolderPath(): Promise<string> {
   return join(await homeDir(), ...MIRROR_FOLDER_PARTS);
@@ -119,6 +119,20 @@ export function createMirrorQueue(options: MirrorQueueOptions = {}): MirrorQueue
   let tail: Promise<unknown> = Promise.resolve();
   let stateSource = options.stateSource ?? (() => localMirrorState());
   const now = options.now ?? Date.now;
+  // The home folder does not move while the program runs: the paths are asked for once each
+  // (again after a failure), so an update costs its file's own calls only.
+  const paths = new Map<string, Promise<string>>();
+  const once = (key: string, make: () => Promise<string>): Promise<string> => {
+    let path = paths.get(key);
+    if (!path) {
+      path = make();
+      paths.set(key, path);
+      path.catch(() => paths.delete(key));
+    }
+    return path;
+  };
+  const mirrorFolder = () => once('', mirrorFolderPath);
+  const mirrorFile = (name: MirrorFileName) => once(name, async () => join(await mirrorFolder(), name));
 
   function run<T>(task: () => Promise<T>): Promise<T> {
     const result = tail.then(task);
@@ -127,8 +141,8 @@ export function createMirrorQueue(options: MirrorQueueOptions = {}): MirrorQueue
   }
 
   async function updateNow(change: MirrorSettingsChange): Promise<void> {
-    const folder = await mirrorFolderPath();
-    const file = await join(folder, MIRROR_SETTINGS_FILE);
+    const folder = await mirrorFolder();
+    const file = await mirrorFile(MIRROR_SETTINGS_FILE);
     const read = await readMirrorPath(file);
     if (read.kind === 'failed') throw read.error;
     let settings: MirrorSettings;
@@ -145,7 +159,8 @@ export function createMirrorQueue(options: MirrorQueueOptions = {}): MirrorQueue
     }
     const changed = change(settings) ?? settings;
     if (!isPlainObject(changed)) throw new Error(`a change of "${MIRROR_SETTINGS_FILE}" gave no object`);
-    await ensureMirrorFolder(folder);
+    // A file that was just read stands in its folder.
+    if (read.kind === 'missing') await ensureMirrorFolder(folder);
     await writeTextFile(file, encodeMirrorJson(changed));
   }
 
@@ -153,14 +168,14 @@ export function createMirrorQueue(options: MirrorQueueOptions = {}): MirrorQueue
     run,
     updateMirrorSettings: (change) => run(() => updateNow(change)),
     writeMirrorLinks: (text) => run(async () => {
-      const folder = await mirrorFolderPath();
+      const folder = await mirrorFolder();
       await ensureMirrorFolder(folder);
-      await writeTextFile(await join(folder, MIRROR_LINKS_FILE), text);
+      await writeTextFile(await mirrorFile(MIRROR_LINKS_FILE), text);
     }),
     readMirrorFile: (name) =>
       run(async () => {
         try {
-          return await readMirrorPath(await mirrorFilePath(name));
+          return await readMirrorPath(await mirrorFile(name));
         } catch (error) {
           return { kind: 'failed', error } as const;
         }
