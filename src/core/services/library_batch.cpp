@@ -9,9 +9,11 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <cstring>
 
@@ -169,9 +171,26 @@ std::string indexPayload(std::size_t index) {
     return payload;
 }
 
-// Threads that list and read the sub-folders of one nested answer side by side, so the answer
-// comes sooner than one thread's walk, and a slow network folder holds up only its own thread.
-unsigned walkerThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
+// Threads that list and read the sub-folders of nested answers side by side, so an answer comes
+// sooner than one thread's walk, and a slow network folder holds up only its own thread. Calls
+// in flight share them: each runs on its own worker and borrows what is free.
+class SpareWalkers {
+public:
+    static unsigned borrow(unsigned wanted) {
+        unsigned free = spare().load();
+        unsigned take = 0;
+        do take = std::min(free, wanted);
+        while (take && !spare().compare_exchange_weak(free, free - take));
+        return take;
+    }
+    static void giveBack(unsigned count) { spare() += count; }
+
+private:
+    static std::atomic<unsigned>& spare() {
+        static std::atomic<unsigned> count{std::clamp(std::thread::hardware_concurrency(), 2u, 8u) - 1};
+        return count;
+    }
+};
 
 class TreeReader {
 public:
@@ -194,10 +213,15 @@ public:
         }
         if (!waiting_.empty()) {
             std::vector<std::thread> helpers;
-            unsigned extra = std::min<std::size_t>(walkerThreads(), waiting_.size()) - 1;
-            for (unsigned i = 0; i < extra; i++) helpers.emplace_back([this] { work(); });
+            unsigned extra = SpareWalkers::borrow(static_cast<unsigned>(std::min<std::size_t>(waiting_.size() - 1, 16)));
+            try {
+                for (unsigned i = 0; i < extra; i++) helpers.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                // No more threads to be had: fewer walk, the answer is the same.
+            }
             work();
             for (auto& t : helpers) t.join();
+            SpareWalkers::giveBack(extra);
         }
         std::string out;
         for (const auto& block : blocks_) out += encodeLibraryFolder(block);
