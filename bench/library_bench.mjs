@@ -67,6 +67,8 @@ async function chromiumChoosing(roots) {
   const h = await startHarness();
   try {
     return await withPage(h, async (page) => {
+      // The help book opens at a first start and would take the keys below.
+      await page.addInitScript(() => localStorage.setItem('lyrova-show-help-on-startup', 'false'));
       await page.goto(`${h.base}/`);
       await page.waitForSelector('[data-layout="desktop"] .folder-select-btn');
       const out = {};
@@ -90,6 +92,17 @@ async function chromiumChoosing(roots) {
       for (const ch of 'song 4') await page.keyboard.press(ch === ' ' ? 'Space' : ch);
       await page.waitForFunction(() => window.__keys.length === 6);
       out.keystroke = await page.evaluate(() => window.__keys);
+      // The page's own share: each input event handled and rendered at once, ending on the typed text.
+      out.keystrokeOwn = await page.evaluate(() => {
+        const input = document.querySelector('.header-search-container input');
+        const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+        return ['song 4 ', 'song 4 1', 'song 4 12', 'song 4 1', 'song 4 ', 'song 4'].map((typed) => {
+          const t = performance.now();
+          setValue.call(input, typed);
+          input.dispatchEvent(new Event('input', { bubbles: true }));
+          return performance.now() - t;
+        });
+      });
       out.commit = [await page.evaluate(() => new Promise((r) => {
         const t = performance.now();
         const check = () => (document.querySelector('.search-results-header')
@@ -142,6 +155,7 @@ async function bigFolderFigures(dir) {
   const h = await startHarness();
   try {
     await withPage(h, async (page) => {
+      await page.addInitScript(() => localStorage.setItem('lyrova-show-help-on-startup', 'false'));
       await page.goto(`${h.base}/`);
       await page.evaluate((r) => localStorage.setItem('lyricsPath', r), dirname(dir));
       await page.reload();
@@ -228,6 +242,7 @@ async function main(work) {
   }
   if (inChromium) {
     print('10,000 files: search box, one keystroke (chromium)', median(inChromium.keystroke).toFixed(1));
+    print('10,000 files: search box, one keystroke: input event (chromium)', median(inChromium.keystrokeOwn).toFixed(2));
     print('10,000 files: search commit to painted results (chromium)', median(inChromium.commit).toFixed(1));
   }
   if (only === 'window') return;

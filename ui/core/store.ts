@@ -1,6 +1,6 @@
 // A small state store: each subsystem keeps its state in one, the layouts read it through
 // useStore, and operations read the current state with get() instead of a copy kept by hand.
-import { useSyncExternalStore } from 'react';
+import { useRef, useSyncExternalStore } from 'react';
 
 export interface Store<T extends object> {
   get(): T;
@@ -36,6 +36,24 @@ export function useStore<T extends object>(store: Pick<Store<T>, 'get' | 'subscr
 // The selection must answer the same value for the same state (a field, not a new object).
 export function useSelected<T extends object, U>(store: Pick<Store<T>, 'get' | 'subscribe'>, select: (state: T) => U): U {
   return useSyncExternalStore(store.subscribe, () => select(store.get()));
+}
+
+// The whole state but the left-out fields: the component renders again only when another field
+// changes (a layout that leaves a field to the small part that shows it). The left-out fields
+// of the answer may be stale, so they are not in its type.
+export function useStoreExcept<T extends object, K extends keyof T>(
+  store: Pick<Store<T>, 'get' | 'subscribe'>, leftOut: readonly K[],
+): Omit<T, K> {
+  const shown = useRef<T | null>(null);
+  return useSyncExternalStore(store.subscribe, () => {
+    const next = store.get();
+    const last = shown.current;
+    const same = last !== null && (Object.keys(next) as (keyof T)[])
+      .every((k) => leftOut.includes(k as K) || Object.is(last[k], next[k]));
+    if (same) return last;
+    shown.current = next;
+    return next;
+  });
 }
 
 // The last answer of fn, reused while every input is the same object as last time.

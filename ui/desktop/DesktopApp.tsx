@@ -5,7 +5,7 @@ import './desktop.css';
 
 import { useEffect, useMemo, useRef } from 'react';
 
-import { useSelected, useStore } from '../core/store';
+import { useSelected, useStore, useStoreExcept } from '../core/store';
 import { createExtraSounds } from '../extra-sounds/extraSounds';
 import { ExtraSoundsPanel } from '../extra-sounds/ExtraSoundsPanel';
 import { SoundEditorModal } from '../extra-sounds/SoundEditorModal';
@@ -48,6 +48,8 @@ import { desktopReactions } from './reactions';
 import { runStartup, STARTUP_STEPS } from './startup';
 
 patchTranslations();
+
+const TYPED_SEARCH = ['searchInput'] as const;
 
 const report = (what: string) => (e: unknown) => console.error(what, e);
 
@@ -97,7 +99,8 @@ export function DesktopApp() {
   }, [model, dom, stores, transport]);
 
   const lib = useStore(stores.library);
-  const se = useStore(stores.search);
+  // The typed text is the search box's own: a keystroke renders the box, not the layout.
+  const se = useStoreExcept(stores.search, TYPED_SEARCH);
   const ly = useStore(stores.lyrics);
   const settingsState = useStore(stores.settings);
   const { settings, lang } = settingsState;
@@ -142,8 +145,7 @@ export function DesktopApp() {
         lang={lang} setLang={(code) => stores.settings.set({ lang: code })}
         isLanguageMenuOpen={overlay.isLanguageMenuOpen}
         setLanguageMenuOpen={model.setLanguageMenuOpen}
-        isSearchPanelOpen={se.isSearchPanelOpen} searchInput={se.searchInput} searchInputRef={searchInputRef}
-        onSearchInputChange={(value) => stores.search.set({ searchInput: value })}
+        isSearchPanelOpen={se.isSearchPanelOpen} search={stores.search} searchInputRef={searchInputRef}
         onToggleSearchPanel={() => dispatch({ type: 'toggleSearch' })}
         onToggleFilterPanel={() => dispatch({ type: 'toggleFilter' })}
         onHelp={() => dispatch({ type: 'openModal', modal: 'help' })}

@@ -5,6 +5,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import * as fixed from '../i18n/fixedTexts';
 import { LANGUAGE_CODES, languageTriggerText } from '../i18n/languages';
 import { patchTranslations, toUpperInvariant, translationsFor } from '../i18n/translations';
+import { createSearchStore } from '../library/searchStore';
 import { DEFAULT_SETTINGS } from '../settings/settingsRecord';
 import { DesktopHeader } from './DesktopHeader';
 
@@ -16,8 +17,8 @@ function header(lang: (typeof LANGUAGE_CODES)[number], searchOpen = false) {
   return render(
     <DesktopHeader translations={translationsFor(lang, 'desktop')} settings={{ ...DEFAULT_SETTINGS, manualCrossfade: true }}
       mode="lyrics" focusedPanel="left" isSearchOrFilterActive={false} onModeChange={noop} lang={lang} setLang={noop}
-      isLanguageMenuOpen={false} setLanguageMenuOpen={noop} isSearchPanelOpen={searchOpen} searchInput=""
-      searchInputRef={createRef()} onSearchInputChange={noop} onToggleSearchPanel={noop} onToggleFilterPanel={noop}
+      isLanguageMenuOpen={false} setLanguageMenuOpen={noop} isSearchPanelOpen={searchOpen}
+      search={createSearchStore()} searchInputRef={createRef()} onToggleSearchPanel={noop} onToggleFilterPanel={noop}
       onHelp={noop} onSettings={noop} onMinimize={noop} onClose={noop} />,
   );
 }

@@ -5,6 +5,8 @@ import type { RefObject } from 'react';
 import { CROSSFADE_MARK, FILTER_SHORTCUT_MARK, PRODUCT_NAME, SEARCH_SHORTCUT_MARK } from '../i18n/fixedTexts';
 import type { LanguageCode } from '../i18n/languages';
 import { text, type MessageTable } from '../i18n/translations';
+import { SearchBoxInput } from '../library/SearchBoxInput';
+import type { SearchStore } from '../library/searchStore';
 import type { Settings } from '../settings/settingsRecord';
 import { AppLogo } from '../widgets/artwork/AppLogo';
 import { LanguageMenu } from './LanguageMenu';
@@ -23,9 +25,9 @@ export interface DesktopHeaderProps {
   isLanguageMenuOpen: boolean;
   setLanguageMenuOpen: (open: boolean | ((open: boolean) => boolean)) => void;
   isSearchPanelOpen: boolean;
-  searchInput: string;
+  // The box's field reads and writes the typed text in the store itself.
+  search: SearchStore;
   searchInputRef: RefObject<HTMLInputElement | null>;
-  onSearchInputChange: (value: string) => void;
   onToggleSearchPanel: () => void;
   onToggleFilterPanel: () => void;
   onHelp: () => void;
@@ -63,8 +65,7 @@ export function DesktopHeader(p: DesktopHeaderProps) {
           onClick={() => { if (!p.isSearchPanelOpen) p.onToggleSearchPanel(); }}>
           <span>{SEARCH_SHORTCUT_MARK}</span>
           <i className="bi bi-search" />
-          <input ref={p.searchInputRef} type="text" placeholder={text(t, 'search_placeholder')}
-            value={p.searchInput} onChange={(e) => p.onSearchInputChange(e.target.value)} />
+          <SearchBoxInput search={p.search} inputRef={p.searchInputRef} placeholder={text(t, 'search_placeholder')} />
           {/* Enter and Escape in the box are the key map's, so each is handled once. */}
         </div>
         <button type="button" className="header-action-btn" title={text(t, 'filter_button')}
