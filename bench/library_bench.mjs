@@ -67,8 +67,6 @@ async function chromiumChoosing(roots) {
   const h = await startHarness();
   try {
     return await withPage(h, async (page) => {
-      // The help book opens at a first start and would take the keys below.
-      await page.addInitScript(() => localStorage.setItem('lyrova-show-help-on-startup', 'false'));
       await page.goto(`${h.base}/`);
       await page.waitForSelector('[data-layout="desktop"] .folder-select-btn');
       const out = {};
@@ -155,7 +153,6 @@ async function bigFolderFigures(dir) {
   const h = await startHarness();
   try {
     await withPage(h, async (page) => {
-      await page.addInitScript(() => localStorage.setItem('lyrova-show-help-on-startup', 'false'));
       await page.goto(`${h.base}/`);
       await page.evaluate((r) => localStorage.setItem('lyricsPath', r), dirname(dir));
       await page.reload();
