@@ -12,7 +12,6 @@ import {
   readTreeAhead,
   readLibraryTree,
   KEYED_SORT_FROM,
-  characterRanks,
   selectFolderDialogTitle,
   sortSiblings,
   unreadableFileNotice,
@@ -226,14 +225,6 @@ describe('readLibraryTree', () => {
       name: nameOf(i), type: i % 17 === 0 ? 'folder' : 'file', path: `/${i}`,
     }));
     expect(sortSiblings(nodes).map((n) => n.path)).toEqual([...nodes].sort(compareSiblings).map((n) => n.path));
-    // A small folder sorted by the ranks of a whole answer, and by ranks made without some of its letters.
-    const ranks = characterRanks(nodes.map((n) => n.name));
-    for (let from = 0; from < nodes.length; from += 37) {
-      const folder = nodes.slice(from, from + 23);
-      const want = [...folder].sort(compareSiblings).map((n) => n.path);
-      expect(sortSiblings(folder, ranks).map((n) => n.path)).toEqual(want);
-      expect(sortSiblings(folder, characterRanks(['plain ascii 1'])).map((n) => n.path)).toEqual(want);
-    }
   });
 });
 

@@ -33,12 +33,10 @@ export function compareSiblings(a: LibraryNode, b: LibraryNode): number {
   return siblingCollator.compare(a.name, b.name);
 }
 
-// Array sort is stable, so names that compare equal keep the listing order. `ranks`, made once
-// for the names of a whole answer, lets a folder of any size be sorted by keys.
-export function sortSiblings(nodes: readonly LibraryNode[], ranks?: CharacterRanks | null): LibraryNode[] {
-  if (nodes.length < 2) return [...nodes];
-  if (ranks || nodes.length >= KEYED_SORT_FROM) {
-    const keyed = keyedSort(nodes, ranks ?? characterRanks(nodes.map((n) => n.name)));
+// Array sort is stable, so names that compare equal keep the listing order.
+export function sortSiblings(nodes: readonly LibraryNode[]): LibraryNode[] {
+  if (nodes.length >= KEYED_SORT_FROM) {
+    const keyed = keyedSort(nodes);
     if (keyed) return keyed;
   }
   return [...nodes].sort(compareSiblings);
@@ -57,13 +55,11 @@ const RANK_LIMIT = 0xd7ff - RANK_BASE;  // below the surrogates
 const ZERO = 0x30;
 const NINE = 0x39;
 
-// Each code point's place in the collator's order (equal ones share a place; -1 for those it
-// ignores), or null when the names use too many to rank.
-export type CharacterRanks = ReadonlyMap<number, number>;
-
-export function characterRanks(names: Iterable<string>): CharacterRanks | null {
+function keyedSort(nodes: readonly LibraryNode[]): LibraryNode[] | null {
+  // The code points the names use, ranked by the collator (equal ones share a rank).
   const seen = new Set<number>([ZERO]);
-  for (const name of names) {
+  for (const node of nodes) {
+    const name = node.name;
     for (let i = 0; i < name.length; i++) {
       const c = name.codePointAt(i)!;
       if (c > 0xffff) i++;
@@ -79,14 +75,9 @@ export function characterRanks(names: Iterable<string>): CharacterRanks | null {
     if (r > RANK_LIMIT) return null;
     rank.set(c.codePointAt(0)!, siblingCollator.compare(c, '') === 0 ? -1 : RANK_BASE + r);
   }
-  return rank;
-}
-
-function keyedSort(nodes: readonly LibraryNode[], rank: CharacterRanks | null): LibraryNode[] | null {
-  if (!rank) return null;
   const digitRank = rank.get(ZERO)!;
   const codes: number[] = [];
-  const keyOf = (node: LibraryNode): string | null => {
+  const keyOf = (node: LibraryNode): string => {
     codes.length = 0;
     codes.push(node.type === 'folder' ? 0 : 1);
     const name = node.name;
@@ -103,8 +94,7 @@ function keyedSort(nodes: readonly LibraryNode[], rank: CharacterRanks | null): 
         i = end;
         continue;
       }
-      const k = rank.get(c);
-      if (k === undefined) return null;  // a name the ranks were not made for
+      const k = rank.get(c)!;
       if (k >= 0) codes.push(k);
       i += c > 0xffff ? 2 : 1;
     }
@@ -112,12 +102,7 @@ function keyedSort(nodes: readonly LibraryNode[], rank: CharacterRanks | null): 
     for (let j = 0; j < codes.length; j += 4096) key += String.fromCharCode(...codes.slice(j, j + 4096));
     return key;
   };
-  const rows: { node: LibraryNode; index: number; key: string }[] = [];
-  for (let index = 0; index < nodes.length; index++) {
-    const key = keyOf(nodes[index]);
-    if (key === null) return null;
-    rows.push({ node: nodes[index], index, key });
-  }
+  const rows = nodes.map((node, index) => ({ node, index, key: keyOf(node) }));
   rows.sort((a, b) => (a.key < b.key ? -1 : a.key > b.key ? 1 : 0));
   for (let i = 1; i < rows.length; i++) {
     const order = compareSiblings(rows[i - 1].node, rows[i].node);
@@ -160,8 +145,6 @@ type Limit = ReturnType<typeof limiter>;
 // What every folder of one tree's read shares.
 interface TreeRead {
   extensions: readonly string[];
-  // Made once per answer for all its names, so every folder of it sorts by keys.
-  ranks?: CharacterRanks | null;
   withContent: boolean;
   limit: Limit;
   // Whether "\\" separates folders in the host's paths.
@@ -234,7 +217,7 @@ function readEntry(blocks: readonly LibraryFolderListing[], childPrefix: string,
 function nodesOfBlock(blocks: readonly LibraryFolderListing[], index: number, run: TreeRead): Nodes {
   const listing = blocks[index];
   const slots = listing.entries.map((entry) => readEntry(blocks, listing.prefix, entry, run));
-  const kept = (nodes: (LibraryNode | null)[]) => sortSiblings(nodes.filter((n): n is LibraryNode => n !== null), run.ranks);
+  const kept = (nodes: (LibraryNode | null)[]) => sortSiblings(nodes.filter((n): n is LibraryNode => n !== null));
   // Promise.all keeps the listing order for the stable sort.
   return slots.some((s) => s instanceof Promise) ? Promise.all(slots).then(kept) : kept(slots as (LibraryNode | null)[]);
 }
@@ -242,9 +225,7 @@ function nodesOfBlock(blocks: readonly LibraryFolderListing[], index: number, ru
 async function readFolder(folder: string, run: TreeRead): Promise<LibraryNode[]> {
   // One call lists the folder and as much of what lies below as its bounds allow.
   const blocks = await run.limit(() => readLibraryFolder(folder, run.withContent ? run.extensions : [], { nested: true }));
-  // A collator call per compared pair is the costliest part of a large answer.
-  const names = function* () { for (const b of blocks) for (const e of b.entries) yield e.name; };
-  return nodesOfBlock(blocks, 0, { ...run, ranks: blocks.length > 1 ? characterRanks(names()) : undefined });
+  return nodesOfBlock(blocks, 0, run);
 }
 
 // The root's kept entries in sibling order. Lyrics files carry their text exactly when the
