@@ -192,4 +192,18 @@ describe('Turkish casing and folding', () => {
     expect(turkishUpper(input)).toBe(upper);
     expect(turkishLower(input)).toBe(lower);
   });
+
+  it('lower-cases every character as the Turkish locale does, alone and beside I and İ', () => {
+    const differ: string[] = [];
+    const check = (t: string) => { if (turkishLower(t) !== t.toLocaleLowerCase('tr-TR')) differ.push(t); };
+    for (let c = 0; c <= 0x10ffff; c += c < 0x10000 ? 1 : 97) {
+      if (c >= 0xd800 && c <= 0xdfff) continue;
+      const ch = String.fromCodePoint(c);
+      check(ch);
+      check(`I${ch}`);
+      check(`${ch}İ`);
+    }
+    for (const t of ['I\u0307', 'I\u0301\u0307', 'İ\u0307', 'ΣΑΣ Σ', 'ΌΣΟΣ', 'DİYARBAKIR', 'Iİ\u0130ı', '\u{1E9E}', 'ǅ']) check(t);
+    expect(differ).toEqual([]);
+  });
 });

@@ -98,8 +98,12 @@ export function isWideOrBinaryText(bytes: Uint8Array): boolean {
   return b.includes(0);
 }
 
+// The Turkish rules part from the default lower-casing only at I, İ and a dot above after an I.
+// The locale-aware call costs the engines many times the default one, and a library's search
+// folds every name of it, so only a text with a combining dot above takes it.
 export function turkishLower(text: string): string {
-  return text.toLocaleLowerCase('tr-TR');
+  if (text.includes('\u0307')) return text.toLocaleLowerCase('tr-TR');
+  return text.replace(/[Iİ]/g, (c) => (c === 'I' ? 'ı' : 'i')).toLowerCase();
 }
 
 export function turkishUpper(text: string): string {
