@@ -1,6 +1,7 @@
 // Every language and layout against the message catalogue: which keys each table holds, that no
 // text is empty, the marks that no translation may lose, and the texts fixed for a language.
 // The key lists here are written out from the catalogue on purpose, not taken from the code.
+// The program's own messages (OWN) come on top of the catalogue: every table holds them, in both layouts.
 import { describe, expect, it } from 'vitest';
 
 import { en } from './messages/en';
@@ -42,6 +43,12 @@ storage_permission_hint auto_play_mode_list auto_play_mode_potbori eq_save_succe
 
 const words = (list: string) => list.split(/\s+/).filter(Boolean);
 
+// This program's messages beyond the catalogue: a busy notice, the rewrite problem counts, a restore failure
+// and the read-only editor's notices.
+const OWN = words(
+  'editor_unreadable_warning editor_not_text_warning files_skipped files_failed library_task_busy restore_mirror_error',
+);
+
 const IN_NO_TABLE = words('app_name loop toggle_sidebar find_playing_song go_to_top go_to_song_folder_tooltip');
 const PER_LAYOUT = words(
   'lyrics_mode infra_mode no_lyrics_linked_warning mark_chord remove_chord bulk_chord no_lyrics_folder_selected',
@@ -73,7 +80,7 @@ const DESKTOP_WORDED_TABLET: readonly Lang[] = ['zh', 'ru', 'hi', 'ar'];
 
 function expectedKeys(lang: Lang, layout: LayoutName): string[] {
   const own = layout === 'desktop' ? DESKTOP_ONLY : TABLET_ONLY;
-  const keys = [...BASE, ...PER_LAYOUT, ...own, ...SUPPLEMENT];
+  const keys = [...BASE, ...PER_LAYOUT, ...own, ...SUPPLEMENT, ...OWN];
   return WITHOUT_BUSY_TEXT.includes(lang) ? keys.filter((key) => key !== 'auto_link_processing') : keys;
 }
 
@@ -128,6 +135,9 @@ describe('the catalogue', () => {
       103, 7, 8, 27, 26,
     ]);
     for (const key of [...PER_LAYOUT, ...DESKTOP_ONLY, ...SUPPLEMENT, ...IN_NO_TABLE]) expect(CATALOGUE).toContain(key);
+    // The program's own keys never reuse a catalogue name.
+    expect(OWN).toHaveLength(6);
+    for (const key of OWN) expect(CATALOGUE).not.toContain(key);
   });
 });
 
@@ -135,10 +145,10 @@ describe.each(CASES)('%s %s', (lang, layout) => {
   const table = MAP[lang][layout];
   const english = (key: string) => englishFor(lang, layout, key);
 
-  it('holds exactly the keys its layout reads, less the catalogue\'s gaps', () => {
+  it('holds exactly the keys its layout reads and the program\'s own, less the catalogue\'s gaps', () => {
     const expected = expectedKeys(lang, layout);
     expect(Object.keys(table).sort()).toEqual([...expected].sort());
-    const complete = layout === 'desktop' ? 144 : 163;
+    const complete = (layout === 'desktop' ? 144 : 163) + OWN.length;
     expect(Object.keys(table)).toHaveLength(WITHOUT_BUSY_TEXT.includes(lang) ? complete - 1 : complete);
     for (const key of IN_NO_TABLE) expect(Object.hasOwn(table, key), key).toBe(false);
   });

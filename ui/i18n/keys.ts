@@ -52,6 +52,16 @@ export const SUPPLEMENT_KEYS = [
   'dialog_ok',
 ] as const;
 
+// This program's own messages, beyond the catalogue: one text in the base part of every language.
+export const OWN_KEYS = [
+  'editor_unreadable_warning',
+  'editor_not_text_warning',
+  'files_skipped',
+  'files_failed',
+  'library_task_busy',
+  'restore_mirror_error',
+] as const;
+
 // Read by call sites but held by no table: the call site's fallback (or nothing) shows.
 export const KEYS_IN_NO_TABLE = [
   'app_name',

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { DESKTOP_ONLY_KEYS, PER_LAYOUT_KEYS, SUPPLEMENT_KEYS } from './keys';
+import { DESKTOP_ONLY_KEYS, OWN_KEYS, PER_LAYOUT_KEYS, SUPPLEMENT_KEYS } from './keys';
 import { LANGUAGE_CODES } from './languages';
 import { ar } from './messages/ar';
 import { de } from './messages/de';
@@ -44,9 +44,10 @@ function merged(): TranslationMap {
 const sorted = (keys: Iterable<string>) => [...keys].sort();
 
 describe('table structure', () => {
-  it('splits the English and Turkish keys alike into 103 base, 15 desktop, 34 tablet and 26 supplement entries', () => {
+  it('splits the English and Turkish keys alike into 103 base plus 6 own, 15 desktop, 34 tablet and 26 supplement entries', () => {
     for (const source of [en, tr]) {
-      expect(Object.keys(source.base)).toHaveLength(103);
+      expect(Object.keys(source.base)).toHaveLength(103 + 6);
+      for (const key of OWN_KEYS) expect(Object.hasOwn(source.base, key), key).toBe(true);
       expect(sorted(Object.keys(source.desktop))).toEqual(sorted([...PER_LAYOUT_KEYS, ...DESKTOP_ONLY_KEYS]));
       expect(sorted(Object.keys(source.tablet))).toEqual(sorted([...PER_LAYOUT_KEYS, ...TABLET_ONLY_KEYS]));
       expect(sorted(Object.keys(source.supplement))).toEqual(sorted(SUPPLEMENT_KEYS));
@@ -56,6 +57,7 @@ describe('table structure', () => {
     }
     expect(sorted(Object.keys(tr.base))).toEqual(sorted(Object.keys(en.base)));
     expect(TABLET_ONLY_KEYS).toHaveLength(27);
+    expect(OWN_KEYS).toHaveLength(6);
   });
 
   it.each(Object.entries({ zh, ru, hi, es, de, fr, nl, pt, ar }))('%s sorts its texts into the same parts as English', (code, source) => {
@@ -68,17 +70,17 @@ describe('table structure', () => {
 
   it.each([
     // code, desktop and tablet before the merge, then after it
-    ['tr', 118, 137, 144, 163],
-    ['en', 118, 137, 144, 163],
-    ['ar', 118, 137, 144, 163],
-    ['zh', 117, 136, 143, 162],
-    ['ru', 117, 136, 143, 162],
-    ['hi', 117, 136, 143, 162],
-    ['es', 117, 136, 143, 162],
-    ['de', 117, 136, 143, 162],
-    ['fr', 117, 136, 143, 162],
-    ['nl', 117, 136, 143, 162],
-    ['pt', 117, 136, 143, 162],
+    ['tr', 124, 143, 150, 169],
+    ['en', 124, 143, 150, 169],
+    ['ar', 124, 143, 150, 169],
+    ['zh', 123, 142, 149, 168],
+    ['ru', 123, 142, 149, 168],
+    ['hi', 123, 142, 149, 168],
+    ['es', 123, 142, 149, 168],
+    ['de', 123, 142, 149, 168],
+    ['fr', 123, 142, 149, 168],
+    ['nl', 123, 142, 149, 168],
+    ['pt', 123, 142, 149, 168],
   ] as const)('%s holds %i/%i keys before the merge and %i/%i after it', (code, d0, t0, d1, t1) => {
     const before = buildTranslationMap()[code];
     expect([Object.keys(before.desktop).length, Object.keys(before.tablet).length]).toEqual([d0, t0]);
@@ -141,7 +143,7 @@ describe('supplement merge', () => {
     patchTranslations();
     patchTranslations();
     expect(translationsFor('de', 'desktop')).toBe(desktop);
-    expect(Object.keys(desktop)).toHaveLength(143);
+    expect(Object.keys(desktop)).toHaveLength(149);
   });
 });
 

@@ -26,6 +26,9 @@ const base: MessageTable = {
   save_error: 'خطأ في الحفظ!',
   // Lyrics editor
   auto_detect_title: 'اكتشاف جميع الكوردات تلقائيًا',
+  // Notices over the read-only editor
+  editor_unreadable_warning: 'تعذّرت قراءة ملف الكلمات هذا، لذا لا يمكن تعديله.',
+  editor_not_text_warning: 'هذا الملف ليس نصًا عاديًا يمكن حفظه بأمان، لذا لا يمكن تعديله.',
   // Trimming
   bulk_trim_lyrics: 'إزالة الفراغات من الأعلى والأسفل',
   bulk_trim_button: 'تنظيف',
@@ -33,9 +36,13 @@ const base: MessageTable = {
   bulk_trim_success: 'اكتمل التنظيف بنجاح',
   files_processed: 'ملفًا تمت معالجته',
   files_modified: 'ملفًا تم تعديله',
+  files_skipped: 'ملفًا تم تخطيه',
+  files_failed: 'ملفًا تعذّرت معالجته',
   bulk_trim_error: 'حدث خطأ أثناء التنظيف.',
   // Casing busy label
   processing_label: 'جارٍ المعالجة...',
+  // Library-wide tasks
+  library_task_busy: 'هناك عملية أخرى جارية على المكتبة بأكملها. يُرجى الانتظار حتى تنتهي.',
   // Player bar and indicators
   play_pause: 'تشغيل/إيقاف مؤقت',
   transpose_down: 'تحويل الطبقة للأسفل',
@@ -120,6 +127,7 @@ const base: MessageTable = {
   backup_error: 'حدث خطأ أثناء النسخ الاحتياطي.',
   restore_success: 'استُعيدت النسخة الاحتياطية بنجاح. جارٍ إعادة تشغيل التطبيق...',
   restore_error: 'حدث خطأ أثناء استعادة النسخة الاحتياطية. قد يكون الملف تالفًا.',
+  restore_mirror_error: 'تعذّرت كتابة النسخة الاحتياطية في مجلد بيانات البرنامج، لذا لم تتم استعادة أي شيء.',
   // Footer and reset confirmation
   apply_defaults: 'الافتراضي',
   reset_backup_warn: 'يُرجى أخذ نسخة احتياطية من بياناتك أولًا.',

@@ -26,6 +26,9 @@ const base: MessageTable = {
   save_error: 'Fehler beim Speichern!',
   // Lyrics editor
   auto_detect_title: 'Alle Akkorde automatisch erkennen',
+  // Notices over the read-only editor
+  editor_unreadable_warning: 'Diese Songtextdatei konnte nicht gelesen werden und kann daher nicht bearbeitet werden.',
+  editor_not_text_warning: 'Diese Datei ist kein reiner Text, der sicher gespeichert werden kann, und kann daher nicht bearbeitet werden.',
   // Trimming
   bulk_trim_lyrics: 'Leerraum oben und unten entfernen',
   bulk_trim_button: 'BEREINIGEN',
@@ -33,9 +36,13 @@ const base: MessageTable = {
   bulk_trim_success: 'Bereinigung erfolgreich abgeschlossen',
   files_processed: 'Dateien geprüft',
   files_modified: 'Dateien geändert',
+  files_skipped: 'Dateien übersprungen',
+  files_failed: 'Dateien fehlgeschlagen',
   bulk_trim_error: 'Bei der Bereinigung ist ein Fehler aufgetreten.',
   // Casing busy label
   processing_label: 'Wird verarbeitet...',
+  // Library-wide tasks
+  library_task_busy: 'Es läuft bereits ein Vorgang für die gesamte Bibliothek. Bitte warten Sie, bis er abgeschlossen ist.',
   // Player bar and indicators
   play_pause: 'Wiedergabe/Pause',
   transpose_down: 'Nach unten transponieren',
@@ -119,6 +126,7 @@ const base: MessageTable = {
   backup_error: 'Beim Sichern ist ein Fehler aufgetreten.',
   restore_success: 'Sicherung erfolgreich wiederhergestellt. Die Anwendung wird neu gestartet...',
   restore_error: 'Beim Wiederherstellen der Sicherung ist ein Fehler aufgetreten. Die Datei ist möglicherweise beschädigt.',
+  restore_mirror_error: 'Die Sicherung konnte nicht in den Datenordner des Programms geschrieben werden, daher wurde nichts wiederhergestellt.',
   // Footer and reset confirmation
   apply_defaults: 'STANDARD',
   reset_backup_warn: 'Bitte sichern Sie zuerst Ihre Daten.',

@@ -26,6 +26,9 @@ const base: MessageTable = {
   save_error: 'Save error!',
   // Lyrics editor
   auto_detect_title: 'Auto detect all chords',
+  // Notices over the read-only editor
+  editor_unreadable_warning: 'This lyrics file could not be read, so it cannot be edited.',
+  editor_not_text_warning: 'This file is not plain text that can be saved safely, so it cannot be edited.',
   // Trimming
   bulk_trim_lyrics: 'Clean Top and Bottom Whitespace',
   bulk_trim_button: 'CLEAN',
@@ -33,9 +36,13 @@ const base: MessageTable = {
   bulk_trim_success: 'Cleaning process completed successfully',
   files_processed: 'files processed',
   files_modified: 'files modified',
+  files_skipped: 'files skipped',
+  files_failed: 'files failed',
   bulk_trim_error: 'An error occurred during the cleaning process.',
   // Casing busy label
   processing_label: 'Processing...',
+  // Library-wide tasks
+  library_task_busy: 'Another library-wide operation is running. Please wait until it finishes.',
   // Player bar and indicators
   play_pause: 'Play/Pause',
   transpose_down: 'Transpose down',
@@ -120,6 +127,7 @@ const base: MessageTable = {
   backup_error: 'An error occurred during backup.',
   restore_success: 'Backup restored successfully. The application is restarting...',
   restore_error: 'An error occurred while restoring the backup. The file may be corrupt.',
+  restore_mirror_error: "The backup could not be written to the program's data folder, so nothing was restored.",
   // Footer and reset confirmation
   apply_defaults: 'DEFAULT',
   reset_backup_warn: 'Please backup your data first.',

@@ -26,6 +26,9 @@ const base: MessageTable = {
   save_error: '¡Error al guardar!',
   // Lyrics editor
   auto_detect_title: 'Detectar todos los acordes automáticamente',
+  // Notices over the read-only editor
+  editor_unreadable_warning: 'No se pudo leer este archivo de letra, por lo que no se puede editar.',
+  editor_not_text_warning: 'Este archivo no es texto sin formato que pueda guardarse de forma segura, por lo que no se puede editar.',
   // Trimming
   bulk_trim_lyrics: 'Limpiar espacios al inicio y al final',
   bulk_trim_button: 'LIMPIAR',
@@ -33,9 +36,13 @@ const base: MessageTable = {
   bulk_trim_success: 'Limpieza completada con éxito',
   files_processed: 'archivos procesados',
   files_modified: 'archivos modificados',
+  files_skipped: 'archivos omitidos',
+  files_failed: 'archivos con error',
   bulk_trim_error: 'Se produjo un error durante la limpieza.',
   // Casing busy label
   processing_label: 'Procesando...',
+  // Library-wide tasks
+  library_task_busy: 'Hay otra operación en curso sobre toda la biblioteca. Espere a que termine.',
   // Player bar and indicators
   play_pause: 'Reproducir/Pausa',
   transpose_down: 'Transponer hacia abajo',
@@ -119,6 +126,7 @@ const base: MessageTable = {
   backup_error: 'Se produjo un error al crear la copia de seguridad.',
   restore_success: 'Copia de seguridad restaurada con éxito. La aplicación se está reiniciando...',
   restore_error: 'Se produjo un error al restaurar la copia de seguridad. Puede que el archivo esté dañado.',
+  restore_mirror_error: 'No se pudo escribir la copia de seguridad en la carpeta de datos del programa, por lo que no se restauró nada.',
   // Footer and reset confirmation
   apply_defaults: 'PREDETERMINADO',
   reset_backup_warn: 'Primero haga una copia de seguridad de sus datos.',

@@ -26,6 +26,9 @@ const base: MessageTable = {
   save_error: "Erreur d'enregistrement !",
   // Lyrics editor
   auto_detect_title: 'Détecter automatiquement tous les accords',
+  // Notices over the read-only editor
+  editor_unreadable_warning: "Ce fichier de paroles n'a pas pu être lu, il ne peut donc pas être modifié.",
+  editor_not_text_warning: "Ce fichier n'est pas un texte brut pouvant être enregistré sans risque, il ne peut donc pas être modifié.",
   // Trimming
   bulk_trim_lyrics: 'Supprimer les espaces en début et en fin',
   bulk_trim_button: 'NETTOYER',
@@ -33,9 +36,13 @@ const base: MessageTable = {
   bulk_trim_success: 'Nettoyage terminé avec succès',
   files_processed: 'fichiers traités',
   files_modified: 'fichiers modifiés',
+  files_skipped: 'fichiers ignorés',
+  files_failed: 'fichiers en échec',
   bulk_trim_error: 'Une erreur est survenue pendant le nettoyage.',
   // Casing busy label
   processing_label: 'Traitement...',
+  // Library-wide tasks
+  library_task_busy: "Une autre opération portant sur toute la bibliothèque est en cours. Veuillez attendre qu'elle se termine.",
   // Player bar and indicators
   play_pause: 'Lecture/Pause',
   transpose_down: 'Transposer vers le bas',
@@ -119,6 +126,7 @@ const base: MessageTable = {
   backup_error: 'Une erreur est survenue pendant la sauvegarde.',
   restore_success: "Sauvegarde restaurée avec succès. L'application redémarre...",
   restore_error: 'Une erreur est survenue lors de la restauration. Le fichier est peut-être endommagé.',
+  restore_mirror_error: "La sauvegarde n'a pas pu être écrite dans le dossier de données du programme, rien n'a donc été restauré.",
   // Footer and reset confirmation
   apply_defaults: 'PAR DÉFAUT',
   reset_backup_warn: "Veuillez d'abord sauvegarder vos données.",

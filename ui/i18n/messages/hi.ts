@@ -26,6 +26,9 @@ const base: MessageTable = {
   save_error: 'सहेजने में त्रुटि!',
   // Lyrics editor
   auto_detect_title: 'सभी कॉर्ड अपने-आप पहचानें',
+  // Notices over the read-only editor
+  editor_unreadable_warning: 'यह बोल फ़ाइल पढ़ी नहीं जा सकी, इसलिए इसे संपादित नहीं किया जा सकता।',
+  editor_not_text_warning: 'यह फ़ाइल ऐसा सादा टेक्स्ट नहीं है जिसे सुरक्षित रूप से सहेजा जा सके, इसलिए इसे संपादित नहीं किया जा सकता।',
   // Trimming
   bulk_trim_lyrics: 'ऊपर और नीचे की खाली जगह हटाएँ',
   bulk_trim_button: 'साफ़ करें',
@@ -33,9 +36,13 @@ const base: MessageTable = {
   bulk_trim_success: 'सफ़ाई सफलतापूर्वक पूरी हुई',
   files_processed: 'फ़ाइलें जाँची गईं',
   files_modified: 'फ़ाइलें बदली गईं',
+  files_skipped: 'फ़ाइलें छोड़ी गईं',
+  files_failed: 'फ़ाइलें विफल रहीं',
   bulk_trim_error: 'सफ़ाई के दौरान एक त्रुटि हुई।',
   // Casing busy label
   processing_label: 'प्रोसेस हो रहा है...',
+  // Library-wide tasks
+  library_task_busy: 'पूरी लाइब्रेरी पर एक और कार्य चल रहा है। कृपया उसके पूरा होने तक प्रतीक्षा करें।',
   // Player bar and indicators
   play_pause: 'चलाएँ/रोकें',
   transpose_down: 'ट्रांसपोज़ नीचे',
@@ -119,6 +126,7 @@ const base: MessageTable = {
   backup_error: 'बैकअप के दौरान एक त्रुटि हुई।',
   restore_success: 'बैकअप सफलतापूर्वक पुनर्स्थापित हुआ। ऐप्लिकेशन फिर से शुरू हो रहा है...',
   restore_error: 'बैकअप पुनर्स्थापित करते समय एक त्रुटि हुई। फ़ाइल खराब हो सकती है।',
+  restore_mirror_error: 'बैकअप को प्रोग्राम के डेटा फ़ोल्डर में नहीं लिखा जा सका, इसलिए कुछ भी पुनर्स्थापित नहीं हुआ।',
   // Footer and reset confirmation
   apply_defaults: 'डिफ़ॉल्ट',
   reset_backup_warn: 'कृपया पहले अपने डेटा का बैकअप लें।',

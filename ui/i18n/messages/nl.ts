@@ -26,6 +26,9 @@ const base: MessageTable = {
   save_error: 'Fout bij opslaan!',
   // Lyrics editor
   auto_detect_title: 'Alle akkoorden automatisch herkennen',
+  // Notices over the read-only editor
+  editor_unreadable_warning: 'Dit tekstbestand kon niet worden gelezen en kan daarom niet worden bewerkt.',
+  editor_not_text_warning: 'Dit bestand is geen platte tekst die veilig kan worden opgeslagen en kan daarom niet worden bewerkt.',
   // Trimming
   bulk_trim_lyrics: 'Witruimte boven en onder verwijderen',
   bulk_trim_button: 'OPSCHONEN',
@@ -33,9 +36,13 @@ const base: MessageTable = {
   bulk_trim_success: 'Opschonen is voltooid',
   files_processed: 'bestanden verwerkt',
   files_modified: 'bestanden gewijzigd',
+  files_skipped: 'bestanden overgeslagen',
+  files_failed: 'bestanden mislukt',
   bulk_trim_error: 'Er is een fout opgetreden tijdens het opschonen.',
   // Casing busy label
   processing_label: 'Bezig...',
+  // Library-wide tasks
+  library_task_busy: 'Er loopt al een andere bewerking op de hele bibliotheek. Wacht tot deze klaar is.',
   // Player bar and indicators
   play_pause: 'Afspelen/Pauze',
   transpose_down: 'Omlaag transponeren',
@@ -119,6 +126,7 @@ const base: MessageTable = {
   backup_error: 'Er is een fout opgetreden tijdens de back-up.',
   restore_success: 'Back-up hersteld. De toepassing wordt opnieuw gestart...',
   restore_error: 'Er is een fout opgetreden bij het herstellen van de back-up. Het bestand is mogelijk beschadigd.',
+  restore_mirror_error: 'De back-up kon niet naar de gegevensmap van het programma worden geschreven, dus er is niets hersteld.',
   // Footer and reset confirmation
   apply_defaults: 'STANDAARD',
   reset_backup_warn: 'Maak eerst een back-up van uw gegevens.',

@@ -26,6 +26,9 @@ const base: MessageTable = {
   save_error: 'Erro ao salvar!',
   // Lyrics editor
   auto_detect_title: 'Detectar todos os acordes automaticamente',
+  // Notices over the read-only editor
+  editor_unreadable_warning: 'Não foi possível ler este arquivo de letra, por isso ele não pode ser editado.',
+  editor_not_text_warning: 'Este arquivo não é um texto simples que possa ser salvo com segurança, por isso não pode ser editado.',
   // Trimming
   bulk_trim_lyrics: 'Limpar espaços no início e no fim',
   bulk_trim_button: 'LIMPAR',
@@ -33,9 +36,13 @@ const base: MessageTable = {
   bulk_trim_success: 'Limpeza concluída com sucesso',
   files_processed: 'arquivos processados',
   files_modified: 'arquivos alterados',
+  files_skipped: 'arquivos ignorados',
+  files_failed: 'arquivos com falha',
   bulk_trim_error: 'Ocorreu um erro durante a limpeza.',
   // Casing busy label
   processing_label: 'Processando...',
+  // Library-wide tasks
+  library_task_busy: 'Outra operação em toda a biblioteca está em andamento. Aguarde até que ela termine.',
   // Player bar and indicators
   play_pause: 'Reproduzir/Pausar',
   transpose_down: 'Transpor para baixo',
@@ -119,6 +126,7 @@ const base: MessageTable = {
   backup_error: 'Ocorreu um erro durante o backup.',
   restore_success: 'Backup restaurado com sucesso. O aplicativo está reiniciando...',
   restore_error: 'Ocorreu um erro ao restaurar o backup. O arquivo pode estar corrompido.',
+  restore_mirror_error: 'Não foi possível gravar o backup na pasta de dados do programa, por isso nada foi restaurado.',
   // Footer and reset confirmation
   apply_defaults: 'PADRÃO',
   reset_backup_warn: 'Faça primeiro um backup dos seus dados.',

@@ -26,6 +26,9 @@ const base: MessageTable = {
   save_error: 'Ошибка сохранения!',
   // Lyrics editor
   auto_detect_title: 'Автоматически распознать все аккорды',
+  // Notices over the read-only editor
+  editor_unreadable_warning: 'Не удалось прочитать этот файл текста, поэтому его нельзя редактировать.',
+  editor_not_text_warning: 'Этот файл не является обычным текстом, который можно безопасно сохранить, поэтому его нельзя редактировать.',
   // Trimming
   bulk_trim_lyrics: 'Удалить пустые строки и пробелы в начале и конце',
   bulk_trim_button: 'ОЧИСТИТЬ',
@@ -33,9 +36,13 @@ const base: MessageTable = {
   bulk_trim_success: 'Очистка успешно завершена',
   files_processed: 'файлов обработано',
   files_modified: 'файлов изменено',
+  files_skipped: 'файлов пропущено',
+  files_failed: 'файлов с ошибкой',
   bulk_trim_error: 'Во время очистки произошла ошибка.',
   // Casing busy label
   processing_label: 'Обработка...',
+  // Library-wide tasks
+  library_task_busy: 'Уже выполняется другая операция над всей библиотекой. Дождитесь её завершения.',
   // Player bar and indicators
   play_pause: 'Воспроизвести/Пауза',
   transpose_down: 'Транспонировать вниз',
@@ -119,6 +126,7 @@ const base: MessageTable = {
   backup_error: 'При создании резервной копии произошла ошибка.',
   restore_success: 'Резервная копия успешно восстановлена. Программа перезапускается...',
   restore_error: 'При восстановлении резервной копии произошла ошибка. Возможно, файл повреждён.',
+  restore_mirror_error: 'Не удалось записать резервную копию в папку данных программы, поэтому ничего не восстановлено.',
   // Footer and reset confirmation
   apply_defaults: 'ПО УМОЛЧАНИЮ',
   reset_backup_warn: 'Сначала сделайте резервную копию данных.',

@@ -26,6 +26,9 @@ const base: MessageTable = {
   save_error: 'Kaydetme hatası!',
   // Lyrics editor
   auto_detect_title: 'Tüm akorları otomatik tespit et',
+  // Notices over the read-only editor
+  editor_unreadable_warning: 'Bu söz dosyası okunamadı, bu yüzden düzenlenemez.',
+  editor_not_text_warning: 'Bu dosya güvenle kaydedilebilecek düz metin değil, bu yüzden düzenlenemez.',
   // Trimming
   bulk_trim_lyrics: 'Sözler Üst ve Alt Boşluklar',
   bulk_trim_button: 'TEMİZLE',
@@ -33,9 +36,13 @@ const base: MessageTable = {
   bulk_trim_success: 'Temizleme işlemi başarıyla tamamlandı',
   files_processed: 'dosya tarandı',
   files_modified: 'dosya güncellendi',
+  files_skipped: 'dosya atlandı',
+  files_failed: 'dosya işlenemedi',
   bulk_trim_error: 'Temizleme işlemi sırasında bir hata oluştu.',
   // Casing busy label
   processing_label: 'İşleniyor...',
+  // Library-wide tasks
+  library_task_busy: 'Kütüphane genelinde başka bir işlem sürüyor. Lütfen bitmesini bekleyin.',
   // Player bar and indicators
   play_pause: 'Çal/Durdur',
   transpose_down: 'Yarım ton pesleştir',
@@ -120,6 +127,7 @@ const base: MessageTable = {
   backup_error: 'Yedekleme sırasında bir hata oluştu.',
   restore_success: 'Yedek başarıyla geri yüklendi. Uygulama yeniden başlatılıyor...',
   restore_error: 'Yedek geri yüklenirken bir hata oluştu. Dosya bozuk olabilir.',
+  restore_mirror_error: 'Yedek, programın veri klasörüne yazılamadığı için hiçbir şey geri yüklenmedi.',
   // Footer and reset confirmation
   apply_defaults: 'VARSAYILAN',
   reset_backup_warn: 'Lütfen önce verilerinizi yedekleyin.',

@@ -26,6 +26,9 @@ const base: MessageTable = {
   save_error: '保存出错！',
   // Lyrics editor
   auto_detect_title: '自动识别全部和弦',
+  // Notices over the read-only editor
+  editor_unreadable_warning: '无法读取此歌词文件，因此无法编辑。',
+  editor_not_text_warning: '此文件不是可以安全保存的纯文本，因此无法编辑。',
   // Trimming
   bulk_trim_lyrics: '清除首尾空白',
   bulk_trim_button: '清除',
@@ -33,9 +36,13 @@ const base: MessageTable = {
   bulk_trim_success: '清理已成功完成',
   files_processed: '个文件已处理',
   files_modified: '个文件已修改',
+  files_skipped: '个文件已跳过',
+  files_failed: '个文件失败',
   bulk_trim_error: '清理过程中出错。',
   // Casing busy label
   processing_label: '正在处理...',
+  // Library-wide tasks
+  library_task_busy: '另一项针对整个曲库的操作正在进行，请等待其完成。',
   // Player bar and indicators
   play_pause: '播放/暂停',
   transpose_down: '向下移调',
@@ -119,6 +126,7 @@ const base: MessageTable = {
   backup_error: '备份过程中出错。',
   restore_success: '备份已成功恢复。程序正在重新启动...',
   restore_error: '恢复备份时出错。文件可能已损坏。',
+  restore_mirror_error: '无法将备份写入程序的数据文件夹，因此未恢复任何内容。',
   // Footer and reset confirmation
   apply_defaults: '默认',
   reset_backup_warn: '请先备份您的数据。',
