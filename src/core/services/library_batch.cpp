@@ -324,21 +324,17 @@ private:
         listed_ += names.size();
         room_ -= kept;
         std::size_t at = blocks_.size();
+        const std::string prefix = next.path + "/";
         mark(next, LibraryFolderEntry::Listed, indexPayload(at));
-        blocks_.push_back({next.path + "/", {}});
+        blocks_.push_back({prefix, {}});
         lock.unlock();
         std::size_t room = kept;  // a file that grew since the listing is read on its own
         std::vector<Waiting> below;
-        std::vector<LibraryFolderEntry> entries = fill(osFolder, blocks_prefix(at), names, room, below);
+        std::vector<LibraryFolderEntry> entries = fill(osFolder, prefix, names, room, below);
         lock.lock();
         room_ += room;
         blocks_[at].entries = std::move(entries);
         queue(at, std::move(below));
-    }
-
-    std::string blocks_prefix(std::size_t at) {
-        std::lock_guard lock(mutex_);
-        return blocks_[at].prefix;
     }
 
     const UserFolders& folders_;
