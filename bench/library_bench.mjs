@@ -69,10 +69,10 @@ async function chromiumChoosing(roots) {
     return await withPage(h, async (page) => {
       await page.goto(`${h.base}/`);
       await page.waitForSelector('[data-layout="desktop"] .folder-select-btn');
-      const out = {};
-      for (const { label, path } of roots) {
-        out[label] = [];
-        for (let i = 0; i < runs; i++) {
+      const out = Object.fromEntries(roots.map(({ label }) => [label, []]));
+      // Round by round, as in the real window.
+      for (let i = 0; i < runs; i++) {
+        for (const { label, path } of roots) {
           await h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify([path]) });
           out[label].push(await page.evaluate(timeChoosingFolder));
         }
@@ -220,14 +220,15 @@ async function main(work) {
   const inWindow = await windowChoosing(roots).catch((e) => { console.log(`real window: not measured (${e.message})`); return null; });
   const inChromium = only === 'window' ? null : await chromiumChoosing(roots);
   console.log(`choosing a lyrics folder until its list is painted (median of ${runs}):`);
-  const floor = (times) => median(times['1 file']);
+  // What a root costs beyond the 1-file choice: the median of the differences within a round.
+  const beyond = (times, label) => median(times[label].map((t, i) => t - times['1 file'][i]));
   for (const { label } of roots) {
     const n = native[label];
     print(`${label}: native walk and read (${n.bytes} bytes)`, n.ms.toFixed(1));
     if (inWindow) {
       const w = median(inWindow[label]);
       print(`${label}: real window`, `${w.toFixed(0)} ms`, `${(w / n.ms).toFixed(1)}x native (goal 3x)`);
-      if (label !== '1 file') print(`${label}: real window, beyond choosing 1 file`, `${(w - floor(inWindow)).toFixed(0)} ms`, `${((w - floor(inWindow)) / n.ms).toFixed(1)}x native`);
+      if (label !== '1 file') print(`${label}: real window, beyond choosing 1 file`, `${beyond(inWindow, label).toFixed(0)} ms`, `${(beyond(inWindow, label) / n.ms).toFixed(1)}x native`);
       const parts = inWindow[`${label} breakdown`];
       const at = (key) => median(parts.map((p) => p[key])).toFixed(0);
       if (parts) print(`${label}: real window, folder calls (${at('calls')})`, `${at('firstCall')} to ${at('lastAnswer')} ms`, 'after the click');
@@ -235,7 +236,7 @@ async function main(work) {
     if (!inChromium) continue;
     const c = median(inChromium[label]);
     print(`${label}: chromium against the harness`, `${c.toFixed(0)} ms`, `${(c / n.ms).toFixed(1)}x native (goal 10x)`);
-    if (label !== '1 file') print(`${label}: chromium, beyond choosing 1 file`, `${(c - floor(inChromium)).toFixed(0)} ms`, `${((c - floor(inChromium)) / n.ms).toFixed(1)}x native`);
+    if (label !== '1 file') print(`${label}: chromium, beyond choosing 1 file`, `${beyond(inChromium, label).toFixed(0)} ms`, `${(beyond(inChromium, label) / n.ms).toFixed(1)}x native`);
   }
   if (inChromium) {
     print('10,000 files: search box, one keystroke (chromium)', median(inChromium.keystroke).toFixed(1));

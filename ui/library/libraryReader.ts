@@ -283,7 +283,7 @@ export async function loadLibraryTree(mode: LibraryMode, deps: LoadLibraryTreeDe
     if (!deps.gate.isLatest(mode, ticket)) return;
     deps.setTree(mode, tree);
     // Search and filter fold each name once per tree; that work waits until the list is drawn.
-    prepareLibraryIndex(tree);
+    prepareLibraryIndex(tree, () => deps.gate.isLatest(mode, ticket));
   } catch (e) {
     console.error(`Error loading directory for ${mode}:`, e);
   }

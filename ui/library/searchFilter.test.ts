@@ -128,4 +128,19 @@ describe('making the index after the tree is drawn', () => {
     expect(index.folded).toHaveLength(1500);
     expect(index.folded[1499]).toBe('gul 1499');
   });
+
+  it('stops making the index of a tree that was replaced, and a search of it still finishes it', async () => {
+    // Both as small, so the old one's steps, queued first, would be done by the time the new one is.
+    const files = Array.from({ length: 10 }, (_, i) => file(`/L/Old/Şarkı ${i}.txt`));
+    const old = [folder('/L/Old', files)];
+    let current = true;
+    prepareLibraryIndex(old, () => current);
+    current = false;
+    const next = [folder('/L/New', files.map((f) => ({ ...f, path: f.path.replace('Old', 'New') })))];
+    prepareLibraryIndex(next);
+    await vi.waitFor(() => expect(libraryIndexReady(next)).toBe(true));
+    expect(libraryIndexReady(old)).toBe(false);
+    expect(searchResults('sarki 9', old, []).items.map((n) => n.name)).toEqual(['Şarkı 9']);
+    expect(libraryIndexReady(old)).toBe(true);
+  });
 });

@@ -95,11 +95,14 @@ export function libraryIndexReady(tree: readonly LibraryNode[]): boolean {
 export const INDEX_SLICE_NAMES = 1000;
 
 // Makes the index once the tree is drawn, a slice per task, so neither the first paint of a
-// freshly read library nor the scrolling after it waits for the folding of every name.
-export function prepareLibraryIndex(tree: readonly LibraryNode[]): void {
+// freshly read library nor the scrolling after it waits for the folding of every name. The work
+// stops once `wanted` says the tree was replaced (a new root chosen meanwhile): the next read's
+// choice must not wait for the old tree's names. Were that tree searched after all, the search
+// would finish its index at once.
+export function prepareLibraryIndex(tree: readonly LibraryNode[], wanted: () => boolean = () => true): void {
   if (indexes.has(tree)) return;
   const step = () => {
-    if (indexes.has(tree)) return;
+    if (indexes.has(tree) || !wanted()) return;
     const job = jobOf(tree);
     if (job.lowered.length < job.files.length) {
       foldSome(job, INDEX_SLICE_NAMES);

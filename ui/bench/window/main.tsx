@@ -57,22 +57,24 @@ async function main(): Promise<void> {
   const result: Record<string, unknown> = {};
   try {
     for (const root of request.roots) {
-      const times: number[] = [];
-      const breakdown: Record<string, number>[] = [];
-      for (let i = 0; i < request.runs; i++) {
+      result[root.label] = [];
+      result[`${root.label} breakdown`] = [];
+    }
+    // Round by round, each root once, so a machine that speeds up or slows down meanwhile
+    // weighs on every root alike and the figures of one round compare with each other.
+    for (let i = 0; i < request.runs; i++) {
+      for (const root of request.roots) {
         answers.push(root.path);
         calls = [];
         const clicked = performance.now();
-        times.push(await timeChoosingFolder(document));
+        (result[root.label] as number[]).push(await timeChoosingFolder(document));
         const reads = calls.filter(([c]) => c === 'read_library_folder');
-        breakdown.push({
+        (result[`${root.label} breakdown`] as Record<string, number>[]).push({
           calls: reads.length,
           firstCall: Math.min(...reads.map((c) => c[1])) - clicked,
           lastAnswer: Math.max(...reads.map((c) => c[2])) - clicked,
         });
       }
-      result[root.label] = times;
-      result[`${root.label} breakdown`] = breakdown;
     }
     await writeResult(`${home}/window-bench-result.json`, result);
   } catch (e) {
