@@ -140,11 +140,11 @@ describe('the library folder answer', () => {
 
   it('refuses an answer cut short or with bytes left over', () => {
     const whole = new Uint8Array(encodeLibraryFolder('/', [{ name: 'a.txt', kind: 2, text: 1, payload: 'abc' }]));
-    expect(() => host.decodeLibraryFolder(whole.slice(0, whole.length - 1))).toThrow();
+    expect(() => host.decodeLibraryFolders(whole.slice(0, whole.length - 1))).toThrow();
     const longer = new Uint8Array(whole.length + 1);
     longer.set(whole);
-    expect(() => host.decodeLibraryFolder(longer)).toThrow();
-    expect(() => host.decodeLibraryFolder({})).toThrow(/no bytes/);
+    expect(() => host.decodeLibraryFolders(longer)).toThrow();
+    expect(() => host.decodeLibraryFolders({})).toThrow(/no bytes/);
     // A whole second block that no entry lists is left over too.
     expect(() => host.decodeLibraryFolders(encodeLibraryFolders([{ prefix: '/', entries: [] }, { prefix: '/x/', entries: [] }]))).toThrow(/left over/);
   });

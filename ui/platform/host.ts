@@ -166,13 +166,6 @@ export function decodeLibraryFolders(answer: unknown): LibraryFolderListing[] {
   return blocks;
 }
 
-// A plain (not nested) answer: exactly one block.
-export function decodeLibraryFolder(answer: unknown): LibraryFolderListing {
-  const blocks = decodeLibraryFolders(answer);
-  if (blocks.length !== 1) throw new Error('the library folder answer has bytes left over');
-  return blocks[0];
-}
-
 export interface LibraryFolderOptions {
   maxBytes?: number;
   // Also the sub-folders, as far as one answer's bounds go.
