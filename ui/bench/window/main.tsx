@@ -8,6 +8,7 @@ import '../../i18n/translations';
 import { createRoot } from 'react-dom/client';
 
 import { AppRoot } from '../../app/AppRoot';
+import { SHOW_HELP_ON_STARTUP_KEY } from '../../help/helpRules';
 import { setHostBridge, type HostBridge } from '../../platform/host';
 import { timeChoosingFolder, waitFor } from './chooseTiming';
 
@@ -50,12 +51,16 @@ async function main(): Promise<void> {
   const home = (await real.invoke('plugin:path|resolve_directory', { directory: 21 })) as string;
   const request = JSON.parse(new TextDecoder().decode(
     (await real.invoke('plugin:fs|read_file', { path: `${home}/window-bench-request.json` })) as ArrayBuffer)) as Request;
+  // A first start opens the help book, whose blurred backdrop makes every frame behind it
+  // slow to paint; a musician choosing folders has closed it.
+  localStorage.setItem(SHOW_HELP_ON_STARTUP_KEY, 'false');
   createRoot(document.getElementById('root')!).render(<AppRoot />);
   await waitFor(() => document.querySelector('[data-layout="desktop"] .folder-select-btn'));
   // The start-up load's calls are over before the first choice.
   await waitFor(() => inFlight === 0 && lastAnswer > 0 && performance.now() - lastAnswer > 500);
   const result: Record<string, unknown> = {};
   try {
+    if (document.querySelector('.help-book-backdrop')) throw new Error('the help book stands over the page');
     for (const root of request.roots) {
       result[root.label] = [];
       result[`${root.label} breakdown`] = [];
