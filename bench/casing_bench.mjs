@@ -74,6 +74,8 @@ try {
 
   const page = context.pages()[0] ?? await context.newPage();
   page.setDefaultTimeout(600000);
+  // The help book of a first start would take the clicks and keys.
+  await page.addInitScript(() => localStorage.setItem('lyrova-show-help-on-startup', 'false'));
   await page.goto(`${h.base}/`);
   await page.evaluate((r) => localStorage.setItem('lyricsPath', r), root);
   const answer = (a) => h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify(a) });
@@ -83,10 +85,13 @@ try {
   async function pageRun(button, already, reloads) {
     await page.waitForSelector('.directory-tree-container [data-path]');
     await page.click('.bi-gear');
+    // The lyrics section of the settings window holds the library-wide tools.
+    await page.click('.settings-window .help-sidebar-item >> nth=2');
+    await page.waitForSelector('.settings-window .settings-section[data-section="lyrics"]');
     await answer([true]);
     const loaded = reloads ? page.waitForEvent('load') : null;
     const t0 = performance.now();
-    await page.click(`.temporary-settings ${button}`);
+    await page.click(`.settings-window ${button}`);
     for (let m = await messages(); m.length <= already; m = await messages()) await new Promise((r) => setTimeout(r, 20));
     const ms = performance.now() - t0;
     await loaded;

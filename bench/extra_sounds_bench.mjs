@@ -30,6 +30,8 @@ const context = await launchChromium(profile);
 try {
   const page = context.pages()[0] ?? await context.newPage();
   page.on('console', (m) => { if (m.type() === 'error') console.error(`console: ${m.text()}`); });
+  // The help book of a first start would take the clicks and keys.
+  await page.addInitScript(() => localStorage.setItem('lyrova-show-help-on-startup', 'false'));
   await page.goto(`${h.base}/`);
   await page.evaluate((s) => localStorage.setItem('lyrova-extra-sounds', s), JSON.stringify(set));
   await page.reload();

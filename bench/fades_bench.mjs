@@ -27,6 +27,8 @@ const context = await launchChromium(profile);
 let pageMs = NaN;
 try {
   const page = context.pages()[0] ?? await context.newPage();
+  // The help book of a first start would take the clicks and keys.
+  await page.addInitScript(() => localStorage.setItem('lyrova-show-help-on-startup', 'false'));
   await page.goto(`${h.base}/`);
   await page.evaluate((r) => localStorage.setItem('infraPath', r), join(h.home, 'Songs'));
   await page.reload();
