@@ -143,6 +143,34 @@ test('an equaliser change is saved with the song and found again after a reload'
   assert.deepEqual(problems, []);
 });
 
+test('the band sliders follow the pointer upward in a left-to-right and a right-to-left language', async () => {
+  const { page, set, problems } = await open({ 'A.wav': toneWav(20) });
+  await page.keyboard.press('ArrowRight');
+  await page.waitForSelector(`[data-path="${set}/A.wav"]`);
+  await page.keyboard.press('Space');
+  await page.waitForSelector('.main-panel-player .bi-pause-circle');
+  await page.keyboard.press('e');
+  await page.waitForSelector('.eq-panel');
+  const bass = '.eq-panel input[data-band="bass"]';
+  // A press near either end of the upright slider, where the pointer really is.
+  const pressAt = async (share) => {
+    const box = await page.locator(bass).boundingBox();
+    assert.ok(box.height > box.width * 4, `upright: ${JSON.stringify(box)}`);
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height * share);
+    return Number(await page.$eval(bass, (e) => e.value));
+  };
+  for (const lang of ['en', 'ar']) {
+    if (lang === 'ar') {
+      await page.click('.language-selector-trigger');
+      await page.click('.language-dropdown button:has-text("العربية")');
+      await page.waitForSelector('.dj-app-container.rtl');
+    }
+    assert.ok(await pressAt(0.05) >= 12, `${lang}: the top raises the gain`);
+    assert.ok(await pressAt(0.95) <= -12, `${lang}: the bottom lowers it`);
+  }
+  assert.deepEqual(problems, []);
+});
+
 test('the adjuster levels a folder: ANALYSE, APPLY, SAVE store the gains', async () => {
   // Tones at known levels: a sine of peak p measures 20·log10(p/√2) dB.
   const peaks = { 'loud.wav': 0.8, 'mid.wav': 0.25, 'quiet.wav': 0.05 };

@@ -36,7 +36,7 @@ export function AutoPlayHeader(p: AutoPlayHeaderProps) {
       </div>
       {!p.isPotbori && p.nowPlayingItem && (
         <div className="autoplay-header-right song-time-display">
-          <span className="time-values-container">
+          <span className="time-values-container" dir="ltr">
             {p.countdown ? countdownText(p.duration, p.currentTime) : formatTime(p.currentTime)} / {formatTime(p.duration)}
           </span>
         </div>

@@ -48,7 +48,7 @@ export function EqPanel(p: EqPanelProps) {
         <div className="eq-controls">
           {BANDS.map((b) => (
             <div className="eq-slider-group" key={b.key}>
-              <span className="eq-band-caption">{b.caption}</span>
+              <span className="eq-band-caption" dir="ltr">{b.caption}</span>
               <div className="slider-vertical-container">
                 <div className="slider-control">
                   <input type="range" className="vertical-slider" data-band={b.key} min={-15} max={15} step={1}
@@ -56,7 +56,7 @@ export function EqPanel(p: EqPanelProps) {
                     style={{ '--progress-percent': sliderPercent(p.eqSettings[b.key], -15, 15) } as React.CSSProperties}
                     onChange={(e) => p.onEqChange(b.key, Number(e.target.value))} />
                 </div>
-                <div className="slider-labels"><span>+15</span><span>0</span><span>-15</span></div>
+                <div className="slider-labels" dir="ltr"><span>+15</span><span>0</span><span>-15</span></div>
               </div>
               <span className="eq-band-name">{text(t, b.label)}</span>
             </div>

@@ -5,7 +5,8 @@ import { countdownText, formatTime, hasUsableDuration } from './playbackRules';
 export function SongTime(p: { currentTime: number; duration: number; countdown: boolean }) {
   if (!hasUsableDuration(p.duration)) return null;
   return (
-    <span className="song-time" style={{ whiteSpace: 'nowrap' }}>
+    // Times read left to right in every language; the minus of the countdown stays in front.
+    <span className="song-time" dir="ltr" style={{ whiteSpace: 'nowrap' }}>
       <span style={{ color: '#00FF66' }}>{p.countdown ? countdownText(p.duration, p.currentTime) : formatTime(p.currentTime)}</span>
       <span style={{ color: 'var(--highlight-text-color)', opacity: 0.7, margin: '0 2px' }}>/</span>
       <span style={{ color: 'var(--highlight-text-color)' }}>{formatTime(p.duration)}</span>

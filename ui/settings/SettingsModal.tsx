@@ -137,7 +137,7 @@ export function SettingsModal({
             ? renderColourControl({ field, label, value: d[field], onChange: (value) => setDraftValue(field, value) })
             : <input type="color" className="settings-color-input" name={field} aria-label={label}
                 value={chooserColour(d[field])} onChange={handleSettingChange} />}
-          <input type="text" className="settings-hex-input" name={field} aria-label={label} value={d[field]}
+          <input type="text" className="settings-hex-input" dir="ltr" name={field} aria-label={label} value={d[field]}
             onChange={handleSettingChange} spellCheck={false} />
         </div>
       </Row>
