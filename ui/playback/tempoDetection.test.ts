@@ -149,6 +149,22 @@ describe('ending on degenerate input', BUDGET, () => {
     }
   });
 
+  // A sound that starts at full level rings in the band's first frame; in a short clip that
+  // frame alone looked like beats.
+  it.each([
+    [2, 660, 44100], [2, 660, 48000], [3, 660, 44100], [2, 1000, 44100], [2.5, 3000, 22050], [2, 440, 48000],
+  ])('a steady %s s tone of %s Hz at %s Hz gives no tempo', (seconds, hz, rate) => {
+    const tone = Float32Array.from({ length: Math.round(seconds * rate) }, (_, i) => 0.8 * Math.sin((2 * Math.PI * hz * i) / rate));
+    expect(analyzeBpmFromChannels([tone, tone], rate)).toBeNull();
+  });
+
+  it('a short loop that starts on its first beat keeps its tempo', () => {
+    for (const bpm of [120, 128]) {
+      const loop = drumPattern({ bpm, sampleRate: sr, seconds: 8, offsetSeconds: 0 });
+      expect(Math.abs(analyzeBpmFromChannels([loop], sr)! - bpm)).toBeLessThanOrEqual(TOLERANCE);
+    }
+  });
+
   it('NaN and infinite samples neither hang nor leak into the answer', () => {
     const s = clickTrack({ bpm: 128, sampleRate: sr, seconds: SECONDS });
     s[1000] = NaN;

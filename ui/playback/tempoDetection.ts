@@ -95,6 +95,10 @@ export const MIN_EXPLAINED_SHARE = 0.45;
 // 50th percentile of 20 ms levels; the 99th still sees sparse beats, and not a start transient).
 export const ENVELOPE_FRAME_SECONDS = 0.02;
 export const MIN_ENVELOPE_CONTRAST = 1.25;
+// The band-pass starts from rest, so any sound that starts at once rings in its first frame;
+// in a clip of a few seconds that one frame is the 99th percentile and a steady tone would
+// pass for beats.
+export const ENVELOPE_SETTLE_SECONDS = 0.04;
 
 // Intervals in samples between each kept peak and the nine after it; equal indices (all-zero
 // windows) say nothing and are left out.
@@ -112,7 +116,7 @@ export function peakIntervals(kept: readonly WindowPeak[]): number[] {
 export function envelopeContrast(signal: ArrayLike<number>, sampleRate: number): number {
   const frame = Math.max(1, Math.round(ENVELOPE_FRAME_SECONDS * sampleRate));
   const levels: number[] = [];
-  for (let start = 0; start + frame <= signal.length; start += frame) {
+  for (let start = Math.round(ENVELOPE_SETTLE_SECONDS * sampleRate); start + frame <= signal.length; start += frame) {
     let sum = 0;
     for (let i = start; i < start + frame; i++) {
       const v = signal[i];
