@@ -264,6 +264,25 @@ describe('playback transport', () => {
     expect(fake.audio.transport.seconds()).toBe(0);
   });
 
+  it('play after a transposed song ended starts it again from the top, as an untransposed one does', async () => {
+    const { transport, deck, fake, run } = await setUp();
+    transport.transpose(1);
+    fake.players[0].load();
+    run(21);
+    expect(transport.get()).toMatchObject({ isPlaying: false, currentTime: 20 });
+    transport.play();
+    expect(transport.get()).toMatchObject({ isPlaying: true, currentTime: 0, progress: 0 });
+    run(3);
+    expect(transport.get().isPlaying).toBe(true);
+    expect(transport.get().currentTime).toBeCloseTo(3 - LEAD, 6);
+    // Paused short of the end, play goes on from there.
+    transport.pause();
+    transport.play();
+    run(1);
+    expect(transport.get().currentTime).toBeCloseTo(4 - 2 * LEAD, 6);
+    expect(deck.paused).toBe(true);
+  });
+
   it('back to 0 before the player is ready leaves the deck playing untransposed', async () => {
     const { transport, deck, fake, run } = await setUp();
     transport.transpose(1);

@@ -614,6 +614,11 @@ export function createTransport(deps: TransportDeps): Transport {
         if (fade.started) void fade.incoming.play().catch((e: unknown) => console.error('Failed to resume inactive player:', e));
       }
       if (path === 'on') {
+        // A song that played to its end starts again from the top, as an ended deck does.
+        if (hasUsableDuration(state.duration) && songPosition() >= state.duration) {
+          placeTransport(0);
+          set(shownAt(0));
+        }
         audio.transport.start(audio.transport.seconds());
         set({ isPlaying: true });
         return;
