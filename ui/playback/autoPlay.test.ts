@@ -161,6 +161,36 @@ describe('auto-play over a folder', () => {
     expect(warn).toHaveBeenCalledWith('Auto-play skips "2.ogg".');
   });
 
+  // P on the selected song that is already loaded: paused or ended it starts again from 0 s,
+  // playing it goes on where it is; then the queue goes on after it and ends auto-play.
+  it.each<[string, 'paused' | 'ended' | 'playing', boolean, number]>([
+    ['paused at 2 s, without fade', 'paused', false, 0],
+    ['paused at 2 s, with fade', 'paused', true, 0],
+    ['ended, without fade', 'ended', false, 0],
+    ['ended, with fade', 'ended', true, 0],
+    ['playing at 2 s', 'playing', false, 2],
+  ])('P on the loaded song %s', async (_label, before, fade, startsAt) => {
+    const { ap, store, transport, decks, play } = await setUp({ fade, selected: s2 });
+    transport.load(s2);
+    await play(before === 'ended' ? 21 : 2);
+    if (before === 'paused') transport.pause();
+    await flush();
+    expect(transport.get()).toMatchObject({ nowPlayingItem: s2, isPlaying: before === 'playing' });
+    ap.toggle(true, { directPlay: true, targetMode: 'list' });
+    await flush();
+    expect(transport.get()).toMatchObject({ nowPlayingItem: s2, isPlaying: true, activeDeck: 0 });
+    expect(decks[0].paused).toBe(false);
+    expect(decks[0].currentTime).toBe(startsAt);
+    expect(store.get().queueInfo).toEqual({ name: 'Set', count: 3 });
+    // The next song follows (faded in or after the end) and the last one ends auto-play.
+    await play(20 - startsAt + 13);
+    expect(transport.get().nowPlayingItem).toBe(s3);
+    expect(store.get().autoPlay).toBe(true);
+    await play(25);
+    expect(store.get().autoPlay).toBe(false);
+    expect(transport.get()).toMatchObject({ nowPlayingItem: null, isPlaying: false });
+  });
+
   it('ticking the check box while a song plays keeps it playing where it is', async () => {
     const { ap, store, transport, decks, play } = await setUp({ fade: false });
     transport.load(s2);

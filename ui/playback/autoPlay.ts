@@ -116,7 +116,10 @@ export function createAutoPlay(store: AutoPlayStore, transport: Transport, actio
   }
 
   function playFirst(song: LibraryNode, followSelection: boolean) {
-    transport.load(song);
+    // The loaded song paused or ended starts again from its beginning; the playing one goes on.
+    // The deck is emptied and the song read anew: an ended element does not always play again.
+    const tr = transport.get();
+    transport.load(song, { fromStart: tr.nowPlayingItem?.path === song.path && !tr.isPlaying });
     actions.lockLyrics(song);
     if (followSelection) { actions.setSelection(song); actions.selectItem(song, { preventPlayback: true }); }
     else actions.selectItem(song, { preventPlayback: true, keepFolderSelection: true });

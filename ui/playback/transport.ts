@@ -98,7 +98,8 @@ export interface Transport {
   get(): TransportState;
   subscribe(listener: () => void): () => void;
   attachDeck(index: 0 | 1, el: MediaElementLike | null): void;
-  load(item: LibraryNode | null): void;
+  // The song already on the deck is kept unless `fromStart`: then it is read and played anew.
+  load(item: LibraryNode | null, options?: { fromStart?: boolean }): void;
   play(): void;
   pause(): void;
   seek(percent: number): void;
@@ -563,9 +564,9 @@ export function createTransport(deps: TransportDeps): Transport {
       detach[index] = () => { for (const [name, fn] of Object.entries(handlers)) el.removeEventListener(name, fn); };
     },
 
-    load(item) {
+    load(item, options = {}) {
       const d = deck();
-      if (item?.path && item.path === loadedPath && url && d?.src === url && !fade) return;
+      if (!options.fromStart && item?.path && item.path === loadedPath && url && d?.src === url && !fade) return;
       const token = ++loadToken;
       framesLength = null;
       // A load cuts a running fade off: every deck is emptied below.
