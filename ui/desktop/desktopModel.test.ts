@@ -29,7 +29,8 @@ function fakeTransport(state: Partial<TransportState> = {}) {
   const calls: string[] = [];
   const record = (name: string) => (...args: unknown[]) => { calls.push([name, ...args.map((a) => (a as LibraryNode)?.path ?? a)].join(' ')); };
   const transport: Transport = {
-    get: () => current, subscribe: () => () => {}, attachDeck: () => {}, load: record('load'), play: record('play'),
+    get: () => current, subscribe: () => () => {}, attachDeck: () => {},
+    load: (item, o) => record('load')(item, ...(o?.fromStart ? ['fromStart'] : [])), play: record('play'),
     pause: record('pause'), seek: record('seek'), restart: record('restart'), setVolume: record('setVolume'),
     setPlaybackRate: record('setPlaybackRate'), transpose: record('transpose'), refreshFileInfo: () => {}, dispose: () => {},
     setEq: record('setEq'), crossfade: async (...args) => record('crossfade')(...args), transposeCrossfade: async (item) => record('transposeCrossfade')(item),
