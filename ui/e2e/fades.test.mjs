@@ -94,6 +94,33 @@ test('list auto-play without fade plays the folder in order and ends with the pl
   assert.deepEqual(problems, []);
 });
 
+test('P on the loaded song that is paused starts list auto-play with it from its beginning', async () => {
+  const { page, set, problems } = await open(three(), { autoPlayFade: false });
+  await page.keyboard.press('ArrowRight');
+  await page.waitForSelector(`[data-path="${set}/1.wav"]`);
+  await page.keyboard.press('ArrowDown');
+  await waitSelected(page, `${set}/2.wav`);
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => document.querySelectorAll('audio')[0].currentTime > 0.5);
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => document.querySelectorAll('audio')[0].paused);
+  const pausedAt = (await decks(page))[0].time;
+  // Where the deck stands when it starts again.
+  await page.evaluate(() => {
+    const deck = document.querySelectorAll('audio')[0];
+    deck.addEventListener('play', () => { window.startedAt = deck.currentTime; }, { once: true });
+  });
+  await page.keyboard.press('p');
+  await page.waitForSelector('.autoplay-view .autoplay-queue-item.selected');
+  await page.waitForFunction(() => typeof window.startedAt === 'number');
+  const startedAt = await page.evaluate(() => window.startedAt);
+  assert.ok(startedAt < 0.1 && startedAt < pausedAt, `started at ${startedAt} s, paused at ${pausedAt} s`);
+  // The queue goes on after it and ends auto-play.
+  await page.waitForFunction(() => document.querySelector('.autoplay-queue-item.selected .queue-item-name')?.textContent === '3');
+  await page.waitForFunction(() => !document.querySelector('#autoplay-checkbox').checked);
+  assert.deepEqual(problems, []);
+});
+
 test('potpourri auto-play with fades: the selection follows the songs and the last one stays selected', async () => {
   const { page, set, problems } = await open(three(), { autoPlayFade: true });
   await page.keyboard.press('Alt+p');
