@@ -128,12 +128,29 @@ describe('deck-to-deck crossfade', () => {
     const { transport, decks, events } = await setUp({}, deps);
     const [out, inc] = decks;
     await transport.crossfade(B, 'auto');
-    if (decodeError) { ms(2000); inc.emit('error'); }
+    // A song that does not decode fails again when its source is tried once more.
+    if (decodeError) { ms(2000); inc.emit('error'); inc.emit('error'); }
     expect(log).toHaveBeenCalledWith('Autoplay crossfade failed:', expect.any(Error));
     expect(events.failed).toEqual(['B']);
     expect(transport.get()).toMatchObject({ isCrossfading: false, nowPlayingItem: A, activeDeck: 0 });
     expect([out.paused, out.volume, inc.src]).toEqual([false, 0.5, '']);
     expect(vi.getTimerCount()).toBe(0);
+  });
+
+  it('a source the engine refuses once is tried again and the fade goes on', async () => {
+    const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const { transport, decks, events } = await setUp();
+    const [, inc] = decks;
+    const loads = vi.spyOn(inc, 'load');
+    await transport.crossfade(B, 'auto');
+    inc.emit('error');
+    expect(loads).toHaveBeenCalledTimes(1);
+    expect(inc.src).toBe('blob:2');
+    ms(CROSSFADE_MS);
+    expect(transport.get()).toMatchObject({ activeDeck: 1, nowPlayingItem: B, isCrossfading: false, isPlaying: true });
+    expect(inc.paused).toBe(false);
+    expect(events.failed).toEqual([]);
+    expect(log).not.toHaveBeenCalled();
   });
 
   it('a load cuts a running fade off; the auto-play clean-up spares a paused deck and empties an ended one', async () => {

@@ -143,6 +143,8 @@ interface Fade {
   ticks: number;
   started: boolean;
   userPaused: boolean;
+  // The incoming source was set once more after an error.
+  retried: boolean;
 }
 
 // Ended and stopped: WebKitGTK reports `ended` for a variable-bit-rate MP3 that still plays
@@ -373,7 +375,17 @@ export function createTransport(deps: TransportDeps): Transport {
       // The element could not decode the song, or the incoming song of a fade.
       error: () => {
         if (!d.src) return;
-        if (fade && d === fade.incoming) return failFade(new Error('the song could not be decoded'));
+        if (fade && d === fade.incoming) {
+          // The window's engine now and then refuses a source set on an element it emptied a
+          // moment before; a second try of the same bytes tells that from a song that does not decode.
+          if (!fade.retried && fade.incomingUrl) {
+            fade.retried = true;
+            d.load();
+            if (fade.started && !fade.userPaused) void d.play().catch((e: unknown) => console.error('Inactive player failed to play:', e));
+            return;
+          }
+          return failFade(new Error('the song could not be decoded'));
+        }
         // The refused play has logged it already.
         if (d === deck() && !fade && state.nowPlayingItem && path !== 'on') {
           set({ isPlaying: false });
@@ -486,7 +498,7 @@ export function createTransport(deps: TransportDeps): Transport {
   function beginFade(kind: CrossfadeKind, item: LibraryNode, incoming: MediaElementLike): Fade {
     stopFadeTimer();
     const f: Fade = { kind, item, outgoingItem: state.nowPlayingItem, incoming, incomingUrl: null, incomingFrames: null,
-      timer: null, ticks: 0, started: false, userPaused: false };
+      timer: null, ticks: 0, started: false, userPaused: false, retried: false };
     fade = f;
     // The outgoing song keeps its own speed; the incoming one gets its stored speed.
     set({ isCrossfading: true, playbackRate: storedPlaybackRate(deps.fileInfo(item.path)) });
