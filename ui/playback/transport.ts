@@ -194,6 +194,10 @@ export function createTransport(deps: TransportDeps): Transport {
     el.removeAttribute('src');
     el.load();
   };
+  // The incoming deck of a fade starts; a refusal is logged and the fade goes on.
+  const playIncoming = (el: MediaElementLike) => {
+    void el.play().catch((e: unknown) => console.error('Inactive player failed to play:', e));
+  };
   const incomingTarget = (item: LibraryNode) => deckVolume(state.userVolume, deps.fileInfo(item.path)?.volumeGain);
   const songPosition = () => songPositionAt(clock, audio.transport.seconds());
   const placeTransport = (pos: number) => {
@@ -381,7 +385,7 @@ export function createTransport(deps: TransportDeps): Transport {
           if (!fade.retried && fade.incomingUrl) {
             fade.retried = true;
             d.load();
-            if (fade.started && !fade.userPaused) void d.play().catch((e: unknown) => console.error('Inactive player failed to play:', e));
+            if (fade.started && !fade.userPaused) playIncoming(d);
             return;
           }
           return failFade(new Error('the song could not be decoded'));
@@ -449,7 +453,7 @@ export function createTransport(deps: TransportDeps): Transport {
     if (!f.started && !f.userPaused) {
       f.started = true;
       f.incoming.currentTime = 0;
-      void f.incoming.play().catch((e: unknown) => console.error('Inactive player failed to play:', e));
+      playIncoming(f.incoming);
     }
     endFade();
     f.incoming.volume = incomingTarget(f.item);
@@ -531,7 +535,7 @@ export function createTransport(deps: TransportDeps): Transport {
       if (step.startIncoming && !f.started) {
         f.started = true;
         incoming.currentTime = 0;
-        void incoming.play().catch((e: unknown) => console.error('Inactive player failed to play:', e));
+        playIncoming(incoming);
         deps.onCrossfade?.('incomingStarted', item, kind);
       }
       if (step.incoming !== null) incoming.volume = step.incoming;
@@ -547,7 +551,7 @@ export function createTransport(deps: TransportDeps): Transport {
     if (!(await placeIncoming(f, loadToken))) return;
     loadedPath = item.path;
     f.started = true;
-    void incoming.play().catch((e: unknown) => console.error('Inactive player failed to play:', e));
+    playIncoming(incoming);
     deps.onCrossfade?.('placed', item, 'transpose');
     f.timer = every(() => {
       if (fade !== f || !audio.transport.isStarted()) return;
