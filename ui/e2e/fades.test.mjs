@@ -8,6 +8,7 @@ import { after, test } from 'node:test';
 
 import { levelWav, toneWav } from './audioFiles.mjs';
 import { openApp, until } from './browser.mjs';
+import { tapOutput, toneLevels } from './outputTap.mjs';
 
 const cleanups = [];
 after(async () => { for (const c of cleanups.reverse()) await c(); });
@@ -24,6 +25,7 @@ async function open(songs, settings = {}) {
   const { page, h, roots } = app;
   await page.waitForSelector('[data-layout="desktop"]');
   await page.evaluate((s) => localStorage.setItem('lyrova-settings', JSON.stringify(s)), settings);
+  await tapOutput(page);
   await page.reload();
   await page.waitForSelector('[data-layout="desktop"]');
   await page.locator('.main-panel').focus();
@@ -36,7 +38,7 @@ async function open(songs, settings = {}) {
 }
 
 const decks = (page) => page.evaluate(() => [...document.querySelectorAll('audio')].map((a) => ({
-  paused: a.paused, volume: a.volume, src: a.getAttribute('src') ?? '', time: a.currentTime,
+  paused: a.paused, src: a.getAttribute('src') ?? '', time: a.currentTime,
 })));
 const selectedPath = (page) => page.evaluate(() =>
   document.querySelector('.directory-tree-container .selected')?.closest('[data-path]')?.getAttribute('data-path') ?? null);
@@ -54,19 +56,27 @@ test('a manual crossfade in real time: both decks sound in the middle, the outgo
   await page.waitForFunction(() => document.querySelectorAll('audio')[0].currentTime > 0.5);
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('Space');
-  // 2 s into the fade the second deck starts; in the middle both play, each audible.
+  // 2 s into the fade the second deck starts; in the middle both are heard, each below its full level.
   await page.waitForFunction(() => !document.querySelectorAll('audio')[1].paused && document.querySelectorAll('audio')[1].currentTime > 4);
   const middle = await decks(page);
   assert.equal(middle[0].paused, false);
-  assert.ok(middle[0].volume > 0.05 && middle[0].volume < 0.5, `outgoing volume ${middle[0].volume}`);
-  assert.ok(middle[1].volume > 0.05 && middle[1].volume < 0.5, `incoming volume ${middle[1].volume}`);
+  // The tones' full level at volume 50: -15 dB at full scale, 6 dB lower.
+  const [a, b] = await toneLevels(page, [220, 330]);
+  assert.ok(a > -35 && a < -23, `half-way the outgoing song is heard at ${a.toFixed(1)} dB`);
+  assert.ok(b > -40 && b < -23, `half-way the incoming song is heard at ${b.toFixed(1)} dB`);
   assert.equal(await page.$eval('.player-song-name-wrapper', (e) => e.textContent), 'B');
   // The fade ends: the outgoing deck paused and emptied, the incoming at the volume rule.
   await page.waitForFunction(() => !document.querySelectorAll('audio')[0].getAttribute('src'));
   const end = await decks(page);
   assert.equal(end[0].paused, true);
   assert.equal(end[1].paused, false);
-  assert.equal(end[1].volume, 0.5);
+  // The incoming song at the volume rule (50 %: 6 dB under its -15 dB), the outgoing one gone.
+  let heard = [];
+  for (const end = Date.now() + 20000; Date.now() < end; await new Promise((r) => setTimeout(r, 100))) {
+    heard = await toneLevels(page, [220, 330]);
+    if (heard[0] < -60 && Math.abs(heard[1] + 21.1) < 1.5) break;
+  }
+  assert.ok(heard[0] < -60 && Math.abs(heard[1] + 21.1) < 1.5, `after the fade the songs are heard at ${heard.map((d) => d.toFixed(1))} dB`);
   await page.screenshot({ path: join(app.shots, 'crossfade.png') });
   assert.deepEqual(problems, []);
 });

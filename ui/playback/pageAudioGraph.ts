@@ -1,5 +1,8 @@
-// The page audio graph: both decks through the three equaliser filters to the output. Built
-// once and never resumed by hand (the audio library's start resumes the shared context).
+// The page audio graph: each deck through its own level, then the three equaliser filters to
+// the output. Built once and never resumed by hand (the audio library's start resumes the
+// shared context).
+import type { MediaElementLike } from './transport';
+
 export type Band = 'bass' | 'mid' | 'treble';
 const BANDS: { band: Band; type: BiquadFilterType; frequency: number; q?: number }[] = [
   { band: 'bass', type: 'lowshelf', frequency: 250 },
@@ -7,50 +10,108 @@ const BANDS: { band: Band; type: BiquadFilterType; frequency: number; q?: number
   { band: 'treble', type: 'highshelf', frequency: 4500 },
 ];
 const GAIN_TIME_CONSTANT = 0.05;
+// A deck's level follows each new value this fast: a fade's 50 ms steps join without clicks,
+// and a volume step is heard at once.
+const LEVEL_TIME_CONSTANT = 0.015;
 
 export interface PageAudioGraph {
-  connectDeck(deck: HTMLMediaElement | null): void;
+  /** The deck as the transport drives it: routed through the graph, its level a gain there. */
+  routeDeck(deck: HTMLMediaElement): MediaElementLike;
   setGains(gains: Record<Band, number>): void;
 }
 
+// WebKit ignores a media element's volume once the element feeds an audio graph, Chromium
+// applies it on top: so the element stays at full volume and the level lives on the gain.
+function routedDeck(el: HTMLMediaElement, level: GainNode | null): MediaElementLike {
+  let volume = 1;
+  if (level) el.volume = 1;
+  return {
+    get src() { return el.src; },
+    set src(v: string) { el.src = v; },
+    get currentTime() { return el.currentTime; },
+    set currentTime(v: number) { el.currentTime = v; },
+    get duration() { return el.duration; },
+    get paused() { return el.paused; },
+    get ended() { return el.ended; },
+    get playbackRate() { return el.playbackRate; },
+    set playbackRate(v: number) { el.playbackRate = v; },
+    get volume() { return volume; },
+    set volume(v: number) {
+      volume = Math.max(0, Math.min(1, v));
+      if (!level) { el.volume = volume; return; }
+      // No cancel before it: Chromium then starts the new approach from the element's own
+      // value, not from where the last one stood.
+      level.gain.setTargetAtTime(volume, level.context.currentTime, LEVEL_TIME_CONSTANT);
+    },
+    play: () => el.play(),
+    pause: () => el.pause(),
+    load: () => el.load(),
+    removeAttribute: (name) => el.removeAttribute(name),
+    addEventListener: (type, listener) => el.addEventListener(type, listener),
+    removeEventListener: (type, listener) => el.removeEventListener(type, listener),
+  };
+}
+
+// One context per deck: in WebKit a media element that starts playing stalls its context's
+// output for about 200 ms, so the song already playing must not share a context with the
+// song that starts under it in a crossfade.
+interface Chain { context: AudioContext; filters: Record<Band, BiquadFilterNode> }
+
+function buildChain(): Chain {
+  const context = new AudioContext();
+  const filters = {} as Record<Band, BiquadFilterNode>;
+  let previous: AudioNode | null = null;
+  for (const { band, type, frequency, q } of BANDS) {
+    const f = context.createBiquadFilter();
+    f.type = type;
+    f.frequency.value = frequency;
+    if (q !== undefined) f.Q.value = q;
+    f.gain.value = 0;
+    filters[band] = f;
+    previous?.connect(f);
+    previous = f;
+  }
+  previous!.connect(context.destination);
+  return { context, filters };
+}
+
 export function createPageAudioGraph(): PageAudioGraph {
-  let context: AudioContext | null = null;
-  const filters: Partial<Record<Band, BiquadFilterNode>> = {};
-  const connected = new WeakSet<HTMLMediaElement>();
-  const build = () => {
-    if (context) return context;
-    context = new AudioContext();
-    const nodes = BANDS.map(({ band, type, frequency, q }) => {
-      const f = context!.createBiquadFilter();
-      f.type = type;
-      f.frequency.value = frequency;
-      if (q !== undefined) f.Q.value = q;
-      f.gain.value = 0;
-      filters[band] = f;
-      return f;
-    });
-    nodes[0].connect(nodes[1]);
-    nodes[1].connect(nodes[2]);
-    nodes[2].connect(context.destination);
-    return context;
+  const chains: Chain[] = [];
+  let gains: Record<Band, number> = { bass: 0, mid: 0, treble: 0 };
+  const routed = new WeakMap<HTMLMediaElement, MediaElementLike>();
+  const apply = (chain: Chain, timed: boolean) => {
+    for (const { band } of BANDS) {
+      const f = chain.filters[band];
+      if (f.gain.value === gains[band]) continue;
+      if (timed) f.gain.setTargetAtTime(gains[band], chain.context.currentTime, GAIN_TIME_CONSTANT);
+      else f.gain.value = gains[band];
+    }
   };
   return {
-    connectDeck(deck) {
-      if (!deck || connected.has(deck)) return;
+    routeDeck(deck) {
+      const known = routed.get(deck);
+      if (known) return known;
+      let level: GainNode | null = null;
       try {
-        const source = build().createMediaElementSource(deck);
-        source.connect(filters.bass!);
-        connected.add(deck);
+        const chain = buildChain();
+        apply(chain, false);
+        const source = chain.context.createMediaElementSource(deck);
+        level = chain.context.createGain();
+        source.connect(level);
+        level.connect(chain.filters.bass);
+        chains.push(chain);
       } catch (e) {
+        // Not heard through the equaliser; its level falls back to the element's volume.
         console.warn('Could not connect a deck to the equaliser:', e);
+        level = null;
       }
+      const adapter = routedDeck(deck, level);
+      routed.set(deck, adapter);
+      return adapter;
     },
-    setGains(gains) {
-      if (!context) return;
-      for (const { band } of BANDS) {
-        const f = filters[band];
-        if (f && f.gain.value !== gains[band]) f.gain.setTargetAtTime(gains[band], context.currentTime, GAIN_TIME_CONSTANT);
-      }
+    setGains(next) {
+      gains = { ...next };
+      for (const chain of chains) apply(chain, true);
     },
   };
 }

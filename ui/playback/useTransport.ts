@@ -7,7 +7,7 @@ import type { FileInfo, LibraryNode } from '../core/libraryTypes';
 import { readFile } from '../platform/host';
 import * as audioLib from './audioLib';
 import { createPageAudioGraph } from './pageAudioGraph';
-import { createTransport, type MediaElementLike, type Transport, type TransportDeps, type TransportState } from './transport';
+import { createTransport, type Transport, type TransportDeps, type TransportState } from './transport';
 
 export interface TransportHandle {
   transport: Transport;
@@ -20,7 +20,7 @@ export function useTransport(p: {
   onPause: () => void;
   onLoaded: (item: LibraryNode) => void;
   // Auto-play's and the crossfades' events, read when they happen.
-  events?: () => Pick<TransportDeps, 'onProgress' | 'onSongEnded' | 'onSongFailed' | 'onCrossfade'> | null;
+  events?: () => Pick<TransportDeps, 'onProgress' | 'onSongEnded' | 'onSongFailed' | 'onPlayFailed' | 'onCrossfade'> | null;
 }): TransportHandle {
   const handle = useMemo<TransportHandle>(() => {
     const graph = createPageAudioGraph();
@@ -39,11 +39,11 @@ export function useTransport(p: {
       onProgress: (remaining) => p.events?.()?.onProgress?.(remaining),
       onSongEnded: (item) => p.events?.()?.onSongEnded?.(item),
       onSongFailed: (item) => p.events?.()?.onSongFailed?.(item),
+      onPlayFailed: (item) => p.events?.()?.onPlayFailed?.(item),
       onCrossfade: (event, item, kind) => p.events?.()?.onCrossfade?.(event, item, kind),
     });
     const attach = (index: 0 | 1) => (el: HTMLAudioElement | null) => {
-      graph.connectDeck(el);
-      transport.attachDeck(index, el as MediaElementLike | null);
+      transport.attachDeck(index, el ? graph.routeDeck(el) : null);
     };
     return { transport, deck1Ref: attach(0), deck2Ref: attach(1) };
     // The callbacks read the stores when they run; the transport is made once.

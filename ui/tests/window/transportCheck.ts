@@ -6,7 +6,7 @@ import { mimeTypeFor } from '../../core/helpers';
 import type { LibraryNode } from '../../core/libraryTypes';
 import * as audioLib from '../../playback/audioLib';
 import { createPageAudioGraph } from '../../playback/pageAudioGraph';
-import { createTransport, type MediaElementLike } from '../../playback/transport';
+import { createTransport } from '../../playback/transport';
 import { measureRmsDb } from '../../playback/loudness';
 import { readFile } from '../../platform/host';
 
@@ -38,7 +38,11 @@ export async function checkTransport(files: TransportCheckFiles): Promise<Record
     objectUrl: { create: (bytes, type) => URL.createObjectURL(new Blob([bytes as BlobPart], { type })), revoke: (u) => URL.revokeObjectURL(u) },
     mimeTypeFor, fileInfo: () => undefined, setPageFilterGains: (g) => graph.setGains(g),
   });
-  decks.forEach((d, i) => { graph.connectDeck(d); transport.attachDeck(i as 0 | 1, d as MediaElementLike); });
+  const levels = decks.map((d, i) => {
+    const routed = graph.routeDeck(d);
+    transport.attachDeck(i as 0 | 1, routed);
+    return routed;
+  });
   await audioLib.startAudioLibrary();
   const state = () => transport.get();
 
@@ -98,11 +102,11 @@ export async function checkTransport(files: TransportCheckFiles): Promise<Record
   });
   await transport.crossfade(song(files.vbr), 'manual');
   await until(() => !decks[1].paused && decks[1].currentTime > 3, 'the incoming song under way');
-  result.fadeMiddle = { outgoing: decks[0].volume, incoming: decks[1].volume, outgoingPaused: decks[0].paused, flag: state().isCrossfading };
+  result.fadeMiddle = { outgoing: levels[0].volume, incoming: levels[1].volume, outgoingPaused: decks[0].paused, flag: state().isCrossfading };
   await until(() => !state().isCrossfading, 'the end of the fade', 40000);
   result.fadeSeconds = (performance.now() - fadeStart) / 1000;
   result.fadeEnd = { activeDeck: state().activeDeck, outgoingSrc: decks[0].getAttribute('src') ?? '', incomingPaused: decks[1].paused,
-    incomingVolume: decks[1].volume, playing: state().isPlaying };
+    incomingVolume: levels[1].volume, playing: state().isPlaying };
   stopLog();
   result.playingLog = playingLog;
   // The volume adjuster's loudness measurement decodes in the real window too.
