@@ -5,7 +5,7 @@ import { isLyricsPath } from '../core/constants';
 import { findNodeByPath } from '../core/helpers';
 import type { FileInfo, LibraryNode } from '../core/libraryTypes';
 import { memoByInputs } from '../core/store';
-import { translationsFor, type MessageTable } from '../i18n/translations';
+import { text, translationsFor, type MessageTable } from '../i18n/translations';
 import {
   currentTreeFor, deriveDisplayList, folderOnly, type DisplayList, type ResultList, type SelectOptions, type SmartListView,
 } from '../library/libraryLists';
@@ -617,7 +617,12 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
     })),
     autoPlay, adjuster, saveEq, setEq, playPause,
     transportEvents: () => ({ onProgress: autoPlay.onProgress, onSongEnded: autoPlay.onSongEnded,
-      onSongFailed: autoPlay.onSongFailed, onCrossfade: autoPlay.onCrossfade }),
+      onSongFailed: autoPlay.onSongFailed, onCrossfade: autoPlay.onCrossfade,
+      // Not awaited: the user is told while the rest goes on.
+      onPlayFailed: (item: LibraryNode) => {
+        message(`${text(view().translations, 'song_play_failed', 'The song could not be played.')}\n${item.name}`, { kind: 'error' })
+          .catch((e: unknown) => console.error('Message box failed:', e));
+      } }),
     dispose: () => { clearTimeout(timers.speed); clearTimeout(timers.prompter); },
   };
 }

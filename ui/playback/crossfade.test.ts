@@ -272,3 +272,79 @@ describe('the equaliser mapping', () => {
     expect(transport.get().eqSettings.bass).toBe(-6);
   });
 });
+
+describe('what follows a fade and a refused play', () => {
+  it('a fade from a song once transposed releases its player: the next transposition loads the new song', async () => {
+    const { transport, decks, fake } = await setUp();
+    transport.transpose(1);
+    fake.players[0].load();
+    transport.transpose(-1);
+    expect(fake.players[0].disposed).toBe(false);
+    await transport.crossfade(B, 'manual');
+    transport.completeCrossfade();
+    expect(fake.players[0].disposed).toBe(true);
+    expect(transport.get()).toMatchObject({ nowPlayingItem: B, activeDeck: 1 });
+    transport.transpose(1);
+    expect(fake.players).toHaveLength(2);
+    fake.players[1].load();
+    expect(decks[1].paused).toBe(true);
+    expect(fake.players[1].disposed).toBe(false);
+  });
+
+  it.each(['manual', 'auto'] as const)('a song put on a deck by a %s fade is reported as loaded, so its tempo is measured', async (kind) => {
+    const loaded: string[] = [];
+    const { transport } = await setUp({}, { onLoaded: (item) => { loaded.push(item.name); } });
+    await transport.crossfade(B, kind);
+    expect(loaded).toEqual(['A', 'B']);
+  });
+
+  it('a fade asked for while the transposed player still loads starts from the deck at once', async () => {
+    const { transport, decks, fake, events } = await setUp();
+    transport.transpose(1);
+    await transport.transposeCrossfade(B);
+    expect(fake.players[0].disposed).toBe(true);
+    expect(transport.get()).toMatchObject({ currentTranspose: 0, nowPlayingItem: B, isCrossfading: true });
+    expect(events.crossfade).toEqual(['placed B manual']);
+    ms(INCOMING_START_MS);
+    expect(decks[1].paused).toBe(false);
+  });
+
+  it('a refused first play is tried once with the song read anew; a second refusal tells the user, and play reads it again', async () => {
+    const reads: string[] = [];
+    const told: string[] = [];
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const { transport, decks, events } = await setUp({}, {
+      readFile: async (path) => { reads.push(path); return new Uint8Array([1]); },
+      onPlayFailed: (item) => { told.push(item.name); },
+    });
+    // The element reports its error, then the play is refused, as the window's engine does.
+    let refusals = 1;
+    const play = decks[0].play.bind(decks[0]);
+    decks[0].play = () => {
+      if (refusals-- <= 0) return play();
+      decks[0].emit('error');
+      return Promise.reject(Object.assign(new Error('The operation is not supported.'), { name: 'NotSupportedError' }));
+    };
+    // Refused once: read again and played, nobody told.
+    reads.length = 0;
+    transport.load(B);
+    await flush();
+    expect(reads).toEqual([B.path, B.path]);
+    expect(decks[0].paused).toBe(false);
+    expect(transport.get().isPlaying).toBe(true);
+    expect([events.failed, told]).toEqual([[], []]);
+    // Refused twice: the user is told once, and play reads the song anew instead of repeating the failure.
+    refusals = 2;
+    transport.load(A);
+    await flush();
+    expect(told).toEqual(['A']);
+    expect(events.failed).toEqual(['A']);
+    expect(log).toHaveBeenCalledWith('Audio playback failed:', expect.objectContaining({ name: 'NotSupportedError' }));
+    reads.length = 0;
+    transport.play();
+    await flush();
+    expect(reads).toEqual([A.path]);
+    expect(decks[0].paused).toBe(false);
+  });
+});

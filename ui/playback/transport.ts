@@ -68,6 +68,8 @@ export interface TransportDeps {
   onSongEnded?(item: LibraryNode): void;
   // A song could not be read or decoded (a load, or a crossfade's incoming song).
   onSongFailed?(item: LibraryNode): void;
+  // The loaded song's element refused to play it twice, the second time read anew: the user is told.
+  onPlayFailed?(item: LibraryNode): void;
   // A crossfade placed its song ('placed'), started it (t = 2 s) or finished ('done').
   onCrossfade?(event: 'placed' | 'incomingStarted' | 'done', item: LibraryNode, kind: CrossfadeKind): void;
   setInterval?(fn: () => void, ms: number): unknown;
@@ -181,6 +183,10 @@ export function createTransport(deps: TransportDeps): Transport {
   let fade: Fade | null = null;
   // Set from the hand-over's start until the transposed player sounds: the deck still plays.
   let leadTimer: unknown = null;
+  // A load's play is pending: its refusal, not the element's error event, decides (and may try again).
+  let starting = false;
+  // The loaded song that could not be played: play reads it anew instead of repeating the failure.
+  let failedPath: string | null = null;
 
   const set = (patch: Partial<TransportState>) => {
     state = { ...state, ...patch };
@@ -390,8 +396,8 @@ export function createTransport(deps: TransportDeps): Transport {
           }
           return failFade(new Error('the song could not be decoded'));
         }
-        // The refused play has logged it already.
-        if (d === deck() && !fade && state.nowPlayingItem && path !== 'on') {
+        // The refused play has logged it already; a second try may still play it.
+        if (d === deck() && !fade && !starting && state.nowPlayingItem && path !== 'on') {
           set({ isPlaying: false });
           deps.onSongFailed?.(state.nowPlayingItem);
         }
@@ -436,11 +442,21 @@ export function createTransport(deps: TransportDeps): Transport {
   function swapDecks(f: Fade) {
     const old = deck();
     const oldUrl = url;
+    // The outgoing song's transposed player (kept after it was set back to 0) goes with it:
+    // a later transposition must load the new song.
+    if (f.kind !== 'transpose' && player) {
+      player.instance.dispose();
+      player = null;
+      path = 'deck';
+    }
     active = active === 0 ? 1 : 0;
     url = f.incomingUrl;
     framesLength = f.incomingFrames;
     empty(old);
-    if (oldUrl && oldUrl !== url) deps.objectUrl.revoke(oldUrl);
+    if (oldUrl && oldUrl !== url) {
+      audio.releaseSong(oldUrl);
+      deps.objectUrl.revoke(oldUrl);
+    }
     const d = f.incoming;
     const duration = framesLength ?? (hasUsableDuration(d.duration) ? d.duration : 0);
     loadedPath = f.item.path;
@@ -489,9 +505,10 @@ export function createTransport(deps: TransportDeps): Transport {
       const type = deps.mimeTypeFor(f.item.path);
       f.incomingFrames = type === 'audio/mpeg' ? mp3Length(bytes) : null;
       f.incomingUrl = deps.objectUrl.create(bytes, type);
+      // Silent before its source is set: a loading element may sound a moment before it plays.
+      f.incoming.volume = 0;
       f.incoming.src = f.incomingUrl;
       f.incoming.playbackRate = state.playbackRate;
-      f.incoming.volume = 0;
       return true;
     } catch (e) {
       if (fade === f) failFade(e);
@@ -516,6 +533,7 @@ export function createTransport(deps: TransportDeps): Transport {
     if (fade) cutFade();
     const f = beginFade(kind, item, incoming);
     if (!(await placeIncoming(f, loadToken))) return;
+    deps.onLoaded?.(item);
     if (kind === 'manual') {
       loadedPath = item.path;
       rateAppliedPath = item.path;
@@ -544,11 +562,18 @@ export function createTransport(deps: TransportDeps): Transport {
 
   const transposeCrossfade = async (item: LibraryNode) => {
     const incoming = idle();
+    // The transposed player is still loading: the deck is what is heard, so the fade starts
+    // from it and the transposition is dropped.
+    if (path === 'waiting') {
+      transport.leaveTransposition();
+      return crossfade(item, 'manual');
+    }
     if (!player || path !== 'on' || !incoming || !item.path) return;
     if (fade) cutFade();
     const outgoingGain = state.eqSettings.transposeVolumeGain;
     const f = beginFade('transpose', item, incoming);
     if (!(await placeIncoming(f, loadToken))) return;
+    deps.onLoaded?.(item);
     loadedPath = item.path;
     f.started = true;
     playIncoming(incoming);
@@ -582,6 +607,8 @@ export function createTransport(deps: TransportDeps): Transport {
 
     load(item, options = {}) {
       const d = deck();
+      failedPath = null;
+      starting = false;
       if (!options.fromStart && item?.path && item.path === loadedPath && url && d?.src === url && !fade) return;
       const token = ++loadToken;
       framesLength = null;
@@ -602,27 +629,47 @@ export function createTransport(deps: TransportDeps): Transport {
       set({ nowPlayingItem: item, isPlaying: false, currentTime: 0, duration: 0, progress: 0, currentTranspose: 0, playbackRate: rate, activeDeck: 0 });
       applyFileInfo();
       if (!item?.path) return;
-      void (async () => {
+      // The window's engine now and then refuses a first play ("not supported") of a song it
+      // plays well: the song is read and tried once more before the user is told.
+      const start = async (attempt: number) => {
+        const bytes = await deps.readFile(item.path);
+        if (token !== loadToken) return;
+        const type = deps.mimeTypeFor(item.path);
+        framesLength = type === 'audio/mpeg' ? mp3Length(bytes) : null;
+        if (framesLength !== null) set({ duration: framesLength });
+        releaseUrl();
+        url = deps.objectUrl.create(bytes, type);
+        const target = deck();
+        if (!target) return;
+        starting = true;
+        target.src = url;
+        target.currentTime = 0;
+        target.playbackRate = state.playbackRate;
+        if (attempt === 0) deps.onLoaded?.(item);
         try {
-          const bytes = await deps.readFile(item.path);
-          if (token !== loadToken) return;
-          const type = deps.mimeTypeFor(item.path);
-          framesLength = type === 'audio/mpeg' ? mp3Length(bytes) : null;
-          if (framesLength !== null) set({ duration: framesLength });
-          url = deps.objectUrl.create(bytes, type);
-          const target = deck();
-          if (!target) return;
-          target.src = url;
-          target.currentTime = 0;
-          target.playbackRate = state.playbackRate;
-          deps.onLoaded?.(item);
-          await target.play().catch(reportPlayFailure);
+          await target.play();
+          starting = false;
         } catch (e) {
           if (token !== loadToken) return;
-          console.error(`Error loading audio file "${item.name}":`, e);
+          starting = false;
+          if ((e as { name?: string })?.name === 'AbortError') return;
+          if (attempt === 0) {
+            console.warn('Audio playback failed, reading the song again:', e);
+            return start(1);
+          }
+          console.error('Audio playback failed:', e);
+          failedPath = item.path;
+          set({ isPlaying: false });
           deps.onSongFailed?.(item);
+          deps.onPlayFailed?.(item);
         }
-      })();
+      };
+      void start(0).catch((e: unknown) => {
+        if (token !== loadToken) return;
+        starting = false;
+        console.error(`Error loading audio file "${item.name}":`, e);
+        deps.onSongFailed?.(item);
+      });
     },
 
     play() {
@@ -643,6 +690,10 @@ export function createTransport(deps: TransportDeps): Transport {
       const d = deck();
       // An outgoing song that ended during the fade stays ended.
       if (fade && d && hasEnded(d)) { set({ isPlaying: true }); return; }
+      if (!fade && failedPath && state.nowPlayingItem?.path === failedPath) {
+        transport.load(state.nowPlayingItem, { fromStart: true });
+        return;
+      }
       void d?.play().catch(reportPlayFailure);
     },
 

@@ -48,6 +48,7 @@ const base: MessageTable = {
   transpose_down: 'تحويل الطبقة للأسفل',
   transpose_up: 'تحويل الطبقة للأعلى',
   playback_speed_label: 'سرعة التشغيل',
+  song_play_failed: 'تعذّر تشغيل الأغنية.',
   // Equaliser panel
   eq_panel_title: 'معادل 3 نطاقات',
   bass: 'منخفض',

@@ -48,6 +48,7 @@ const base: MessageTable = {
   transpose_down: 'Nach unten transponieren',
   transpose_up: 'Nach oben transponieren',
   playback_speed_label: 'WIEDERGABETEMPO',
+  song_play_failed: 'Der Song konnte nicht abgespielt werden.',
   // Equaliser panel
   eq_panel_title: '3-BAND-EQ',
   bass: 'Bässe',

@@ -48,6 +48,7 @@ const base: MessageTable = {
   transpose_down: 'Transpose down',
   transpose_up: 'Transpose up',
   playback_speed_label: 'PLAYBACK SPEED',
+  song_play_failed: 'The song could not be played.',
   // Equaliser panel
   eq_panel_title: '3 BAND EQ',
   bass: 'Bass',

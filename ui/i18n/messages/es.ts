@@ -48,6 +48,7 @@ const base: MessageTable = {
   transpose_down: 'Transponer hacia abajo',
   transpose_up: 'Transponer hacia arriba',
   playback_speed_label: 'VELOCIDAD DE REPRODUCCIÓN',
+  song_play_failed: 'No se pudo reproducir la canción.',
   // Equaliser panel
   eq_panel_title: 'EQ DE 3 BANDAS',
   bass: 'Graves',

@@ -48,6 +48,7 @@ const base: MessageTable = {
   transpose_down: 'Transposer vers le bas',
   transpose_up: 'Transposer vers le haut',
   playback_speed_label: 'VITESSE DE LECTURE',
+  song_play_failed: 'Impossible de lire la chanson.',
   // Equaliser panel
   eq_panel_title: 'ÉGALISEUR 3 BANDES',
   bass: 'Graves',

@@ -48,6 +48,7 @@ const base: MessageTable = {
   transpose_down: 'ट्रांसपोज़ नीचे',
   transpose_up: 'ट्रांसपोज़ ऊपर',
   playback_speed_label: 'प्लेबैक गति',
+  song_play_failed: 'गाना चलाया नहीं जा सका।',
   // Equaliser panel
   eq_panel_title: '3 बैंड EQ',
   bass: 'बेस',

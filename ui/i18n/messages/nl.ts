@@ -48,6 +48,7 @@ const base: MessageTable = {
   transpose_down: 'Omlaag transponeren',
   transpose_up: 'Omhoog transponeren',
   playback_speed_label: 'AFSPEELSNELHEID',
+  song_play_failed: 'Het nummer kon niet worden afgespeeld.',
   // Equaliser panel
   eq_panel_title: '3-BANDS EQ',
   bass: 'Laag',

@@ -48,6 +48,7 @@ const base: MessageTable = {
   transpose_down: 'Transpor para baixo',
   transpose_up: 'Transpor para cima',
   playback_speed_label: 'VELOCIDADE DE REPRODUÇÃO',
+  song_play_failed: 'Não foi possível reproduzir a música.',
   // Equaliser panel
   eq_panel_title: 'EQ DE 3 BANDAS',
   bass: 'Graves',

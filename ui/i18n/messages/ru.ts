@@ -48,6 +48,7 @@ const base: MessageTable = {
   transpose_down: 'Транспонировать вниз',
   transpose_up: 'Транспонировать вверх',
   playback_speed_label: 'СКОРОСТЬ ВОСПРОИЗВЕДЕНИЯ',
+  song_play_failed: 'Не удалось воспроизвести песню.',
   // Equaliser panel
   eq_panel_title: '3-ПОЛОСНЫЙ ЭКВАЛАЙЗЕР',
   bass: 'Низкие',

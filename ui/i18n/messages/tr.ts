@@ -48,6 +48,7 @@ const base: MessageTable = {
   transpose_down: 'Yarım ton pesleştir',
   transpose_up: 'Yarım ton tizleştir',
   playback_speed_label: 'ÇALMA HIZI',
+  song_play_failed: 'Şarkı çalınamadı.',
   // Equaliser panel
   eq_panel_title: '3 BAND EQ',
   bass: 'Bass',

@@ -48,6 +48,7 @@ const base: MessageTable = {
   transpose_down: '向下移调',
   transpose_up: '向上移调',
   playback_speed_label: '播放速度',
+  song_play_failed: '无法播放这首歌曲。',
   // Equaliser panel
   eq_panel_title: '3 段均衡器',
   bass: '低音',
