@@ -9,7 +9,7 @@ packages=(
   libgtest-dev googletest
   libwebkit2gtk-4.1-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
-  xvfb openbox xdotool x11-utils imagemagick librsvg2-bin
+  xvfb openbox xdotool x11-utils imagemagick librsvg2-bin pulseaudio pulseaudio-utils
   chromium soundstretch lame sox rubberband-cli
   nodejs npm
 )

@@ -22,6 +22,7 @@ export default defineConfig({
         'transport-check': resolve(__dirname, 'tests/window/transportCheck.ts'),
         'transpose-check': resolve(__dirname, 'tests/window/transposeCheck.ts'),
         'extra-sound-check': resolve(__dirname, 'tests/window/extraSoundCheck.ts'),
+        'sound-check': resolve(__dirname, 'tests/window/soundCheck.ts'),
       },
       preserveEntrySignatures: 'exports-only',
       output: { entryFileNames: 'assets/[name].js' },

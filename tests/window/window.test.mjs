@@ -3,16 +3,17 @@
 // storage survives a restart, closing ends with 0 and no display ends with 101.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 
+import { rmsDb, toneDb } from '../../ui/e2e/audioAnalysis.mjs';
 import { clickWav } from '../../ui/e2e/audioFiles.mjs';
 
 const exe = resolve(process.env.LYROVA_WINDOW_CHECK || 'build/lyrova-window-check');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-let display, xvfb, wm;
+let display, xvfb, wm, sound;
 const home = mkdtempSync(join(tmpdir(), 'lyrova-window-home-'));
 
 before(async () => {
@@ -30,11 +31,20 @@ before(async () => {
   writeFileSync(join(home, 'sound.wav'), clickWav(3, 120));
   execFileSync('lame', ['--quiet', '-b', '128', wav, join(home, 'song-cbr.mp3')]);
   execFileSync('lame', ['--quiet', '-V', '4', '-t', wav, join(home, 'song-vbr.mp3')]);
+  // The sound check's songs: two tones to tell the decks apart, and four minutes as FLAC, MP3 and WAV.
+  const tone = (file, seconds, hz) => execFileSync('sox', ['-n', '-r', '44100', '-c', '2', '-b', '16', join(home, file), 'synth', String(seconds), 'sine', String(hz), 'vol', '0.25']);
+  tone('low.wav', 30, 440);
+  tone('high.wav', 30, 1000);
+  tone('long.flac', 240, 660);
+  tone('long.wav', 240, 880);
+  execFileSync('lame', ['--quiet', '-b', '192', join(home, 'long.wav'), join(home, 'long.mp3')]);
+  sound = await startSoundServer(join(home, 'pulse'));
   // The window manager is ready once it announces itself on the root window.
   for (let i = 0; i < 600 && !/window id/.test(x('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'])); i++) await sleep(100);
 });
 
 after(() => {
+  sound?.server.kill();
   wm?.kill();
   xvfb?.kill();
   rmSync(home, { recursive: true, force: true });
@@ -52,11 +62,42 @@ function run(env) {
   return { child, done };
 }
 
+// A sound server of the test's own whose only output is a null sink: the window plays into it
+// and its monitor is what a listener would hear.
+async function startSoundServer(dir) {
+  mkdirSync(dir, { recursive: true, mode: 0o700 });
+  const socket = join(dir, 'native');
+  const config = join(dir, 'server.pa');
+  writeFileSync(config, ['load-module module-null-sink sink_name=listener rate=48000 channels=2',
+    'set-default-sink listener', `load-module module-native-protocol-unix auth-anonymous=1 socket=${socket}`].join('\n'));
+  const env = { ...process.env, HOME: dir, XDG_RUNTIME_DIR: dir, XDG_CONFIG_HOME: dir };
+  const server = spawn('pulseaudio', ['-n', '--daemonize=no', '--exit-idle-time=-1', '--log-target=stderr', '-F', config], { env, stdio: 'ignore' });
+  const address = `unix:${socket}`;
+  for (let i = 0; i < 300; i++) {
+    if (spawnSync('pactl', ['list', 'short', 'sinks'], { env: { ...env, PULSE_SERVER: address }, encoding: 'utf8' }).stdout?.includes('listener')) {
+      return { server, address, env: { ...env, PULSE_SERVER: address } };
+    }
+    await sleep(100);
+  }
+  server.kill();
+  throw new Error('the test sound server did not start');
+}
+
+// Records the null sink from now on: 48 kHz, 16 bits, two channels.
+function record(file) {
+  const silence = spawn('pacat', ['--raw', '--format=s16le', '--rate=48000', '--channels=2', '/dev/zero'], { env: sound.env, stdio: 'ignore' });
+  const rec = spawn('parec', ['-d', 'listener.monitor', '--format=s16le', '--rate=48000', '--channels=2', '--latency-msec=20', file],
+    { env: sound.env, stdio: 'ignore' });
+  return { stop: () => new Promise((ok) => { silence.kill(); rec.once('exit', ok); rec.kill('SIGINT'); }) };
+}
+
 function windowEnv() {
-  return { ...process.env, DISPLAY: display, HOME: home, GST_PLUGIN_FEATURE_RANK: 'fakeaudiosink:MAX', LANG: 'tr_TR.UTF-8' };
+  return { ...process.env, DISPLAY: display, HOME: home, PULSE_SERVER: sound.address, LANG: 'tr_TR.UTF-8' };
 }
 
 async function runChecks() {
+  const recording = join(home, 'output.raw');
+  const recorder = record(recording);
   const { child, done } = run(windowEnv());
   let id = '';
   for (let i = 0; i < 600 && !id; i++) { await sleep(100); id = x('xdotool', ['search', '--name', '^lyrovane$']).split('\n')[0]; }
@@ -69,7 +110,9 @@ async function runChecks() {
   const timer = setTimeout(() => child.kill('SIGKILL'), 300000);
   const { code, stderr } = await done;
   clearTimeout(timer);
-  return { code, stderr, atStart, result: JSON.parse(readFileSync(join(home, 'window-result.json'), 'utf8')) };
+  await recorder.stop();
+  return { code, stderr, atStart, result: JSON.parse(readFileSync(join(home, 'window-result.json'), 'utf8')),
+    output: { file: recording } };
 }
 
 test('no display ends the program with exit code 101', async () => {
@@ -81,8 +124,9 @@ test('no display ends the program with exit code 101', async () => {
   assert.match(stderr, /cannot open a display/);
 });
 
+let firstRun;
 test('the window and its page, then a restart with the same home', async () => {
-  const first = await runChecks();
+  const first = firstRun = await runChecks();
   assert.equal(first.code, 0, `closing ends the process cleanly: ${first.stderr}`);
   assert.match(first.atStart.state, /_NET_WM_STATE_MAXIMIZED_VERT.*_NET_WM_STATE_MAXIMIZED_HORZ|_NET_WM_STATE_MAXIMIZED_HORZ.*_NET_WM_STATE_MAXIMIZED_VERT/);
   // Motif hints: flags, functions, decorations (0: no frame).
@@ -153,4 +197,97 @@ test('the window and its page, then a restart with the same home', async () => {
   const second = await runChecks();
   assert.equal(second.code, 0);
   assert.equal(second.result.runs, 2, 'local storage survived the restart');
+});
+
+// The output as a listener hears it, cut at the page's marks (wall-clock ms).
+function listen(output, marks) {
+  const raw = readFileSync(output.file);
+  const frames = Math.floor(raw.length / 4);
+  const samples = new Float32Array(frames);
+  for (let i = 0; i < frames; i++) samples[i] = raw.readInt16LE(i * 4) / 32768;
+  const at = new Map(marks);
+  // The two beeps' onsets in the recording map the page's clock onto its samples.
+  // A beep is a window whose sound is nearly all 3 kHz (the other checks' clicks are broadband).
+  const isBeep = (i) => {
+    const w = samples.subarray(i, i + 480);
+    const beep = toneDb(w, 48000, 3000);
+    return beep > -30 && rmsDb(w) - beep < 1;
+  };
+  const beepAt = (from) => {
+    for (let i = from; i + 960 <= frames; i += 48) if (isBeep(i) && isBeep(i + 480)) return i;
+    throw new Error('no sync beep in the recording');
+  };
+  const first = beepAt(0);
+  const second = beepAt(Math.round(first + 0.5 * 48000 + ((at.get('sync2') - at.get('sync1')) / 1000) * 48000 * 0.9));
+  const perMs = (second - first) / (at.get('sync2') - at.get('sync1'));
+  const index = (ms) => Math.max(0, Math.min(frames, Math.round(first + (ms - at.get('sync1')) * perMs)));
+  const between = (from, to, fromOffsetMs = 0) => samples.subarray(index(at.get(from) + fromOffsetMs), index(at.get(to)));
+  // Each window of `ms` from a mark, measured by `measure`.
+  const windows = (from, to, ms, measure) => {
+    const out = [];
+    for (let t = at.get(from); t + ms <= at.get(to); t += ms) out.push(measure(samples.subarray(index(t), index(t + ms))));
+    return out;
+  };
+  // The first moment after a mark at which the output rises above -40 dB (10 ms windows).
+  const onsetMs = (from) => {
+    const start = index(at.get(from));
+    for (let i = start; i + 480 <= frames; i += 480) if (rmsDb(samples.subarray(i, i + 480)) > -40) return ((i - start) / 48000) * 1000;
+    return Infinity;
+  };
+  return { between, windows, onsetMs, samplesPerMs: perMs };
+}
+
+test('what a listener hears: volume, crossfade, pitch after a fade, start times, a long FLAC', () => {
+  assert.ok(firstRun, 'the window ran');
+  const s = firstRun.result.sound;
+  assert.equal(s.failed, undefined, `the sound check ran: ${s.failed}`);
+  const ear = listen(firstRun.output, s.marks);
+  assert.ok(Math.abs(ear.samplesPerMs - 48) < 0.5, `the recording keeps time: ${ear.samplesPerMs * 1000} samples a second`);
+  const level = (from, to) => rmsDb(ear.between(from, to));
+  const at100 = level('volume100', 'volume100End');
+  const at50 = level('volume50', 'volume50End');
+  const at0 = level('volume0', 'volume0End');
+  assert.ok(Math.abs(at100 + 15.05) < 1.5, `at 100 % the tone of -15 dB is heard at ${at100.toFixed(1)} dB`);
+  assert.ok(Math.abs(at50 - at100 + 6.02) < 1, `at 50 % it is heard at ${at50.toFixed(1)} dB, ${(at50 - at100).toFixed(1)} dB below 100 %`);
+  assert.ok(at0 < -70, `at 0 % it is heard at ${at0.toFixed(1)} dB`);
+
+  // Through the fade the outgoing tone falls, the incoming one rises, and the sum never jumps.
+  const step = 250;
+  const low = ear.windows('fade', 'fadeEnd', step, (w) => toneDb(w, 48000, 440));
+  const high = ear.windows('fade', 'fadeEnd', step, (w) => toneDb(w, 48000, 1000));
+  const total = ear.windows('fade', 'fadeEnd', step, rmsDb);
+  const text = () => low.map((l, i) => `${(i * step / 1000).toFixed(2)}s ${l.toFixed(1)}/${high[i].toFixed(1)}`).join(' ');
+  assert.ok(low.length >= 44, `the fade lasted ${low.length * step} ms`);
+  assert.ok(Math.abs(low[0] + 15.05) < 2, `the outgoing tone starts at full level: ${text()}`);
+  for (let i = 1; i < low.length; i++) assert.ok(low[i] <= low[i - 1] + 0.5, `the outgoing tone never grows: ${text()}`);
+  const mid = Math.floor(low.length / 2);
+  assert.ok(low[mid] < low[0] - 4 && low[mid] > -40, `half-way the outgoing tone is lower but heard: ${text()}`);
+  assert.ok(low.at(-1) < -35, `at the end the outgoing tone is gone: ${text()}`);
+  assert.ok(high[2] < -50, `the incoming tone is silent in the first second: ${text()}`);
+  // Its element may stutter in its first moments, far below the outgoing song; once it is heard it only rises.
+  const heard = high.findIndex((db) => db > -30);
+  for (let i = heard + 1; i < high.length; i++) assert.ok(high[i] >= high[i - 1] - 0.5, `the incoming tone never falls once heard: ${text()}`);
+  assert.ok(high.at(-1) > -17, `the incoming tone ends near full level: ${text()}`);
+  for (let i = 1; i < total.length; i++) assert.ok(Math.abs(total[i] - total[i - 1]) < 2, `the sum never jumps: ${text()}`);
+  const after = rmsDb(ear.between('fadeEnd', 'afterFade', 100));
+  assert.ok(Math.abs(after + 15.05) < 1.5, `after the fade the incoming tone plays at ${after.toFixed(1)} dB`);
+
+  // After a fade from a song that was transposed and set back, the new song is what is transposed.
+  const pitch = ear.between('pitchAfterFade', 'pitchAfterFadeEnd');
+  const newShifted = toneDb(pitch, 48000, 1000 * 2 ** (1 / 12));
+  const oldShifted = toneDb(pitch, 48000, 440 * 2 ** (1 / 12));
+  assert.ok(newShifted > -25 && oldShifted < newShifted - 30,
+    `one semitone up, the new song's tone is at ${newShifted.toFixed(1)} dB and the old song's at ${oldShifted.toFixed(1)} dB`);
+
+  // A press starts a long song at once, whatever its format.
+  const starts = Object.fromEntries(['longWav', 'longMp3', 'bareMp3'].map((n) => [n, ear.onsetMs(`${n}Press`)]));
+  console.log(`press to first sound in the real window: ${JSON.stringify(starts)} ms`);
+  for (const n of ['longWav', 'longMp3']) assert.ok(starts[n] < 300, `${n} started ${starts[n].toFixed(0)} ms after the press`);
+
+  // A four-minute FLAC plays from its start and past its first minute.
+  for (const [from, to] of [['flacStart', 'flacStartEnd'], ['flacMinute', 'flacMinuteEnd']]) {
+    const heard = ear.windows(from, to, 500, (w) => toneDb(w, 48000, 660));
+    assert.ok(heard.every((db) => db > -20), `the FLAC is heard all through ${from}: ${heard.map((d) => d.toFixed(0)).join(' ')}`);
+  }
+  assert.ok(s.flacTimeAfterMinute > 62 && s.flacPlaying, `the FLAC stood at ${s.flacTimeAfterMinute} s, playing ${s.flacPlaying}`);
 });

@@ -137,3 +137,19 @@ export function soundEnd(samples, rate) {
   while (last > 0 && !(levels[last] > top - 20)) last--;
   return ((last + 1) * win) / rate;
 }
+
+// The level in dB (full scale RMS) of one frequency in a segment: a windowed single-bin DFT,
+// so two tones far enough apart are measured apart.
+export function toneDb(seg, rate, hz) {
+  const n = seg.length;
+  let re = 0, im = 0, wsum = 0;
+  for (let i = 0; i < n; i++) {
+    const w = 0.5 - 0.5 * Math.cos((2 * Math.PI * i) / (n - 1));
+    const ph = (2 * Math.PI * hz * i) / rate;
+    re += seg[i] * w * Math.cos(ph);
+    im -= seg[i] * w * Math.sin(ph);
+    wsum += w;
+  }
+  const amplitude = (2 * Math.hypot(re, im)) / wsum;
+  return 20 * Math.log10(amplitude / Math.SQRT2 + 1e-12);
+}

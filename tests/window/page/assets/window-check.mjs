@@ -71,6 +71,17 @@ async function main() {
     result.transport = { failed: String((e && e.message) || e) };
   }
 
+  step('sound');
+  // What a listener hears: the runner records the output and measures it between the marks
+  // (on the first run; the restart only checks what was kept).
+  if (runs === 1) try {
+    const { checkSound } = await import('/assets/sound-check.js');
+    result.sound = await checkSound({ low: `${home}/low.wav`, high: `${home}/high.wav`, flac: `${home}/long.flac`,
+      longMp3: `${home}/long.mp3`, longWav: `${home}/long.wav` });
+  } catch (e) {
+    result.sound = { failed: String((e && e.message) || e) };
+  }
+
   step('extra sounds');
   try {
     const { checkExtraSound } = await import('/assets/extra-sound-check.js');

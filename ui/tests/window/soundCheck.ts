@@ -1,0 +1,163 @@
+// What a listener hears in the real window (WebKitGTK): the page plays through the program's
+// own transport, page audio graph and audio adapter while the runner records the sound
+// server's output. The page only marks when each phase starts and ends (wall-clock ms); the
+// runner measures the recording between the marks.
+import { mimeTypeFor } from '../../core/helpers';
+import type { LibraryNode } from '../../core/libraryTypes';
+import * as audioLib from '../../playback/audioLib';
+import { createPageAudioGraph } from '../../playback/pageAudioGraph';
+import { createTransport } from '../../playback/transport';
+import { readFile } from '../../platform/host';
+
+export interface SoundCheckFiles {
+  // Tones of 30 s at 440 Hz and 1000 Hz, amplitude 0.25, as WAV.
+  low: string;
+  high: string;
+  // Four minutes of 660 Hz as FLAC, of 880 Hz as constant-bit-rate MP3 and the same as WAV.
+  flac: string;
+  longMp3: string;
+  longWav: string;
+}
+
+async function until(check: () => boolean, what: string | (() => string), bound = 30000): Promise<void> {
+  const end = performance.now() + bound;
+  while (!check()) {
+    if (performance.now() > end) throw new Error(`gave up waiting for ${typeof what === 'string' ? what : what()}`);
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
+
+// A short 3 kHz beep at a mark: the runner finds two of them in the recording and maps the
+// page's clock onto the recording's samples between them.
+async function syncBeep(context: AudioContext, mark: (name: string) => void, name: string) {
+  const osc = context.createOscillator();
+  const gain = context.createGain();
+  osc.frequency.value = 3000;
+  gain.gain.value = 0.25;
+  osc.connect(gain).connect(context.destination);
+  await sleep(700);
+  const at = context.currentTime + 0.05;
+  osc.start(at);
+  osc.stop(at + 0.1);
+  // The mark stands for the beep's start as the context schedules it.
+  await new Promise((r) => setTimeout(r, Math.max(0, (at - context.currentTime) * 1000)));
+  mark(name);
+  await sleep(700);
+}
+
+const song = (path: string): LibraryNode => ({ name: path.split('/').pop() ?? path, type: 'file', path });
+
+export async function checkSound(files: SoundCheckFiles): Promise<Record<string, unknown>> {
+  const marks: [string, number][] = [];
+  const mark = (name: string) => marks.push([name, Date.now()]);
+  const result: Record<string, unknown> = { marks };
+  const decks = [new Audio(), new Audio()];
+  decks.forEach((d) => { d.preload = 'auto'; document.body.append(d); });
+  const graph = createPageAudioGraph();
+  const transport = createTransport({
+    audio: audioLib, readFile,
+    objectUrl: { create: (bytes, type) => URL.createObjectURL(new Blob([bytes as BlobPart], { type })), revoke: (u) => URL.revokeObjectURL(u) },
+    mimeTypeFor, fileInfo: () => undefined, setPageFilterGains: (g) => graph.setGains(g),
+  });
+  decks.forEach((d, i) => transport.attachDeck(i as 0 | 1, graph.routeDeck(d)));
+  await audioLib.startAudioLibrary().catch((e) => { throw new Error(`the audio library: ${e}`); });
+  const beeps = new AudioContext();
+  await beeps.resume().catch((e) => { throw new Error(`the beeps' context: ${e}`); });
+  await syncBeep(beeps, mark, 'sync1');
+  const state = () => transport.get();
+  const playing = (what: string) => until(() => state().isPlaying && state().currentTime > 0.3, what);
+
+  // The volume slider at 100 %, 50 % and 0 %.
+  transport.setVolume(100);
+  transport.load(song(files.low));
+  await playing('the low tone playing');
+  for (const volume of [100, 50, 0]) {
+    transport.setVolume(volume);
+    await sleep(300);
+    mark(`volume${volume}`);
+    await sleep(1200);
+    mark(`volume${volume}End`);
+  }
+
+  // A manual crossfade from the low tone to the high one.
+  transport.setVolume(100);
+  transport.load(song(files.low));
+  await playing('the outgoing tone playing');
+  await sleep(500);
+  mark('fade');
+  await transport.crossfade(song(files.high), 'manual');
+  await until(() => !state().isCrossfading, 'the end of the fade', 40000);
+  mark('fadeEnd');
+  await sleep(1000);
+  mark('afterFade');
+
+  // Transposed and set back to 0, then a fade into another song, then that song transposed.
+  transport.load(song(files.low));
+  await playing('the low tone again');
+  transport.transpose(1);
+  await until(() => decks[0].paused, 'the hand-over to the transposed player');
+  await sleep(1000);
+  transport.transpose(-1);
+  await until(() => !decks[0].paused, 'back on the deck');
+  await transport.crossfade(song(files.high), 'manual');
+  transport.completeCrossfade();
+  await until(() => state().nowPlayingItem?.path === files.high && !state().isCrossfading, 'the high tone after the fade');
+  transport.transpose(1);
+  await until(() => decks[1].paused, 'the high tone handed to the transposed player');
+  await sleep(1500);
+  mark('pitchAfterFade');
+  await sleep(1500);
+  mark('pitchAfterFadeEnd');
+  transport.load(null);
+
+  // Start times: the press (load) to the first sound, for the long MP3, the same audio as WAV,
+  // and a bare media element on the MP3's bytes.
+  for (const [name, path] of [['longWav', files.longWav], ['longMp3', files.longMp3]] as const) {
+    await sleep(500);
+    mark(`${name}Press`);
+    const t0 = performance.now();
+    const seen: Record<string, number> = {};
+    const d = decks[0];
+    const note = (what: string) => () => { seen[what] ??= Math.round(performance.now() - t0); };
+    for (const ev of ['loadstart', 'loadedmetadata', 'canplay', 'play', 'playing', 'waiting', 'error']) d.addEventListener(ev, note(ev), { once: true });
+    transport.load(song(path));
+    await playing(`${name} playing`).catch((e) => { result[`${name}Events`] = seen; throw e; });
+    result[`${name}Events`] = seen;
+    await sleep(1000);
+    mark(`${name}End`);
+    transport.load(null);
+  }
+  {
+    const bytes = await readFile(files.longMp3);
+    const url = URL.createObjectURL(new Blob([bytes as BlobPart], { type: 'audio/mpeg' }));
+    const bare = new Audio(url);
+    await sleep(500);
+    mark('bareMp3Press');
+    await bare.play();
+    await until(() => bare.currentTime > 0.3, 'the bare element playing');
+    await sleep(1000);
+    mark('bareMp3End');
+    bare.pause();
+    URL.revokeObjectURL(url);
+  }
+
+  // A long FLAC from its start, then past its first minute.
+  transport.load(song(files.flac));
+  await playing('the FLAC playing');
+  mark('flacStart');
+  await sleep(5000);
+  mark('flacStartEnd');
+  result.flacTimeAtStart = state().currentTime;
+  transport.seek((58 / state().duration) * 100);
+  await sleep(1000);
+  mark('flacMinute');
+  await sleep(5000);
+  mark('flacMinuteEnd');
+  result.flacTimeAfterMinute = state().currentTime;
+  result.flacPlaying = state().isPlaying;
+  transport.load(null);
+  await syncBeep(beeps, mark, 'sync2');
+  await beeps.close();
+  return result;
+}
