@@ -340,15 +340,19 @@ TEST(FsHostile, SetuidAndSetgidAreClearedByARewrite) {
         return check.bits;
     }, true);
     EXPECT_EQ(result, 0) << "failed checks (bits)";
-    if (geteuid() == 0) {  // and as root, who keeps them on an ordinary write unless told
+    if (geteuid() == 0) {  // and as root, whose own writes keep them unless told
         TestHost host;
-        std::string path = host.home / "tool";
-        writeFileBytes(path, "x");
-        chmod(path.c_str(), 06755);
-        ASSERT_FALSE(isError(host.writeText(path, "y")));
-        struct stat st {};
-        stat(path.c_str(), &st);
-        EXPECT_EQ(st.st_mode & 07777, 0755u);
+        for (bool hardLinked : {false, true}) {
+            std::string path = host.home / (hardLinked ? "linked-tool" : "tool");
+            writeFileBytes(path, "x");
+            chmod(path.c_str(), 06755);
+            if (hardLinked) fs::create_hard_link(path, path + ".second");
+            ASSERT_FALSE(isError(host.writeText(path, "y")));
+            struct stat st {};
+            stat(path.c_str(), &st);
+            EXPECT_EQ(st.st_mode & 07777, 0755u) << path;
+            EXPECT_EQ(readFileBytes(path), "y");
+        }
     }
 }
 
