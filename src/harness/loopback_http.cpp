@@ -143,7 +143,7 @@ struct LoopbackServer::Connection {
     std::size_t bodyLength = 0;
     bool headBegun = false;
     Clock::time_point since = Clock::now();  // idle since, head begun at, last body byte, drain start
-    std::size_t drained = 0;
+    bool peerClosed = false;  // the client sent all it will send
 };
 
 LoopbackServer::LoopbackServer(Guard guard, Handler handler) : guard_(std::move(guard)), handler_(std::move(handler)) {
@@ -216,6 +216,7 @@ void LoopbackServer::run() {
             short events = fds[i + 2].revents;
             bool keep = true;
             if (events & (POLLIN | POLLERR | POLLHUP)) keep = readFrom(*c) && advance(c);
+            if (keep && c && c->peerClosed) keep = false;  // nothing whole was left to answer
             if (keep && c) {
                 auto waited = now - c->since;
                 if (c->phase == Connection::Phase::Head) keep = waited < (c->headBegun ? kHeadTimeout : kIdleTimeout);
@@ -269,13 +270,11 @@ bool LoopbackServer::readFrom(Connection& c) {
     char chunk[65536];
     for (int reads = 0; reads < 16; ++reads) {
         ssize_t n = ::recv(c.fd, chunk, sizeof chunk, MSG_DONTWAIT);
-        if (n == 0) return false;
+        // A request that came whole before the client closed is still answered (a page that
+        // navigates away right after a call has sent it all), as a worker per connection would.
+        if (n == 0) return c.peerClosed = true, true;
         if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-        if (c.phase == Connection::Phase::Draining) {
-            c.drained += static_cast<std::size_t>(n);
-            if (c.drained > (16u << 20)) return false;
-            continue;
-        }
+        if (c.phase == Connection::Phase::Draining) continue;  // dropped: only the time bounds it
         if (c.phase == Connection::Phase::Head && !c.headBegun) {
             c.headBegun = true;
             c.since = Clock::now();
@@ -408,7 +407,7 @@ void LoopbackServer::serve(std::unique_ptr<Connection> c) {
     }
     bool keepAlive = c->request.keepAlive;
     bool sent = sendAll(c->fd, headOf(response, keepAlive, false) + (c->request.method == "HEAD" ? "" : response.body));
-    if (!sent || !keepAlive) return closeConnection(std::move(c));
+    if (!sent || !keepAlive || c->peerClosed) return closeConnection(std::move(c));
     c->request = HttpRequest();
     c->phase = Connection::Phase::Head;
     c->headBegun = false;
