@@ -1,9 +1,5 @@
 #include "harness/harness_server.hpp"
 
-// The default queue of 5 drops connections under a burst of parallel calls.
-#define CPPHTTPLIB_LISTEN_BACKLOG 1024
-#include <httplib.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -12,8 +8,10 @@
 #include <future>
 #include <mutex>
 #include <random>
+#include <cstring>
 
 #include "core/host.hpp"
+#include "harness/loopback_http.hpp"
 
 namespace lyrova::docs {
 extern const DocumentTable kAppDocuments;
@@ -237,119 +235,104 @@ int runHarness(const HarnessOptions& options) {
         [&](ApplicationContext& context) {
             core.attach(std::move(context));
             const std::string script = core.pageScript(options.token, true);
-            httplib::Server server;
-            // A worker per open connection: enough that idle kept-alive or slow clients never
-            // hold up the others; stalled reads end after a few seconds. Idle connections stay
-            // as long as before: a browser that sends a call just as the harness closes its
-            // connection sees a failed fetch.
-            server.new_task_queue = [] { return new httplib::ThreadPool(256); };
-            server.set_tcp_nodelay(true);  // small answers must not wait for delayed acknowledgements
-            server.set_keep_alive_max_count(100000);
-            server.set_keep_alive_timeout(5);
-            server.set_read_timeout(5, 0);
-            server.set_write_timeout(5, 0);
             int port = options.port;
-            std::string ownOrigin;  // filled once the port is known
+            std::string ownOrigin, localhostOrigin;  // filled once the port is known
 
-            auto tokenOk = [&](const httplib::Request& req) {
-                return req.get_header_value(kTokenHeader) == options.token;
-            };
-            auto refuse = [](httplib::Response& res) {
-                res.status = 403;
-                res.set_content("missing or wrong harness token", "text/plain");
+            // Before any body byte is read: the Host must be the loopback address (a page of another
+            // site reaching this port through its own name gets nothing, the token least of all),
+            // the channel and the test routes need the token, and the test routes a page of this
+            // origin or no page at all.
+            LoopbackServer::Guard guard = [&](const HttpRequest& req) -> std::optional<HttpResponse> {
+                std::string host = asciiLower(req.header("host"));
+                if (host != "127.0.0.1:" + std::to_string(port) && host != "localhost:" + std::to_string(port))
+                    return HttpResponse::text(403, "the harness answers only requests for its loopback address");
+                std::string path = req.path();
+                bool channel = path.starts_with(kIpcPrefix), tests = path.starts_with("/__harness__/");
+                if ((channel || tests) && req.header(kTokenHeader) != options.token)
+                    return HttpResponse::text(403, "missing or wrong harness token");
+                std::string origin = req.header("origin");
+                if (tests && !origin.empty() && origin != ownOrigin && origin != localhostOrigin)
+                    return HttpResponse::text(403, "the harness routes answer only pages of the harness's own origin");
+                bool post = channel || path == "/__harness__/dialog-answers" || path == "/__harness__/emit";
+                if (req.method != (post ? "POST" : "GET")) return HttpResponse::text(405, "method not allowed");
+                return std::nullopt;
             };
 
-            server.Post(R"(/__ipc__/.*)", [&](const httplib::Request& req, httplib::Response& res) {
-                if (!tokenOk(req)) return refuse(res);
-                std::string target = req.target.substr(0, req.target.find('?'));
-                std::map<std::string, std::string> headers;
-                for (const auto& [name, value] : req.headers) headers[asciiLower(name)] = value;
-                auto decoded = decodeCall(std::string_view(target).substr(std::strlen(kIpcPrefix)),
-                                          req.get_header_value("Content-Type"), req.body, std::move(headers));
-                if (!decoded.call) {
-                    res.status = 400;
-                    res.set_content(decoded.error, "text/plain; charset=utf-8");
-                    return;
+            auto json = [](int status, std::string body, const char* type = "application/json") {
+                HttpResponse r = HttpResponse::text(status, std::move(body));
+                r.contentType = type;
+                return r;
+            };
+
+            LoopbackServer::Handler handler = [&](const HttpRequest& req) -> HttpResponse {
+                std::string target = req.path();
+                if (target.starts_with(kIpcPrefix)) {
+                    auto decoded = decodeCall(std::string_view(target).substr(std::strlen(kIpcPrefix)),
+                                              req.header("content-type"), req.body, req.headers);
+                    if (!decoded.call) return HttpResponse::text(400, decoded.error);
+                    Call call = std::move(*decoded.call);
+                    std::string origin = req.header("origin");
+                    if (!origin.empty() && origin != ownOrigin && origin != localhostOrigin) call.origin = {false, origin};
+                    std::promise<Answer> promise;
+                    auto future = promise.get_future();
+                    core.invoke(std::move(call), [&promise](Answer a) { promise.set_value(std::move(a)); });
+                    Answer answer = future.get();
+                    return json(answer.status, answer.wireBody(), std::string(answer.contentType()).c_str());
                 }
-                Call call = std::move(*decoded.call);
-                std::string origin = req.get_header_value("Origin");
-                if (!origin.empty() && origin != ownOrigin && origin != "http://localhost:" + std::to_string(port))
-                    call.origin = {false, origin};
-                std::promise<Answer> promise;
-                auto future = promise.get_future();
-                core.invoke(std::move(call), [&promise](Answer a) { promise.set_value(std::move(a)); });
-                Answer answer = future.get();
-                res.status = answer.status;
-                res.set_content(answer.wireBody(), std::string(answer.contentType()));
-            });
-            server.Post("/__harness__/dialog-answers", [&](const httplib::Request& req, httplib::Response& res) {
-                if (!tokenOk(req)) return refuse(res);
-                json answers = parseJsonBounded(req.body);
-                if (!answers.is_array()) {
-                    res.status = 400;
-                    res.set_content("expected a JSON array of answers, nested at most " +
-                                        std::to_string(kMaxJsonDepth) + " levels deep", "text/plain");
-                    return;
+                if (target == "/__harness__/dialog-answers") {
+                    nlohmann::json answers = parseJsonBounded(req.body);
+                    if (!answers.is_array())
+                        return HttpResponse::text(400, "expected a JSON array of answers, nested at most " +
+                                                           std::to_string(kMaxJsonDepth) + " levels deep");
+                    dialogs.push(answers);
+                    return json(200, "null");
                 }
-                dialogs.push(answers);
-                res.set_content("null", "application/json");
-            });
-            server.Get("/__harness__/log", [&](const httplib::Request& req, httplib::Response& res) {
-                if (!tokenOk(req)) return refuse(res);
-                res.set_content(log.all().dump(), "application/json");
-            });
-            server.Post("/__harness__/emit", [&](const httplib::Request& req, httplib::Response& res) {
-                if (!tokenOk(req)) return refuse(res);
-                json body = parseJsonBounded(req.body);
-                if (!body.is_object() || !body.contains("event") || !body["event"].is_string()) {
-                    res.status = 400;
-                    res.set_content("expected {\"event\": name, \"payload\": value}, nested at most " +
-                                        std::to_string(kMaxJsonDepth) + " levels deep", "text/plain");
-                    return;
+                if (target == "/__harness__/log") return json(200, log.all().dump());
+                if (target == "/__harness__/emit") {
+                    nlohmann::json body = parseJsonBounded(req.body);
+                    if (!body.is_object() || !body.contains("event") || !body["event"].is_string())
+                        return HttpResponse::text(400, "expected {\"event\": name, \"payload\": value}, nested at most " +
+                                                           std::to_string(kMaxJsonDepth) + " levels deep");
+                    core.events().emit(body["event"].get<std::string>(), body.value("payload", nlohmann::json(nullptr)),
+                                       body.value("label", std::string()));
+                    return json(200, "null");
                 }
-                core.events().emit(body["event"].get<std::string>(), body.value("payload", json(nullptr)),
-                                   body.value("label", std::string()));
-                res.set_content("null", "application/json");
-            });
-            server.Get("/__harness__/events", [&](const httplib::Request& req, httplib::Response& res) {
-                if (!tokenOk(req)) return refuse(res);
-                res.set_header("Cache-Control", "no-store");
-                res.set_chunked_content_provider("application/x-ndjson", [&](size_t, httplib::DataSink& sink) {
-                    if (auto line = events.next(std::chrono::milliseconds(250))) {
-                        if (!sink.write(line->data(), line->size())) return false;
-                    }
-                    return sink.is_writable();
-                });
-            });
-            server.Get(R"(/.*)", [&](const httplib::Request& req, httplib::Response& res) {
-                std::string target = req.target.substr(0, req.target.find('?'));
+                if (target == "/__harness__/events") {
+                    HttpResponse r;
+                    r.contentType = "application/x-ndjson";
+                    r.headers.push_back({"Cache-Control", "no-store"});
+                    r.stream = [&](const std::function<bool(std::string_view)>& write, const std::function<bool()>& gone) {
+                        while (!gone()) {
+                            if (auto line = events.next(std::chrono::milliseconds(250)))
+                                if (!write(*line)) return;
+                        }
+                    };
+                    return r;
+                }
+                if (target.starts_with("/__harness__/")) return HttpResponse::text(404, "no such harness route");
                 auto result = core.document(target);
-                if (!result.answer) {
-                    res.status = 404;
-                    res.set_content(result.error, "text/plain");
-                    return;
-                }
+                if (!result.answer) return HttpResponse::text(404, result.error);
                 auto& doc = *result.answer;
+                HttpResponse r;
+                r.contentType = doc.mediaType;
+                r.headers.push_back({"Cache-Control", "no-store"});
                 if (doc.isHtml) {
                     std::string nonce = randomNonce();
-                    res.set_header("Content-Security-Policy", withNonce(docs::documentSecurityPolicy(), nonce));
-                    res.set_content(injectScript(std::move(doc.body), script, nonce), doc.mediaType);
+                    r.headers.push_back({"Content-Security-Policy", withNonce(docs::documentSecurityPolicy(), nonce)});
+                    r.body = injectScript(std::move(doc.body), script, nonce);
                 } else {
-                    res.set_content(std::move(doc.body), doc.mediaType);
+                    r.body = std::move(doc.body);
                 }
-                res.set_header("Cache-Control", "no-store");
-            });
+                return r;
+            };
 
-            if (port == 0) {
-                port = server.bind_to_any_port("127.0.0.1");
-                if (port < 0) throw std::runtime_error("cannot bind 127.0.0.1");
-            } else if (!server.bind_to_port("127.0.0.1", port)) {
-                throw std::runtime_error("cannot bind 127.0.0.1:" + std::to_string(port));
-            }
+            LoopbackServer server(guard, handler);
+            port = server.bind(port);
             ownOrigin = "http://127.0.0.1:" + std::to_string(port);
+            localhostOrigin = "http://localhost:" + std::to_string(port);
             std::printf("listening on %s/\n", ownOrigin.c_str());
             std::fflush(stdout);
-            if (!server.listen_after_bind()) throw std::runtime_error("the server stopped");
+            server.run();
             return 0;
         });
 }

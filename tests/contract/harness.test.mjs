@@ -1,4 +1,5 @@
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import net from 'node:net';
 import { after, describe, test } from 'node:test';
 
@@ -116,8 +117,8 @@ describe('harness', () => {
     const { hostname, port } = new URL(h.base);
     const sockets = [];
     let closed = 0;
-    // More clients trickling a request, a byte at a time, than a small worker pool holds.
-    for (let i = 0; i < 48; i++) {
+    // More clients trickling a request, a byte at a time, than a worker pool of a few hundred holds.
+    for (let i = 0; i < 600; i++) {
       const socket = net.connect({ host: hostname, port: Number(port) });
       socket.on('close', () => { closed++; });
       socket.on('error', () => {});
@@ -134,4 +135,110 @@ describe('harness', () => {
       for (const s of sockets) s.destroy();
     }
   });
+
+  test('a call without the token is refused before its body is read', { timeout: 60000 }, async () => {
+    const before = residentBytes(h.child.pid);
+    // Two gigabytes announced, a few megabytes sent: the answer comes at once, and the harness
+    // holds none of it.
+    const answer = await rawExchange(`POST /__ipc__/${encodeURIComponent('plugin:event|emit')} HTTP/1.1\r\n` +
+      `Host: ${new URL(h.base).host}\r\nContent-Type: application/json\r\nContent-Length: 2000000000\r\n\r\n`,
+    (socket) => { for (let i = 0; i < 4; i++) socket.write(Buffer.alloc(1 << 20, 0x20)); });
+    assert.match(answer, /^HTTP\/1\.1 403/);
+    assert.match(answer, /missing or wrong harness token/);
+    assert.ok(residentBytes(h.child.pid) - before < 64 << 20, 'the refused body was kept in memory');
+    assert.equal(await h.invoke('check_android_manage_storage'), true);
+  });
+
+  test('request heads are bounded', { timeout: 60000 }, async () => {
+    const before = residentBytes(h.child.pid);
+    let sent = 0;
+    const line = `X-Big: ${'a'.repeat(8000)}\r\n`;
+    const answer = await rawExchange(`GET / HTTP/1.1\r\nHost: ${new URL(h.base).host}\r\n`, (socket) => {
+      // 4 MB of 8 KB headers, as the start of a flood of 20,000 (160 MB) that a worker per connection
+      // took whole: the harness answers after its 64 KiB, without waiting for the blank line.
+      const more = () => {
+        while (sent < 500 && !socket.destroyed) {
+          sent++;
+          if (!socket.write(line)) return socket.once('drain', more);
+        }
+      };
+      more();
+    });
+    assert.match(answer, /^HTTP\/1\.1 431/);
+    assert.ok(residentBytes(h.child.pid) - before < 32 << 20);
+    const many = await rawExchange(`GET / HTTP/1.1\r\nHost: ${new URL(h.base).host}\r\n` +
+      Array.from({ length: 200 }, (_, i) => `X-${i}: 1\r\n`).join('') + '\r\n');
+    assert.match(many, /^HTTP\/1\.1 431/);
+  });
+
+  test('the test routes answer only pages of the harness itself', async () => {
+    for (const origin of ['https://evil.example', `http://evil.example:${new URL(h.base).port}`, 'null']) {
+      const post = await h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify(['/evil']), headers: { Origin: origin } });
+      assert.equal(post.status, 403, origin);
+      for (const route of ['/__harness__/log', '/__harness__/events']) {
+        assert.equal((await h.harness(route, { headers: { Origin: origin } })).status, 403, `${route} ${origin}`);
+      }
+      const emit = await h.harness('/__harness__/emit', { method: 'POST', body: '{"event":"x"}', headers: { Origin: origin } });
+      assert.equal(emit.status, 403);
+    }
+    // No answer was queued: the next dialog is cancelled.
+    assert.equal(await h.invoke('plugin:dialog|open', { options: {} }), null);
+    const own = await h.harness('/__harness__/log', { headers: { Origin: h.base } });
+    assert.equal(own.status, 200);
+  });
+
+  test('a call sent whole just before its client closed is still carried out', async () => {
+    // As a page does that calls and reloads at once: the request is all there, then the connection ends.
+    const body = JSON.stringify({ message: 'sent before leaving' });
+    const answer = await rawExchange(`POST /__ipc__/${encodeURIComponent('plugin:dialog|message')} HTTP/1.1\r\n` +
+      `Host: ${new URL(h.base).host}\r\nx-lyrova-token: ${h.token}\r\nContent-Type: application/json\r\n` +
+      `Content-Length: ${Buffer.byteLength(body)}\r\n\r\n${body}`, (socket) => socket.end());
+    assert.match(answer, /^HTTP\/1\.1 200/);
+    const log = await (await h.harness('/__harness__/log')).json();
+    assert.ok(log.some((e) => e.service === 'dialog' && e.message === 'sent before leaving'));
+  });
+
+  test('the page and its token are handed out only for a loopback Host', async () => {
+    const { host, port } = new URL(h.base);
+    for (const name of [`evil.example:${port}`, 'evil.example', `127.0.0.1.evil.example:${port}`, '']) {
+      const answer = await rawExchange(`GET / HTTP/1.1\r\n${name ? `Host: ${name}\r\n` : ''}Connection: close\r\n\r\n`);
+      assert.match(answer, /^HTTP\/1\.1 403/, name);
+      assert.ok(!answer.includes(h.token), `the token went to ${name}`);
+      const call = await rawExchange(`POST /__ipc__/check_android_manage_storage HTTP/1.1\r\nHost: ${name || 'x'}\r\n` +
+        `x-lyrova-token: ${h.token}\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}`);
+      assert.match(call, /^HTTP\/1\.1 403/, name);
+    }
+    for (const name of [host, `localhost:${port}`]) {
+      const answer = await rawExchange(`GET / HTTP/1.1\r\nHost: ${name}\r\nConnection: close\r\n\r\n`);
+      assert.match(answer, /^HTTP\/1\.1 200/, name);
+      assert.ok(answer.includes(h.token));
+    }
+  });
 });
+
+// Resident memory of a process, in bytes.
+function residentBytes(pid) {
+  const m = /VmRSS:\s+(\d+) kB/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'));
+  return Number(m[1]) * 1024;
+}
+
+// Sends a raw request (and whatever `more` writes) and resolves to what came back by the time the
+// harness ended its answer or closed the connection.
+function rawExchange(head, more = () => {}) {
+  const { hostname, port } = new URL(h.base);
+  return new Promise((ok, fail) => {
+    const socket = net.connect({ host: hostname, port: Number(port) });
+    let answer = '';
+    const finish = () => { socket.destroy(); ok(answer); };
+    socket.on('data', (d) => {
+      answer += d.toString('latin1');
+      const end = answer.indexOf('\r\n\r\n');
+      if (end < 0) return;
+      const length = /content-length: (\d+)/i.exec(answer.slice(0, end));
+      if (length && answer.length >= end + 4 + Number(length[1])) finish();
+    });
+    socket.on('error', () => { if (answer) finish(); else fail(new Error('connection failed without an answer')); });
+    socket.on('close', finish);
+    socket.once('connect', () => { socket.write(head); more(socket); });
+  });
+}

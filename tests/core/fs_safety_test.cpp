@@ -244,17 +244,26 @@ TEST(FsSafety, LeftOverTemporaryFilesAreClearedByTheNextWrite) {
     TestHost host;
     std::string folder = host.home / "lyrics";
     fs::create_directories(folder);
-    writeFileBytes(folder + "/.song.txt.lyrova-Ab12Cd", std::string(4096, 'x'));   // left by a killed write
-    writeFileBytes(folder + "/.other.txt.lyrova-Zz99Yy", "x");                     // being written elsewhere
+    // Names our writes make, as a killed write leaves them.
+    auto leftOver = [] {
+        TempDir scratch;
+        TemporaryFile temp = createTemporaryBeside(scratch / "song.txt");
+        std::string name = fs::path(temp.path).filename().string();
+        releaseTemporary(temp, true);
+        return name;
+    };
+    const std::string killed = "/" + leftOver(), elsewhere = "/" + leftOver(), settings = "/" + leftOver();
+    writeFileBytes(folder + killed, std::string(4096, 'x'));   // left by a killed write
+    writeFileBytes(folder + elsewhere, "x");                     // being written elsewhere
     writeFileBytes(folder + "/.notes.txt", "hidden, the user's");
     writeFileBytes(folder + "/song.txt.lyrova-Ab12Cd", "not ours: no leading dot");
     writeFileBytes(folder + "/.x.lyrova-short", "not ours: wrong tail");
-    int held = open((folder + "/.other.txt.lyrova-Zz99Yy").c_str(), O_RDONLY);
+    int held = open((folder + elsewhere).c_str(), O_RDONLY);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
 
     ASSERT_FALSE(isError(host.writeText(folder + "/song.txt", "text")));
-    EXPECT_FALSE(fs::exists(folder + "/.song.txt.lyrova-Ab12Cd"));
-    EXPECT_TRUE(fs::exists(folder + "/.other.txt.lyrova-Zz99Yy"));
+    EXPECT_FALSE(fs::exists(folder + killed));
+    EXPECT_TRUE(fs::exists(folder + elsewhere));
     for (const char* kept : {"/.notes.txt", "/song.txt.lyrova-Ab12Cd", "/.x.lyrova-short", "/song.txt"})
         EXPECT_TRUE(fs::exists(folder + kept)) << kept;
     close(held);
@@ -262,7 +271,7 @@ TEST(FsSafety, LeftOverTemporaryFilesAreClearedByTheNextWrite) {
     // The program's own folders are cleared when the host starts.
     std::string mirror = host.home / "AppData/Roaming/lyrova";
     fs::create_directories(mirror);
-    writeFileBytes(mirror + "/.settings.json.lyrova-Qw34Er", "{");
+    writeFileBytes(mirror + settings, "{");
     {
         lyrova::testing::FakeDialogs d;
         lyrova::testing::FakeWindow w;
@@ -273,7 +282,7 @@ TEST(FsSafety, LeftOverTemporaryFilesAreClearedByTheNextWrite) {
         HostCore again({d, w, e, o}, options);
         again.registerServices();
     }
-    EXPECT_FALSE(fs::exists(mirror + "/.settings.json.lyrova-Qw34Er"));
+    EXPECT_FALSE(fs::exists(mirror + settings));
 }
 
 TEST(FsSafety, NamesOfAnyBytesAreListedUnderPathsThatOpenThemAgain) {

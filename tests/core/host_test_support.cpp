@@ -22,6 +22,7 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+    if (!owned_) return;
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }
@@ -38,6 +39,12 @@ HostOptions testOptions(const std::string& home, Executor& exec) {
 }  // namespace
 
 TestHost::TestHost() : core({dialogs, window, events, opener}, testOptions(home.path(), inlineExecutor)) {
+    core.registerServices();
+    core.attach(buildApplicationContext(docs::kFixtureDocuments));
+}
+
+TestHost::TestHost(const std::string& existingHome)
+    : home(existingHome), core({dialogs, window, events, opener}, testOptions(home.path(), inlineExecutor)) {
     core.registerServices();
     core.attach(buildApplicationContext(docs::kFixtureDocuments));
 }

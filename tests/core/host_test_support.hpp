@@ -44,12 +44,15 @@ struct FakeOpener : ExternalOpener {
 class TempDir {
 public:
     TempDir();
+    // An existing folder, left in place afterwards.
+    explicit TempDir(std::string existing) : path_(std::move(existing)), owned_(false) {}
     ~TempDir();
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
 private:
     std::string path_;
+    bool owned_ = true;
 };
 
 // One host over a temporary home folder.
@@ -63,6 +66,8 @@ struct TestHost {
     HostCore core;
 
     TestHost();
+    // Over an existing home folder, as the next start of the program there.
+    explicit TestHost(const std::string& existingHome);
     Answer call(const std::string& command, nlohmann::json args = nlohmann::json::object(),
                 std::map<std::string, std::string> headers = {}, std::optional<std::string> body = {},
                 acl::CallOrigin origin = {}, std::string window = "main");

@@ -38,7 +38,9 @@ import { createAutoPlay, createAutoPlayStore, type AutoPlayStore } from '../play
 import type { EqKey, Transport } from '../playback/transport';
 import { createAdjusterStore, createVolumeAdjuster, measureRmsDb, type AdjusterStore } from '../playback/volumeAdjuster';
 import { exists, homeDir, message, remove } from '../platform/host';
-import { applyDefaultSettings, resetAllData, saveSettingsFromWindow, type MirrorChange } from '../settings/settingsActions';
+import {
+  applyDefaultSettings, resetAllData, RESET_FAILED_TEXT, RESET_PARTLY_FAILED_TEXT, saveSettingsFromWindow, type MirrorChange,
+} from '../settings/settingsActions';
 import { DEFAULT_SETTINGS, SETTINGS_STORAGE_KEY, type Settings } from '../settings/settingsRecord';
 import type { SettingsStore } from '../settings/settingsStore';
 import type { Command, ListStepName } from './commands';
@@ -480,6 +482,10 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
           return new Promise<void>(() => {});
         },
         showFailure: (body) => message(body, { kind: 'error' }),
+        texts: {
+          failed: text(view().translations, 'reset_failed', RESET_FAILED_TEXT),
+          partlyFailed: text(view().translations, 'reset_partly_failed', RESET_PARTLY_FAILED_TEXT),
+        },
       });
     } finally {
       settings.set({ isResettingData: false });

@@ -61,6 +61,8 @@ export const OWN_KEYS = [
   'library_task_busy',
   'restore_mirror_error',
   'song_play_failed',
+  'reset_failed',
+  'reset_partly_failed',
 ] as const;
 
 // Read by call sites but held by no table: the call site's fallback (or nothing) shows.

@@ -3,7 +3,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { exists, homeDir, join, remove, setHostBridge } from '../platform/host';
 import { FakeHost } from '../tests/fakeHost';
 import {
-  applyDefaultSettings, isMirrorFolderPath, resetAllData, RESET_FAILED_TEXT, saveSettingsFromWindow, withPrompterMembers,
+  applyDefaultSettings, isMirrorFolderPath, removedBeforeFailure, resetAllData, RESET_FAILED_TEXT, RESET_PARTLY_FAILED_TEXT,
+  saveSettingsFromWindow, withPrompterMembers,
   type MirrorObject, type ResetDeps, type SaveDeps,
 } from './settingsActions';
 import { DEFAULT_SETTINGS, SETTINGS_FIELDS, SETTINGS_STORAGE_KEY, TABLET_DEFAULT_SETTINGS, type Settings } from './settingsRecord';
@@ -135,6 +136,39 @@ describe('reset of all data', () => {
     expect(seen.failures).toEqual([RESET_FAILED_TEXT]);
     expect(log).toHaveBeenCalledWith('Failed to delete settings folder:', expect.anything());
     expect(host.folders.has('/home/u')).toBe(true);
+  });
+
+  it('says what was deleted when the removal failed half-way, and keeps the stored values', async () => {
+    const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+    host.addFile(`${MIRROR}/settings.json`, '{}');
+    host.failWhen('plugin:fs|remove', () => `failed to remove ${MIRROR}: ${MIRROR}/stuck/a.txt: Input/output error (os error 5); ` +
+      '3 entries were removed before that, among them settings.json, lyrics_links.json');
+    fillStorage();
+    const { deps, seen } = resetDeps();
+    expect(await resetAllData(deps)).toBe('partly');
+    expect(seen.failures).toEqual([RESET_PARTLY_FAILED_TEXT.replace('{names}', 'settings.json, lyrics_links.json')]);
+    expect(seen.failures[0]).not.toMatch(/Nothing was deleted/);
+    expect(localStorage.getItem(SETTINGS_STORAGE_KEY)).toBe('{"prompterSpeed":3}');
+    expect(seen.reloads).toBe(0);
+    expect(log).toHaveBeenCalled();
+
+    // In the user's language, when the texts are given.
+    const texts = { failed: 'Veriler sıfırlanmadı.', partlyFailed: 'Kısmen sıfırlandı: {names}.' };
+    const turkish = resetDeps({ texts });
+    expect(await resetAllData(turkish.deps)).toBe('partly');
+    expect(turkish.seen.failures).toEqual(['Kısmen sıfırlandı: settings.json, lyrics_links.json.']);
+    host.failWhen('plugin:fs|remove', () => `failed to remove ${MIRROR}: ${MIRROR}/stuck cannot be removed: ` +
+      'Permission denied (os error 13); nothing was removed');
+    const kept = resetDeps({ texts });
+    expect(await resetAllData(kept.deps)).toBe('kept');
+    expect(kept.seen.failures).toEqual(['Veriler sıfırlanmadı.']);
+  });
+
+  it('reads what the host removed before a failure', () => {
+    expect(removedBeforeFailure('x; 1 entry was removed before that')).toBe('1 entry');
+    expect(removedBeforeFailure('x; 4 entries were removed before that, among them a.json')).toBe('a.json');
+    expect(removedBeforeFailure('x: Permission denied (os error 13); nothing was removed')).toBeNull();
+    expect(removedBeforeFailure(new Error('refused'))).toBeNull();
   });
 
   it('accepts only an absolute path ending in the folder name', () => {

@@ -67,13 +67,25 @@ export interface ResetDeps {
   storage: StorageWriter;
   // The page's own may never settle: the queue then holds every later mirror write until the page is gone.
   reload(): void | Promise<void>;
-  // Tells the user that nothing was reset.
+  // Tells the user that nothing was reset, or what was.
   showFailure(text: string): Promise<void>;
+  // The two failure texts in the user's language ("{names}": what went); English without them.
+  texts?: { failed: string; partlyFailed: string };
 }
 
-export type ResetOutcome = 'reset' | 'kept';
+export type ResetOutcome = 'reset' | 'kept' | 'partly';
 
 export const RESET_FAILED_TEXT = 'The data was not reset: the settings folder could not be removed. Nothing was deleted.';
+export const RESET_PARTLY_FAILED_TEXT =
+  'The data was reset only in part: the settings folder could not be removed whole. Deleted from it: {names}. Everything else was kept.';
+
+// The host checks that a whole folder can go before it removes anything; only a removal that failed
+// half-way says what it removed before that, and only then was anything removed.
+export function removedBeforeFailure(error: unknown): string | null {
+  const m = /(\d+) (?:entry was|entries were) removed before that(?:, among them (.+))?$/.exec(String(error));
+  if (!m) return null;
+  return m[2] ?? `${m[1]} ${m[1] === '1' ? 'entry' : 'entries'}`;
+}
 
 // Absolute (a "/" path or a drive letter), free of "." and ".." steps, and ending in the folder's own name.
 export function isMirrorFolderPath(path: string, folderName: string): boolean {
@@ -89,6 +101,7 @@ export function isMirrorFolderPath(path: string, folderName: string): boolean {
 // mirror queue, so no write queued before it can make the folder again behind it.
 export async function resetAllData(deps: ResetDeps): Promise<ResetOutcome> {
   let removed = false;
+  let partly: string | null = null;
   try {
     await deps.inMirrorQueue(async () => {
       const folder = await deps.mirrorFolderPath();
@@ -100,12 +113,16 @@ export async function resetAllData(deps: ResetDeps): Promise<ResetOutcome> {
     });
   } catch (error) {
     console.error('Failed to delete settings folder:', error);
+    partly = removedBeforeFailure(error);
   }
   if (removed) return 'reset';
+  const body = partly === null
+    ? deps.texts?.failed ?? RESET_FAILED_TEXT
+    : (deps.texts?.partlyFailed ?? RESET_PARTLY_FAILED_TEXT).replace('{names}', partly);
   try {
-    await deps.showFailure(RESET_FAILED_TEXT);
+    await deps.showFailure(body);
   } catch (error) {
     console.error('The reset failure could not be shown:', error);
   }
-  return 'kept';
+  return partly === null ? 'kept' : 'partly';
 }

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -55,16 +57,24 @@ struct FsService {
         if (isProtected) throw std::runtime_error("refusing to change " + shown);
     }
 
-    // Returns the cleaned path (as bytes on disk) or throws with the reason.
-    std::string checkPath(const std::string& raw, const Access& access, bool changesDisk) const {
-        // Before anything else: the system sees a NUL byte as the end of the path.
-        if (raw.find('\0') != std::string::npos) throw std::runtime_error("path must not contain a NUL byte");
-        if (raw.empty() || raw.front() != '/') throw std::runtime_error("path must be absolute: " + raw);
-        if (pathHasParentComponent(raw)) throw std::runtime_error("path must not contain '..': " + raw);
-        std::string path = normalizePath(decodeFileName(raw));
+    bool scopeAllows(const Access& access, const std::string& path) const {
         std::vector<const acl::Scope*> scopes = access.commandScopes;
         if (access.globalScope) scopes.push_back(access.globalScope);
-        if (!acl::scopeAllows(scopes, "path", path, resolver()))
+        return acl::scopeAllows(scopes, "path", path, resolver());
+    }
+
+    // Returns the cleaned path (as bytes on disk) or throws with the reason.
+    std::string checkPath(const std::string& raw, const Access& access, bool changesDisk) const {
+        // The escapes go first: every check below sees the bytes the system will see.
+        std::string decoded = decodeFileName(raw);
+        // Before anything else: the system sees a NUL byte as the end of the path.
+        if (decoded.find('\0') != std::string::npos) throw std::runtime_error("path must not contain a NUL byte");
+        if (decoded.empty() || decoded.front() != '/') throw std::runtime_error("path must be absolute: " + raw);
+        if (pathHasParentComponent(decoded)) throw std::runtime_error("path must not contain '..': " + raw);
+        std::string path = normalizePath(decoded);
+        if (!scopeAllows(access, path)) throw std::runtime_error("forbidden path: " + raw);
+        // The scope holds for where the path really leads, too.
+        if (auto resolved = resolvedParentPath(path); resolved && *resolved != path && !scopeAllows(access, *resolved))
             throw std::runtime_error("forbidden path: " + raw);
         if (changesDisk) refuseProtected(path, path);
         return path;
@@ -75,32 +85,6 @@ struct FsService {
         if (options == call.args.end() || !options->is_object()) return false;
         auto it = options->find(key);
         return it != options->end() && it->is_boolean() && it->get<bool>();
-    }
-
-    static std::string readWhole(const std::string& path) {
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) throw std::runtime_error("failed to open file " + path + ": " + osError(errno));
-        struct stat st {};
-        if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-            ::close(fd);
-            throw std::runtime_error("failed to read file " + path + ": " + osError(EISDIR));
-        }
-        std::string out;
-        out.reserve(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
-        char buffer[65536];
-        for (;;) {
-            ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                int err = errno;
-                ::close(fd);
-                throw std::runtime_error("failed to read file " + path + ": " + osError(err));
-            }
-            if (n == 0) break;
-            out.append(buffer, static_cast<std::size_t>(n));
-        }
-        ::close(fd);
-        return out;
     }
 
     Answer readDir(const Call& call, const Access& access) const {
@@ -124,7 +108,8 @@ struct FsService {
     }
 
     Answer readFile(const Call& call, const Access& access) const {
-        return Answer::raw(readWhole(checkPath(requireString(call, "path"), access, false)));
+        std::string path = checkPath(requireString(call, "path"), access, false);
+        return Answer::raw(readRegularFile(path, path));
     }
 
     // Where a write really lands: through every link, so the link itself stays.
@@ -145,42 +130,98 @@ struct FsService {
         throw std::runtime_error("failed to write file " + path + ": " + osError(ELOOP));
     }
 
+    std::string journalFolder() const { return folders.appLocalData + "/unfinished-rewrites"; }
+
+    // The file's bytes as the caller last read them: size and FNV-1a 64 hash.
+    struct Expected {
+        std::uint64_t size = 0;
+        std::string hash;
+        bool matches(const std::string& bytes) const { return bytes.size() == size && fnv1a64Hex(bytes) == hash; }
+    };
+
     Answer writeTextFile(const Call& call, const Access& access) const {
         auto header = call.headers.find("path");
         if (header == call.headers.end()) throw std::runtime_error("missing file path header");
         if (!call.body) throw std::runtime_error("the text must come as the raw request body");
         std::string path = checkPath(percentDecode(header->second), access, true);
+        auto refused = [&](const std::string& why) { return std::runtime_error("failed to write file " + path + ": " + why); };
         json options = json::object();
         if (auto o = call.headers.find("options"); o != call.headers.end()) {
             json parsed = parseJsonBounded(o->second);
             if (parsed.is_object()) options = std::move(parsed);  // unreadable options: the defaults
+            // ... except that a condition of the write is never dropped silently.
+            else if (o->second.find("\"within\"") != std::string::npos || o->second.find("\"expect\"") != std::string::npos)
+                throw refused("unreadable options");
         }
         auto option = [&](const char* key, bool fallback) {
             auto it = options.find(key);
             return it != options.end() && it->is_boolean() ? it->get<bool>() : fallback;
         };
         bool append = option("append", false), create = option("create", true), createNew = option("createNew", false);
+        std::optional<std::string> within;
+        if (auto w = options.find("within"); w != options.end()) {
+            std::string folder = w->is_string() ? decodeFileName(w->get<std::string>()) : std::string();
+            if (folder.empty() || folder.front() != '/' || folder.find('\0') != std::string::npos || pathHasParentComponent(folder))
+                throw refused("the option within needs an absolute folder path");
+            within = realPath(folder);
+            if (!within) throw refused(path + " lies outside the folder " + w->get<std::string>() + ", which does not exist");
+        }
+        std::optional<Expected> expected;
+        if (auto e = options.find("expect"); e != options.end()) {
+            auto size = e->is_object() ? e->find("size") : e->end();
+            auto hash = e->is_object() ? e->find("fnv1a64") : e->end();
+            bool good = e->is_object() && size != e->end() && size->is_number_unsigned() && hash != e->end() &&
+                        hash->is_string() && hash->get_ref<const std::string&>().size() == 16 &&
+                        std::all_of(hash->get_ref<const std::string&>().begin(), hash->get_ref<const std::string&>().end(),
+                                    [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+            if (!good) throw refused("the option expect needs a byte count \"size\" and 16 lowercase hex digits \"fnv1a64\"");
+            expected = Expected{size->get<std::uint64_t>(), hash->get<std::string>()};
+        }
+
         struct stat linkStat {};
         bool named = ::lstat(path.c_str(), &linkStat) == 0;
         std::string target = writeTarget(path);
         refuseProtected(target, path);
         struct stat st {};
         bool exists = ::stat(target.c_str(), &st) == 0;
-        auto fail = [&](int err) { return std::runtime_error("failed to write file " + path + ": " + osError(err)); };
+        auto fail = [&](int err) { return refused(osError(err)); };
         if (exists && S_ISDIR(st.st_mode)) throw fail(EISDIR);
+        // A FIFO, a socket or a device is never replaced by a file.
+        if (exists && !S_ISREG(st.st_mode)) throw refused("not a regular file");
         if (createNew && (exists || named)) throw fail(EEXIST);
         if (!create && !createNew && !exists) throw fail(ENOENT);
+        if (within) {
+            auto resolved = exists ? realPath(target) : resolvedParentPath(target);
+            if (!resolved || !pathIsWithin(*resolved, *within)) throw refused(path + " lies outside the folder " + *within);
+        }
         // Renaming over a file needs only the folder's permission: ask the file itself.
         if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) throw fail(errno);
-        std::string content = append && exists ? readWhole(target) + *call.body : *call.body;
+        auto stillAsRead = [&](const std::string& current) {
+            if (expected && !expected->matches(current)) throw refused("the file changed since it was read");
+        };
+        if (expected && !exists) throw refused("the file changed since it was read (it is gone)");
+        std::string content = append && exists ? readRegularFile(target, path) + *call.body : *call.body;
+        std::function<void()> beforeRename;
+        if (expected)
+            beforeRename = [&] {
+                std::string current;
+                try {
+                    current = readRegularFile(target, path);
+                } catch (const std::exception&) {
+                    throw refused("the file changed since it was read");
+                }
+                stillAsRead(current);
+            };
         if (!exists) {
             mode_t mode = 0666;
             if (auto m = options.find("mode"); m != options.end() && m->is_number_unsigned())
                 mode = m->get<unsigned>() & 0777;  // permission bits only: never setuid, setgid or sticky
-            writeAtomically(target, content, mode & ~processUmask(), std::nullopt, path);
-        } else if (st.st_nlink > 1 || !writeAtomically(target, content, st.st_mode & 07777, st, path)) {
-            // A hard link, or an owner this process cannot give a new file: rewrite the file itself.
-            writeInPlace(target, content, path);
+            writeAtomically(target, content, mode & ~processUmask(), std::nullopt, path, beforeRename);
+        } else if (st.st_nlink > 1 ||
+                   !writeAtomically(target, content, st.st_mode & 07777 & ~mode_t(S_ISUID | S_ISGID), st, path, beforeRename)) {
+            // A hard link, or an owner this process cannot give a new file: rewrite the file itself,
+            // with a copy of the old content that the next start puts back if this does not finish.
+            rewriteInPlace(target, content, journalFolder(), path, expected ? std::function<void(const std::string&)>(stillAsRead) : nullptr);
         }
         return Answer::ok(nullptr);
     }
@@ -188,7 +229,8 @@ struct FsService {
     // Temporary file in the same folder, flushed, then renamed over the target. False (and
     // nothing changed) when the old file's owner cannot be kept.
     static bool writeAtomically(const std::string& target, const std::string& content, mode_t mode,
-                                const std::optional<struct stat>& old, const std::string& shown) {
+                                const std::optional<struct stat>& old, const std::string& shown,
+                                const std::function<void()>& beforeRename) {
         TemporaryFile temp;
         try {
             temp = createTemporaryBeside(target);
@@ -212,31 +254,18 @@ struct FsService {
             done += static_cast<std::size_t>(n);
         }
         if (fchmod(temp.fd, mode) != 0 || fsync(temp.fd) != 0) fail(errno);
+        if (beforeRename) {
+            try {
+                beforeRename();
+            } catch (...) {
+                releaseTemporary(temp, true);
+                throw;
+            }
+        }
         // Renamed while still open and locked, so no clean-up can take it first.
         if (::rename(temp.path.c_str(), target.c_str()) != 0) fail(errno);
         releaseTemporary(temp, false);
         return true;
-    }
-
-    static void writeInPlace(const std::string& target, const std::string& content, const std::string& shown) {
-        int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-        auto fail = [&](int err) {
-            if (fd >= 0) ::close(fd);
-            throw std::runtime_error("failed to write file " + shown + ": " + osError(err));
-        };
-        if (fd < 0) fail(errno);
-        std::size_t done = 0;
-        while (done < content.size()) {
-            ssize_t n = ::pwrite(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) fail(errno);
-            done += static_cast<std::size_t>(n);
-        }
-        if (ftruncate(fd, static_cast<off_t>(content.size())) != 0 || fsync(fd) != 0) fail(errno);
-        if (::close(fd) != 0) {
-            fd = -1;
-            fail(errno);
-        }
     }
 
     Answer exists(const Call& call, const Access& access) const {
@@ -265,14 +294,22 @@ struct FsService {
         struct stat st {};
         if (!resolved || ::lstat(resolved->c_str(), &st) != 0)
             throw std::runtime_error("failed to remove " + path + ": " + osError(ENOENT));
-        std::string parent = parentOf(*resolved), name = resolved->substr(resolved->rfind('/') + 1);
         if (flag(call, "recursive")) {
-            bool own = false;
-            for (const auto& folder : folders.ownDataFolders())
-                if (auto real = realPath(folder)) own = own || pathIsWithin(*resolved, *real);
+            std::optional<std::string> own;
+            for (const auto& folder : folders.ownDataFolders()) {
+                struct stat ls {};
+                if (::lstat(folder.c_str(), &ls) != 0) continue;
+                auto real = realPath(folder);
+                if (!real) continue;
+                bool inside = pathIsWithin(path, folder) || pathIsWithin(*resolved, *real);
+                // A data folder that is a link could lead anywhere.
+                if (S_ISLNK(ls.st_mode) && inside && *resolved != folder)
+                    throw std::runtime_error("recursive removal refused: the program's data folder " + folder + " is a link");
+                if (!S_ISLNK(ls.st_mode) && pathIsWithin(*resolved, *real) && (!own || real->size() < own->size())) own = *real;
+            }
             if (!own)
                 throw std::runtime_error("recursive removal is only allowed inside the program's own data folders: " + path);
-            removeTreeNoFollow(parent, name);
+            removeTreeInside(*own, *resolved, path);
         } else if (::unlinkat(AT_FDCWD, resolved->c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0) {
             throw std::runtime_error("failed to remove " + path + ": " + osError(errno));
         }
@@ -288,6 +325,9 @@ std::shared_ptr<Service> makeFsService(const UserFolders& folders) {
     auto state = std::make_shared<FsService>(FsService{folders, real ? *real : std::string()});
     // What a killed run left in the program's own folders goes at start.
     for (const auto& folder : folders.ownDataFolders()) removeStaleTemporaries(folder);
+    // A rewrite in place that a kill interrupted gets its old content back.
+    restoreUnfinishedRewrites(state->journalFolder());
+    removeStaleTemporaries(state->journalFolder());
     auto service = std::make_shared<TableService>();
     auto add = [&](const char* name, Answer (FsService::*method)(const Call&, const Access&) const) {
         service->add(name, syncHandler(Runs::Worker, [state, method](const Call& c, const Access& a) {

@@ -128,6 +128,8 @@ const base: MessageTable = {
   restore_success: 'Sicherung erfolgreich wiederhergestellt. Die Anwendung wird neu gestartet...',
   restore_error: 'Beim Wiederherstellen der Sicherung ist ein Fehler aufgetreten. Die Datei ist möglicherweise beschädigt.',
   restore_mirror_error: 'Die Sicherung konnte nicht in den Datenordner des Programms geschrieben werden, daher wurde nichts wiederhergestellt.',
+  reset_failed: 'Die Daten wurden nicht zurückgesetzt: Der Einstellungsordner konnte nicht entfernt werden. Es wurde nichts gelöscht.',
+  reset_partly_failed: 'Die Daten wurden nur teilweise zurückgesetzt: Der Einstellungsordner konnte nicht vollständig entfernt werden. Daraus gelöscht: {names}. Alles andere wurde beibehalten.',
   // Footer and reset confirmation
   apply_defaults: 'STANDARD',
   reset_backup_warn: 'Bitte sichern Sie zuerst Ihre Daten.',

@@ -129,6 +129,8 @@ const base: MessageTable = {
   restore_success: 'Backup restored successfully. The application is restarting...',
   restore_error: 'An error occurred while restoring the backup. The file may be corrupt.',
   restore_mirror_error: "The backup could not be written to the program's data folder, so nothing was restored.",
+  reset_failed: 'The data was not reset: the settings folder could not be removed. Nothing was deleted.',
+  reset_partly_failed: 'The data was reset only in part: the settings folder could not be removed whole. Deleted from it: {names}. Everything else was kept.',
   // Footer and reset confirmation
   apply_defaults: 'DEFAULT',
   reset_backup_warn: 'Please backup your data first.',

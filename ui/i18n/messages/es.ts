@@ -128,6 +128,8 @@ const base: MessageTable = {
   restore_success: 'Copia de seguridad restaurada con éxito. La aplicación se está reiniciando...',
   restore_error: 'Se produjo un error al restaurar la copia de seguridad. Puede que el archivo esté dañado.',
   restore_mirror_error: 'No se pudo escribir la copia de seguridad en la carpeta de datos del programa, por lo que no se restauró nada.',
+  reset_failed: 'Los datos no se restablecieron: no se pudo eliminar la carpeta de configuración. No se borró nada.',
+  reset_partly_failed: 'Los datos solo se restablecieron en parte: no se pudo eliminar por completo la carpeta de configuración. Se borró de ella: {names}. Todo lo demás se conservó.',
   // Footer and reset confirmation
   apply_defaults: 'PREDETERMINADO',
   reset_backup_warn: 'Primero haga una copia de seguridad de sus datos.',

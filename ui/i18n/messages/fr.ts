@@ -128,6 +128,8 @@ const base: MessageTable = {
   restore_success: "Sauvegarde restaurée avec succès. L'application redémarre...",
   restore_error: 'Une erreur est survenue lors de la restauration. Le fichier est peut-être endommagé.',
   restore_mirror_error: "La sauvegarde n'a pas pu être écrite dans le dossier de données du programme, rien n'a donc été restauré.",
+  reset_failed: "Les données n'ont pas été réinitialisées : le dossier des paramètres n'a pas pu être supprimé. Rien n'a été effacé.",
+  reset_partly_failed: "Les données n'ont été réinitialisées qu'en partie : le dossier des paramètres n'a pas pu être supprimé entièrement. Effacé de ce dossier : {names}. Tout le reste a été conservé.",
   // Footer and reset confirmation
   apply_defaults: 'PAR DÉFAUT',
   reset_backup_warn: "Veuillez d'abord sauvegarder vos données.",

@@ -128,6 +128,8 @@ const base: MessageTable = {
   restore_success: 'Back-up hersteld. De toepassing wordt opnieuw gestart...',
   restore_error: 'Er is een fout opgetreden bij het herstellen van de back-up. Het bestand is mogelijk beschadigd.',
   restore_mirror_error: 'De back-up kon niet naar de gegevensmap van het programma worden geschreven, dus er is niets hersteld.',
+  reset_failed: 'De gegevens zijn niet gewist: de instellingenmap kon niet worden verwijderd. Er is niets verwijderd.',
+  reset_partly_failed: 'De gegevens zijn maar voor een deel gewist: de instellingenmap kon niet helemaal worden verwijderd. Eruit verwijderd: {names}. Al het andere is bewaard.',
   // Footer and reset confirmation
   apply_defaults: 'STANDAARD',
   reset_backup_warn: 'Maak eerst een back-up van uw gegevens.',

@@ -128,6 +128,8 @@ const base: MessageTable = {
   restore_success: 'Backup restaurado com sucesso. O aplicativo está reiniciando...',
   restore_error: 'Ocorreu um erro ao restaurar o backup. O arquivo pode estar corrompido.',
   restore_mirror_error: 'Não foi possível gravar o backup na pasta de dados do programa, por isso nada foi restaurado.',
+  reset_failed: 'Os dados não foram redefinidos: não foi possível remover a pasta de configurações. Nada foi excluído.',
+  reset_partly_failed: 'Os dados foram redefinidos apenas em parte: não foi possível remover a pasta de configurações por completo. Excluído dela: {names}. Todo o resto foi mantido.',
   // Footer and reset confirmation
   apply_defaults: 'PADRÃO',
   reset_backup_warn: 'Faça primeiro um backup dos seus dados.',

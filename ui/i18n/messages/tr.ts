@@ -129,6 +129,8 @@ const base: MessageTable = {
   restore_success: 'Yedek başarıyla geri yüklendi. Uygulama yeniden başlatılıyor...',
   restore_error: 'Yedek geri yüklenirken bir hata oluştu. Dosya bozuk olabilir.',
   restore_mirror_error: 'Yedek, programın veri klasörüne yazılamadığı için hiçbir şey geri yüklenmedi.',
+  reset_failed: 'Veriler sıfırlanmadı: ayarlar klasörü kaldırılamadı. Hiçbir şey silinmedi.',
+  reset_partly_failed: 'Veriler yalnızca kısmen sıfırlandı: ayarlar klasörü tamamen kaldırılamadı. Ondan silinenler: {names}. Geri kalan her şey korundu.',
   // Footer and reset confirmation
   apply_defaults: 'VARSAYILAN',
   reset_backup_warn: 'Lütfen önce verilerinizi yedekleyin.',

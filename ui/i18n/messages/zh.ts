@@ -128,6 +128,8 @@ const base: MessageTable = {
   restore_success: '备份已成功恢复。程序正在重新启动...',
   restore_error: '恢复备份时出错。文件可能已损坏。',
   restore_mirror_error: '无法将备份写入程序的数据文件夹，因此未恢复任何内容。',
+  reset_failed: '数据未重置：无法删除设置文件夹。没有删除任何内容。',
+  reset_partly_failed: '数据仅部分重置：无法完整删除设置文件夹。已从中删除：{names}。其余内容均已保留。',
   // Footer and reset confirmation
   apply_defaults: '默认',
   reset_backup_warn: '请先备份您的数据。',
