@@ -1,0 +1,136 @@
+// The library-wide tools and the library reader against files a real disk can hold: a lyrics
+// file far past any song, links leading out of the lyrics root, a file another program saves
+// while UPPER runs, and encodings that cannot be told for sure. Every check is on the bytes on disk.
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync, symlinkSync, truncateSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, test } from 'node:test';
+
+import { openApp } from './browser.mjs';
+
+const cleanups = [];
+after(async () => { for (const c of cleanups.reverse()) await c(); });
+
+const utf8 = (s) => Buffer.from(s, 'utf8');
+const put = (home, path, bytes) => { mkdirSync(join(home, path, '..'), { recursive: true }); writeFileSync(join(home, path), bytes); };
+const SETTINGS_SECTIONS = ['general', 'list', 'lyrics', 'prompter', 'autolink', 'backup'];
+
+async function start(setupHome) {
+  const app = await openApp(['--os-type', 'linux'], cleanups, { setupHome });
+  const { page, h } = app;
+  await page.waitForSelector('[data-layout="desktop"]');
+  const answer = (a) => h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify(a) });
+  const messages = async () => (await (await h.harness('/__harness__/log')).json())
+    .filter((e) => e.service === 'dialog' && e.type === 'message').map((e) => e.message);
+  return { ...app, answer, messages };
+}
+
+async function chooseLyricsRoot({ page, answer }, root, firstChild) {
+  await answer([root]);
+  await page.click('.folder-select-btn');
+  await page.waitForSelector(`[data-path="${firstChild}"]`);
+}
+
+// UPPER from the settings window, confirmed; settles when the page has reloaded after the result.
+async function runUpper({ page, answer }) {
+  await page.click('.bi-gear');
+  await answer([true]);
+  const reloaded = page.waitForEvent('load');
+  await page.waitForSelector('.settings-window');
+  await page.click(`.settings-window .help-sidebar-item >> nth=${SETTINGS_SECTIONS.indexOf('lyrics')}`);
+  await page.click('.settings-window .casing-upper');
+  await reloaded;
+}
+
+test('a 200 MB lyrics file is listed, never read, and selecting it says so while the page goes on', async () => {
+  const app = await start((home) => {
+    put(home, 'Lyrics/Big/huge.txt', utf8('x'));
+    // Sparse: 200 MB to every reader, nothing on the disk.
+    truncateSync(join(home, 'Lyrics/Big/huge.txt'), 200 * 1024 * 1024);
+    put(home, 'Lyrics/Big/song.txt', utf8('[Am] küçük bir şarkı\n'));
+    return { lyrics: join(home, 'Lyrics') };
+  });
+  const { page, roots, problems } = app;
+  await chooseLyricsRoot(app, roots.lyrics, `${roots.lyrics}/Big`);
+  await page.click(`[data-path="${roots.lyrics}/Big"]`);
+  await page.keyboard.press('ArrowRight');
+  await page.click(`[data-path="${roots.lyrics}/Big/huge.txt"] >> nth=0`);
+  await page.waitForFunction(() => document.querySelector('.song-view')?.textContent.includes('larger than 4 MB'));
+  assert.equal((await page.$eval('.song-view', (e) => e.textContent)).trim(), '[This lyrics file is larger than 4 MB, so it is not opened.]');
+  // The page still answers: the next song shows at once.
+  await page.click(`[data-path="${roots.lyrics}/Big/song.txt"] >> nth=0`);
+  await page.waitForFunction(() => document.querySelector('.song-view')?.textContent.includes('küçük'));
+  assert.deepEqual(problems, []);
+});
+
+test('UPPER keeps chords and encodings: a file it cannot decode for sure keeps its bytes and is named', async () => {
+  // 你好世界 as UTF-16LE without a byte-order mark: no NUL byte, and valid as UTF-8.
+  const utf16 = Buffer.from([0x60, 0x4f, 0x7d, 0x59, 0x16, 0x4e, 0x4c, 0x75]);
+  const stray = Buffer.concat([utf8('şarkı '), Buffer.from([0xff]), utf8(' söz')]);
+  const app = await start((home) => {
+    put(home, 'Lyrics/a.txt', utf8('Intro: Am\nAm x2\ngel'));
+    put(home, 'Lyrics/utf16.txt', utf16);
+    put(home, 'Lyrics/stray.txt', stray);
+    return { lyrics: join(home, 'Lyrics'), home };
+  });
+  const { roots, problems } = app;
+  await chooseLyricsRoot(app, roots.lyrics, `${roots.lyrics}/a.txt`);
+  await runUpper(app);
+  const disk = (p) => readFileSync(join(roots.home, p));
+  assert.ok(disk('Lyrics/a.txt').equals(utf8('INTRO: Am\nAm X2\nGEL')), String(disk('Lyrics/a.txt')));
+  assert.ok(disk('Lyrics/utf16.txt').equals(utf16));
+  assert.ok(disk('Lyrics/stray.txt').equals(stray));
+  const [result] = await app.messages();
+  assert.match(result, /^1 lyric files have been converted to UPPERCASE\.\n\n2 files were left as they were:\nencoding not certain \(2\): /);
+  assert.deepEqual(result.split(': ').at(-1).split(', ').sort(), ['stray.txt', 'utf16.txt']);
+  assert.deepEqual(problems, []);
+});
+
+// Needs the host's `within` write option.
+test('UPPER writes only inside the lyrics root: links leading out keep their targets\' bytes and are named', async () => {
+  const app = await start((home) => {
+    put(home, 'Private/secret.txt', utf8('gizli'));
+    put(home, 'Private/other.txt', utf8('öteki'));
+    put(home, 'Lyrics/in.txt', utf8('iç'));
+    mkdirSync(join(home, 'Lyrics/Sub'), { recursive: true });
+    symlinkSync(join(home, 'Private/secret.txt'), join(home, 'Lyrics/out.txt'));
+    symlinkSync('../../Private/other.txt', join(home, 'Lyrics/Sub/rel.txt'));
+    return { lyrics: join(home, 'Lyrics'), home };
+  });
+  const { roots, problems } = app;
+  await chooseLyricsRoot(app, roots.lyrics, `${roots.lyrics}/Sub`);
+  await runUpper(app);
+  const disk = (p) => readFileSync(join(roots.home, p));
+  assert.ok(disk('Private/secret.txt').equals(utf8('gizli')));
+  assert.ok(disk('Private/other.txt').equals(utf8('öteki')));
+  assert.ok(disk('Lyrics/in.txt').equals(utf8('İÇ')));
+  const [result] = await app.messages();
+  assert.match(result, /^1 lyric files have been converted to UPPERCASE\.\n\n2 files were left as they were:\nlink leads outside the lyrics folder \(2\): /);
+  assert.deepEqual(result.split('(2): ')[1].split(', ').sort(), ['Sub/rel.txt', 'out.txt']);
+  assert.deepEqual(problems, []);
+});
+
+// Needs the host's `expect` write option.
+test('a file another program saves while UPPER runs keeps the new save and is counted as changed', async () => {
+  const app = await start((home) => {
+    put(home, 'Lyrics/a.txt', utf8('ilk kıta'));
+    put(home, 'Lyrics/b.txt', utf8('öbür'));
+    return { lyrics: join(home, 'Lyrics'), home };
+  });
+  const { page, roots, problems } = app;
+  await chooseLyricsRoot(app, roots.lyrics, `${roots.lyrics}/a.txt`);
+  const saved = utf8('ilk kıta\nyeni kıta');
+  // Between UPPER's read and its write of a.txt, the other program saves.
+  await page.route('**/__ipc__/plugin%3Afs%7Cwrite_text_file', async (route) => {
+    if (decodeURIComponent(route.request().headers().path ?? '') === join(roots.lyrics, 'a.txt')) writeFileSync(join(roots.lyrics, 'a.txt'), saved);
+    await route.continue();
+  });
+  await runUpper(app);
+  const disk = (p) => readFileSync(join(roots.home, p));
+  assert.ok(disk('Lyrics/a.txt').equals(saved));
+  assert.ok(disk('Lyrics/b.txt').equals(utf8('ÖBÜR')));
+  assert.deepEqual(await app.messages(), [
+    '1 lyric files have been converted to UPPERCASE.\n\n1 file was left as it was:\nchanged since it was read (1): a.txt',
+  ]);
+  assert.deepEqual(problems, []);
+});
