@@ -56,7 +56,7 @@ test('a 200 MB lyrics file is listed, never read, and selecting it says so while
   await page.keyboard.press('ArrowRight');
   await page.click(`[data-path="${roots.lyrics}/Big/huge.txt"] >> nth=0`);
   await page.waitForFunction(() => document.querySelector('.song-view')?.textContent.includes('larger than 4 MB'));
-  assert.equal((await page.$eval('.song-view', (e) => e.textContent)).trim(), '[This lyrics file is larger than 4 MB, so it is not opened.]');
+  assert.equal((await page.$eval('.song-view', (e) => e.textContent)).trim(), 'This lyrics file is larger than 4 MB, so it is not opened.');
   // The page still answers: the next song shows at once.
   await page.click(`[data-path="${roots.lyrics}/Big/song.txt"] >> nth=0`);
   await page.waitForFunction(() => document.querySelector('.song-view')?.textContent.includes('küçük'));
@@ -68,21 +68,21 @@ test('UPPER keeps chords and encodings: a file it cannot decode for sure keeps i
   const utf16 = Buffer.from([0x60, 0x4f, 0x7d, 0x59, 0x16, 0x4e, 0x4c, 0x75]);
   const stray = Buffer.concat([utf8('şarkı '), Buffer.from([0xff]), utf8(' söz')]);
   const app = await start((home) => {
-    put(home, 'Lyrics/a.txt', utf8('Intro: Am\nAm x2\ngel'));
-    put(home, 'Lyrics/utf16.txt', utf16);
-    put(home, 'Lyrics/stray.txt', stray);
+    put(home, 'Lyrics/Set/a.txt', utf8('Intro: Am\nAm x2\ngel'));
+    put(home, 'Lyrics/Set/utf16.txt', utf16);
+    put(home, 'Lyrics/Set/stray.txt', stray);
     return { lyrics: join(home, 'Lyrics'), home };
   });
   const { roots, problems } = app;
-  await chooseLyricsRoot(app, roots.lyrics, `${roots.lyrics}/a.txt`);
+  await chooseLyricsRoot(app, roots.lyrics, `${roots.lyrics}/Set`);
   await runUpper(app);
   const disk = (p) => readFileSync(join(roots.home, p));
-  assert.ok(disk('Lyrics/a.txt').equals(utf8('INTRO: Am\nAm X2\nGEL')), String(disk('Lyrics/a.txt')));
-  assert.ok(disk('Lyrics/utf16.txt').equals(utf16));
-  assert.ok(disk('Lyrics/stray.txt').equals(stray));
+  assert.ok(disk('Lyrics/Set/a.txt').equals(utf8('INTRO: Am\nAm X2\nGEL')), String(disk('Lyrics/Set/a.txt')));
+  assert.ok(disk('Lyrics/Set/utf16.txt').equals(utf16));
+  assert.ok(disk('Lyrics/Set/stray.txt').equals(stray));
   const [result] = await app.messages();
   assert.match(result, /^1 lyric files have been converted to UPPERCASE\.\n\n2 files were left as they were:\nencoding not certain \(2\): /);
-  assert.deepEqual(result.split(': ').at(-1).split(', ').sort(), ['stray.txt', 'utf16.txt']);
+  assert.deepEqual(result.split(': ').at(-1).split(', ').sort(), ['Set/stray.txt', 'Set/utf16.txt']);
   assert.deepEqual(problems, []);
 });
 
@@ -113,24 +113,30 @@ test('UPPER writes only inside the lyrics root: links leading out keep their tar
 // Needs the host's `expect` write option.
 test('a file another program saves while UPPER runs keeps the new save and is counted as changed', async () => {
   const app = await start((home) => {
-    put(home, 'Lyrics/a.txt', utf8('ilk kıta'));
-    put(home, 'Lyrics/b.txt', utf8('öbür'));
+    put(home, 'Lyrics/Set/a.txt', utf8('ilk kıta'));
+    put(home, 'Lyrics/Set/b.txt', utf8('öbür'));
     return { lyrics: join(home, 'Lyrics'), home };
   });
   const { page, roots, problems } = app;
-  await chooseLyricsRoot(app, roots.lyrics, `${roots.lyrics}/a.txt`);
+  await chooseLyricsRoot(app, roots.lyrics, `${roots.lyrics}/Set`);
   const saved = utf8('ilk kıta\nyeni kıta');
   // Between UPPER's read and its write of a.txt, the other program saves.
+  let intercepted = 0;
   await page.route('**/__ipc__/plugin%3Afs%7Cwrite_text_file', async (route) => {
-    if (decodeURIComponent(route.request().headers().path ?? '') === join(roots.lyrics, 'a.txt')) writeFileSync(join(roots.lyrics, 'a.txt'), saved);
+    const target = join(roots.lyrics, 'Set/a.txt');
+    if (decodeURIComponent(route.request().headers().path ?? '') === target) {
+      writeFileSync(target, saved);
+      intercepted++;
+    }
     await route.continue();
   });
   await runUpper(app);
+  assert.equal(intercepted, 1);
   const disk = (p) => readFileSync(join(roots.home, p));
-  assert.ok(disk('Lyrics/a.txt').equals(saved));
-  assert.ok(disk('Lyrics/b.txt').equals(utf8('ÖBÜR')));
+  assert.ok(disk('Lyrics/Set/a.txt').equals(saved), String(disk('Lyrics/Set/a.txt')));
+  assert.ok(disk('Lyrics/Set/b.txt').equals(utf8('ÖBÜR')));
   assert.deepEqual(await app.messages(), [
-    '1 lyric files have been converted to UPPERCASE.\n\n1 file was left as it was:\nchanged since it was read (1): a.txt',
+    '1 lyric files have been converted to UPPERCASE.\n\n1 file was left as it was:\nchanged since it was read (1): Set/a.txt',
   ]);
   assert.deepEqual(problems, []);
 });
