@@ -2,7 +2,7 @@
 // file far past any song, links leading out of the lyrics root, a file another program saves
 // while UPPER runs, and encodings that cannot be told for sure. Every check is on the bytes on disk.
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, symlinkSync, truncateSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, rmSync, symlinkSync, truncateSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 
@@ -14,6 +14,8 @@ after(async () => { for (const c of cleanups.reverse()) await c(); });
 const utf8 = (s) => Buffer.from(s, 'utf8');
 const put = (home, path, bytes) => { mkdirSync(join(home, path, '..'), { recursive: true }); writeFileSync(join(home, path), bytes); };
 const SETTINGS_SECTIONS = ['general', 'list', 'lyrics', 'prompter', 'autolink', 'backup'];
+// What chromium logs for each write the host refuses (the page counts and names the file).
+const REFUSED_CALL = 'console: Failed to load resource: the server responded with a status of 400 (Bad Request)';
 
 async function start(setupHome) {
   const app = await openApp(['--os-type', 'linux'], cleanups, { setupHome });
@@ -23,6 +25,23 @@ async function start(setupHome) {
   const messages = async () => (await (await h.harness('/__harness__/log')).json())
     .filter((e) => e.service === 'dialog' && e.type === 'message').map((e) => e.message);
   return { ...app, answer, messages };
+}
+
+// Whether the host refuses a write whose condition fails, with the text the page looks for. The
+// host takes `within` and `expect` from one change on; before it, the two tests below skip.
+async function hostRefuses(h, options, refusal) {
+  const probe = join(h.home, 'write-condition-probe.txt');
+  writeFileSync(probe, 'probe');
+  try {
+    await h.invoke('plugin:fs|write_text_file', new Uint8Array([0x78]), {
+      headers: { path: encodeURIComponent(probe), options: JSON.stringify(options) },
+    });
+    return false;
+  } catch (error) {
+    return String(error).includes(refusal);
+  } finally {
+    rmSync(probe, { force: true });
+  }
 }
 
 async function chooseLyricsRoot({ page, answer }, root, firstChild) {
@@ -86,8 +105,8 @@ test('UPPER keeps chords and encodings: a file it cannot decode for sure keeps i
   assert.deepEqual(problems, []);
 });
 
-// Needs the host's `within` write option.
-test('UPPER writes only inside the lyrics root: links leading out keep their targets\' bytes and are named', async () => {
+// Each refused write is one line in chromium's console.
+test('UPPER writes only inside the lyrics root: links leading out keep their targets\' bytes and are named', async (t) => {
   const app = await start((home) => {
     put(home, 'Private/secret.txt', utf8('gizli'));
     put(home, 'Private/other.txt', utf8('öteki'));
@@ -98,6 +117,10 @@ test('UPPER writes only inside the lyrics root: links leading out keep their tar
     return { lyrics: join(home, 'Lyrics'), home };
   });
   const { roots, problems } = app;
+  if (!(await hostRefuses(app.h, { within: roots.lyrics }, 'outside the folder'))) {
+    t.skip('the host does not take the within write condition');
+    return;
+  }
   await chooseLyricsRoot(app, roots.lyrics, `${roots.lyrics}/Sub`);
   await runUpper(app);
   const disk = (p) => readFileSync(join(roots.home, p));
@@ -107,17 +130,20 @@ test('UPPER writes only inside the lyrics root: links leading out keep their tar
   const [result] = await app.messages();
   assert.match(result, /^1 lyric files have been converted to UPPERCASE\.\n\n2 files were left as they were:\nlink leads outside the lyrics folder \(2\): /);
   assert.deepEqual(result.split('(2): ')[1].split(', ').sort(), ['Sub/rel.txt', 'out.txt']);
-  assert.deepEqual(problems, []);
+  assert.deepEqual(problems, [REFUSED_CALL, REFUSED_CALL]);
 });
 
-// Needs the host's `expect` write option.
-test('a file another program saves while UPPER runs keeps the new save and is counted as changed', async () => {
+test('a file another program saves while UPPER runs keeps the new save and is counted as changed', async (t) => {
   const app = await start((home) => {
     put(home, 'Lyrics/Set/a.txt', utf8('ilk kıta'));
     put(home, 'Lyrics/Set/b.txt', utf8('öbür'));
     return { lyrics: join(home, 'Lyrics'), home };
   });
   const { page, roots, problems } = app;
+  if (!(await hostRefuses(app.h, { expect: { size: 0, fnv1a64: 'cbf29ce484222325' } }, 'changed since it was read'))) {
+    t.skip('the host does not take the expect write condition');
+    return;
+  }
   await chooseLyricsRoot(app, roots.lyrics, `${roots.lyrics}/Set`);
   const saved = utf8('ilk kıta\nyeni kıta');
   // Between UPPER's read and its write of a.txt, the other program saves.
@@ -138,5 +164,5 @@ test('a file another program saves while UPPER runs keeps the new save and is co
   assert.deepEqual(await app.messages(), [
     '1 lyric files have been converted to UPPERCASE.\n\n1 file was left as it was:\nchanged since it was read (1): Set/a.txt',
   ]);
-  assert.deepEqual(problems, []);
+  assert.deepEqual(problems, [REFUSED_CALL]);
 });
