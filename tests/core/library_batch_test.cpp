@@ -374,3 +374,30 @@ TEST(LibraryFolder, NestedLeavesWhatPassesTheBoundsToFurtherCalls) {
     EXPECT_EQ(many["One"].text, E::Listed);
     EXPECT_EQ(listedNested(host, {{"path", lib + "/Many"}})[0].entries.size(), kLibraryFolderEntryBound + 1);
 }
+
+TEST(LibraryFolder, AFilePastTheFileBoundIsListedButNeverRead) {
+    TestHost host;
+    std::string lib = host.home / "lib";
+    std::filesystem::create_directories(lib + "/Big");
+    std::filesystem::create_directories(lib + "/Small");
+    writeFileBytes(lib + "/Small/song.txt", "[Am] la");
+    writeFileBytes(lib + "/Big/song.txt", "[C] do");
+    // Sparse: the size counts, not what is stored.
+    writeFileBytes(lib + "/Big/huge.txt", "x");
+    std::filesystem::resize_file(lib + "/Big/huge.txt", kLibraryFileBound + 1);
+    std::filesystem::create_symlink(lib + "/Big/huge.txt", lib + "/Small/linked.txt");
+
+    auto blocks = listedNested(host, {{"path", lib}, {"extensions", {".txt"}}});
+    // The huge file takes no room, so its folder is listed in the same answer, its other texts carried.
+    ASSERT_EQ(blocks.size(), 3u);
+    auto folders = foldersOf(blocks);
+    auto big = byName(*folders.at("Big"));
+    EXPECT_EQ(big["huge.txt"].text, E::TooLarge);
+    EXPECT_TRUE(big["huge.txt"].payload.empty());
+    EXPECT_EQ(big["song.txt"].text, E::Included);
+    auto small = byName(*folders.at("Small"));
+    EXPECT_EQ(small["linked.txt"].text, E::TooLarge);  // through a link as well
+    EXPECT_EQ(small["song.txt"].payload, "[Am] la");
+    // Asked for alone, as the page does for a folder left out, it is never read either.
+    EXPECT_EQ(byName(listed(host, {{"path", lib + "/Big"}, {"extensions", {".txt"}}}))["huge.txt"].text, E::TooLarge);
+}

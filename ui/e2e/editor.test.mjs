@@ -125,7 +125,7 @@ test('the lyrics editor: mark and unmark chords, add and remove lines, save the 
   assert.deepEqual(problems, []);
 });
 
-test('UPPER over the library: UTF-8, windows-1254 and CR LF files converted, a UTF-16 file untouched', async () => {
+test('UPPER over the library: UTF-8, windows-1254 (kept so) and CR LF files converted, a UTF-16 file untouched and named', async () => {
   // windows-1254: "[G] Şarkı ılık" is 5B 47 5D 20 DE 61 72 6B FD 20 FD 6C FD 6B.
   const cp1254 = Buffer.from([0x5b, 0x47, 0x5d, 0x20, 0xde, 0x61, 0x72, 0x6b, 0xfd, 0x20, 0xfd, 0x6c, 0xfd, 0x6b]);
   const utf16 = Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from('gel iki\n', 'utf16le')]);
@@ -152,7 +152,8 @@ test('UPPER over the library: UTF-8, windows-1254 and CR LF files converted, a U
   await reloaded;
   const disk = (p) => readFileSync(join(roots.home, p));
   assert.ok(disk('Lyrics/a.txt').equals(utf8('GEL İKİ\nAm C G7\n[Dm]ILIK')));
-  assert.ok(disk('Lyrics/Eski/b.txt').equals(utf8('[G] ŞARKI ILIK')));
+  // Still windows-1254: "[G] ŞARKI ILIK".
+  assert.ok(disk('Lyrics/Eski/b.txt').equals(Buffer.from([0x5b, 0x47, 0x5d, 0x20, 0xde, 0x41, 0x52, 0x4b, 0x49, 0x20, 0x49, 0x4c, 0x49, 0x4b])));
   assert.ok(disk('Lyrics/Eski/wide.txt').equals(utf16), 'the UTF-16 file keeps its bytes');
   assert.ok(disk('Lyrics/caps.txt').equals(files['Lyrics/caps.txt']));
   assert.ok(disk('Lyrics/notes.md').equals(files['Lyrics/notes.md']));
@@ -161,7 +162,7 @@ test('UPPER over the library: UTF-8, windows-1254 and CR LF files converted, a U
   const dialogs = log.filter((e) => e.service === 'dialog' && (e.type === 'confirm' || e.type === 'message'));
   assert.equal(dialogs[0].message, 'All lyric files in your library will be converted to UPPERCASE. This action is permanent and cannot be undone. Do you want to continue?');
   assert.equal(dialogs[0].title, 'lyrovane');
-  assert.equal(dialogs[1].message, '2 lyric files have been converted to UPPERCASE. 1 files skipped, 0 files failed.');
+  assert.equal(dialogs[1].message, '2 lyric files have been converted to UPPERCASE.\n\n1 file was left as it was:\nencoding not certain (1): Eski/wide.txt');
   assert.deepEqual(problems, []);
 });
 

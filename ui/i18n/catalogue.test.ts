@@ -44,10 +44,13 @@ storage_permission_hint auto_play_mode_list auto_play_mode_potbori eq_save_succe
 const words = (list: string) => list.split(/\s+/).filter(Boolean);
 
 // This program's messages beyond the catalogue: a busy notice, the rewrite problem counts, a restore failure,
-// the read-only editor's notices, the two failures of a data reset and a song that would not play.
+// the read-only editor's notices, the two failures of a data reset, a song that would not play,
+// the too-large lyrics notice and what the library-wide tools left as it was.
 const OWN = words(
-  'editor_unreadable_warning editor_not_text_warning files_skipped files_failed library_task_busy restore_mirror_error' +
-    ' reset_failed reset_partly_failed song_play_failed',
+  `editor_unreadable_warning editor_not_text_warning files_skipped files_failed library_task_busy restore_mirror_error
+  reset_failed reset_partly_failed song_play_failed
+  lyrics_file_too_large tool_files_left_one tool_files_left_other tool_folders_left_one tool_folders_left_other
+  skip_reason_changed skip_reason_outside skip_reason_encoding skip_reason_unreadable skip_reason_write_failed skip_more_names`,
 );
 
 const IN_NO_TABLE = words('app_name loop toggle_sidebar find_playing_song go_to_top go_to_song_folder_tooltip');
@@ -137,7 +140,7 @@ describe('the catalogue', () => {
     ]);
     for (const key of [...PER_LAYOUT, ...DESKTOP_ONLY, ...SUPPLEMENT, ...IN_NO_TABLE]) expect(CATALOGUE).toContain(key);
     // The program's own keys never reuse a catalogue name.
-    expect(OWN).toHaveLength(9);
+    expect(OWN).toHaveLength(20);
     for (const key of OWN) expect(CATALOGUE).not.toContain(key);
   });
 });

@@ -63,6 +63,18 @@ export const OWN_KEYS = [
   'song_play_failed',
   'reset_failed',
   'reset_partly_failed',
+  'lyrics_file_too_large',
+  // Plural forms: _one where the language's rules say one, _other for every other count.
+  'tool_files_left_one',
+  'tool_files_left_other',
+  'tool_folders_left_one',
+  'tool_folders_left_other',
+  'skip_reason_changed',
+  'skip_reason_outside',
+  'skip_reason_encoding',
+  'skip_reason_unreadable',
+  'skip_reason_write_failed',
+  'skip_more_names',
 ] as const;
 
 // Read by call sites but held by no table: the call site's fallback (or nothing) shows.

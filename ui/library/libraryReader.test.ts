@@ -7,6 +7,7 @@ import { FakeHost } from '../tests/fakeHost';
 import {
   chooseLibraryRoot,
   compareSiblings,
+  isTooLargeLyricsFile,
   createLatestReadGate,
   loadLibraryTree,
   readTreeAhead,
@@ -126,6 +127,20 @@ describe('readLibraryTree', () => {
       ['big', 'a text longer than eight bytes'], ['gone', unreadableFileNotice('gone.txt')], ['small', 'small']]);
     expect(host.calls.filter((c) => c.command === 'plugin:fs|read_file').map((c) => c.args.path).sort()).toEqual(['/l/big.txt', '/l/gone.txt']);
     expect(error).toHaveBeenCalledWith('Could not read file /l/gone.txt:', 'failed to open file /l/gone.txt: No such file or directory');
+  });
+
+  it('lists a file past the file bound without its text and never reads it', async () => {
+    host.libraryFileBound = 16;
+    host.addFile('/l/huge.txt', 'x'.repeat(17)).addFile('/l/Sub/song.txt', 'song');
+    const tree = await readLibraryTree('/l', 'lyrics');
+    expect(tree.map((n) => [n.name, n.content ?? (n.children ?? []).map((c) => c.content)])).toEqual([['Sub', ['song']], ['huge', '']]);
+    expect(isTooLargeLyricsFile('/l/huge.txt')).toBe(true);
+    expect(isTooLargeLyricsFile('/l/Sub/song.txt')).toBe(false);
+    expect(host.calls.filter((c) => c.command === 'plugin:fs|read_file')).toEqual([]);
+    // Cut down to size, it reads again.
+    host.addFile('/l/huge.txt', 'short now');
+    expect((await readLibraryTree('/l', 'lyrics'))[1].content).toBe('short now');
+    expect(isTooLargeLyricsFile('/l/huge.txt')).toBe(false);
   });
 
   // Listed inside its parent's answer, or left out of it and asked for on its own.

@@ -4,7 +4,7 @@ import { SELECT_MAIN_FOLDER_TITLE_PREFIX } from '../i18n/fixedTexts';
 import { text, type MessageTable } from '../i18n/translations';
 import { AUDIO_EXTENSIONS, LYRICS_EXTENSIONS } from '../core/constants';
 import { decodeTextWithFallback, hostIsWindows, libraryPathOf, readTextWithFallback } from '../core/helpers';
-import { openDialog, readLibraryFolder, type LibraryFolderEntry, type LibraryFolderListing } from '../platform/host';
+import { LIBRARY_FILE_BOUND, openDialog, readLibraryFolder, type LibraryFolderEntry, type LibraryFolderListing } from '../platform/host';
 import type { LibraryNode } from '../core/libraryTypes';
 import { prepareLibraryIndex } from './searchFilter';
 
@@ -111,6 +111,14 @@ function keyedSort(nodes: readonly LibraryNode[]): LibraryNode[] | null {
   return rows.map((row) => row.node);
 }
 
+// Lyrics files the last reads found past the host's file bound, by library path: listed, never
+// read whole, so selecting one must not read it either.
+const tooLargeFiles = new Set<string>();
+
+export function isTooLargeLyricsFile(path: string): boolean {
+  return tooLargeFiles.has(path);
+}
+
 // Stands as the content of a lyrics file that could not be read.
 export function unreadableFileNotice(fileName: string): string {
   return `[Dosya okunamadı: ${fileName}]`;
@@ -207,6 +215,13 @@ function readEntry(blocks: readonly LibraryFolderListing[], childPrefix: string,
   if (ext === undefined) return null;
   const node: LibraryNode = { name: name.slice(0, name.length - ext.length), type: 'file', path };
   if (!run.withContent) return node;
+  if (entry.tooLarge) {
+    tooLargeFiles.add(path);
+    console.warn(`Lyrics file ${fullPath} is larger than ${LIBRARY_FILE_BOUND} bytes: listed, not read.`);
+    node.content = '';
+    return node;
+  }
+  tooLargeFiles.delete(path);
   if (entry.error !== undefined) return unreadable(node, fullPath, name, entry.error);
   if (!entry.bytes) return readAlone(node, fullPath, name, run.limit);
   node.content = decodeTextWithFallback(entry.bytes, fullPath);

@@ -25,6 +25,15 @@ describe('convertLineCasing', () => {
     ['123 ÇOK', 'normal', '123 Çok'],
     ['[Am] 12 [C] ŞEN', 'normal', '[Am] 12 [C] Şen'],
     ['ÉTÉ', 'normal', 'éTé'],
+    // a chord token keeps its case on any line, and gives a NORMAL line its capital
+    ['Am x2', 'upper', 'Am X2'],
+    ['Intro: Am', 'upper', 'INTRO: Am'],
+    ['Intro: Am', 'normal', 'Intro: Am'],
+    ['nakarat Am F/C bitti', 'upper', 'NAKARAT Am F/C BİTTİ'],
+    ['Am x2', 'normal', 'Am x2'],
+    ['A GIRL', 'normal', 'A gırl'],
+    ['bir Em, iki', 'upper', 'BİR Em, İKİ'],
+    ['bam bam', 'upper', 'BAM BAM'],
     ['', 'upper', ''],
     ['   ', 'normal', '   '],
   ])('%s (%s) -> %s', (line, mode, expected) => {

@@ -1,39 +1,80 @@
 // The library-wide tools: CLEAN trims every lyrics file, UPPER and NORMAL re-case them. A file is
-// written only when its text changes; a file that is not one-byte-based text (UTF-16, UTF-32,
-// NUL bytes) is never rewritten. One run at a time, under the shared library lock.
-import { decodeTextWithFallback, isWideOrBinaryText } from '../core/helpers';
+// written only when its text changes, only in the encoding it has, only inside the lyrics root
+// (links are followed by the host's check) and only while it still holds what was read. Whatever
+// is left as it was is named in the result message with its reason. One run at a time, under the
+// shared library lock.
 import { PRODUCT_NAME } from '../i18n/fixedTexts';
-import { formatCount, text, type MessageTable } from '../i18n/translations';
+import { LANGUAGE_CODES } from '../i18n/languages';
+import { formatCount, text, translationsFor, type MessageTable } from '../i18n/translations';
 import { isLyricsFileName, walkLibraryFiles } from '../library/links/autoLink';
 import { LIBRARY_BUSY_FALLBACK, libraryLock, type LibraryLock, type LibraryTask } from '../library/libraryLock';
 import { LYRICS_PATH_KEY, loadStoredRoot, type StorageLike } from '../library/persistence/storageKeys';
-import { ask, confirm, message, readFile, writeTextFile } from '../platform/host';
+import {
+  ask, CHANGED_SINCE_READ_ERROR, confirm, contentStamp, message, OUTSIDE_FOLDER_ERROR, readFile, writeTextBytes,
+  type WriteTextOptions,
+} from '../platform/host';
 import { convertTextCasing, trimLyricsText, type CasingMode } from './casing';
+import { decodeForRewrite, encodeForRewrite } from './rewriteEncoding';
+
+export interface LyricsListing {
+  files: string[];
+  // Sub-folders that could not be listed, with the host's error.
+  skippedFolders: SkippedFolder[];
+}
 
 export interface LibraryFiles {
   readFile(path: string): Promise<Uint8Array>;
-  writeTextFile(path: string, text: string): Promise<void>;
-  // Every file path under the root, depth first; rejects when the root cannot be listed.
-  listFiles(root: string): Promise<string[]>;
+  writeFile(path: string, bytes: Uint8Array, options: WriteTextOptions): Promise<void>;
+  // Every lyrics file under the root, depth first; rejects when the root cannot be listed.
+  listFiles(root: string): Promise<LyricsListing>;
 }
 
-export async function listLyricsFiles(root: string): Promise<string[]> {
-  const paths: string[] = [];
-  await walkLibraryFiles(root, (name, path) => { if (isLyricsFileName(name)) paths.push(path); });
-  return paths;
+export async function listLyricsFiles(root: string): Promise<LyricsListing> {
+  const listing: LyricsListing = { files: [], skippedFolders: [] };
+  await walkLibraryFiles(
+    root,
+    (name, path) => { if (isLyricsFileName(name)) listing.files.push(path); },
+    // Named in the result message.
+    (path, error) => { listing.skippedFolders.push({ path, error: String(error) }); },
+  );
+  return listing;
 }
 
-export const hostLibraryFiles: LibraryFiles = { readFile, writeTextFile, listFiles: listLyricsFiles };
+export const hostLibraryFiles: LibraryFiles = { readFile, writeFile: writeTextBytes, listFiles: listLyricsFiles };
+
+// Why a file was left as it was.
+export type SkipReason =
+  // Another program saved it between the read and the write.
+  | 'changed'
+  // A link that leads out of the lyrics root.
+  | 'outside'
+  // Not text whose encoding is certain (UTF-16 or UTF-32, NUL bytes, mixed or stray bytes).
+  | 'encoding'
+  // Vanished or unreadable.
+  | 'unreadable'
+  // Read and changed, but the write failed: the old file stays.
+  | 'write-failed';
+
+export const SKIP_REASONS: readonly SkipReason[] = ['changed', 'outside', 'encoding', 'unreadable', 'write-failed'];
+
+export interface SkippedFile {
+  path: string;
+  reason: SkipReason;
+}
+
+export interface SkippedFolder {
+  path: string;
+  error: string;
+}
 
 export interface RewriteCounts {
   // Lyrics files met by the walk.
   processed: number;
   // Written with a new text.
   modified: number;
-  // Vanished, unreadable, or not text this program may rewrite.
-  skipped: number;
-  // Read, changed, but the write failed: the old file stays as it was.
-  failed: number;
+  // Left as they were, in walk order.
+  skippedFiles: SkippedFile[];
+  skippedFolders: SkippedFolder[];
 }
 
 export type Transform = (text: string) => string;
@@ -42,47 +83,63 @@ export type Transform = (text: string) => string;
 // call costs more in waiting than in work, so a few at a time cut a long run several-fold.
 export const FILES_IN_FLIGHT = 8;
 
-type FileResult = 'unchanged' | 'modified' | 'skipped' | 'failed';
+type FileResult = 'unchanged' | 'modified' | SkipReason;
 
-async function rewriteOne(path: string, transform: Transform, files: LibraryFiles): Promise<FileResult> {
+function writeRefusal(error: unknown): SkipReason {
+  const said = String(error);
+  if (said.includes(CHANGED_SINCE_READ_ERROR)) return 'changed';
+  if (said.includes(OUTSIDE_FOLDER_ERROR)) return 'outside';
+  return 'write-failed';
+}
+
+async function rewriteOne(root: string, path: string, transform: Transform, files: LibraryFiles): Promise<FileResult> {
   let bytes: Uint8Array;
   try {
     bytes = await files.readFile(path);
   } catch (error) {
     console.error(`Failed to process ${path}:`, error);
-    return 'skipped';
+    return 'unreadable';
   }
-  if (isWideOrBinaryText(bytes)) {
-    console.warn(`Skipping ${path}: it is not UTF-8 or windows-1254 text.`);
-    return 'skipped';
-  }
-  const before = decodeTextWithFallback(bytes, path);
-  const after = transform(before);
-  if (after === before) return 'unchanged';
+  const decoded = decodeForRewrite(bytes);
+  if (!decoded.ok) return 'encoding';
+  const after = transform(decoded.text);
+  if (after === decoded.text) return 'unchanged';
+  const out = encodeForRewrite(after, decoded.encoding);
+  if (!out) return 'encoding';
   try {
-    await files.writeTextFile(path, after);
+    // The host refuses a target outside the root and one whose bytes are no longer those read.
+    await files.writeFile(path, out, { within: root, expect: contentStamp(bytes) });
     return 'modified';
   } catch (error) {
-    console.error(`Failed to process ${path}:`, error);
-    return 'failed';
+    const reason = writeRefusal(error);
+    if (reason === 'write-failed') console.error(`Failed to process ${path}:`, error);
+    return reason;
   }
 }
 
-// Per-file problems are logged and counted; only an unlistable root rejects.
+// Per-file problems are counted and named; only an unlistable root rejects.
 export async function rewriteLibrary(root: string, transform: Transform, files: LibraryFiles = hostLibraryFiles): Promise<RewriteCounts> {
-  const counts: RewriteCounts = { processed: 0, modified: 0, skipped: 0, failed: 0 };
-  const paths = (await files.listFiles(root)).filter(isLyricsFileName);
+  const listing = await files.listFiles(root);
+  const paths = listing.files.filter(isLyricsFileName);
+  const results: FileResult[] = new Array(paths.length);
   let next = 0;
   const worker = async () => {
     while (next < paths.length) {
-      const path = paths[next++];
-      counts.processed++;
-      const result = await rewriteOne(path, transform, files);
-      if (result !== 'unchanged') counts[result]++;
+      const at = next++;
+      results[at] = await rewriteOne(root, paths[at], transform, files);
     }
   };
   await Promise.all(Array.from({ length: Math.min(FILES_IN_FLIGHT, paths.length) }, worker));
-  return counts;
+  const skippedFiles: SkippedFile[] = [];
+  results.forEach((result, i) => {
+    if (result !== 'unchanged' && result !== 'modified') skippedFiles.push({ path: paths[i], reason: result });
+  });
+  return {
+    processed: paths.length,
+    modified: results.filter((r) => r === 'modified').length,
+    skippedFiles,
+    skippedFolders: listing.skippedFolders,
+  };
 }
 
 // ---- the three buttons ------------------------------------------------------------------------
@@ -124,26 +181,86 @@ function alertBox(body: string): void {
   message(body).catch((error) => console.error('Message box failed:', error));
 }
 
-// What the result message adds when files were skipped or failed; nothing otherwise.
-export function problemSuffix(t: Readonly<MessageTable>, counts: RewriteCounts): string {
-  if (counts.skipped === 0 && counts.failed === 0) return '';
-  return `${counts.skipped} ${text(t, 'files_skipped', 'files skipped')}, ${counts.failed} ${text(t, 'files_failed', 'files failed')}`;
+// ---- the result message -------------------------------------------------------------------------
+
+// The table's language, for its plural rules; English rules for a table of no known language.
+function languageOf(t: Readonly<MessageTable>): string {
+  for (const code of LANGUAGE_CODES) {
+    if (translationsFor(code, 'desktop') === t || translationsFor(code, 'tablet') === t) return code;
+  }
+  return 'en';
+}
+
+// A count's text by the language's plural form: `<key>_one`, `_two`, `_few`, `_many` where the
+// table has that form, else `<key>_other`.
+export function pluralText(t: Readonly<MessageTable>, key: string, count: number): string {
+  const form = `${key}_${new Intl.PluralRules(languageOf(t)).select(count)}`;
+  return formatCount(text(t, Object.hasOwn(t, form) ? form : `${key}_other`), count);
+}
+
+// Names shown per reason; the rest are counted.
+export const NAMES_SHOWN = 5;
+
+const REASON_KEYS: Readonly<Record<SkipReason, string>> = {
+  changed: 'skip_reason_changed',
+  outside: 'skip_reason_outside',
+  encoding: 'skip_reason_encoding',
+  unreadable: 'skip_reason_unreadable',
+  'write-failed': 'skip_reason_write_failed',
+};
+
+function shownName(root: string, path: string): string {
+  const base = root.replace(/[\\/]+$/, '');
+  return path.startsWith(`${base}/`) ? path.slice(base.length + 1) : path;
+}
+
+function nameList(t: Readonly<MessageTable>, names: string[]): string {
+  const shown = names.slice(0, NAMES_SHOWN).join(', ');
+  const rest = names.length - NAMES_SHOWN;
+  return rest > 0 ? `${shown} ${formatCount(text(t, 'skip_more_names'), rest)}` : shown;
+}
+
+// The host's error without the path it repeats: what follows its last ": ".
+function errorCause(error: string): string {
+  const at = error.lastIndexOf(': ');
+  return at >= 0 ? error.slice(at + 2) : error;
+}
+
+// What the result message adds when something was left as it was; nothing otherwise.
+export function problemSuffix(t: Readonly<MessageTable>, root: string, counts: RewriteCounts): string {
+  const parts: string[] = [];
+  if (counts.skippedFiles.length > 0) {
+    const lines = [pluralText(t, 'tool_files_left', counts.skippedFiles.length)];
+    for (const reason of SKIP_REASONS) {
+      const names = counts.skippedFiles.filter((f) => f.reason === reason).map((f) => shownName(root, f.path));
+      if (names.length) lines.push(`${text(t, REASON_KEYS[reason])} (${names.length}): ${nameList(t, names)}`);
+    }
+    parts.push(lines.join('\n'));
+  }
+  if (counts.skippedFolders.length > 0) {
+    const lines = [pluralText(t, 'tool_folders_left', counts.skippedFolders.length)];
+    const shown = counts.skippedFolders.slice(0, NAMES_SHOWN).map((f) => `${shownName(root, f.path)} (${errorCause(f.error)})`);
+    const rest = counts.skippedFolders.length - NAMES_SHOWN;
+    lines.push(rest > 0 ? `${shown.join(', ')} ${formatCount(text(t, 'skip_more_names'), rest)}` : shown.join(', '));
+    parts.push(lines.join('\n'));
+  }
+  return parts.join('\n\n');
 }
 
 export function busyMessage(t: Readonly<MessageTable>): string {
   return text(t, 'library_task_busy', LIBRARY_BUSY_FALLBACK);
 }
 
-export function trimResultMessage(t: Readonly<MessageTable>, counts: RewriteCounts): string {
+export function trimResultMessage(t: Readonly<MessageTable>, root: string, counts: RewriteCounts): string {
   const base = `${text(t, 'bulk_trim_success')}: ${counts.processed} ${text(t, 'files_processed')}, ${counts.modified} ${text(t, 'files_modified')}`;
-  const extra = problemSuffix(t, counts);
-  return extra ? `${base}, ${extra}` : base;
+  const extra = problemSuffix(t, root, counts);
+  return extra ? `${base}\n\n${extra}` : base;
 }
 
-export function casingResultMessage(t: Readonly<MessageTable>, mode: CasingMode, counts: RewriteCounts): string {
+export function casingResultMessage(t: Readonly<MessageTable>, mode: CasingMode, root: string, counts: RewriteCounts): string {
   const base = formatCount(text(t, `lyrics_casing_success_${mode}`, SUCCESS_FALLBACK[mode]), counts.modified);
-  const extra = problemSuffix(t, counts);
-  return extra ? `${base} ${extra}.` : base;
+  const extra = problemSuffix(t, root, counts);
+  return extra ? `${base}\n\n${extra}` : base;
 }
 
 // Takes the lock first, so a second press (or an auto-link) meanwhile is refused with a message.
@@ -178,7 +295,7 @@ export function handleBulkTrim(run: RewriteRun): Promise<RewriteOutcome> {
     }
     try {
       const counts = await rewriteLibrary(root, trimLyricsText, run.files);
-      show(trimResultMessage(t, counts));
+      show(trimResultMessage(t, root, counts));
       return { kind: 'done', counts };
     } catch (error) {
       console.error('Bulk trim failed:', error);
@@ -217,7 +334,7 @@ export function handleBulkCasing(mode: CasingMode, run: RewriteRun): Promise<Rew
     release();
     const showResult = run.showResult ?? ((body: string, ok: string) =>
       message(body, { title: PRODUCT_NAME, okButtonLabel: ok }).catch((error) => console.error('Message box failed:', error)));
-    await showResult(casingResultMessage(t, mode, counts), text(t, 'dialog_ok', 'Tamam'));
+    await showResult(casingResultMessage(t, mode, root, counts), text(t, 'dialog_ok', 'Tamam'));
     (run.reload ?? (() => window.location.reload()))();
     return { kind: 'done', counts };
   });

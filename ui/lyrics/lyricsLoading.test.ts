@@ -4,6 +4,7 @@ import { translationsFor } from '../i18n/translations';
 import { setHostBridge } from '../platform/host';
 import type { LibraryNode } from '../core/libraryTypes';
 import { FakeHost } from '../tests/fakeHost';
+import { readLibraryTree } from '../library/libraryReader';
 import { lyricsSourceOf, readLyricsForItem, textToDisplay } from './lyricsLoading';
 
 const en = translationsFor('en', 'desktop');
@@ -23,6 +24,20 @@ describe('which item is shown', () => {
 });
 
 describe('reading lyrics', () => {
+  it('never reads a lyrics file the library listed as too large, itself or through a link, and says so', async () => {
+    const host = new FakeHost().addFile('/L/huge.txt', 'x'.repeat(17));
+    host.libraryFileBound = 16;
+    setHostBridge(host);
+    const [huge] = await readLibraryTree('/L', 'lyrics');
+    const read = vi.fn(async () => 'never');
+    const notice = '[This lyrics file is larger than 4 MB, so it is not opened.]';
+    expect(await readLyricsForItem(huge, 'lyrics', {}, en, { read })).toBe(notice);
+    expect(await readLyricsForItem(file('/S/s.mp3'), 'infra', { '/S/s.mp3': '/L/huge.txt' }, en, { read })).toBe(notice);
+    expect(await readLyricsForItem(huge, 'lyrics', {}, translationsFor('tr', 'desktop'), { read }))
+      .toBe("[Bu söz dosyası 4 MB'tan büyük olduğu için açılmadı.]");
+    expect(read).not.toHaveBeenCalled();
+  });
+
   it('reads the own file in lyrics mode and the linked file in songs mode', async () => {
     const host = new FakeHost().addFile('/L/a.txt', 'own').addFile('/L/linked.txt', 'linked');
     setHostBridge(host);

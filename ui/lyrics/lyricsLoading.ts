@@ -4,6 +4,7 @@ import { text, type MessageTable } from '../i18n/translations';
 import { isAudioPath, isLyricsPath } from '../core/constants';
 import { readTextWithFallback } from '../core/helpers';
 import type { LibraryNode } from '../core/libraryTypes';
+import { isTooLargeLyricsFile } from '../library/libraryReader';
 
 export type LyricsMode = 'lyrics' | 'infra';
 
@@ -39,6 +40,8 @@ export async function readLyricsForItem(
   if (!item || item.type !== 'file' || !item.path) return null;
   const path = lyricsPathFor(item, mode, infraLyricsMap);
   if (!path) return item.content ?? null;
+  // Reading it whole would hold the page for seconds and its view would never paint.
+  if (isTooLargeLyricsFile(path)) return `[${text(translations, 'lyrics_file_too_large')}]`;
   if (isAudioPath(path)) {
     console.warn(`Attempted to read binary audio file as lyrics: "${path}". Skipping.`);
     return null;

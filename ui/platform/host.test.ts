@@ -67,6 +67,22 @@ describe('host wrappers', () => {
     expect(/^[\x20-\x7e]*$/.test((call.options as { headers: { path: string } }).headers.path)).toBe(true);
   });
 
+  it('sends the two write conditions as ASCII-only JSON in the options header', async () => {
+    const calls = recording();
+    await host.writeTextFile('/L/a.txt', 'x', { within: '/Şarkı/𝄞', expect: { size: 3, fnv1a64: 'af63bd4c8601b7df' } });
+    const options = (calls[0].options as { headers: { options: string } }).headers.options;
+    expect(/^[\x20-\x7e]*$/.test(options)).toBe(true);
+    expect(JSON.parse(options)).toEqual({ within: '/Şarkı/𝄞', expect: { size: 3, fnv1a64: 'af63bd4c8601b7df' } });
+  });
+
+  it.each([
+    ['', 'cbf29ce484222325'],
+    ['a', 'af63dc4c8601ec8c'],
+    ['foobar', '85944171f73967e8'],
+  ])('FNV-1a 64 of %j is %s', (input, hash) => {
+    expect(host.fnv1a64(new TextEncoder().encode(input))).toBe(hash);
+  });
+
   it.each([
     ['an array buffer', new Uint8Array([1, 2, 3]).buffer],
     ['a byte array', new Uint8Array([1, 2, 3])],

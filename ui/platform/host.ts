@@ -91,12 +91,17 @@ export async function readFile(path: string): Promise<Uint8Array> {
 export interface LibraryFolderEntry extends DirEntry {
   bytes?: Uint8Array;
   overBound?: boolean;
+  // Past the bound no lyrics file reaches (LIBRARY_FILE_BOUND): listed, never read whole.
+  tooLarge?: boolean;
   // The file could not be read, or (nested) the folder could not be listed.
   error?: string;
   // A sub-folder in a nested answer: the index of the block that lists it, or left for a call of its own.
   listedIn?: number;
   leftOut?: boolean;
 }
+
+// The host's bound on one library file (kLibraryFileBound): real lyrics stay far below it.
+export const LIBRARY_FILE_BOUND = 4 * 1024 * 1024;
 
 export interface LibraryFolderListing {
   // What the path join of the folder and a name gives, without the name.
@@ -151,6 +156,7 @@ export function decodeLibraryFolders(answer: unknown): LibraryFolderListing[] {
         entry.listedIn = new DataView(payload.buffer, payload.byteOffset, 4).getUint32(0, true);
         from.push(entry.listedIn);
       } else if (text === 5) entry.leftOut = true;
+      else if (text === 6) entry.tooLarge = true;
       entries.push(entry);
     }
     blocks.push({ prefix, entries });
@@ -190,10 +196,46 @@ export function encodePathHeader(path: string): string {
   return encodeURIComponent(path);
 }
 
-export async function writeTextFile(path: string, text: string): Promise<void> {
-  await invoke('plugin:fs|write_text_file', new TextEncoder().encode(text), {
-    headers: { path: encodePathHeader(path), options: '{}' },
+// FNV-1a over the raw bytes, 64 bits, as 16 lowercase hex digits: what `expect` names a file's content by.
+export function fnv1a64(bytes: Uint8Array): string {
+  let hash = 0xcbf29ce484222325n;
+  const prime = 0x100000001b3n;
+  const mask = 0xffffffffffffffffn;
+  // Four bytes at a time through 32-bit halves would be faster; BigInt keeps it plainly right.
+  for (let i = 0; i < bytes.length; i++) hash = ((hash ^ BigInt(bytes[i])) * prime) & mask;
+  return hash.toString(16).padStart(16, '0');
+}
+
+export interface WriteTextOptions {
+  // Write only when the target, every link followed, lies inside this folder (also resolved).
+  within?: string;
+  // Write only when the file still holds exactly these bytes (a missing file counts as changed).
+  expect?: { size: number; fnv1a64: string };
+}
+
+// The host's refusals for the two conditions contain these texts.
+export const OUTSIDE_FOLDER_ERROR = 'outside the folder';
+export const CHANGED_SINCE_READ_ERROR = 'changed since it was read';
+
+// Header values must be Latin-1: every character past ASCII goes as a JSON \u escape.
+function asciiJson(value: unknown): string {
+  return JSON.stringify(value).replace(/[\u007f-\uffff]/g, (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, '0')}`);
+}
+
+export const contentStamp = (bytes: Uint8Array) => ({ size: bytes.length, fnv1a64: fnv1a64(bytes) });
+
+// The text write with bytes already encoded: the host writes them as they are.
+export async function writeTextBytes(path: string, bytes: Uint8Array, options: WriteTextOptions = {}): Promise<void> {
+  const header: Record<string, unknown> = {};
+  if (options.within !== undefined) header.within = options.within;
+  if (options.expect !== undefined) header.expect = { size: options.expect.size, fnv1a64: options.expect.fnv1a64 };
+  await invoke('plugin:fs|write_text_file', bytes, {
+    headers: { path: encodePathHeader(path), options: asciiJson(header) },
   });
+}
+
+export function writeTextFile(path: string, text: string, options: WriteTextOptions = {}): Promise<void> {
+  return writeTextBytes(path, new TextEncoder().encode(text), options);
 }
 
 export const exists = (path: string) => invoke<boolean>('plugin:fs|exists', { path });

@@ -1,6 +1,6 @@
 // One in-memory host for every suite: files and folders, scripted dialog answers,
 // delays and failures on demand, and a log of the calls.
-import type { DirEntry, HostBridge, InvokeArgs, InvokeOptions } from '../platform/host';
+import { CHANGED_SINCE_READ_ERROR, fnv1a64, OUTSIDE_FOLDER_ERROR, type DirEntry, type HostBridge, type InvokeArgs, type InvokeOptions } from '../platform/host';
 
 type Handler = (args: Record<string, unknown>, body?: Uint8Array, headers?: Record<string, string>) => unknown;
 
@@ -8,7 +8,7 @@ type Handler = (args: Record<string, unknown>, body?: Uint8Array, headers?: Reco
 export interface EncodedFolderEntry {
   name: string | Uint8Array;
   kind: number;  // 1 folder, 2 file, 4 link
-  text: number;  // 0 not asked, 1 bytes, 2 over the bound, 3 unreadable (error text), 4 listed in a block (index), 5 left out
+  text: number;  // 0 not asked, 1 bytes, 2 over the bound, 3 unreadable (error text), 4 listed in a block (index), 5 left out, 6 too large to read
   payload?: string | Uint8Array;
 }
 
@@ -61,6 +61,8 @@ export class FakeHost implements HostBridge {
   readonly windowLabel = 'main';
   readonly files = new Map<string, Uint8Array>();
   readonly folders = new Set<string>();
+  // Symbolic links: the link's path to its target as written (absolute, or relative to the link's folder).
+  readonly symlinks = new Map<string, string>();
   readonly calls: { command: string; args: Record<string, unknown> }[] = [];
   readonly dialogAnswers: unknown[] = [];
   readonly dialogs: { command: string; args: Record<string, unknown> }[] = [];
@@ -73,6 +75,8 @@ export class FakeHost implements HostBridge {
   // The byte bound of one read_library_folder answer, and the sub-folder entries a nested one lists.
   libraryTextBound = 2 * 1024 * 1024;
   libraryEntryBound = 20000;
+  // A file past this is listed but never read by read_library_folder.
+  libraryFileBound = 4 * 1024 * 1024;
 
   constructor(options: FakeHostOptions = {}) {
     this.home = options.home ?? '/home/user';
@@ -95,6 +99,30 @@ export class FakeHost implements HostBridge {
       : content instanceof Uint8Array ? content : Uint8Array.from(content);
     this.files.set(path, bytes);
     return this;
+  }
+  addLink(path: string, target: string): this {
+    this.addFolder(path.slice(0, path.lastIndexOf('/')));
+    this.symlinks.set(path, target);
+    return this;
+  }
+  // Every link on the way followed, the last component's too; ".." and "." taken out.
+  resolve(path: string): string {
+    let parts = path.split('/').filter(Boolean);
+    for (let hops = 0, i = 0; i < parts.length;) {
+      const partial = `/${parts.slice(0, i + 1).join('/')}`;
+      const target = this.symlinks.get(partial);
+      if (target === undefined) {
+        if (parts[i] === '.') parts.splice(i, 1);
+        else if (parts[i] === '..') { parts.splice(Math.max(0, i - 1), i > 0 ? 2 : 1); i = Math.max(0, i - 1); }
+        else i++;
+        continue;
+      }
+      if (++hops > 40) throw `failed to resolve ${path}: Too many levels of symbolic links`;
+      const base = target.startsWith('/') ? [] : parts.slice(0, i);
+      parts = [...base, ...target.split('/').filter(Boolean), ...parts.slice(i + 1)];
+      i = 0;
+    }
+    return `/${parts.join('/')}`;
   }
   text(path: string): string | undefined {
     const b = this.files.get(path);
@@ -166,7 +194,14 @@ export class FakeHost implements HostBridge {
     const names = new Map<string, boolean>();
     for (const f of this.folders) if (f.startsWith(prefix) && !f.slice(prefix.length).includes('/') && f !== dir) names.set(f.slice(prefix.length), true);
     for (const f of this.files.keys()) if (f.startsWith(prefix) && !f.slice(prefix.length).includes('/')) names.set(f.slice(prefix.length), false);
-    return [...names].map(([name, isDirectory]) => ({ name, isDirectory, isFile: !isDirectory, isSymlink: false }));
+    const entries: DirEntry[] = [...names].map(([name, isDirectory]) => ({ name, isDirectory, isFile: !isDirectory, isSymlink: false }));
+    for (const l of this.symlinks.keys()) {
+      if (!l.startsWith(prefix) || l.slice(prefix.length).includes('/')) continue;
+      let real = '';
+      try { real = this.resolve(l); } catch { /* a loop lists as a link to nothing */ }
+      entries.push({ name: l.slice(prefix.length), isDirectory: this.folders.has(real), isFile: this.files.has(real), isSymlink: true });
+    }
+    return entries;
   }
 
   private path(args: Record<string, unknown>): string {
@@ -200,8 +235,9 @@ export class FakeHost implements HostBridge {
         const path = childBase + e.name;
         const failure = this.failures.get('plugin:fs|read_file')?.({ path });
         if (failure) return { name: e.name, kind, text: 3, payload: failure };
-        const bytes = this.files.get(path);
+        const bytes = this.files.get(this.resolve(path));
         if (!bytes) return { name: e.name, kind, text: 3, payload: `failed to open file ${path}: No such file or directory` };
+        if (bytes.length > this.libraryFileBound) return { name: e.name, kind, text: 6 };
         if (bytes.length > room) return { name: e.name, kind, text: 2 };
         room -= bytes.length;
         return { name: e.name, kind, text: 1, payload: bytes };
@@ -218,7 +254,10 @@ export class FakeHost implements HostBridge {
         Object.assign(next.entry, { text: 3, payload: String(e) });
         continue;
       }
-      const bytes = listing.filter(kept).reduce((n, e) => n + (this.files.get(`${next.dir}/${e.name}`)?.length ?? 0), 0);
+      const bytes = listing.filter(kept).reduce((n, e) => {
+        const size = this.files.get(this.resolve(`${next.dir}/${e.name}`))?.length ?? 0;
+        return size > this.libraryFileBound ? n : n + size;
+      }, 0);
       if (listed + listing.length > this.libraryEntryBound || bytes > room) continue;
       listed += listing.length;
       Object.assign(next.entry, { text: 4, payload: blockIndex(blocks.length) });
@@ -232,13 +271,7 @@ export class FakeHost implements HostBridge {
     read_library_folder: (a) => this.libraryFolder(a),
     'plugin:fs|read_file': (a) => this.read(this.path(a)),
     'plugin:fs|read_text_file': (a) => this.read(this.path(a)),
-    'plugin:fs|write_text_file': (_a, body, headers) => {
-      const path = decodeURIComponent(headers?.path ?? '');
-      const folder = path.slice(0, path.lastIndexOf('/')) || '/';
-      if (!this.folders.has(folder)) throw `failed to write file ${path}: No such file or directory`;
-      this.files.set(path, body ?? new Uint8Array());
-      return null;
-    },
+    'plugin:fs|write_text_file': (_a, body, headers) => this.write(decodeURIComponent(headers?.path ?? ''), body, headers?.options),
     'plugin:fs|exists': (a) => { const p = this.path(a); return this.files.has(p) || this.folders.has(p); },
     'plugin:fs|mkdir': (a) => { this.addFolder(this.path(a)); return null; },
     'plugin:fs|remove': (a) => {
@@ -269,8 +302,28 @@ export class FakeHost implements HostBridge {
     select_folder: () => { throw 'This command is only available on Android'; },
   };
 
+  // As the host writes: through links, with the `within` and `expect` conditions of the options header.
+  private write(path: string, body: Uint8Array | undefined, optionsHeader: string | undefined): null {
+    const options = (optionsHeader ? JSON.parse(optionsHeader) : {}) as { within?: string; expect?: { size: number; fnv1a64: string } };
+    const real = this.resolve(path);
+    const folder = real.slice(0, real.lastIndexOf('/')) || '/';
+    if (!this.folders.has(folder)) throw `failed to write file ${path}: No such file or directory`;
+    if (options.within !== undefined) {
+      const inside = this.resolve(options.within);
+      if (!real.startsWith(inside === '/' ? '/' : `${inside}/`)) throw `failed to write file ${path}: the target lies ${OUTSIDE_FOLDER_ERROR}`;
+    }
+    if (options.expect !== undefined) {
+      const now = this.files.get(real);
+      if (!now || now.length !== options.expect.size || fnv1a64(now) !== options.expect.fnv1a64) {
+        throw `failed to write file ${path}: the file ${CHANGED_SINCE_READ_ERROR}`;
+      }
+    }
+    this.files.set(real, body ?? new Uint8Array());
+    return null;
+  }
+
   private read(path: string): ArrayBuffer {
-    const b = this.files.get(path);
+    const b = this.files.get(this.resolve(path));
     if (!b) throw `failed to open file ${path}: No such file or directory`;
     return b.slice().buffer;
   }

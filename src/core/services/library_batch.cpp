@@ -99,6 +99,11 @@ void readText(const std::string& path, std::size_t room, LibraryFolderEntry& ent
         ::close(fd);
         return fail("failed to read file " + path + ": not a regular file");
     }
+    if (static_cast<std::size_t>(st.st_size) > kLibraryFileBound) {
+        ::close(fd);
+        entry.text = LibraryFolderEntry::TooLarge;
+        return;
+    }
     if (static_cast<std::size_t>(st.st_size) > room) {
         ::close(fd);
         entry.text = LibraryFolderEntry::OverBound;
@@ -123,6 +128,10 @@ void readText(const std::string& path, std::size_t room, LibraryFolderEntry& ent
         done += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    if (done > kLibraryFileBound) {
+        entry.text = LibraryFolderEntry::TooLarge;
+        return;
+    }
     if (done > room) {
         entry.text = LibraryFolderEntry::OverBound;
         return;
@@ -317,7 +326,8 @@ private:
         }
         std::size_t kept = 0;
         for (const auto& n : names)
-            if (n.kind != LibraryFolderEntry::Folder && wanted(n.name, extensions_)) kept += n.size;
+            // A file past the file bound is never read, so it takes no room.
+            if (n.kind != LibraryFolderEntry::Folder && wanted(n.name, extensions_) && n.size <= kLibraryFileBound) kept += n.size;
         lock.lock();
         // Past a bound the folder stays left out, and the page asks for it on its own.
         if (listed_ + names.size() > kLibraryFolderEntryBound || kept > room_) return;

@@ -15,7 +15,8 @@
 //     u8 text                   0 not asked, 1 the file's bytes follow, 2 over the bound
 //                               (read it on its own), 3 could not be read or listed (the error
 //                               text follows); for a folder when nested: 4 listed in the block
-//                               whose index (u32) follows, 5 left out by the bounds (ask for it)
+//                               whose index (u32) follows, 5 left out by the bounds (ask for it);
+//                               6 larger than kLibraryFileBound: listed, never read
 //     u32 name length, u32 payload length, name bytes (escaped like read_dir's), payload
 #include <cstddef>
 #include <cstdint>
@@ -32,12 +33,15 @@ namespace lyrova {
 inline constexpr const char* kReadLibraryFolderCommand = "read_library_folder";
 // Text bytes per answer; calls run in parallel, so this bounds what a folder of huge files can hold in memory.
 inline constexpr std::size_t kLibraryFolderTextBound = 2u * 1024 * 1024;
+// No lyrics file comes near this: a file past it is listed but never read, so one huge
+// file can neither slow the listing nor freeze the page that would show it.
+inline constexpr std::size_t kLibraryFileBound = 4u * 1024 * 1024;
 // Entries of the sub-folders one nested answer lists (the asked folder's own always come whole).
 inline constexpr std::size_t kLibraryFolderEntryBound = 20000;
 
 struct LibraryFolderEntry {
     enum Kind : unsigned char { Folder = 1, File = 2, Link = 4 };
-    enum Text : unsigned char { NotAsked = 0, Included = 1, OverBound = 2, Unreadable = 3, Listed = 4, LeftOut = 5 };
+    enum Text : unsigned char { NotAsked = 0, Included = 1, OverBound = 2, Unreadable = 3, Listed = 4, LeftOut = 5, TooLarge = 6 };
     std::string name;
     unsigned char kind = 0;
     unsigned char text = NotAsked;

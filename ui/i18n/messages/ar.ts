@@ -43,6 +43,18 @@ const base: MessageTable = {
   processing_label: 'جارٍ المعالجة...',
   // Library-wide tasks
   library_task_busy: 'هناك عملية أخرى جارية على المكتبة بأكملها. يُرجى الانتظار حتى تنتهي.',
+  // A lyrics file too large to open; what the library-wide tools left as it was, and why
+  lyrics_file_too_large: 'ملف الكلمات هذا أكبر من 4 ميغابايت، لذلك لم يُفتح.',
+  tool_files_left_one: '{count} ملف تُرك كما كان:',
+  tool_files_left_other: 'ملفات تُركت كما كانت — {count}:',
+  tool_folders_left_one: 'تعذّرت قراءة {count} مجلد:',
+  tool_folders_left_other: 'مجلدات تعذّرت قراءتها — {count}:',
+  skip_reason_changed: 'تغيّر بعد قراءته',
+  skip_reason_outside: 'الرابط يشير إلى خارج مجلد الكلمات',
+  skip_reason_encoding: 'الترميز غير مؤكد',
+  skip_reason_unreadable: 'تعذّرت قراءته',
+  skip_reason_write_failed: 'تعذّرت كتابته',
+  skip_more_names: 'و{count} غيرها',
   // Player bar and indicators
   play_pause: 'تشغيل/إيقاف مؤقت',
   transpose_down: 'تحويل الطبقة للأسفل',

@@ -43,6 +43,18 @@ const base: MessageTable = {
   processing_label: 'Wird verarbeitet...',
   // Library-wide tasks
   library_task_busy: 'Es läuft bereits ein Vorgang für die gesamte Bibliothek. Bitte warten Sie, bis er abgeschlossen ist.',
+  // A lyrics file too large to open; what the library-wide tools left as it was, and why
+  lyrics_file_too_large: 'Diese Songtextdatei ist größer als 4 MB und wird daher nicht geöffnet.',
+  tool_files_left_one: '{count} Datei blieb unverändert:',
+  tool_files_left_other: '{count} Dateien blieben unverändert:',
+  tool_folders_left_one: '{count} Ordner konnte nicht gelesen werden:',
+  tool_folders_left_other: '{count} Ordner konnten nicht gelesen werden:',
+  skip_reason_changed: 'seit dem Lesen geändert',
+  skip_reason_outside: 'Verknüpfung führt aus dem Songtext-Ordner hinaus',
+  skip_reason_encoding: 'Kodierung nicht sicher',
+  skip_reason_unreadable: 'konnte nicht gelesen werden',
+  skip_reason_write_failed: 'konnte nicht geschrieben werden',
+  skip_more_names: 'und {count} weitere',
   // Player bar and indicators
   play_pause: 'Wiedergabe/Pause',
   transpose_down: 'Nach unten transponieren',

@@ -43,6 +43,18 @@ const base: MessageTable = {
   processing_label: 'Processing...',
   // Library-wide tasks
   library_task_busy: 'Another library-wide operation is running. Please wait until it finishes.',
+  // A lyrics file too large to open; what the library-wide tools left as it was, and why
+  lyrics_file_too_large: 'This lyrics file is larger than 4 MB, so it is not opened.',
+  tool_files_left_one: '{count} file was left as it was:',
+  tool_files_left_other: '{count} files were left as they were:',
+  tool_folders_left_one: '{count} folder could not be read:',
+  tool_folders_left_other: '{count} folders could not be read:',
+  skip_reason_changed: 'changed since it was read',
+  skip_reason_outside: 'link leads outside the lyrics folder',
+  skip_reason_encoding: 'encoding not certain',
+  skip_reason_unreadable: 'could not be read',
+  skip_reason_write_failed: 'could not be written',
+  skip_more_names: 'and {count} more',
   // Player bar and indicators
   play_pause: 'Play/Pause',
   transpose_down: 'Transpose down',

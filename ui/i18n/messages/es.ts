@@ -43,6 +43,18 @@ const base: MessageTable = {
   processing_label: 'Procesando...',
   // Library-wide tasks
   library_task_busy: 'Hay otra operación en curso sobre toda la biblioteca. Espere a que termine.',
+  // A lyrics file too large to open; what the library-wide tools left as it was, and why
+  lyrics_file_too_large: 'Este archivo de letra pesa más de 4 MB, por eso no se abre.',
+  tool_files_left_one: '{count} archivo se dejó como estaba:',
+  tool_files_left_other: '{count} archivos se dejaron como estaban:',
+  tool_folders_left_one: 'No se pudo leer {count} carpeta:',
+  tool_folders_left_other: 'No se pudieron leer {count} carpetas:',
+  skip_reason_changed: 'cambió después de leerlo',
+  skip_reason_outside: 'el enlace apunta fuera de la carpeta de letras',
+  skip_reason_encoding: 'codificación no segura',
+  skip_reason_unreadable: 'no se pudo leer',
+  skip_reason_write_failed: 'no se pudo escribir',
+  skip_more_names: 'y {count} más',
   // Player bar and indicators
   play_pause: 'Reproducir/Pausa',
   transpose_down: 'Transponer hacia abajo',

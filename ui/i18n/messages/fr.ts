@@ -43,6 +43,18 @@ const base: MessageTable = {
   processing_label: 'Traitement...',
   // Library-wide tasks
   library_task_busy: "Une autre opération portant sur toute la bibliothèque est en cours. Veuillez attendre qu'elle se termine.",
+  // A lyrics file too large to open; what the library-wide tools left as it was, and why
+  lyrics_file_too_large: "Ce fichier de paroles dépasse 4 Mo, il n'est donc pas ouvert.",
+  tool_files_left_one: '{count} fichier laissé tel quel :',
+  tool_files_left_other: '{count} fichiers laissés tels quels :',
+  tool_folders_left_one: "{count} dossier n'a pas pu être lu :",
+  tool_folders_left_other: "{count} dossiers n'ont pas pu être lus :",
+  skip_reason_changed: 'modifié depuis sa lecture',
+  skip_reason_outside: 'le lien mène hors du dossier des paroles',
+  skip_reason_encoding: 'encodage incertain',
+  skip_reason_unreadable: 'illisible',
+  skip_reason_write_failed: 'écriture impossible',
+  skip_more_names: 'et {count} de plus',
   // Player bar and indicators
   play_pause: 'Lecture/Pause',
   transpose_down: 'Transposer vers le bas',

@@ -43,6 +43,18 @@ const base: MessageTable = {
   processing_label: 'प्रोसेस हो रहा है...',
   // Library-wide tasks
   library_task_busy: 'पूरी लाइब्रेरी पर एक और कार्य चल रहा है। कृपया उसके पूरा होने तक प्रतीक्षा करें।',
+  // A lyrics file too large to open; what the library-wide tools left as it was, and why
+  lyrics_file_too_large: 'यह बोल फ़ाइल 4 MB से बड़ी है, इसलिए इसे खोला नहीं गया।',
+  tool_files_left_one: '{count} फ़ाइल जैसी थी वैसी छोड़ी गई:',
+  tool_files_left_other: '{count} फ़ाइलें जैसी थीं वैसी छोड़ी गईं:',
+  tool_folders_left_one: '{count} फ़ोल्डर पढ़ा नहीं जा सका:',
+  tool_folders_left_other: '{count} फ़ोल्डर पढ़े नहीं जा सके:',
+  skip_reason_changed: 'पढ़ने के बाद बदल गई',
+  skip_reason_outside: 'लिंक बोल फ़ोल्डर से बाहर जाता है',
+  skip_reason_encoding: 'एन्कोडिंग निश्चित नहीं',
+  skip_reason_unreadable: 'पढ़ी नहीं जा सकी',
+  skip_reason_write_failed: 'लिखी नहीं जा सकी',
+  skip_more_names: 'और {count} अन्य',
   // Player bar and indicators
   play_pause: 'चलाएँ/रोकें',
   transpose_down: 'ट्रांसपोज़ नीचे',

@@ -43,6 +43,18 @@ const base: MessageTable = {
   processing_label: 'Bezig...',
   // Library-wide tasks
   library_task_busy: 'Er loopt al een andere bewerking op de hele bibliotheek. Wacht tot deze klaar is.',
+  // A lyrics file too large to open; what the library-wide tools left as it was, and why
+  lyrics_file_too_large: 'Dit tekstbestand is groter dan 4 MB en wordt daarom niet geopend.',
+  tool_files_left_one: '{count} bestand is ongewijzigd gelaten:',
+  tool_files_left_other: '{count} bestanden zijn ongewijzigd gelaten:',
+  tool_folders_left_one: '{count} map kon niet worden gelezen:',
+  tool_folders_left_other: '{count} mappen konden niet worden gelezen:',
+  skip_reason_changed: 'gewijzigd sinds het lezen',
+  skip_reason_outside: 'koppeling wijst buiten de tekstmap',
+  skip_reason_encoding: 'codering niet zeker',
+  skip_reason_unreadable: 'kon niet worden gelezen',
+  skip_reason_write_failed: 'kon niet worden geschreven',
+  skip_more_names: 'en nog {count}',
   // Player bar and indicators
   play_pause: 'Afspelen/Pauze',
   transpose_down: 'Omlaag transponeren',

@@ -43,6 +43,18 @@ const base: MessageTable = {
   processing_label: 'Processando...',
   // Library-wide tasks
   library_task_busy: 'Outra operação em toda a biblioteca está em andamento. Aguarde até que ela termine.',
+  // A lyrics file too large to open; what the library-wide tools left as it was, and why
+  lyrics_file_too_large: 'Este arquivo de letra tem mais de 4 MB, por isso não é aberto.',
+  tool_files_left_one: '{count} arquivo ficou como estava:',
+  tool_files_left_other: '{count} arquivos ficaram como estavam:',
+  tool_folders_left_one: 'Não foi possível ler {count} pasta:',
+  tool_folders_left_other: 'Não foi possível ler {count} pastas:',
+  skip_reason_changed: 'alterado depois de lido',
+  skip_reason_outside: 'o link aponta para fora da pasta de letras',
+  skip_reason_encoding: 'codificação incerta',
+  skip_reason_unreadable: 'não pôde ser lido',
+  skip_reason_write_failed: 'não pôde ser gravado',
+  skip_more_names: 'e mais {count}',
   // Player bar and indicators
   play_pause: 'Reproduzir/Pausar',
   transpose_down: 'Transpor para baixo',

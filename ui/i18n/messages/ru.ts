@@ -43,6 +43,18 @@ const base: MessageTable = {
   processing_label: 'Обработка...',
   // Library-wide tasks
   library_task_busy: 'Уже выполняется другая операция над всей библиотекой. Дождитесь её завершения.',
+  // A lyrics file too large to open; what the library-wide tools left as it was, and why
+  lyrics_file_too_large: 'Этот файл текста больше 4 МБ, поэтому он не открывается.',
+  tool_files_left_one: '{count} файл оставлен без изменений:',
+  tool_files_left_other: 'Оставлено без изменений файлов — {count}:',
+  tool_folders_left_one: 'Не удалось прочитать {count} папку:',
+  tool_folders_left_other: 'Не удалось прочитать папок — {count}:',
+  skip_reason_changed: 'изменён после чтения',
+  skip_reason_outside: 'ссылка ведёт за пределы папки текстов',
+  skip_reason_encoding: 'кодировка не определена надёжно',
+  skip_reason_unreadable: 'не удалось прочитать',
+  skip_reason_write_failed: 'не удалось записать',
+  skip_more_names: 'и ещё {count}',
   // Player bar and indicators
   play_pause: 'Воспроизвести/Пауза',
   transpose_down: 'Транспонировать вниз',

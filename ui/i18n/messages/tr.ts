@@ -43,6 +43,18 @@ const base: MessageTable = {
   processing_label: 'İşleniyor...',
   // Library-wide tasks
   library_task_busy: 'Kütüphane genelinde başka bir işlem sürüyor. Lütfen bitmesini bekleyin.',
+  // A lyrics file too large to open; what the library-wide tools left as it was, and why
+  lyrics_file_too_large: "Bu söz dosyası 4 MB'tan büyük olduğu için açılmadı.",
+  tool_files_left_one: '{count} dosya olduğu gibi bırakıldı:',
+  tool_files_left_other: '{count} dosya olduğu gibi bırakıldı:',
+  tool_folders_left_one: '{count} klasör okunamadı:',
+  tool_folders_left_other: '{count} klasör okunamadı:',
+  skip_reason_changed: 'okunduktan sonra değişti',
+  skip_reason_outside: 'bağlantı söz klasörünün dışına gidiyor',
+  skip_reason_encoding: 'kodlaması kesin değil',
+  skip_reason_unreadable: 'okunamadı',
+  skip_reason_write_failed: 'yazılamadı',
+  skip_more_names: 've {count} tane daha',
   // Player bar and indicators
   play_pause: 'Çal/Durdur',
   transpose_down: 'Yarım ton pesleştir',

@@ -43,6 +43,18 @@ const base: MessageTable = {
   processing_label: '正在处理...',
   // Library-wide tasks
   library_task_busy: '另一项针对整个曲库的操作正在进行，请等待其完成。',
+  // A lyrics file too large to open; what the library-wide tools left as it was, and why
+  lyrics_file_too_large: '此歌词文件大于 4 MB，因此不予打开。',
+  tool_files_left_one: '{count} 个文件保持原样：',
+  tool_files_left_other: '{count} 个文件保持原样：',
+  tool_folders_left_one: '{count} 个文件夹无法读取：',
+  tool_folders_left_other: '{count} 个文件夹无法读取：',
+  skip_reason_changed: '读取后已被修改',
+  skip_reason_outside: '链接指向歌词文件夹之外',
+  skip_reason_encoding: '编码无法确定',
+  skip_reason_unreadable: '无法读取',
+  skip_reason_write_failed: '无法写入',
+  skip_more_names: '等另外 {count} 个',
   // Player bar and indicators
   play_pause: '播放/暂停',
   transpose_down: '向下移调',

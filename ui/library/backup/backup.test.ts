@@ -4,9 +4,10 @@ import { patchTranslations, translationsFor } from '../../i18n/translations';
 import { setHostBridge } from '../../platform/host';
 import { FakeHost } from '../../tests/fakeHost';
 import { createMirrorQueue } from '../persistence/mirrorQueue';
+import { runStartupLoad } from '../persistence/startupLoad';
 import {
-  BACKUP_MEMBERS, backupFileName, backupFromStorage, checkBackup, encodeBackup, handleBackup, handleRestore, type BackupFile,
-  type MirrorAccess,
+  BACKUP_MEMBERS, backupFileName, backupFromStorage, checkBackup, encodeBackup, handleBackup, handleRestore, recoverInterruptedRestore,
+  RESTORE_MARK_KEY, type BackupFile, type MirrorAccess,
 } from './backup';
 
 patchTranslations();
@@ -22,10 +23,7 @@ beforeEach(() => {
   setHostBridge(host);
   alerts = [];
   const queue = createMirrorQueue();
-  mirror = {
-    readMirrorFile: queue.readMirrorFile, writeMirrorLinks: queue.writeMirrorLinks, updateMirrorSettings: queue.updateMirrorSettings,
-    removeMirrorLinks: async () => { host.files.delete(`${MIRROR}/lyrics_links.json`); },
-  };
+  mirror = queue;
   vi.spyOn(console, 'error').mockImplementation(() => {});
   vi.spyOn(console, 'warn').mockImplementation(() => {});
 });
@@ -174,5 +172,160 @@ describe('restoring', () => {
   it('a cancelled dialog does nothing', async () => {
     expect(await handleRestore(run())).toEqual({ kind: 'cancelled' });
     expect(alerts).toEqual([]);
+  });
+});
+
+describe('a restore cut off by a crash', () => {
+  const LINKS = `${MIRROR}/lyrics_links.json`;
+  const SETTINGS = `${MIRROR}/settings.json`;
+  const JOURNAL = `${MIRROR}/restore_journal.json`;
+  const KEYS = ['lyrova-settings', 'lyrova-file-infos', 'lyrova-infra-lyrics-map', 'lyrova-sort-orders', 'lyricsPath', 'infraPath', 'lyrova-lang', 'lyrova-extra-sounds'];
+  const stored = () => Object.fromEntries(KEYS.map((k) => [k, localStorage.getItem(k)]));
+  const restored = {
+    'lyrova-settings': full.settings, 'lyrova-file-infos': full.fileInfos, 'lyrova-infra-lyrics-map': full.infraLyricsMap,
+    'lyrova-sort-orders': full.sortOrders, lyricsPath: '/L', infraPath: '/S', 'lyrova-lang': 'tr', 'lyrova-extra-sounds': full.extraSounds,
+  };
+  const OLD_SETTINGS = JSON.stringify({ general: { lyrics_folder: '/oldL' } });
+
+  class MemoryStorage {
+    readonly values = new Map<string, string>();
+    getItem(key: string) { return this.values.get(key) ?? null; }
+    setItem(key: string, value: string) { this.values.set(key, String(value)); }
+    removeItem(key: string) { this.values.delete(key); }
+  }
+
+  let session: MemoryStorage;
+  let oldStorage: Record<string, string | null>;
+
+  beforeEach(() => {
+    localStorage.setItem('lyrova-lang', 'en');
+    localStorage.setItem('lyricsPath', '/oldL');
+    host.addFile(LINKS, '{"old": "links"}').addFile(SETTINGS, OLD_SETTINGS).addFile('/home/user/b.lrv', encodeBackup(full));
+    session = new MemoryStorage();
+    oldStorage = stored();
+  });
+
+  // The restore runs until the nth write of the target, which never returns: the process is gone there.
+  async function crashAt(target: string, nth = 1): Promise<void> {
+    const realInvoke = host.invoke.bind(host);
+    let seen = 0;
+    let reached!: () => void;
+    const hit = new Promise<void>((resolve) => { reached = resolve; });
+    const spy = vi.spyOn(host, 'invoke').mockImplementation((command, args, options) => {
+      if (command === 'plugin:fs|write_text_file' && decodeURIComponent(options?.headers?.path ?? '') === target && ++seen === nth) {
+        reached();
+        return new Promise(() => {});
+      }
+      return realInvoke(command, args, options);
+    });
+    host.answerDialogs('/home/user/b.lrv');
+    // The queue of the page that crashed stays stuck with it.
+    void handleRestore(run({ session, mirror: createMirrorQueue() }));
+    await hit;
+    spy.mockRestore();
+  }
+
+  // What a crash of the host loses: local storage the web view had not yet written to disk, and the session.
+  function hostCrash(): void {
+    for (const [key, value] of Object.entries(oldStorage)) {
+      if (value === null) localStorage.removeItem(key);
+      else localStorage.setItem(key, value);
+    }
+    localStorage.removeItem(RESTORE_MARK_KEY);
+    session = new MemoryStorage();
+  }
+
+  const start = () => recoverInterruptedRestore({ storage: localStorage, mirror: createMirrorQueue(), session });
+
+  function expectBackupInForce(): void {
+    expect(stored()).toEqual(restored);
+    expect(host.text(LINKS)).toBe(full.infraLyricsMap);
+    expect(JSON.parse(host.text(SETTINGS)!).general).toEqual({ lyrics_folder: '/L', music_folder: '/S', prompter_enabled: true, prompter_speed: 3 });
+  }
+
+  it.each([
+    ['before the links file', LINKS, 1],
+    ['before settings.json', SETTINGS, 1],
+    ['before the journal says applied', JOURNAL, 2],
+  ])('a crash %s: the next start completes the restore, after a page or a host crash', async (_when, target, nth) => {
+    for (const crash of ['page', 'host'] as const) {
+      localStorage.clear();
+      for (const [key, value] of Object.entries(oldStorage)) if (value !== null) localStorage.setItem(key, value);
+      host.addFile(LINKS, '{"old": "links"}').addFile(SETTINGS, OLD_SETTINGS);
+      session = new MemoryStorage();
+      await crashAt(target, nth);
+      if (crash === 'host') hostCrash();
+      expect(await start(), crash).toBe('completed');
+      expectBackupInForce();
+      // The page started again on it in the same session; the journal waits for a later one.
+      expect(await start()).toBe('waiting');
+      session = new MemoryStorage();
+      expect(await start()).toBe('none');
+      expect(host.files.has(JOURNAL)).toBe(false);
+      expectBackupInForce();
+    }
+  });
+
+  it('a start that cannot complete the restore puts everything back as it was', async () => {
+    await crashAt(SETTINGS);
+    hostCrash();
+    const realInvoke = host.invoke.bind(host);
+    vi.spyOn(host, 'invoke').mockImplementation(async (command, args, options) => {
+      if (command === 'plugin:fs|write_text_file' && decodeURIComponent(options?.headers?.path ?? '') === SETTINGS) throw 'disk full';
+      return realInvoke(command, args, options);
+    });
+    expect(await start()).toBe('rolled-back');
+    expect(stored()).toEqual(oldStorage);
+    expect(localStorage.getItem(RESTORE_MARK_KEY)).toBeNull();
+    expect(host.text(LINKS)).toBe('{"old": "links"}');
+    expect(host.text(SETTINGS)).toBe(OLD_SETTINGS);
+    expect(host.files.has(JOURNAL)).toBe(false);
+  });
+
+  it('after a whole restore, a host crash that lost local storage gets the backup\'s values again', async () => {
+    host.answerDialogs('/home/user/b.lrv');
+    expect(await handleRestore(run({ session }))).toEqual({ kind: 'restored' });
+    hostCrash();
+    expect(stored()).toEqual(oldStorage);
+    expect(await start()).toBe('reapplied');
+    expectBackupInForce();
+  });
+
+  it('a later start in a new session drops the journal and keeps what the user changed since', async () => {
+    host.answerDialogs('/home/user/b.lrv');
+    expect(await handleRestore(run({ session }))).toEqual({ kind: 'restored' });
+    localStorage.setItem('lyrova-lang', 'de');
+    host.addFile(LINKS, '{"/S/new.mp3": "/L/new.txt"}');
+    session = new MemoryStorage();
+    expect(await start()).toBe('none');
+    expect(localStorage.getItem('lyrova-lang')).toBe('de');
+    expect(host.text(LINKS)).toBe('{"/S/new.mp3": "/L/new.txt"}');
+    expect(host.files.has(JOURNAL)).toBe(false);
+  });
+
+  it('a journal that cannot be written stops the restore before anything changes', async () => {
+    const realInvoke = host.invoke.bind(host);
+    vi.spyOn(host, 'invoke').mockImplementation(async (command, args, options) => {
+      if (command === 'plugin:fs|write_text_file' && decodeURIComponent(options?.headers?.path ?? '') === JOURNAL) throw 'read-only file system';
+      return realInvoke(command, args, options);
+    });
+    host.answerDialogs('/home/user/b.lrv');
+    expect((await handleRestore(run({ session }))).kind).toBe('failed');
+    expect(stored()).toEqual(oldStorage);
+    expect(host.text(LINKS)).toBe('{"old": "links"}');
+    expect(host.text(SETTINGS)).toBe(OLD_SETTINGS);
+    expect(alerts).toEqual(['The backup could not be written to the program\'s data folder, so nothing was restored.']);
+  });
+
+  it('the start-up load mends a cut-off restore first and starts the page again', async () => {
+    await crashAt(LINKS);
+    hostCrash();
+    const reload = vi.fn();
+    void runStartupLoad({ queue: createMirrorQueue(), session, reload });
+    await vi.waitFor(() => expect(reload).toHaveBeenCalledOnce());
+    expectBackupInForce();
+    const next = await runStartupLoad({ queue: createMirrorQueue(), session, reload });
+    expect(next).toMatchObject({ lyricsPath: '/L', infraPath: '/S', infraLyricsMap: { '/S/s.mp3': '/L/a.txt' } });
+    expect(reload).toHaveBeenCalledOnce();
   });
 });

@@ -4,15 +4,16 @@
 import { isSupportedLanguage } from '../../i18n/languages';
 import { BACKUP_FILTER_NAME } from '../../i18n/fixedTexts';
 import { text, type MessageTable } from '../../i18n/translations';
-import { readTextFile, message, openDialog, remove, saveDialog, writeTextFile } from '../../platform/host';
+import { readTextFile, message, openDialog, saveDialog, writeTextFile } from '../../platform/host';
 import { libraryLock, LIBRARY_BUSY_FALLBACK, type LibraryLock } from '../libraryLock';
 import { isPlainObject, parseJson, put, type JsonObject } from '../persistence/jsonShape';
 import {
   ensureGeneral, fileInfosFromMirror, mirrorRootsFrom, parseMirrorSettings, withMirrorFileInfos, type MirrorSettings,
 } from '../persistence/mirrorCodec';
 import {
-  mirrorFilePath, readMirrorFile, updateMirrorSettings, writeMirrorLinks, type MirrorRead,
+  readMirrorFile, removeMirrorFile, updateMirrorSettings, writeMirrorFile, writeMirrorLinks, type MirrorRead,
 } from '../persistence/mirrorQueue';
+import { MIRROR_LINKS_FILE, MIRROR_SETTINGS_FILE, RESTORE_JOURNAL_FILE } from '../persistence/mirrorCodec';
 import {
   EXTRA_SOUNDS_KEY, FILE_INFOS_KEY, INFRA_PATH_KEY, LANG_KEY, LINK_MAP_KEY, LYRICS_PATH_KEY, SETTINGS_KEY, SORT_ORDERS_KEY,
   isTextMap, type FileInfoMap, type StorageLike,
@@ -142,61 +143,198 @@ export interface MirrorAccess {
   readMirrorFile: typeof readMirrorFile;
   writeMirrorLinks: typeof writeMirrorLinks;
   updateMirrorSettings: typeof updateMirrorSettings;
-  // Used only to take back a links file the restore made where there was none.
-  removeMirrorLinks(): Promise<void>;
+  writeMirrorFile: typeof writeMirrorFile;
+  removeMirrorFile: typeof removeMirrorFile;
 }
 
-export const hostMirror: MirrorAccess = {
-  readMirrorFile, writeMirrorLinks, updateMirrorSettings,
-  removeMirrorLinks: async () => remove(await mirrorFilePath('lyrics_links.json')),
-};
+export const hostMirror: MirrorAccess = { readMirrorFile, writeMirrorLinks, updateMirrorSettings, writeMirrorFile, removeMirrorFile };
 
-// Local storage first, then the mirror files; when a mirror step fails, local storage and the
-// links file go back to what they held, so the next start does not mix two states.
-export async function writeBackBackup(backup: BackupFile, storage: StorageLike & Pick<Storage, 'removeItem'>, mirror: MirrorAccess = hostMirror): Promise<void> {
-  const before = backupFromStorage(storage);
-  const rollBackStorage = () => {
-    for (const member of BACKUP_MEMBERS) {
-      const old = before[member];
-      try {
-        if (old === null) storage.removeItem(STORAGE_KEY_OF[member]);
-        else storage.setItem(STORAGE_KEY_OF[member], old);
-      } catch (error) {
-        console.error('Restore rollback failed:', error);
-      }
-    }
-  };
-  try {
-    for (const member of BACKUP_MEMBERS) {
-      const v = backup[member];
-      if (held(v)) storage.setItem(STORAGE_KEY_OF[member], v);
-    }
-  } catch (error) {
-    rollBackStorage();
-    throw error;
+// ---- a restore that survives a crash ---------------------------------------------------------------
+//
+// A restore changes local storage and two mirror files; a crash of the host or the page between
+// those steps would start the program on half of each. So a journal in the mirror folder is
+// written first, holding the backup and what it replaces: a start that finds one "begun"
+// completes the restore (or, when that fails, puts everything back); one found "applied" only
+// waits until local storage has surely reached the disk, which the web view does some time after
+// the writes: the mark stored with the backup's values, read back in a later session (a host
+// start empties session storage), says so. Without the mark the values are written again.
+
+export const RESTORE_MARK_KEY = 'lyrova-restore-applied';
+export const RESTORE_SESSION_KEY = 'lyrova-restore-session';
+
+type MirrorText = { kind: 'missing' } | { kind: 'text'; text: string };
+
+export interface RestoreJournal {
+  id: string;
+  stage: 'begun' | 'applied' | 'rollback';
+  backup: BackupFile;
+  // Local storage, "lyrics_links.json" and "settings.json" as they were before the restore.
+  before: BackupFile;
+  links: MirrorText;
+  settings: MirrorText;
+}
+
+type RestoreStorage = StorageLike & Pick<Storage, 'removeItem'>;
+
+const isMirrorText = (v: unknown): v is MirrorText =>
+  isPlainObject(v) && (v.kind === 'missing' || (v.kind === 'text' && typeof v.text === 'string'));
+const isBackupRecord = (v: unknown): v is BackupFile =>
+  isPlainObject(v) && BACKUP_MEMBERS.every((m) => v[m] === null || typeof v[m] === 'string');
+
+export function parseRestoreJournal(textValue: string): RestoreJournal | null {
+  const parsed = parseJson(textValue);
+  if (!parsed.ok || !isPlainObject(parsed.value)) return null;
+  const j = parsed.value;
+  if (typeof j.id !== 'string' || !['begun', 'applied', 'rollback'].includes(j.stage as string)) return null;
+  if (!isBackupRecord(j.backup) || !isBackupRecord(j.before) || !isMirrorText(j.links) || !isMirrorText(j.settings)) return null;
+  return j as unknown as RestoreJournal;
+}
+
+const encodeJournal = (j: RestoreJournal) => JSON.stringify(j);
+
+function applyStorage(j: RestoreJournal, storage: RestoreStorage, session: StorageLike | null): void {
+  for (const member of BACKUP_MEMBERS) {
+    const v = j.backup[member];
+    if (held(v)) storage.setItem(STORAGE_KEY_OF[member], v);
   }
-  const oldLinks = held(backup.infraLyricsMap) ? await mirror.readMirrorFile('lyrics_links.json') : null;
-  let linksWritten = false;
+  // Last, in the same task: the web view stores the whole batch together.
+  storage.setItem(RESTORE_MARK_KEY, j.id);
   try {
-    if (held(backup.infraLyricsMap)) {
-      if (oldLinks?.kind === 'failed') throw oldLinks.error;
-      await mirror.writeMirrorLinks(backup.infraLyricsMap);
-      linksWritten = true;
+    session?.setItem(RESTORE_SESSION_KEY, j.id);
+  } catch (error) {
+    console.error('Failed to store the restore session mark:', error);
+  }
+}
+
+function putBackStorage(j: RestoreJournal, storage: RestoreStorage): void {
+  for (const member of [...BACKUP_MEMBERS, null]) {
+    const key = member === null ? RESTORE_MARK_KEY : STORAGE_KEY_OF[member];
+    const old = member === null ? null : j.before[member];
+    try {
+      if (old === null) storage.removeItem(key);
+      else storage.setItem(key, old);
+    } catch (error) {
+      console.error('Restore rollback failed:', error);
     }
-    await mirror.updateMirrorSettings(restoreMirrorChange(backup));
+  }
+}
+
+async function applyMirror(j: RestoreJournal, mirror: MirrorAccess): Promise<void> {
+  if (held(j.backup.infraLyricsMap)) await mirror.writeMirrorLinks(j.backup.infraLyricsMap);
+  await mirror.updateMirrorSettings(restoreMirrorChange(j.backup));
+}
+
+// Everything as it was before the restore; the journal goes last, so a crash here repeats this.
+async function rollBack(j: RestoreJournal, storage: RestoreStorage, mirror: MirrorAccess): Promise<void> {
+  try {
+    if (j.stage !== 'rollback') await mirror.writeMirrorFile(RESTORE_JOURNAL_FILE, encodeJournal({ ...j, stage: 'rollback' }));
+  } catch (error) {
+    console.error('Restore rollback failed:', error);
+  }
+  putBackStorage(j, storage);
+  try {
+    for (const [name, was] of [[MIRROR_LINKS_FILE, j.links], [MIRROR_SETTINGS_FILE, j.settings]] as const) {
+      // A file the restore never reached is left alone.
+      const now = await mirror.readMirrorFile(name);
+      if (now.kind === was.kind && (now.kind !== 'text' || was.kind !== 'text' || now.text === was.text)) continue;
+      if (was.kind === 'text') await mirror.writeMirrorFile(name, was.text);
+      else await mirror.removeMirrorFile(name);
+    }
+    await mirror.removeMirrorFile(RESTORE_JOURNAL_FILE);
+  } catch (error) {
+    console.error('Restore rollback failed:', error);
+  }
+}
+
+function sessionStore(): StorageLike | null {
+  try {
+    return typeof sessionStorage === 'undefined' ? null : sessionStorage;
+  } catch {
+    return null;
+  }
+}
+
+const newJournalId = () => `${Date.now().toString(36)}-${Math.random().toString(36).slice(2, 10)}`;
+
+export interface RestoreTarget {
+  storage: RestoreStorage;
+  mirror?: MirrorAccess;
+  // Session storage when absent.
+  session?: StorageLike | null;
+}
+
+// The journal first, then local storage in member order, then the links file and "settings.json";
+// when a mirror step fails, all of it goes back to what it held.
+export async function writeBackBackup(backup: BackupFile, storage: RestoreStorage, mirror: MirrorAccess = hostMirror, session: StorageLike | null = sessionStore()): Promise<void> {
+  const links = await mirror.readMirrorFile(MIRROR_LINKS_FILE);
+  if (links.kind === 'failed') throw links.error;
+  const settings = await mirror.readMirrorFile(MIRROR_SETTINGS_FILE);
+  if (settings.kind === 'failed') throw settings.error;
+  const journal: RestoreJournal = { id: newJournalId(), stage: 'begun', backup, before: backupFromStorage(storage), links, settings };
+  // Without a journal a crash could not be mended: nothing is changed.
+  await mirror.writeMirrorFile(RESTORE_JOURNAL_FILE, encodeJournal(journal));
+  try {
+    applyStorage(journal, storage, session);
+    await applyMirror(journal, mirror);
   } catch (error) {
     console.error('Physical restore failed:', error);
-    rollBackStorage();
-    if (linksWritten && oldLinks) {
-      try {
-        if (oldLinks.kind === 'text') await mirror.writeMirrorLinks(oldLinks.text);
-        else await mirror.removeMirrorLinks();
-      } catch (undoError) {
-        console.error('Restore rollback failed:', undoError);
-      }
-    }
+    await rollBack(journal, storage, mirror);
     throw error;
   }
+  try {
+    await mirror.writeMirrorFile(RESTORE_JOURNAL_FILE, encodeJournal({ ...journal, stage: 'applied' }));
+  } catch (error) {
+    // Left "begun": the next start applies the same backup once more, which changes nothing.
+    console.error('Failed to mark the restore as applied:', error);
+  }
+}
+
+export type RestoreRecovery = 'none' | 'waiting' | 'completed' | 'rolled-back' | 'reapplied';
+
+// At start, before anything reads the stored state. Every answer but 'none' and 'waiting' changed
+// what is stored, and the page should start again on it.
+export async function recoverInterruptedRestore(target: RestoreTarget): Promise<RestoreRecovery> {
+  const mirror = target.mirror ?? hostMirror;
+  const session = target.session === undefined ? sessionStore() : target.session;
+  const read = await mirror.readMirrorFile(RESTORE_JOURNAL_FILE);
+  if (read.kind === 'missing') return 'none';
+  if (read.kind === 'failed') {
+    console.error('The restore journal could not be read:', read.error);
+    return 'none';
+  }
+  const journal = parseRestoreJournal(read.text);
+  if (!journal) {
+    console.error(`"${RESTORE_JOURNAL_FILE}" is not a restore journal; it is removed.`);
+    await mirror.removeMirrorFile(RESTORE_JOURNAL_FILE).catch((error) => console.error('Failed to remove the restore journal:', error));
+    return 'none';
+  }
+  if (journal.stage === 'applied') {
+    if (target.storage.getItem(RESTORE_MARK_KEY) === journal.id) {
+      if (session?.getItem(RESTORE_SESSION_KEY) === journal.id) return 'waiting';
+      await mirror.removeMirrorFile(RESTORE_JOURNAL_FILE).catch((error) => console.error('Failed to remove the restore journal:', error));
+      return 'none';
+    }
+    console.warn('Local storage lost the restored values; they are written again.');
+    applyStorage(journal, target.storage, session);
+    return 'reapplied';
+  }
+  if (journal.stage === 'rollback') {
+    console.warn('An interrupted restore rollback is completed.');
+    await rollBack(journal, target.storage, mirror);
+    return 'rolled-back';
+  }
+  try {
+    applyStorage(journal, target.storage, session);
+    await applyMirror(journal, mirror);
+  } catch (error) {
+    console.error('An interrupted restore could not be completed, so it is taken back:', error);
+    await rollBack(journal, target.storage, mirror);
+    return 'rolled-back';
+  }
+  console.warn('An interrupted restore was completed.');
+  await mirror.writeMirrorFile(RESTORE_JOURNAL_FILE, encodeJournal({ ...journal, stage: 'applied' }))
+    .catch((error) => console.error('Failed to mark the restore as applied:', error));
+  return 'completed';
 }
 
 // ---- the two buttons --------------------------------------------------------------------------------
@@ -205,6 +343,8 @@ export interface BackupRun {
   translations: Readonly<MessageTable>;
   storage?: StorageLike & Pick<Storage, 'removeItem'>;
   mirror?: MirrorAccess;
+  // Session storage when absent.
+  session?: StorageLike | null;
   lock?: Pick<LibraryLock, 'get'>;
   now?: () => Date;
   alert?(text: string): void;
@@ -268,7 +408,7 @@ export async function handleRestore(run: BackupRun): Promise<RestoreOutcome> {
     return { kind: 'invalid', reason: check.reason };
   }
   try {
-    await writeBackBackup(check.backup, run.storage ?? localStorage, run.mirror ?? hostMirror);
+    await writeBackBackup(check.backup, run.storage ?? localStorage, run.mirror ?? hostMirror, run.session === undefined ? sessionStore() : run.session);
   } catch (error) {
     show(text(t, 'restore_mirror_error', RESTORE_MIRROR_ERROR_FALLBACK));
     return { kind: 'failed', error };

@@ -30,7 +30,12 @@ export const isAudioFileName = (name: string) => endsWithOneOf(name, AUDIO_EXTEN
 // Called for every file, with its name and its path in "/" form.
 export type VisitFile = (name: string, path: string) => void;
 
-async function walkFolder(folder: string, visit: VisitFile, isRoot: boolean): Promise<void> {
+// Told of each sub-folder the walk could not list, with the host's error.
+export type SkippedFolder = (folder: string, error: unknown) => void;
+
+const warnSkipped: SkippedFolder = (folder, error) => console.warn(`Skipping folder that cannot be listed ${folder}:`, error);
+
+async function walkFolder(folder: string, visit: VisitFile, isRoot: boolean, skipped: SkippedFolder): Promise<void> {
   let entries: DirEntry[];
   let childPrefix: string;
   try {
@@ -40,7 +45,7 @@ async function walkFolder(folder: string, visit: VisitFile, isRoot: boolean): Pr
     childPrefix = (await join(folder, probe)).slice(0, -probe.length);
   } catch (error) {
     if (isRoot) throw error;
-    console.warn(`Skipping folder that cannot be listed ${folder}:`, error);
+    skipped(slashes(folder), error);
     return;
   }
   for (const entry of entries) {
@@ -48,7 +53,7 @@ async function walkFolder(folder: string, visit: VisitFile, isRoot: boolean): Pr
     const path = childPrefix + entry.name;
     if (entry.isDirectory) {
       // A link to a folder is not followed: it could lead back up the tree.
-      if (!entry.isSymlink) await walkFolder(path, visit, false);
+      if (!entry.isSymlink) await walkFolder(path, visit, false, skipped);
       continue;
     }
     visit(entry.name, slashes(path));
@@ -57,8 +62,8 @@ async function walkFolder(folder: string, visit: VisitFile, isRoot: boolean): Pr
 
 // Depth-first in listing order, one folder at a time, names beginning with "." included.
 // An unreadable sub-folder is skipped; only an unreadable root fails the walk.
-export function walkLibraryFiles(root: string, visit: VisitFile): Promise<void> {
-  return walkFolder(root, visit, true);
+export function walkLibraryFiles(root: string, visit: VisitFile, skipped: SkippedFolder = warnSkipped): Promise<void> {
+  return walkFolder(root, visit, true, skipped);
 }
 
 // ---- the auto-link ----------------------------------------------------------------------------

@@ -9,6 +9,8 @@ import { checkFileInfo, isTextMap, type FileInfoMap, type LinkMap } from './stor
 export const MIRROR_FOLDER_PARTS: readonly string[] = Object.freeze(['AppData', 'Roaming', 'lyrova']);
 export const MIRROR_SETTINGS_FILE = 'settings.json';
 export const MIRROR_LINKS_FILE = 'lyrics_links.json';
+// Written before a restore changes anything, so a start after a crash can finish it or take it back.
+export const RESTORE_JOURNAL_FILE = 'restore_journal.json';
 
 // A FileInfo as written into additional_info: grup is stored as kategori.
 // The member order of the written file is MIRROR_FILE_INFO_MEMBERS'.

@@ -2,12 +2,13 @@
 // starts when the one before it has finished or failed, so a "settings.json" update always
 // reads what the previous one wrote, whatever order the host answers in.
 import { DEFAULT_SETTINGS, loadSettings } from '../../settings/settingsRecord';
-import { exists, homeDir, join, mkdir, readTextFile, writeTextFile } from '../../platform/host';
+import { exists, homeDir, join, mkdir, readTextFile, remove, writeTextFile } from '../../platform/host';
 import { isPlainObject, parseJson, type JsonObject } from './jsonShape';
 import {
   MIRROR_FOLDER_PARTS,
   MIRROR_LINKS_FILE,
   MIRROR_SETTINGS_FILE,
+  RESTORE_JOURNAL_FILE,
   buildMirrorSettings,
   encodeMirrorJson,
   parseMirrorSettings,
@@ -33,7 +34,7 @@ export type MirrorRead =
   | { kind: 'text'; text: string }
   | { kind: 'failed'; error: unknown };
 
-export type MirrorFileName = typeof MIRROR_SETTINGS_FILE | typeof MIRROR_LINKS_FILE;
+export type MirrorFileName = typeof MIRROR_SETTINGS_FILE | typeof MIRROR_LINKS_FILE | typeof RESTORE_JOURNAL_FILE;
 
 // ---- paths ------------------------------------------------------------------------------------
 
@@ -110,6 +111,10 @@ export interface MirrorQueue {
   // Replaces "lyrics_links.json" with the text as it is, making the mirror folder when it is missing.
   writeMirrorLinks(text: string): Promise<void>;
   readMirrorFile(name: MirrorFileName): Promise<MirrorRead>;
+  // Replaces a mirror file with the text as it is, making the mirror folder when it is missing.
+  writeMirrorFile(name: MirrorFileName, text: string): Promise<void>;
+  // Removes a mirror file; one that is not there is no failure.
+  removeMirrorFile(name: MirrorFileName): Promise<void>;
   setStateSource(source: () => MirrorState): void;
   // Settles once every task queued so far has.
   idle(): Promise<void>;
@@ -164,13 +169,19 @@ export function createMirrorQueue(options: MirrorQueueOptions = {}): MirrorQueue
     await writeTextFile(file, encodeMirrorJson(changed));
   }
 
+  async function writeNow(name: MirrorFileName, text: string): Promise<void> {
+    await ensureMirrorFolder(await mirrorFolder());
+    await writeTextFile(await mirrorFile(name), text);
+  }
+
   return {
     run,
     updateMirrorSettings: (change) => run(() => updateNow(change)),
-    writeMirrorLinks: (text) => run(async () => {
-      const folder = await mirrorFolder();
-      await ensureMirrorFolder(folder);
-      await writeTextFile(await mirrorFile(MIRROR_LINKS_FILE), text);
+    writeMirrorLinks: (text) => run(() => writeNow(MIRROR_LINKS_FILE, text)),
+    writeMirrorFile: (name, text) => run(() => writeNow(name, text)),
+    removeMirrorFile: (name) => run(async () => {
+      const file = await mirrorFile(name);
+      if (await exists(file)) await remove(file);
     }),
     readMirrorFile: (name) =>
       run(async () => {
@@ -193,4 +204,6 @@ export const mirrorQueue: MirrorQueue = createMirrorQueue();
 export const updateMirrorSettings = (change: MirrorSettingsChange): Promise<void> => mirrorQueue.updateMirrorSettings(change);
 export const writeMirrorLinks = (text: string): Promise<void> => mirrorQueue.writeMirrorLinks(text);
 export const readMirrorFile = (name: MirrorFileName): Promise<MirrorRead> => mirrorQueue.readMirrorFile(name);
+export const writeMirrorFile = (name: MirrorFileName, text: string): Promise<void> => mirrorQueue.writeMirrorFile(name, text);
+export const removeMirrorFile = (name: MirrorFileName): Promise<void> => mirrorQueue.removeMirrorFile(name);
 export const setMirrorStateSource = (source: () => MirrorState): void => mirrorQueue.setStateSource(source);

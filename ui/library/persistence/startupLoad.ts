@@ -23,6 +23,7 @@ import {
   type MirrorSettings,
 } from './mirrorCodec';
 import { copyAside, mirrorFolderPath, mirrorQueue, readMirrorPath, type MirrorQueue } from './mirrorQueue';
+import { recoverInterruptedRestore } from '../backup/backup';
 import {
   FILE_INFOS_KEY,
   INFRA_PATH_KEY,
@@ -49,7 +50,11 @@ import {
 
 export interface StartupOptions {
   queue?: MirrorQueue;
-  storage?: StorageLike;
+  storage?: StorageLike & Pick<Storage, 'removeItem'>;
+  // Session storage when absent.
+  session?: StorageLike | null;
+  // Starts the page again once an interrupted restore was mended.
+  reload?: () => void;
   // For the names of copies kept aside.
   now?: () => number;
 }
@@ -201,6 +206,14 @@ async function loadMirrorSettings(queue: MirrorQueue): Promise<MirrorSettings | 
 export async function runStartupLoad(options: StartupOptions = {}): Promise<StartupLoadResult> {
   const storage = options.storage ?? localStorage;
   const queue = options.queue ?? mirrorQueue;
+
+  // Before anything reads the stored state: a restore a crash cut off is completed or taken back,
+  // and the page starts again on the result (the language, say, was read before this).
+  const recovery = await recoverInterruptedRestore({ storage, mirror: queue, session: options.session });
+  if (recovery !== 'none' && recovery !== 'waiting') {
+    (options.reload ?? (() => window.location.reload()))();
+    return new Promise<StartupLoadResult>(() => {});
+  }
 
   await runInitialSync(options);
 
