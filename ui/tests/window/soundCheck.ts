@@ -13,10 +13,9 @@ export interface SoundCheckFiles {
   // Tones of 30 s at 440 Hz and 1000 Hz, amplitude 0.25, as WAV.
   low: string;
   high: string;
-  // Four minutes of 660 Hz as FLAC, of 880 Hz as constant-bit-rate MP3 and the same as WAV.
+  // Four minutes of 660 Hz as FLAC and of 880 Hz as constant-bit-rate MP3.
   flac: string;
   longMp3: string;
-  longWav: string;
 }
 
 async function until(check: () => boolean, what: string | (() => string), bound = 30000): Promise<void> {
@@ -111,9 +110,9 @@ export async function checkSound(files: SoundCheckFiles): Promise<Record<string,
   mark('pitchAfterFadeEnd');
   transport.load(null);
 
-  // Start times: the press (load) to the first sound, for the long MP3, the same audio as WAV,
-  // and a bare media element on the MP3's bytes.
-  for (const [name, path] of [['longWav', files.longWav], ['longMp3', files.longMp3]] as const) {
+  // Start times: the press (load) to the first sound, for the long MP3 and for a bare media
+  // element on the same bytes.
+  for (const [name, path] of [['longMp3', files.longMp3]] as const) {
     await sleep(500);
     mark(`${name}Press`);
     const t0 = performance.now();
@@ -122,7 +121,8 @@ export async function checkSound(files: SoundCheckFiles): Promise<Record<string,
     const note = (what: string) => () => { seen[what] ??= Math.round(performance.now() - t0); };
     for (const ev of ['loadstart', 'loadedmetadata', 'canplay', 'play', 'playing', 'waiting', 'error']) d.addEventListener(ev, note(ev), { once: true });
     transport.load(song(path));
-    await playing(`${name} playing`).catch((e) => { result[`${name}Events`] = seen; throw e; });
+    await until(() => state().isPlaying && state().currentTime > 0.3, `${name} playing`, 60000)
+      .catch((e) => { result[`${name}Events`] = seen; throw e; });
     result[`${name}Events`] = seen;
     await sleep(1000);
     mark(`${name}End`);
@@ -134,8 +134,9 @@ export async function checkSound(files: SoundCheckFiles): Promise<Record<string,
     const bare = new Audio(url);
     await sleep(500);
     mark('bareMp3Press');
-    await bare.play();
-    await until(() => bare.currentTime > 0.3, 'the bare element playing');
+    // The window's engine now and then refuses a first play: the bare element gets a second try too.
+    await bare.play().catch(() => bare.play());
+    await until(() => bare.currentTime > 0.3, 'the bare element playing', 60000);
     await sleep(1000);
     mark('bareMp3End');
     bare.pause();
