@@ -118,6 +118,15 @@ describe('desktop dispatcher', () => {
     expect(stores.overlays.get().panel).toBeNull();
   });
 
+  it('Alt+P on a closed folder of the tree opens it and selects its first song inside it', () => {
+    const { press, stores } = setUp();
+    stores.settings.set((s) => ({ settings: { ...s.settings, listViewMode: 'tree' } }));
+    stores.library.set({ selectedItem: set, openFolders: {} });
+    press('Alt+P');
+    expect(stores.library.get().openFolders[set.path]).toBe(true);
+    expect(stores.library.get().selectedItem?.path).toBe(songA.path);
+  });
+
   it('one modal: settings open blocks the keys but Escape', () => {
     const { model, press, stores } = setUp();
     model.dispatch({ type: 'openModal', modal: 'settings' });

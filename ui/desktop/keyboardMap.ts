@@ -184,12 +184,9 @@ function autoPlayKey(s: KeyState, kind: AutoPlayKind): KeyAction[] {
   if (s.autoPlay) return s.autoPlayMode === kind ? autoPlayOff() : [];
   const out: KeyAction[] = [{ type: 'startAutoPlay', kind }];
   const sel = s.selectedItem;
-  if (kind === 'potbori' && sel && sel.type === 'folder') {
-    if (s.listViewMode === 'smart') {
-      if (s.smartListView === 'folders') out.push({ type: 'showSmartFolderFiles', path: sel.path });
-    } else if (!s.openFolders[sel.path]) {
-      out.push({ type: 'toggleFolder', path: sel.path });
-    }
+  // Potpourri opens a closed tree folder itself: toggling it here as well closed it again.
+  if (kind === 'potbori' && sel && sel.type === 'folder' && s.listViewMode === 'smart' && s.smartListView === 'folders') {
+    out.push({ type: 'showSmartFolderFiles', path: sel.path });
   }
   return out;
 }
