@@ -218,6 +218,7 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
     saveRecords: (records) => saveFileInfos(fileInfos, records, { syncFailureText: 'Volume adjustments sync failed:' }),
     saveFileInfo: (path, record) => saveFileInfo(fileInfos, path, record),
     playbackRate: () => transport.get().playbackRate,
+    nowPlayingPath: () => transport.get().nowPlayingItem?.path ?? null,
   });
   const autoPlay = createAutoPlay(stores.autoPlay, transport, {
     songsMode: () => library.get().mode === 'infra',
