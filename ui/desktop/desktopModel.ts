@@ -5,7 +5,7 @@ import { isLyricsPath } from '../core/constants';
 import { findNodeByPath } from '../core/helpers';
 import type { FileInfo, LibraryNode } from '../core/libraryTypes';
 import { memoByInputs } from '../core/store';
-import { translationsFor, type MessageTable } from '../i18n/translations';
+import { text, translationsFor, type MessageTable } from '../i18n/translations';
 import {
   currentTreeFor, deriveDisplayList, folderOnly, type DisplayList, type ResultList, type SelectOptions, type SmartListView,
 } from '../library/libraryLists';
@@ -38,7 +38,7 @@ import { createAutoPlay, createAutoPlayStore, type AutoPlayStore } from '../play
 import type { EqKey, Transport } from '../playback/transport';
 import { createAdjusterStore, createVolumeAdjuster, measureRmsDb, type AdjusterStore } from '../playback/volumeAdjuster';
 import { exists, homeDir, message, remove } from '../platform/host';
-import { applyDefaultSettings, resetAllData, saveSettingsFromWindow, type MirrorChange } from '../settings/settingsActions';
+import { applyDefaultSettings, resetAllData, RESET_FAILED_TEXT, saveSettingsFromWindow, type MirrorChange } from '../settings/settingsActions';
 import { DEFAULT_SETTINGS, SETTINGS_STORAGE_KEY, type Settings } from '../settings/settingsRecord';
 import type { SettingsStore } from '../settings/settingsStore';
 import type { Command, ListStepName } from './commands';
@@ -481,6 +481,7 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
           return new Promise<void>(() => {});
         },
         showFailure: (body) => message(body, { kind: 'error' }),
+        failureText: text(view().translations, 'reset_failed', RESET_FAILED_TEXT),
       });
     } finally {
       settings.set({ isResettingData: false });

@@ -46,7 +46,7 @@ const words = (list: string) => list.split(/\s+/).filter(Boolean);
 // This program's messages beyond the catalogue: a busy notice, the rewrite problem counts, a restore failure
 // and the read-only editor's notices.
 const OWN = words(
-  'editor_unreadable_warning editor_not_text_warning files_skipped files_failed library_task_busy restore_mirror_error',
+  'editor_unreadable_warning editor_not_text_warning files_skipped files_failed library_task_busy restore_mirror_error reset_failed',
 );
 
 const IN_NO_TABLE = words('app_name loop toggle_sidebar find_playing_song go_to_top go_to_song_folder_tooltip');
@@ -136,7 +136,7 @@ describe('the catalogue', () => {
     ]);
     for (const key of [...PER_LAYOUT, ...DESKTOP_ONLY, ...SUPPLEMENT, ...IN_NO_TABLE]) expect(CATALOGUE).toContain(key);
     // The program's own keys never reuse a catalogue name.
-    expect(OWN).toHaveLength(6);
+    expect(OWN).toHaveLength(7);
     for (const key of OWN) expect(CATALOGUE).not.toContain(key);
   });
 });

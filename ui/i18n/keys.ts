@@ -60,6 +60,7 @@ export const OWN_KEYS = [
   'files_failed',
   'library_task_busy',
   'restore_mirror_error',
+  'reset_failed',
 ] as const;
 
 // Read by call sites but held by no table: the call site's fallback (or nothing) shows.

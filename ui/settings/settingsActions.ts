@@ -69,6 +69,8 @@ export interface ResetDeps {
   reload(): void | Promise<void>;
   // Tells the user that nothing was reset.
   showFailure(text: string): Promise<void>;
+  // The failure text in the language in force; the English text when absent.
+  failureText?: string;
 }
 
 export type ResetOutcome = 'reset' | 'kept';
@@ -103,7 +105,7 @@ export async function resetAllData(deps: ResetDeps): Promise<ResetOutcome> {
   }
   if (removed) return 'reset';
   try {
-    await deps.showFailure(RESET_FAILED_TEXT);
+    await deps.showFailure(deps.failureText || RESET_FAILED_TEXT);
   } catch (error) {
     console.error('The reset failure could not be shown:', error);
   }

@@ -29,6 +29,8 @@ const base: MessageTable = {
   // Notices over the read-only editor
   editor_unreadable_warning: 'تعذّرت قراءة ملف الكلمات هذا، لذا لا يمكن تعديله.',
   editor_not_text_warning: 'هذا الملف ليس نصًا عاديًا يمكن حفظه بأمان، لذا لا يمكن تعديله.',
+  // Data reset
+  reset_failed: 'لم تتم إعادة تعيين البيانات: تعذّرت إزالة مجلد الإعدادات. لم يُحذف أي شيء.',
   // Trimming
   bulk_trim_lyrics: 'إزالة الفراغات من الأعلى والأسفل',
   bulk_trim_button: 'تنظيف',

@@ -29,6 +29,8 @@ const base: MessageTable = {
   // Notices over the read-only editor
   editor_unreadable_warning: 'Diese Songtextdatei konnte nicht gelesen werden und kann daher nicht bearbeitet werden.',
   editor_not_text_warning: 'Diese Datei ist kein reiner Text, der sicher gespeichert werden kann, und kann daher nicht bearbeitet werden.',
+  // Data reset
+  reset_failed: 'Die Daten wurden nicht zurückgesetzt: Der Einstellungsordner konnte nicht entfernt werden. Es wurde nichts gelöscht.',
   // Trimming
   bulk_trim_lyrics: 'Leerraum oben und unten entfernen',
   bulk_trim_button: 'BEREINIGEN',

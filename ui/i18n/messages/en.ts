@@ -29,6 +29,8 @@ const base: MessageTable = {
   // Notices over the read-only editor
   editor_unreadable_warning: 'This lyrics file could not be read, so it cannot be edited.',
   editor_not_text_warning: 'This file is not plain text that can be saved safely, so it cannot be edited.',
+  // Data reset
+  reset_failed: 'The data was not reset: the settings folder could not be removed. Nothing was deleted.',
   // Trimming
   bulk_trim_lyrics: 'Clean Top and Bottom Whitespace',
   bulk_trim_button: 'CLEAN',

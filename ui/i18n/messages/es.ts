@@ -29,6 +29,8 @@ const base: MessageTable = {
   // Notices over the read-only editor
   editor_unreadable_warning: 'No se pudo leer este archivo de letra, por lo que no se puede editar.',
   editor_not_text_warning: 'Este archivo no es texto sin formato que pueda guardarse de forma segura, por lo que no se puede editar.',
+  // Data reset
+  reset_failed: 'Los datos no se restablecieron: no se pudo eliminar la carpeta de ajustes. No se borró nada.',
   // Trimming
   bulk_trim_lyrics: 'Limpiar espacios al inicio y al final',
   bulk_trim_button: 'LIMPIAR',

@@ -29,6 +29,8 @@ const base: MessageTable = {
   // Notices over the read-only editor
   editor_unreadable_warning: "Ce fichier de paroles n'a pas pu être lu, il ne peut donc pas être modifié.",
   editor_not_text_warning: "Ce fichier n'est pas un texte brut pouvant être enregistré sans risque, il ne peut donc pas être modifié.",
+  // Data reset
+  reset_failed: "Les données n'ont pas été réinitialisées : le dossier des paramètres n'a pas pu être supprimé. Rien n'a été effacé.",
   // Trimming
   bulk_trim_lyrics: 'Supprimer les espaces en début et en fin',
   bulk_trim_button: 'NETTOYER',

@@ -29,6 +29,8 @@ const base: MessageTable = {
   // Notices over the read-only editor
   editor_unreadable_warning: 'यह बोल फ़ाइल पढ़ी नहीं जा सकी, इसलिए इसे संपादित नहीं किया जा सकता।',
   editor_not_text_warning: 'यह फ़ाइल ऐसा सादा टेक्स्ट नहीं है जिसे सुरक्षित रूप से सहेजा जा सके, इसलिए इसे संपादित नहीं किया जा सकता।',
+  // Data reset
+  reset_failed: 'डेटा रीसेट नहीं हुआ: सेटिंग्स फ़ोल्डर हटाया नहीं जा सका। कुछ भी नहीं मिटाया गया।',
   // Trimming
   bulk_trim_lyrics: 'ऊपर और नीचे की खाली जगह हटाएँ',
   bulk_trim_button: 'साफ़ करें',

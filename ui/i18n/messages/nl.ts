@@ -29,6 +29,8 @@ const base: MessageTable = {
   // Notices over the read-only editor
   editor_unreadable_warning: 'Dit tekstbestand kon niet worden gelezen en kan daarom niet worden bewerkt.',
   editor_not_text_warning: 'Dit bestand is geen platte tekst die veilig kan worden opgeslagen en kan daarom niet worden bewerkt.',
+  // Data reset
+  reset_failed: 'De gegevens zijn niet teruggezet: de map met instellingen kon niet worden verwijderd. Er is niets gewist.',
   // Trimming
   bulk_trim_lyrics: 'Witruimte boven en onder verwijderen',
   bulk_trim_button: 'OPSCHONEN',

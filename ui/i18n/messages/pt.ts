@@ -29,6 +29,8 @@ const base: MessageTable = {
   // Notices over the read-only editor
   editor_unreadable_warning: 'Não foi possível ler este arquivo de letra, por isso ele não pode ser editado.',
   editor_not_text_warning: 'Este arquivo não é um texto simples que possa ser salvo com segurança, por isso não pode ser editado.',
+  // Data reset
+  reset_failed: 'Os dados não foram redefinidos: não foi possível remover a pasta de configurações. Nada foi apagado.',
   // Trimming
   bulk_trim_lyrics: 'Limpar espaços no início e no fim',
   bulk_trim_button: 'LIMPAR',

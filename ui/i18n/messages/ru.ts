@@ -29,6 +29,8 @@ const base: MessageTable = {
   // Notices over the read-only editor
   editor_unreadable_warning: 'Не удалось прочитать этот файл текста, поэтому его нельзя редактировать.',
   editor_not_text_warning: 'Этот файл не является обычным текстом, который можно безопасно сохранить, поэтому его нельзя редактировать.',
+  // Data reset
+  reset_failed: 'Данные не сброшены: не удалось удалить папку настроек. Ничего не удалено.',
   // Trimming
   bulk_trim_lyrics: 'Удалить пустые строки и пробелы в начале и конце',
   bulk_trim_button: 'ОЧИСТИТЬ',

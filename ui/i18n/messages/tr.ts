@@ -29,6 +29,8 @@ const base: MessageTable = {
   // Notices over the read-only editor
   editor_unreadable_warning: 'Bu söz dosyası okunamadı, bu yüzden düzenlenemez.',
   editor_not_text_warning: 'Bu dosya güvenle kaydedilebilecek düz metin değil, bu yüzden düzenlenemez.',
+  // Data reset
+  reset_failed: 'Veriler sıfırlanmadı: ayarlar klasörü kaldırılamadı. Hiçbir şey silinmedi.',
   // Trimming
   bulk_trim_lyrics: 'Sözler Üst ve Alt Boşluklar',
   bulk_trim_button: 'TEMİZLE',

@@ -29,6 +29,8 @@ const base: MessageTable = {
   // Notices over the read-only editor
   editor_unreadable_warning: '无法读取此歌词文件，因此无法编辑。',
   editor_not_text_warning: '此文件不是可以安全保存的纯文本，因此无法编辑。',
+  // Data reset
+  reset_failed: '数据未重置：无法删除设置文件夹。没有删除任何内容。',
   // Trimming
   bulk_trim_lyrics: '清除首尾空白',
   bulk_trim_button: '清除',
