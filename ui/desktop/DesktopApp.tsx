@@ -213,6 +213,7 @@ export function DesktopApp() {
                     editor={ly.isEditingLyrics ? (
                       <LyricsEditor initialContent={ly.editorInitialContent} translations={t} style={{ height: '100%' }}
                         readOnly={ly.isEditorReadOnly} readOnlyMessage={readOnlyMessageFor(t, ly.editorReadOnlyReason)}
+                        covered={overlay.modal !== null}
                         onSave={(_markup, plainText) => dispatch({ type: 'saveLyrics', plainText })}
                         onCancel={() => dispatch({ type: 'cancelEditLyrics' })} />
                     ) : undefined} />

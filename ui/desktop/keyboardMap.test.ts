@@ -54,6 +54,8 @@ const rows: Row[] = [
   ['settings open: Escape closes', 'Escape', { modal: 'settings', autoPlay: true }, [{ type: 'closeModal' }], true],
   ['help open: Escape closes', 'Escape', { modal: 'help' }, [{ type: 'closeModal' }], true],
   ['help open: M ignored', 'm', { modal: 'help' }, [], false],
+  ['help over the editor: Escape closes the help only', 'Escape', { modal: 'help', isEditingLyrics: true }, [{ type: 'closeModal' }], true],
+  ['settings over the editor: M ignored', 'm', { modal: 'settings', isEditingLyrics: true }, [], false],
   // Escape order
   ['Escape stops auto-play first', 'Escape', { ...songs, autoPlay: true, panel: 'eq' }, [{ type: 'stopAutoPlay' }], true],
   ['Escape closes EQ', 'Escape', { panel: 'eq' }, [{ type: 'closePanel' }], true],

@@ -267,9 +267,6 @@ export function decideKeyDown(e: KeyInput, focus: KeyFocus, s: KeyState): KeyDec
     held,
   });
 
-  // The editor's own window listener stops every key-down before us.
-  if (s.isEditingLyrics) return done('editor');
-
   const key = e.key;
   const lower = key.toLowerCase();
   const isEnter = key === 'Enter';
@@ -279,10 +276,14 @@ export function decideKeyDown(e: KeyInput, focus: KeyFocus, s: KeyState): KeyDec
 
   if (e.ctrlKey && lower === 't') prevent = true;
 
+  // A window over the editor takes the keys; Escape closes only it.
   if (s.modal) {
     if (key !== 'Escape') return done('dialog');
     return done('dialog:escape', [{ type: 'closeModal' }], true);
   }
+
+  // The editor's own window listener stops every key-down before us.
+  if (s.isEditingLyrics) return done('editor');
 
   held = withKey(held, lower);
 

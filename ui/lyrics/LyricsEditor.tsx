@@ -22,6 +22,8 @@ export interface LyricsEditorProps {
   readOnly?: boolean;
   // The notice over a read-only editor; the unlinked-song text when absent.
   readOnlyMessage?: string;
+  // A window (help book, settings) is open over the editor: its keys are that window's.
+  covered?: boolean;
 }
 
 // The nearest chord span around a node, inside the editor only.
@@ -50,7 +52,9 @@ function select(node: Node) {
   selection.addRange(range);
 }
 
-export function LyricsEditor({ initialContent, onSave, onCancel, translations: t, style, readOnly = false, readOnlyMessage }: LyricsEditorProps) {
+export function LyricsEditor({
+  initialContent, onSave, onCancel, translations: t, style, readOnly = false, readOnlyMessage, covered = false,
+}: LyricsEditorProps) {
   const contentRef = useRef<HTMLDivElement>(null);
   const [isSelectionInChord, setIsSelectionInChord] = useState(false);
 
@@ -70,11 +74,15 @@ export function LyricsEditor({ initialContent, onSave, onCancel, translations: t
   }, [updateSelectionState]);
 
   // Ahead of every document listener: Escape cancels, any other key keeps its default action
-  // (typing, deleting, selecting, the clipboard) but reaches no shortcut.
+  // (typing, deleting, selecting, the clipboard) but reaches no shortcut. A window open over the
+  // editor takes the keys itself, and its Escape closes only it: the edits stay.
   const cancelRef = useRef(onCancel);
   cancelRef.current = onCancel;
+  const coveredRef = useRef(covered);
+  coveredRef.current = covered;
   useEffect(() => {
     const onKeyDown = (e: KeyboardEvent) => {
+      if (coveredRef.current) return;
       e.stopPropagation();
       e.stopImmediatePropagation();
       if (e.key === 'Escape') {
