@@ -516,6 +516,11 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
       state, plainText, translations: view().translations, lock: libraryLock,
       alert: (body) => { message(body).catch((e: unknown) => console.error('Message box failed:', e)); },
     });
+    if (outcome.kind === 'unchanged') {
+      lyrics.set({ ...CLOSED_EDITOR });
+      dom.mainPanel()?.focus();
+      return;
+    }
     if (outcome.kind !== 'saved') {
       lyrics.set({ isSavingLyrics: false });
       return;

@@ -6,7 +6,7 @@ import './editor.css';
 import { useCallback, useEffect, useRef, useState, type CSSProperties } from 'react';
 
 import { text, type MessageTable } from '../i18n/translations';
-import { CHORD_SPAN_CLASS } from './chords';
+import { CHORD_SPAN_CLASS, isChordToken } from './chords';
 import type { CasingMode } from './casing';
 import {
   bulkMarkChordNodes, casingNodes, domToNodes, editorNodesFor, markOccurrences, replaceContent, serializeEditor, ZERO_WIDTH_SPACE,
@@ -34,6 +34,15 @@ function chordSpanAround(node: Node | null, root: HTMLElement): HTMLElement | nu
     at = at.parentNode;
   }
   return null;
+}
+
+// A chord mark taken away leaves text that reads as plain text, here and in the view: a bracket
+// chord loses its brackets (anything in brackets is drawn as a chord), and a chord name gets the
+// zero-width space that keeps it from being found as a chord again.
+export function unmarkedText(chord: string): string {
+  const bracketed = /^\[([^\]\n]*)\]$/.exec(chord);
+  const inner = bracketed ? bracketed[1] : chord;
+  return isChordToken(inner.trim()) ? inner.replace(/(\S)(\s*)$/, `$1${ZERO_WIDTH_SPACE}$2`) : inner;
 }
 
 function selectionRangeIn(root: HTMLElement): Range | null {
@@ -107,8 +116,7 @@ export function LyricsEditor({
     if (!range) return;
     const span = chordSpanAround(range.commonAncestorContainer, root);
     if (span) {
-      // The zero-width space keeps the word from being found as a chord again, here and in the view.
-      const plain = document.createTextNode((span.textContent ?? '') + ZERO_WIDTH_SPACE);
+      const plain = document.createTextNode(unmarkedText(span.textContent ?? ''));
       span.replaceWith(plain);
       select(plain);
       return;
