@@ -7,6 +7,7 @@ import { useCallback, useEffect, useRef, useState, type CSSProperties } from 're
 
 import { text, type MessageTable } from '../i18n/translations';
 import { CHORD_SPAN_CLASS, isChordToken } from './chords';
+import { lyricsDirection } from './lyricsDirection';
 import type { CasingMode } from './casing';
 import {
   bulkMarkChordNodes, casingNodes, domToNodes, editorNodesFor, markOccurrences, replaceContent, serializeEditor, ZERO_WIDTH_SPACE,
@@ -167,7 +168,7 @@ export function LyricsEditor({
         )}
       </div>
       <div className="lyrics-editor-body">
-        <div ref={contentRef} className="lyrics-editor-content-inline" contentEditable={!readOnly}
+        <div ref={contentRef} className="lyrics-editor-content-inline" dir={lyricsDirection(initialContent)} contentEditable={!readOnly}
           suppressContentEditableWarning spellCheck={false} onKeyUp={updateSelectionState} onMouseUp={updateSelectionState} />
         {readOnly && (
           <div className="lyrics-editor-readonly-warning">
