@@ -154,3 +154,11 @@ test('the window and its page, then a restart with the same home', async () => {
   assert.equal(second.code, 0);
   assert.equal(second.result.runs, 2, 'local storage survived the restart');
 });
+
+// GTK draws the native message boxes and tooltips with system fonts: every script of the
+// interface needs one installed, or Chinese and Hindi show boxes.
+test('a system font covers each script of the interface', () => {
+  for (const lang of ['zh', 'hi', 'ar', 'ru']) {
+    assert.notEqual(execFileSync('fc-list', [`:lang=${lang}`, 'family'], { encoding: 'utf8' }).trim(), '', `no font for ${lang}`);
+  }
+});
