@@ -46,7 +46,7 @@ const words = (list: string) => list.split(/\s+/).filter(Boolean);
 // This program's messages beyond the catalogue: a busy notice, the rewrite problem counts, a restore failure
 // and the read-only editor's notices.
 const OWN = words(
-  'editor_unreadable_warning editor_not_text_warning files_skipped files_failed library_task_busy restore_mirror_error reset_failed',
+  'editor_unreadable_warning editor_not_text_warning files_skipped files_failed library_task_busy restore_mirror_error reset_failed song_count_one',
 );
 
 const IN_NO_TABLE = words('app_name loop toggle_sidebar find_playing_song go_to_top go_to_song_folder_tooltip');
@@ -119,7 +119,7 @@ function marks(pattern: RegExp, value: string): string[] {
 // Texts a language may share with English: words that musicians use unchanged.
 const SHARED_WITH_ENGLISH: Partial<Record<Lang, readonly string[]>> = {
   es: ['TEMPO', 'NORMAL', 'Normal', 'General', 'Volume', 'No'],
-  de: ['TEMPO', 'NORMAL', 'Normal', 'Standard', 'OK', 'SONG', 'POTPOURRI', '{count} Songs', 'Orig. dB', '2.SONGS', 'SONGS'],
+  de: ['TEMPO', 'NORMAL', 'Normal', 'Standard', 'OK', 'SONG', 'POTPOURRI', '{count} Songs', '{count} Song', 'Orig. dB', '2.SONGS', 'SONGS'],
   fr: ['TEMPO', 'NORMAL', 'Normal', 'Standard', 'OK', 'Volume'],
   nl: ['TEMPO', 'OK', 'Volume', 'BACKUP'],
   pt: ['NORMAL', 'Normal', 'OK', 'Volume', 'Backup'],
@@ -136,7 +136,7 @@ describe('the catalogue', () => {
     ]);
     for (const key of [...PER_LAYOUT, ...DESKTOP_ONLY, ...SUPPLEMENT, ...IN_NO_TABLE]) expect(CATALOGUE).toContain(key);
     // The program's own keys never reuse a catalogue name.
-    expect(OWN).toHaveLength(7);
+    expect(OWN).toHaveLength(8);
     for (const key of OWN) expect(CATALOGUE).not.toContain(key);
   });
 });

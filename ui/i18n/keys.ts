@@ -61,6 +61,7 @@ export const OWN_KEYS = [
   'library_task_busy',
   'restore_mirror_error',
   'reset_failed',
+  'song_count_one',
 ] as const;
 
 // Read by call sites but held by no table: the call site's fallback (or nothing) shows.

@@ -44,9 +44,9 @@ function merged(): TranslationMap {
 const sorted = (keys: Iterable<string>) => [...keys].sort();
 
 describe('table structure', () => {
-  it('splits the English and Turkish keys alike into 103 base plus 7 own, 15 desktop, 34 tablet and 26 supplement entries', () => {
+  it('splits the English and Turkish keys alike into 103 base plus 8 own, 15 desktop, 34 tablet and 26 supplement entries', () => {
     for (const source of [en, tr]) {
-      expect(Object.keys(source.base)).toHaveLength(103 + 7);
+      expect(Object.keys(source.base)).toHaveLength(103 + 8);
       for (const key of OWN_KEYS) expect(Object.hasOwn(source.base, key), key).toBe(true);
       expect(sorted(Object.keys(source.desktop))).toEqual(sorted([...PER_LAYOUT_KEYS, ...DESKTOP_ONLY_KEYS]));
       expect(sorted(Object.keys(source.tablet))).toEqual(sorted([...PER_LAYOUT_KEYS, ...TABLET_ONLY_KEYS]));
@@ -57,7 +57,7 @@ describe('table structure', () => {
     }
     expect(sorted(Object.keys(tr.base))).toEqual(sorted(Object.keys(en.base)));
     expect(TABLET_ONLY_KEYS).toHaveLength(27);
-    expect(OWN_KEYS).toHaveLength(7);
+    expect(OWN_KEYS).toHaveLength(8);
   });
 
   it.each(Object.entries({ zh, ru, hi, es, de, fr, nl, pt, ar }))('%s sorts its texts into the same parts as English', (code, source) => {
@@ -70,17 +70,17 @@ describe('table structure', () => {
 
   it.each([
     // code, desktop and tablet before the merge, then after it
-    ['tr', 125, 144, 151, 170],
-    ['en', 125, 144, 151, 170],
-    ['ar', 125, 144, 151, 170],
-    ['zh', 124, 143, 150, 169],
-    ['ru', 124, 143, 150, 169],
-    ['hi', 124, 143, 150, 169],
-    ['es', 124, 143, 150, 169],
-    ['de', 124, 143, 150, 169],
-    ['fr', 124, 143, 150, 169],
-    ['nl', 124, 143, 150, 169],
-    ['pt', 124, 143, 150, 169],
+    ['tr', 126, 145, 152, 171],
+    ['en', 126, 145, 152, 171],
+    ['ar', 126, 145, 152, 171],
+    ['zh', 125, 144, 151, 170],
+    ['ru', 125, 144, 151, 170],
+    ['hi', 125, 144, 151, 170],
+    ['es', 125, 144, 151, 170],
+    ['de', 125, 144, 151, 170],
+    ['fr', 125, 144, 151, 170],
+    ['nl', 125, 144, 151, 170],
+    ['pt', 125, 144, 151, 170],
   ] as const)('%s holds %i/%i keys before the merge and %i/%i after it', (code, d0, t0, d1, t1) => {
     const before = buildTranslationMap()[code];
     expect([Object.keys(before.desktop).length, Object.keys(before.tablet).length]).toEqual([d0, t0]);
@@ -143,7 +143,7 @@ describe('supplement merge', () => {
     patchTranslations();
     patchTranslations();
     expect(translationsFor('de', 'desktop')).toBe(desktop);
-    expect(Object.keys(desktop)).toHaveLength(150);
+    expect(Object.keys(desktop)).toHaveLength(151);
   });
 });
 

@@ -59,6 +59,7 @@ const base: MessageTable = {
   // Auto-play
   auto_play: 'تشغيل تلقائي',
   song_count: '{count} أغنية',
+  song_count_one: '{count} أغنية',
   // Volume adjuster
   volume_adjuster_title: 'موازنة مستوى الصوت',
   volume_adjuster_mode_list: 'قائمة',

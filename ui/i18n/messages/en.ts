@@ -59,6 +59,7 @@ const base: MessageTable = {
   // Auto-play
   auto_play: 'AUTO PLAY',
   song_count: '{count} Songs',
+  song_count_one: '{count} Song',
   // Volume adjuster
   volume_adjuster_title: 'VOLUME LEVELER',
   volume_adjuster_mode_list: 'LIST',

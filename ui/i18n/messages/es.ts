@@ -59,6 +59,7 @@ const base: MessageTable = {
   // Auto-play
   auto_play: 'REPRODUCCIÓN AUTOMÁTICA',
   song_count: '{count} canciones',
+  song_count_one: '{count} canción',
   // Volume adjuster
   volume_adjuster_title: 'NIVELADOR DE VOLUMEN',
   volume_adjuster_mode_list: 'LISTA',

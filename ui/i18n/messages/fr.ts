@@ -59,6 +59,7 @@ const base: MessageTable = {
   // Auto-play
   auto_play: 'LECTURE AUTO',
   song_count: '{count} chansons',
+  song_count_one: '{count} chanson',
   // Volume adjuster
   volume_adjuster_title: 'NIVELEUR DE VOLUME',
   volume_adjuster_mode_list: 'LISTE',

@@ -59,6 +59,7 @@ const base: MessageTable = {
   // Auto-play
   auto_play: 'ऑटो प्ले',
   song_count: '{count} गाने',
+  song_count_one: '{count} गाना',
   // Volume adjuster
   volume_adjuster_title: 'वॉल्यूम लेवलर',
   volume_adjuster_mode_list: 'सूची',

@@ -59,6 +59,7 @@ const base: MessageTable = {
   // Auto-play
   auto_play: 'AUTOMATISCH AFSPELEN',
   song_count: '{count} nummers',
+  song_count_one: '{count} nummer',
   // Volume adjuster
   volume_adjuster_title: 'VOLUMEBALANS',
   volume_adjuster_mode_list: 'LIJST',

@@ -59,6 +59,7 @@ const base: MessageTable = {
   // Auto-play
   auto_play: 'REPRODUÇÃO AUTOMÁTICA',
   song_count: '{count} músicas',
+  song_count_one: '{count} música',
   // Volume adjuster
   volume_adjuster_title: 'NIVELADOR DE VOLUME',
   volume_adjuster_mode_list: 'LISTA',

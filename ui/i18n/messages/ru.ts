@@ -59,6 +59,7 @@ const base: MessageTable = {
   // Auto-play
   auto_play: 'АВТОВОСПРОИЗВЕДЕНИЕ',
   song_count: 'Песен: {count}',
+  song_count_one: 'Песен: {count}',
   // Volume adjuster
   volume_adjuster_title: 'ВЫРАВНИВАНИЕ ГРОМКОСТИ',
   volume_adjuster_mode_list: 'СПИСОК',

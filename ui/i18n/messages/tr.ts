@@ -59,6 +59,7 @@ const base: MessageTable = {
   // Auto-play
   auto_play: 'OTOMATİK ÇAL',
   song_count: '{count} Şarkı',
+  song_count_one: '{count} Şarkı',
   // Volume adjuster
   volume_adjuster_title: 'SES SEVİYESİ',
   volume_adjuster_mode_list: 'LİSTE',

@@ -59,6 +59,7 @@ const base: MessageTable = {
   // Auto-play
   auto_play: '自动播放',
   song_count: '{count} 首歌曲',
+  song_count_one: '{count} 首歌曲',
   // Volume adjuster
   volume_adjuster_title: '音量均衡',
   volume_adjuster_mode_list: '列表',
