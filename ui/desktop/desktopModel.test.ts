@@ -220,8 +220,9 @@ describe('the lyrics editor through the dispatcher', () => {
     stores.library.set({ selectedItem: lyricsFolder });
     model.dispatch({ type: 'saveLyrics', plainText: 'new\ntext' });
     await vi.waitFor(() => expect(stores.lyrics.get().isEditingLyrics).toBe(false));
-    expect(host.text('/l/a.txt')).toBe('new\ntext');
-    expect(stores.library.get().lyricsTree[0].children![0].content).toBe('new\ntext');
+    // The file ended with a line end, and keeps one.
+    expect(host.text('/l/a.txt')).toBe('new\ntext\n');
+    expect(stores.library.get().lyricsTree[0].children![0].content).toBe('new\ntext\n');
     expect(stores.library.get().selectedItem).toBe(lyricsFolder);
   });
 
