@@ -122,9 +122,16 @@ test('the equaliser level takes a typed minus; the adjuster rows in English and 
   await page.keyboard.press('v');
   await page.waitForSelector('.adjuster-eq-panel .eq-panel-input');
   assert.equal(await page.$eval('.volume-adjuster-header-bottom', (e) => e.textContent.includes('1 Song')), true);
-  const row = await page.$eval('.volume-adjuster-row-btn', (e) => [e.querySelector('.adjuster-row-number').getBoundingClientRect().right,
-    e.querySelector('.adjuster-row-name').getBoundingClientRect().left, e.innerText]);
-  assert.ok(row[1] - row[0] >= 8, `the number stands apart from the name: ${row[2]}`);
+  // The number's text stands apart from the name, also at a large font.
+  for (const size of ['', '30px']) {
+    const row = await page.$eval('.volume-adjuster-row-btn', (e, fontSize) => {
+      e.style.fontSize = fontSize;
+      const range = document.createRange();
+      range.selectNodeContents(e.querySelector('.adjuster-row-number'));
+      return [range.getBoundingClientRect().right, e.querySelector('.adjuster-row-name').getBoundingClientRect().left, e.innerText];
+    }, size);
+    assert.ok(row[1] - row[0] >= 8, `the number stands apart from the name at ${size || 'the list font'}: ${row[2]}`);
+  }
 
   // Typed as a user types: the minus stays, and -5 dB is stored.
   const field = page.locator('.adjuster-eq-panel .eq-panel-input');
