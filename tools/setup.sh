@@ -11,6 +11,9 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   xvfb openbox xdotool x11-utils imagemagick librsvg2-bin pulseaudio pulseaudio-utils
   chromium soundstretch lame sox rubberband-cli
+  # Fonts for every script of the interface (Latin, Cyrillic, Arabic, Devanagari, Chinese): GTK
+  # draws the native message boxes and tooltips with system fonts.
+  fonts-noto-core fonts-noto-cjk
   nodejs npm
 )
 

@@ -290,4 +290,11 @@ test('what a listener hears: the volume, both songs through a crossfade, the pit
   console.log(`in the real window: press to first sound ${JSON.stringify(starts)} ms (the MP3's element: ${JSON.stringify(s.longMp3Events)}); `
     + `a four-minute FLAC heard at ${flac[0].join(' ')} dB from its start and ${flac[1].join(' ')} dB past its first minute, `
     + `its time shown ${s.flacTimeAtStart?.toFixed(1)} s after 5 s and ${s.flacTimeAfterMinute?.toFixed(1)} s after a seek to 58 s and 6 s more`);
+
+// GTK draws the native message boxes and tooltips with system fonts: every script of the
+// interface needs one installed, or Chinese and Hindi show boxes.
+test('a system font covers each script of the interface', () => {
+  for (const lang of ['zh', 'hi', 'ar', 'ru']) {
+    assert.notEqual(execFileSync('fc-list', [`:lang=${lang}`, 'family'], { encoding: 'utf8' }).trim(), '', `no font for ${lang}`);
+  }
 });

@@ -17,6 +17,7 @@ import { patchTranslations, text } from '../i18n/translations';
 import { DirectoryTree } from '../library/DirectoryTree';
 import { createLibraryStore } from '../library/libraryStore';
 import { handleBackup } from '../library/backup/backup';
+import { dialogStartFolder, rememberDialogChoice } from '../library/dialogFolders';
 import { BackupSection } from '../library/backup/BackupSection';
 import { AutoLinkSection } from '../library/links/AutoLinkSection';
 import { FileInfoPanel } from '../library/panels/FileInfoPanel';
@@ -36,7 +37,7 @@ import { VolumeAdjusterView } from '../playback/VolumeAdjusterView';
 import { formatSpeed } from '../playback/playbackRules';
 import { analyzeBpm, formatBpm } from '../playback/tempoDetection';
 import { useTransport } from '../playback/useTransport';
-import { closeWindow, homeDir, minimizeWindow } from '../platform/host';
+import { closeWindow, minimizeWindow } from '../platform/host';
 import { SettingsModal } from '../settings/SettingsModal';
 import { DEFAULT_SETTINGS } from '../settings/settingsRecord';
 import { createSettingsStore } from '../settings/settingsStore';
@@ -79,7 +80,8 @@ export function DesktopApp() {
     saveFileInfo: (path, record) => saveFileInfo(stores.fileInfos, path, record),
     shownItemPath: () => modelRef.current?.view().lyricsSourceItem?.path || null,
     translations: () => modelRef.current?.view().translations ?? {},
-    dialogStart: () => homeDir().catch(() => undefined),
+    dialogStart: () => dialogStartFolder('sounds'),
+    dialogChosen: (chosen, isFolder) => rememberDialogChoice('sounds', chosen, isFolder),
   }), [stores]);
   // Stable, so an element attaches once and keeps its listeners across renders.
   const soundElementRefs = useMemo(() => Array.from({ length: SLOT_COUNT },
@@ -213,6 +215,7 @@ export function DesktopApp() {
                     editor={ly.isEditingLyrics ? (
                       <LyricsEditor initialContent={ly.editorInitialContent} translations={t} style={{ height: '100%' }}
                         readOnly={ly.isEditorReadOnly} readOnlyMessage={readOnlyMessageFor(t, ly.editorReadOnlyReason)}
+                        covered={overlay.modal !== null}
                         onSave={(_markup, plainText) => dispatch({ type: 'saveLyrics', plainText })}
                         onCancel={() => dispatch({ type: 'cancelEditLyrics' })} />
                     ) : undefined} />

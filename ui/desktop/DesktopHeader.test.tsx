@@ -12,12 +12,12 @@ import { DesktopHeader } from './DesktopHeader';
 patchTranslations();
 afterEach(cleanup);
 
-function header(lang: (typeof LANGUAGE_CODES)[number], searchOpen = false) {
+function header(lang: (typeof LANGUAGE_CODES)[number], searchOpen = false, menuOpen = false) {
   const noop = () => {};
   return render(
     <DesktopHeader translations={translationsFor(lang, 'desktop')} settings={{ ...DEFAULT_SETTINGS, manualCrossfade: true }}
       mode="lyrics" focusedPanel="left" isSearchOrFilterActive={false} onModeChange={noop} lang={lang} setLang={noop}
-      isLanguageMenuOpen={false} setLanguageMenuOpen={noop} isSearchPanelOpen={searchOpen}
+      isLanguageMenuOpen={menuOpen} setLanguageMenuOpen={noop} isSearchPanelOpen={searchOpen}
       search={createSearchStore()} searchInputRef={createRef()} onToggleSearchPanel={noop} onToggleFilterPanel={noop}
       onHelp={noop} onSettings={noop} onMinimize={noop} onClose={noop} />,
   );
@@ -44,5 +44,14 @@ describe('desktop header texts', () => {
     const titles = [...container.querySelectorAll('[title]')].map((e) => e.getAttribute('title'));
     expect(titles).toEqual(expect.arrayContaining(['SEARCH', 'FILTER', 'HELP']));
     expect(titles.filter((t) => /[ğüşıöçİĞÜŞÖÇ]|ARAMA|FİLTRE/.test(t ?? ''))).toEqual([]);
+  });
+
+  it('the language button has its tooltip while the menu is closed, and none over the open menu', () => {
+    const trigger = (menuOpen: boolean) => {
+      cleanup();
+      return header('en', false, menuOpen).container.querySelector('.language-selector-trigger')!.getAttribute('title');
+    };
+    expect(trigger(false)).toBe('CHANGE LANGUAGE');
+    expect(trigger(true)).toBeNull();
   });
 });

@@ -27,7 +27,8 @@ export function LanguageMenu({ lang, isOpen, setOpen, onChoose, translations }: 
   return (
     <div className="language-selector-container" ref={languageMenuRef}>
       <button type="button" className="language-selector-trigger"
-        title={toUpperInvariant(text(translations, 'change_language'))}
+        // The tooltip would lie over the first entry of the open menu.
+        title={isOpen ? undefined : toUpperInvariant(text(translations, 'change_language'))}
         onClick={() => setOpen((open) => !open)}>
         {languageTriggerText(lang)}
       </button>

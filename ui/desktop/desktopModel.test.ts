@@ -118,6 +118,15 @@ describe('desktop dispatcher', () => {
     expect(stores.overlays.get().panel).toBeNull();
   });
 
+  it('Alt+P on a closed folder of the tree opens it and selects its first song inside it', () => {
+    const { press, stores } = setUp();
+    stores.settings.set((s) => ({ settings: { ...s.settings, listViewMode: 'tree' } }));
+    stores.library.set({ selectedItem: set, openFolders: {} });
+    press('Alt+P');
+    expect(stores.library.get().openFolders[set.path]).toBe(true);
+    expect(stores.library.get().selectedItem?.path).toBe(songA.path);
+  });
+
   it('one modal: settings open blocks the keys but Escape', () => {
     const { model, press, stores } = setUp();
     model.dispatch({ type: 'openModal', modal: 'settings' });
@@ -211,8 +220,9 @@ describe('the lyrics editor through the dispatcher', () => {
     stores.library.set({ selectedItem: lyricsFolder });
     model.dispatch({ type: 'saveLyrics', plainText: 'new\ntext' });
     await vi.waitFor(() => expect(stores.lyrics.get().isEditingLyrics).toBe(false));
-    expect(host.text('/l/a.txt')).toBe('new\ntext');
-    expect(stores.library.get().lyricsTree[0].children![0].content).toBe('new\ntext');
+    // The file ended with a line end, and keeps one.
+    expect(host.text('/l/a.txt')).toBe('new\ntext\n');
+    expect(stores.library.get().lyricsTree[0].children![0].content).toBe('new\ntext\n');
     expect(stores.library.get().selectedItem).toBe(lyricsFolder);
   });
 

@@ -220,6 +220,7 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
     saveRecords: (records) => saveFileInfos(fileInfos, records, { syncFailureText: 'Volume adjustments sync failed:' }),
     saveFileInfo: (path, record) => saveFileInfo(fileInfos, path, record),
     playbackRate: () => transport.get().playbackRate,
+    nowPlayingPath: () => transport.get().nowPlayingItem?.path ?? null,
   });
   const autoPlay = createAutoPlay(stores.autoPlay, transport, {
     songsMode: () => library.get().mode === 'infra',
@@ -520,6 +521,11 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
       state, plainText, translations: view().translations, lock: libraryLock,
       alert: (body) => { message(body).catch((e: unknown) => console.error('Message box failed:', e)); },
     });
+    if (outcome.kind === 'unchanged') {
+      lyrics.set({ ...CLOSED_EDITOR });
+      dom.mainPanel()?.focus();
+      return;
+    }
     if (outcome.kind !== 'saved') {
       lyrics.set({ isSavingLyrics: false });
       return;

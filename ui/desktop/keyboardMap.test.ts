@@ -54,6 +54,8 @@ const rows: Row[] = [
   ['settings open: Escape closes', 'Escape', { modal: 'settings', autoPlay: true }, [{ type: 'closeModal' }], true],
   ['help open: Escape closes', 'Escape', { modal: 'help' }, [{ type: 'closeModal' }], true],
   ['help open: M ignored', 'm', { modal: 'help' }, [], false],
+  ['help over the editor: Escape closes the help only', 'Escape', { modal: 'help', isEditingLyrics: true }, [{ type: 'closeModal' }], true],
+  ['settings over the editor: M ignored', 'm', { modal: 'settings', isEditingLyrics: true }, [], false],
   // Escape order
   ['Escape stops auto-play first', 'Escape', { ...songs, autoPlay: true, panel: 'eq' }, [{ type: 'stopAutoPlay' }], true],
   ['Escape closes EQ', 'Escape', { panel: 'eq' }, [{ type: 'closePanel' }], true],
@@ -204,7 +206,7 @@ const rows: Row[] = [
   // P
   ['P starts list auto-play', 'p', { mode: 'infra' }, [{ type: 'startAutoPlay', kind: 'list' }], true],
   ['Alt+P starts potpourri', 'alt+p', { mode: 'infra' }, [{ type: 'startAutoPlay', kind: 'potbori' }], true],
-  ['Alt+P opens closed folder', 'alt+p', { mode: 'infra', selectedItem: rock }, [{ type: 'startAutoPlay', kind: 'potbori' }, { type: 'toggleFolder', path: '/m/Rock' }], true],
+  ['Alt+P on a closed folder leaves the opening to auto-play', 'alt+p', { mode: 'infra', selectedItem: rock }, [{ type: 'startAutoPlay', kind: 'potbori' }], true],
   ['Alt+P open folder stays', 'alt+p', { mode: 'infra', selectedItem: rock, openFolders: { '/m/Rock': true } }, [{ type: 'startAutoPlay', kind: 'potbori' }], true],
   ['Alt+P smart folder view', 'alt+p', { mode: 'infra', selectedItem: rock, listViewMode: 'smart' }, [{ type: 'startAutoPlay', kind: 'potbori' }, { type: 'showSmartFolderFiles', path: '/m/Rock' }], true],
   ['P while potpourri runs nothing', 'p', { ...songs, autoPlay: true, autoPlayMode: 'potbori' }, [], true],

@@ -184,12 +184,9 @@ function autoPlayKey(s: KeyState, kind: AutoPlayKind): KeyAction[] {
   if (s.autoPlay) return s.autoPlayMode === kind ? autoPlayOff() : [];
   const out: KeyAction[] = [{ type: 'startAutoPlay', kind }];
   const sel = s.selectedItem;
-  if (kind === 'potbori' && sel && sel.type === 'folder') {
-    if (s.listViewMode === 'smart') {
-      if (s.smartListView === 'folders') out.push({ type: 'showSmartFolderFiles', path: sel.path });
-    } else if (!s.openFolders[sel.path]) {
-      out.push({ type: 'toggleFolder', path: sel.path });
-    }
+  // Potpourri opens a closed tree folder itself: toggling it here as well closed it again.
+  if (kind === 'potbori' && sel && sel.type === 'folder' && s.listViewMode === 'smart' && s.smartListView === 'folders') {
+    out.push({ type: 'showSmartFolderFiles', path: sel.path });
   }
   return out;
 }
@@ -270,9 +267,6 @@ export function decideKeyDown(e: KeyInput, focus: KeyFocus, s: KeyState): KeyDec
     held,
   });
 
-  // The editor's own window listener stops every key-down before us.
-  if (s.isEditingLyrics) return done('editor');
-
   const key = e.key;
   const lower = key.toLowerCase();
   const isEnter = key === 'Enter';
@@ -282,10 +276,14 @@ export function decideKeyDown(e: KeyInput, focus: KeyFocus, s: KeyState): KeyDec
 
   if (e.ctrlKey && lower === 't') prevent = true;
 
+  // A window over the editor takes the keys; Escape closes only it.
   if (s.modal) {
     if (key !== 'Escape') return done('dialog');
     return done('dialog:escape', [{ type: 'closeModal' }], true);
   }
+
+  // The editor's own window listener stops every key-down before us.
+  if (s.isEditingLyrics) return done('editor');
 
   held = withKey(held, lower);
 

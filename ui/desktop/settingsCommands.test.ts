@@ -2,6 +2,7 @@
 // the program's own mirror queue.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
+import type { LanguageCode } from '../i18n/languages';
 import { createLibraryStore } from '../library/libraryStore';
 import { createFileInfoStore } from '../library/persistence/fileInfos';
 import { mirrorQueue } from '../library/persistence/mirrorQueue';
@@ -108,18 +109,23 @@ describe('reset of all data', () => {
     expect(reloads()).toBe(1);
   });
 
-  it('keeps local storage and says so when the mirror folder cannot be removed', async () => {
+  it.each<[LanguageCode, string]>([
+    ['en', RESET_FAILED_TEXT],
+    ['tr', 'Veriler sıfırlanmadı: ayarlar klasörü kaldırılamadı. Hiçbir şey silinmedi.'],
+    ['hi', 'डेटा रीसेट नहीं हुआ: सेटिंग्स फ़ोल्डर हटाया नहीं जा सका। कुछ भी नहीं मिटाया गया।'],
+  ])('keeps local storage and says so (in %s) when the mirror folder cannot be removed', async (lang, shown) => {
     const log = vi.spyOn(console, 'error').mockImplementation(() => {});
     host.addFile(`${MIRROR}/settings.json`, '{}').failWhen('plugin:fs|remove', () => 'refused');
     localStorage.setItem(SETTINGS_STORAGE_KEY, '{"listFontSize":20}');
     const { model, stores, reloads, settled } = setUp();
+    stores.settings.set({ lang });
     model.dispatch({ type: 'resetAllData' });
     await settled();
     await vi.waitFor(() => expect(host.dialogs.length).toBe(1));
     expect(localStorage.getItem(SETTINGS_STORAGE_KEY)).toBe('{"listFontSize":20}');
     expect(host.text(`${MIRROR}/settings.json`)).toBe('{}');
     expect(reloads()).toBe(0);
-    expect(host.dialogs[0].args).toMatchObject({ message: RESET_FAILED_TEXT });
+    expect(host.dialogs[0].args).toMatchObject({ message: shown });
     expect(log).toHaveBeenCalledWith('Failed to delete settings folder:', 'refused');
     expect(stores.overlays.get().modal).toBe('settings');
   });

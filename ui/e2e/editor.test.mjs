@@ -100,7 +100,8 @@ test('the lyrics editor: mark and unmark chords, add and remove lines, save the 
 
   await page.screenshot({ path: join(app.shots, 'editor.png') });
   await page.click('.lyrics-editor-toolbar-inline .settings-btn.save');
-  const expected = utf8("[Am] Ankara'nın taşına bak\nC\u200b G\nGözlerin ışıl ışıl\nYeni satır 2 m");
+  // The file's CR LF line ends and its final line end stay; the leading blank line is trimmed.
+  const expected = utf8("[Am] Ankara'nın taşına bak\r\nC\u200b G\r\nGözlerin ışıl ışıl\r\nYeni satır 2 m\r\n");
   await until(() => readFileSync(file).equals(expected));
   await page.waitForSelector('.lyrics-editor-content-inline', { state: 'detached' });
   await page.waitForFunction(() => document.querySelector('.song-view')?.textContent.includes('Yeni satır'));

@@ -29,6 +29,7 @@ export interface ExtraSoundsWiring {
   shownItemPath(): string | null;
   translations(): MessageTable;
   dialogStart?(): Promise<string | undefined>;
+  dialogChosen?(chosen: string | string[] | null, isFolder: boolean): void;
   // Replaceable for tests and the benchmark.
   engine?: Partial<EngineDeps>;
   model?: Partial<ExtraSoundsDeps>;
@@ -50,7 +51,7 @@ export function createExtraSounds(w: ExtraSoundsWiring) {
   model = createExtraSoundsModel({
     store, engine, storage: localStorage,
     fileInfos: () => w.fileInfos.get(), saveFileInfo: w.saveFileInfo, shownItemPath: w.shownItemPath, translations: w.translations,
-    openDialog, readDir, join, analyzeBpm: (path) => analyzeBpm(path), formatBpm, dialogStart: w.dialogStart,
+    openDialog, readDir, join, analyzeBpm: (path) => analyzeBpm(path), formatBpm, dialogStart: w.dialogStart, dialogChosen: w.dialogChosen,
     ...w.model,
   });
   const m = model;

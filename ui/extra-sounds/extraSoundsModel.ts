@@ -31,6 +31,8 @@ export interface ExtraSoundsDeps {
   storage: Pick<Storage, 'getItem' | 'setItem'>;
   // The folder a dialog starts in.
   dialogStart?(): Promise<string | undefined>;
+  // What a dialog answered, so that the next one starts there.
+  dialogChosen?(chosen: string | string[] | null, isFolder: boolean): void;
 }
 
 // What the sound editor hands over on save.
@@ -149,6 +151,7 @@ export function createExtraSoundsModel(deps: ExtraSoundsDeps) {
       console.error('The sound dialog failed:', error);
       return;
     }
+    deps.dialogChosen?.(chosen, false);
     const path = Array.isArray(chosen) ? chosen[0] : chosen;
     if (!path) return;
     markUnsaved();
@@ -169,6 +172,7 @@ export function createExtraSoundsModel(deps: ExtraSoundsDeps) {
       console.error('The sound set dialog failed:', error);
       return;
     }
+    deps.dialogChosen?.(folder, true);
     const dir = Array.isArray(folder) ? folder[0] : folder;
     if (!dir) return;
     markUnsaved();

@@ -50,7 +50,7 @@ const OWN = words(
   `editor_unreadable_warning editor_not_text_warning files_skipped files_failed library_task_busy restore_mirror_error
   reset_failed reset_partly_failed song_play_failed
   lyrics_file_too_large tool_files_left_one tool_files_left_other tool_folders_left_one tool_folders_left_other
-  skip_reason_changed skip_reason_outside skip_reason_encoding skip_reason_unreadable skip_reason_write_failed skip_more_names`,
+  skip_reason_changed skip_reason_outside skip_reason_encoding skip_reason_unreadable skip_reason_write_failed skip_more_names song_count_one`,
 );
 
 const IN_NO_TABLE = words('app_name loop toggle_sidebar find_playing_song go_to_top go_to_song_folder_tooltip');
@@ -123,7 +123,7 @@ function marks(pattern: RegExp, value: string): string[] {
 // Texts a language may share with English: words that musicians use unchanged.
 const SHARED_WITH_ENGLISH: Partial<Record<Lang, readonly string[]>> = {
   es: ['TEMPO', 'NORMAL', 'Normal', 'General', 'Volume', 'No'],
-  de: ['TEMPO', 'NORMAL', 'Normal', 'Standard', 'OK', 'SONG', 'POTPOURRI', '{count} Songs', 'Orig. dB', '2.SONGS', 'SONGS'],
+  de: ['TEMPO', 'NORMAL', 'Normal', 'Standard', 'OK', 'SONG', 'POTPOURRI', '{count} Songs', '{count} Song', 'Orig. dB', '2.SONGS', 'SONGS'],
   fr: ['TEMPO', 'NORMAL', 'Normal', 'Standard', 'OK', 'Volume'],
   nl: ['TEMPO', 'OK', 'Volume', 'BACKUP'],
   pt: ['NORMAL', 'Normal', 'OK', 'Volume', 'Backup'],
@@ -140,7 +140,7 @@ describe('the catalogue', () => {
     ]);
     for (const key of [...PER_LAYOUT, ...DESKTOP_ONLY, ...SUPPLEMENT, ...IN_NO_TABLE]) expect(CATALOGUE).toContain(key);
     // The program's own keys never reuse a catalogue name.
-    expect(OWN).toHaveLength(20);
+    expect(OWN).toHaveLength(21);
     for (const key of OWN) expect(CATALOGUE).not.toContain(key);
   });
 });

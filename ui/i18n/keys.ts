@@ -75,6 +75,7 @@ export const OWN_KEYS = [
   'skip_reason_unreadable',
   'skip_reason_write_failed',
   'skip_more_names',
+  'song_count_one',
 ] as const;
 
 // Read by call sites but held by no table: the call site's fallback (or nothing) shows.

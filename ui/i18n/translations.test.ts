@@ -44,9 +44,9 @@ function merged(): TranslationMap {
 const sorted = (keys: Iterable<string>) => [...keys].sort();
 
 describe('table structure', () => {
-  it('splits the English and Turkish keys alike into 103 base plus 20 own, 15 desktop, 34 tablet and 26 supplement entries', () => {
+  it('splits the English and Turkish keys alike into 103 base plus 21 own, 15 desktop, 34 tablet and 26 supplement entries', () => {
     for (const source of [en, tr]) {
-      expect(Object.keys(source.base)).toHaveLength(103 + 20);
+      expect(Object.keys(source.base)).toHaveLength(103 + 21);
       for (const key of OWN_KEYS) expect(Object.hasOwn(source.base, key), key).toBe(true);
       expect(sorted(Object.keys(source.desktop))).toEqual(sorted([...PER_LAYOUT_KEYS, ...DESKTOP_ONLY_KEYS]));
       expect(sorted(Object.keys(source.tablet))).toEqual(sorted([...PER_LAYOUT_KEYS, ...TABLET_ONLY_KEYS]));
@@ -57,7 +57,7 @@ describe('table structure', () => {
     }
     expect(sorted(Object.keys(tr.base))).toEqual(sorted(Object.keys(en.base)));
     expect(TABLET_ONLY_KEYS).toHaveLength(27);
-    expect(OWN_KEYS).toHaveLength(20);
+    expect(OWN_KEYS).toHaveLength(21);
   });
 
   it.each(Object.entries({ zh, ru, hi, es, de, fr, nl, pt, ar }))('%s sorts its texts into the same parts as English', (code, source) => {
@@ -70,17 +70,17 @@ describe('table structure', () => {
 
   it.each([
     // code, desktop and tablet before the merge, then after it
-    ['tr', 138, 157, 164, 183],
-    ['en', 138, 157, 164, 183],
-    ['ar', 138, 157, 164, 183],
-    ['zh', 137, 156, 163, 182],
-    ['ru', 137, 156, 163, 182],
-    ['hi', 137, 156, 163, 182],
-    ['es', 137, 156, 163, 182],
-    ['de', 137, 156, 163, 182],
-    ['fr', 137, 156, 163, 182],
-    ['nl', 137, 156, 163, 182],
-    ['pt', 137, 156, 163, 182],
+    ['tr', 139, 158, 165, 184],
+    ['en', 139, 158, 165, 184],
+    ['ar', 139, 158, 165, 184],
+    ['zh', 138, 157, 164, 183],
+    ['ru', 138, 157, 164, 183],
+    ['hi', 138, 157, 164, 183],
+    ['es', 138, 157, 164, 183],
+    ['de', 138, 157, 164, 183],
+    ['fr', 138, 157, 164, 183],
+    ['nl', 138, 157, 164, 183],
+    ['pt', 138, 157, 164, 183],
   ] as const)('%s holds %i/%i keys before the merge and %i/%i after it', (code, d0, t0, d1, t1) => {
     const before = buildTranslationMap()[code];
     expect([Object.keys(before.desktop).length, Object.keys(before.tablet).length]).toEqual([d0, t0]);
@@ -143,7 +143,7 @@ describe('supplement merge', () => {
     patchTranslations();
     patchTranslations();
     expect(translationsFor('de', 'desktop')).toBe(desktop);
-    expect(Object.keys(desktop)).toHaveLength(163);
+    expect(Object.keys(desktop)).toHaveLength(164);
   });
 });
 

@@ -2,7 +2,7 @@ import { cleanup, fireEvent, render } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { patchTranslations, translationsFor } from '../i18n/translations';
-import { LyricsEditor } from './LyricsEditor';
+import { LyricsEditor, unmarkedText } from './LyricsEditor';
 
 patchTranslations();
 const en = translationsFor('en', 'desktop');
@@ -44,6 +44,35 @@ describe('LyricsEditor', () => {
     expect(onCancel).toHaveBeenCalledOnce();
     expect(esc.defaultPrevented).toBe(true);
     document.removeEventListener('keydown', shortcut, true);
+  });
+
+  it('covered by a window, takes no key: the window hears the arrows and Escape, the editor is not cancelled', () => {
+    const { onCancel } = setUp({ covered: true });
+    const heard: string[] = [];
+    const modal = (e: KeyboardEvent) => heard.push(e.key);
+    window.addEventListener('keydown', modal);
+    for (const key of ['ArrowDown', 'Escape']) document.body.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+    window.removeEventListener('keydown', modal);
+    expect(heard).toEqual(['ArrowDown', 'Escape']);
+    expect(onCancel).not.toHaveBeenCalled();
+  });
+
+  it('REMOVE CHORD on a bracket chord leaves its name as plain text, which the view does not mark', () => {
+    const { view, onSave, content } = setUp({ initialContent: '[C] gel [Intro]' });
+    const range = document.createRange();
+    range.selectNodeContents(content.querySelector('.chord-span')!.firstChild!);
+    getSelection()!.removeAllRanges();
+    getSelection()!.addRange(range);
+    fireEvent.click(view.container.querySelector('.chord-toggle')!);
+    expect(content.querySelectorAll('.chord-span')).toHaveLength(1);
+    fireEvent.click(view.getByText('SAVE'));
+    expect(onSave).toHaveBeenCalledWith(expect.any(String), 'C\u200b gel [Intro]');
+  });
+
+  it.each([
+    ['[C]', 'C\u200b'], ['[Chorus]', 'Chorus'], ['Am', 'Am\u200b'], ['[ Am ]', ' Am\u200b '], ['Hm', 'Hm'], ['[]', ''],
+  ])('unmarking %j leaves %j', (chord, plain) => {
+    expect(unmarkedText(chord)).toBe(plain);
   });
 
   it('toolbar presses keep the selection (their mouse-down does nothing)', () => {

@@ -6,7 +6,8 @@ import './editor.css';
 import { useCallback, useEffect, useRef, useState, type CSSProperties } from 'react';
 
 import { text, type MessageTable } from '../i18n/translations';
-import { CHORD_SPAN_CLASS } from './chords';
+import { CHORD_SPAN_CLASS, isChordToken } from './chords';
+import { lyricsDirection } from './lyricsDirection';
 import type { CasingMode } from './casing';
 import {
   bulkMarkChordNodes, casingNodes, domToNodes, editorNodesFor, markOccurrences, replaceContent, serializeEditor, ZERO_WIDTH_SPACE,
@@ -22,6 +23,8 @@ export interface LyricsEditorProps {
   readOnly?: boolean;
   // The notice over a read-only editor; the unlinked-song text when absent.
   readOnlyMessage?: string;
+  // A window (help book, settings) is open over the editor: its keys are that window's.
+  covered?: boolean;
 }
 
 // The nearest chord span around a node, inside the editor only.
@@ -32,6 +35,15 @@ function chordSpanAround(node: Node | null, root: HTMLElement): HTMLElement | nu
     at = at.parentNode;
   }
   return null;
+}
+
+// A chord mark taken away leaves text that reads as plain text, here and in the view: a bracket
+// chord loses its brackets (anything in brackets is drawn as a chord), and a chord name gets the
+// zero-width space that keeps it from being found as a chord again.
+export function unmarkedText(chord: string): string {
+  const bracketed = /^\[([^\]\n]*)\]$/.exec(chord);
+  const inner = bracketed ? bracketed[1] : chord;
+  return isChordToken(inner.trim()) ? inner.replace(/(\S)(\s*)$/, `$1${ZERO_WIDTH_SPACE}$2`) : inner;
 }
 
 function selectionRangeIn(root: HTMLElement): Range | null {
@@ -50,7 +62,9 @@ function select(node: Node) {
   selection.addRange(range);
 }
 
-export function LyricsEditor({ initialContent, onSave, onCancel, translations: t, style, readOnly = false, readOnlyMessage }: LyricsEditorProps) {
+export function LyricsEditor({
+  initialContent, onSave, onCancel, translations: t, style, readOnly = false, readOnlyMessage, covered = false,
+}: LyricsEditorProps) {
   const contentRef = useRef<HTMLDivElement>(null);
   const [isSelectionInChord, setIsSelectionInChord] = useState(false);
 
@@ -70,11 +84,15 @@ export function LyricsEditor({ initialContent, onSave, onCancel, translations: t
   }, [updateSelectionState]);
 
   // Ahead of every document listener: Escape cancels, any other key keeps its default action
-  // (typing, deleting, selecting, the clipboard) but reaches no shortcut.
+  // (typing, deleting, selecting, the clipboard) but reaches no shortcut. A window open over the
+  // editor takes the keys itself, and its Escape closes only it: the edits stay.
   const cancelRef = useRef(onCancel);
   cancelRef.current = onCancel;
+  const coveredRef = useRef(covered);
+  coveredRef.current = covered;
   useEffect(() => {
     const onKeyDown = (e: KeyboardEvent) => {
+      if (coveredRef.current) return;
       e.stopPropagation();
       e.stopImmediatePropagation();
       if (e.key === 'Escape') {
@@ -99,8 +117,7 @@ export function LyricsEditor({ initialContent, onSave, onCancel, translations: t
     if (!range) return;
     const span = chordSpanAround(range.commonAncestorContainer, root);
     if (span) {
-      // The zero-width space keeps the word from being found as a chord again, here and in the view.
-      const plain = document.createTextNode((span.textContent ?? '') + ZERO_WIDTH_SPACE);
+      const plain = document.createTextNode(unmarkedText(span.textContent ?? ''));
       span.replaceWith(plain);
       select(plain);
       return;
@@ -151,7 +168,7 @@ export function LyricsEditor({ initialContent, onSave, onCancel, translations: t
         )}
       </div>
       <div className="lyrics-editor-body">
-        <div ref={contentRef} className="lyrics-editor-content-inline" contentEditable={!readOnly}
+        <div ref={contentRef} className="lyrics-editor-content-inline" dir={lyricsDirection(initialContent)} contentEditable={!readOnly}
           suppressContentEditableWarning spellCheck={false} onKeyUp={updateSelectionState} onMouseUp={updateSelectionState} />
         {readOnly && (
           <div className="lyrics-editor-readonly-warning">

@@ -46,6 +46,10 @@ describe('LyricsView, empty', () => {
 });
 
 describe('LyricsView, plain form', () => {
+  it.each([['Am C\nBlue morning', 'ltr'], ['Am C\nيا ليل', 'rtl']])('%j keeps the direction of its own script: %s', (lyrics, dir) => {
+    expect(block(view(lyrics)).getAttribute('dir')).toBe(dir);
+  });
+
   it('renders one block with the lyrics classes, line height and left padding', () => {
     const el = block(view('la la'));
     expect(el.tagName).toBe('DIV');
@@ -130,7 +134,7 @@ describe('LyricsView, mark-up form', () => {
 // any attribute but a chord span's class.
 function expectInert(container: HTMLElement) {
   const root = block(container);
-  expect([...root.attributes].map((a) => a.name).sort()).toEqual(['class', 'style']);
+  expect([...root.attributes].map((a) => a.name).sort()).toEqual(['class', 'dir', 'style']);
   for (const el of root.querySelectorAll('*')) {
     expect(['DIV', 'BR', 'SPAN']).toContain(el.tagName);
     const names = [...el.attributes].map((a) => a.name);

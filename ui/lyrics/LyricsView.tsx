@@ -4,6 +4,7 @@ import { memo, useMemo, type CSSProperties, type ReactNode } from 'react';
 
 import { CHORD_SPAN_CLASS } from './chords';
 import { buildLyricsContent, type LyricsNode } from './chordsMarkup';
+import { lyricsDirection } from './lyricsDirection';
 
 export interface LyricsViewProps {
   lyrics?: string | null;
@@ -39,7 +40,7 @@ export const LyricsView = memo(function LyricsView({ lyrics }: LyricsViewProps) 
     const content = buildLyricsContent(lyrics);
     if (!content) return null;
     return (
-      <div className="lyrics-content html-content" style={content.markup ? MARKUP_STYLE : PLAIN_STYLE}>
+      <div className="lyrics-content html-content" dir={lyricsDirection(lyrics)} style={content.markup ? MARKUP_STYLE : PLAIN_STYLE}>
         {renderNodes(content.nodes)}
       </div>
     );

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 
 import type { LyricsNode } from './chordsMarkup';
 import {
-  appendNodes, bulkMarkChordNodes, casingNodes, domToNodes, editorNodesFor, isEditorMarkup, markOccurrences, serializeEditor,
+  appendNodes, bulkMarkChordNodes, casingNodes, domToNodes, editorNodesFor, markOccurrences, serializeEditor,
 } from './editorContent';
 
 // A compact picture of nodes: chords in [[ ]], breaks as |, divisions in { }.
@@ -58,6 +58,7 @@ describe('opening and saving unchanged text gives the same text', () => {
     'Am C\nsöz',
     '[Am] Ankara\'nın taşına bak\nC G\n\nGözlerin [Em7/G]ışıl',
     '<Intro> Am & C > D',
+    'Tom &amp; Jerry <Chorus>\n<br>&lt;b&gt;',
     'a\n\n\nb',
     'lone\rCR',
     'Am\u200b stays unmarked',
@@ -77,15 +78,13 @@ describe('editorNodesFor', () => {
     ['[Am]C x', '[[[Am]]][[C]] x'],
     ['Hm Am.', 'Hm [[Am]].'],
     ['Am\u200b', 'Am\u200b'],
-    ['<Intro> Am', '<Intro> Am'],  // mark-up form: no detection
-    ['x<br>y', 'x|y'],
-    ['<div>a</div><span class="chord-span">Am</span><script>x</script>', '{a}[[Am]]<script>x</script>'],
+    // Tags and entities are the file's own characters: shown and saved as they are.
+    ['<Intro> Am', '<Intro> [[Am]]'],
+    ['x<br>y', 'x<br>y'],
+    ['Tom &amp; Jerry <Chorus>', 'Tom &amp; Jerry <Chorus>'],
+    ['<div>a</div><span class="chord-span">Am</span><script>x</script>', '<div>a</div><span class="chord-span">Am</span><script>x</script>'],
   ])('%j -> %s', (textValue, expected) => {
     expect(picture(editorNodesFor(textValue))).toBe(expected);
-  });
-
-  it.each([['<Intro> x', true], ['a < b > c', false], ['<br', false], ['x <b>', true]])('%j carries mark-up: %s', (t, expected) => {
-    expect(isEditorMarkup(t)).toBe(expected);
   });
 });
 

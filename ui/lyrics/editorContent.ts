@@ -3,16 +3,10 @@
 // the lines as they are drawn, so saving unchanged text writes the same text back, where the
 // browser's text extraction adds or loses line feeds around divisions and trailing breaks.
 import { CHORD_SPAN_CLASS, splitBracketChords, splitChords, WHITESPACE_CLASS } from './chords';
-import { sanitizeLyricsMarkup, type LyricsNode } from './chordsMarkup';
+import type { LyricsNode } from './chordsMarkup';
 import { convertLineCasing, type CasingMode } from './casing';
 
 export const ZERO_WIDTH_SPACE = '\u200b';
-
-// A "<" and an ASCII letter, and a ">" anywhere after it: the text carries mark-up.
-export function isEditorMarkup(text: string): boolean {
-  const at = text.search(/<[A-Za-z]/);
-  return at >= 0 && text.indexOf('>', at + 2) >= 0;
-}
 
 const textNode = (text: string): LyricsNode => ({ kind: 'text', text });
 
@@ -57,9 +51,9 @@ export function markChordNodes(nodes: readonly LyricsNode[], bare = true): Lyric
   });
 }
 
-// What the editor shows for a text when it opens.
+// What the editor shows for a text when it opens: the file's text itself, tags and entities as
+// the characters they are, so that a save writes back what the file held.
 export function editorNodesFor(text: string): LyricsNode[] {
-  if (isEditorMarkup(text)) return sanitizeLyricsMarkup(text);
   return markChordNodes(linesToNodes(text));
 }
 

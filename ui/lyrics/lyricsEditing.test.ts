@@ -5,7 +5,7 @@ import { patchTranslations, translationsFor } from '../i18n/translations';
 import { createLibraryLock } from '../library/libraryLock';
 import { setHostBridge } from '../platform/host';
 import { FakeHost } from '../tests/fakeHost';
-import { planEditorOpening, saveEditedLyrics, withNodeContent } from './lyricsEditing';
+import { fileShapeOf, planEditorOpening, saveEditedLyrics, withNodeContent } from './lyricsEditing';
 
 patchTranslations();
 const en = translationsFor('en', 'desktop');
@@ -68,6 +68,36 @@ describe('saving', () => {
     expect(await saveEditedLyrics(input(file, plainText, extra))).toEqual(outcome);
     expect(alerts).toEqual(messages);
     expect(host.files.has('/L/a.txt') && file !== '/L/a.txt').toBe(false);
+  });
+
+  // The file's bytes, what the editor gives back (null: as it opened), the bytes on disk afterwards.
+  const crlf = 'Tom &amp; Jerry <Chorus>\r\n[Am] gel\r\n\r\nC G\r\n';
+  const cp1254 = [0x5b, 0x47, 0x5d, 0x20, 0xde, 0x61, 0x72, 0x6b, 0xfd, 0x0d, 0x0a];
+  it.each<[string, string | number[], string | null, string | number[]]>([
+    ['unchanged CR LF text with a final line end', crlf, null, crlf],
+    ['unchanged windows-1254 text', cp1254, null, cp1254],
+    ['unchanged text around blank lines', '\n\n Am\n', null, '\n\n Am\n'],
+    ['an edit keeps CR LF, the final line end, entities and labels', crlf, 'Tom &amp; Jerry <Chorus>\n[Am] gel!\n\nC G',
+      'Tom &amp; Jerry <Chorus>\r\n[Am] gel!\r\n\r\nC G\r\n'],
+    ['an edit of a file without a final line end adds none', 'a\nb', 'a\nb\nc', 'a\nb\nc'],
+    ['an edit of a windows-1254 file is written as UTF-8 with its line ends', cp1254, '[G] Şarkı ılık', '[G] Şarkı ılık\r\n'],
+  ])('open and save: %s', async (_name, bytes, edited, expected) => {
+    host.addFile('/L/a.txt', bytes);
+    const plan = (await planEditorOpening({ item: lyricsFile, mode: 'lyrics', linkMap: {}, lyricsToDisplay: null }))!;
+    const plainText = edited ?? plan.editorInitialContent.replace(/\r\n/g, '\n');
+    const outcome = await saveEditedLyrics({ ...input('/L/a.txt', plainText), state: plan });
+    expect(outcome.kind).toBe(edited === null ? 'unchanged' : 'saved');
+    const want = typeof expected === 'string' ? new TextEncoder().encode(expected) : Uint8Array.from(expected);
+    expect([...host.files.get('/L/a.txt')!]).toEqual([...want]);
+  });
+
+  it.each([
+    ['a\nb', { lineEnd: '\n', finalLineEnd: false }],
+    ['a\r\nb\r\n \t', { lineEnd: '\r\n', finalLineEnd: true }],
+    ['a\r\nb\nc\n', { lineEnd: '\n', finalLineEnd: true }],
+    ['', { lineEnd: '\n', finalLineEnd: false }],
+  ])('the shape of %j', (textValue, shape) => {
+    expect(fileShapeOf(textValue)).toEqual(shape);
   });
 
   it('waits for a library-wide run to end', async () => {

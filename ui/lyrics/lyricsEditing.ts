@@ -8,11 +8,11 @@ import { text, type MessageTable } from '../i18n/translations';
 import type { LibraryLock } from '../library/libraryLock';
 import { readFile, writeTextFile } from '../platform/host';
 import { lyricsPathFor, type LyricsMode } from './lyricsLoading';
-import type { LyricsState } from './lyricsStore';
+import type { EditedFileShape, LyricsState } from './lyricsStore';
 import { trimLyricsText } from './casing';
 
 export type EditorOpening = Pick<LyricsState,
-  'isEditingLyrics' | 'editorInitialContent' | 'isEditorReadOnly' | 'editorReadOnlyReason' | 'editedItem' | 'editedFile'>;
+  'isEditingLyrics' | 'editorInitialContent' | 'isEditorReadOnly' | 'editorReadOnlyReason' | 'editedItem' | 'editedFile' | 'editedFileShape'>;
 
 export interface OpenEditorInput {
   item: LibraryNode | null;
@@ -24,7 +24,17 @@ export interface OpenEditorInput {
 
 const readOnly = (reason: EditorOpening['editorReadOnlyReason'], content: string, item: LibraryNode | null, file: string | null): EditorOpening => ({
   isEditingLyrics: true, editorInitialContent: content, isEditorReadOnly: true, editorReadOnlyReason: reason, editedItem: item, editedFile: file,
+  editedFileShape: null,
 });
+
+// The line end most of the file's lines use (LF when it has none), and whether the text after its
+// last non-blank character holds one.
+export function fileShapeOf(text: string): EditedFileShape {
+  const crlf = text.match(/\r\n/g)?.length ?? 0;
+  const lf = (text.match(/\n/g)?.length ?? 0) - crlf;
+  const tail = /\s*$/.exec(text)?.[0] ?? '';
+  return { lineEnd: crlf > lf ? '\r\n' : '\n', finalLineEnd: tail.includes('\n') };
+}
 
 // Null when there is nothing to open (no file item with a path).
 export async function planEditorOpening(input: OpenEditorInput): Promise<EditorOpening | null> {
@@ -43,9 +53,10 @@ export async function planEditorOpening(input: OpenEditorInput): Promise<EditorO
     return readOnly('unreadable', shown, null, null);
   }
   if (isWideOrBinaryText(bytes)) return readOnly('notText', shown, null, null);
+  const decoded = decodeTextWithFallback(bytes, file);
   return {
-    isEditingLyrics: true, editorInitialContent: trimLyricsText(decodeTextWithFallback(bytes, file)),
-    isEditorReadOnly: false, editorReadOnlyReason: null, editedItem: item, editedFile: file,
+    isEditingLyrics: true, editorInitialContent: trimLyricsText(decoded),
+    isEditorReadOnly: false, editorReadOnlyReason: null, editedItem: item, editedFile: file, editedFileShape: fileShapeOf(decoded),
   };
 }
 
@@ -82,7 +93,7 @@ export function withNodeContent(tree: LibraryNode[], path: string, content: stri
 }
 
 export interface SaveLyricsInput {
-  state: Pick<LyricsState, 'editedFile' | 'editedItem' | 'isEditorReadOnly'>;
+  state: Pick<LyricsState, 'editedFile' | 'editedItem' | 'isEditorReadOnly'> & Partial<Pick<LyricsState, 'editorInitialContent' | 'editedFileShape'>>;
   plainText: string;
   translations: Readonly<MessageTable>;
   lock: Pick<LibraryLock, 'whenFree'>;
@@ -90,11 +101,23 @@ export interface SaveLyricsInput {
   alert(text: string): void;
 }
 
-export type SaveOutcome = { kind: 'nothing' } | { kind: 'saved'; file: string; item: LibraryNode | null; text: string } | { kind: 'failed' };
+// 'unchanged': the text is what the editor opened with, so nothing was written.
+export type SaveOutcome = { kind: 'nothing' } | { kind: 'unchanged' } | { kind: 'saved'; file: string; item: LibraryNode | null; text: string }
+  | { kind: 'failed' };
+
+// The editor's text (lines joined with LF) as the file holds its lines.
+export function textForFile(plainText: string, shape: EditedFileShape | null | undefined): string {
+  if (!shape) return plainText;
+  let out = shape.lineEnd === '\n' ? plainText : plainText.replace(/\r?\n/g, '\r\n');
+  if (shape.finalLineEnd && out !== '' && !out.endsWith('\n')) out += shape.lineEnd;
+  return out;
+}
 
 export async function saveEditedLyrics(input: SaveLyricsInput): Promise<SaveOutcome> {
-  const { editedFile: file, editedItem: item, isEditorReadOnly } = input.state;
+  const { editedFile: file, editedItem: item, isEditorReadOnly, editorInitialContent, editedFileShape } = input.state;
   if (!file || isEditorReadOnly) return { kind: 'nothing' };
+  // The editor shows CR LF pairs as line breaks and gives them back as LF.
+  if (editorInitialContent !== undefined && input.plainText === editorInitialContent.replace(/\r\n/g, '\n')) return { kind: 'unchanged' };
   const fail = (error: unknown): SaveOutcome => {
     console.error('Lyrics save failed:', error);
     input.alert(text(input.translations, 'save_error', 'Save error!'));
@@ -104,10 +127,11 @@ export async function saveEditedLyrics(input: SaveLyricsInput): Promise<SaveOutc
   if (input.plainText.includes('\0')) return fail(new Error('the text holds a NUL character'));
   // A library-wide run may be rewriting this very file: the save lands after it.
   await input.lock.whenFree();
+  const written = textForFile(input.plainText, editedFileShape);
   try {
-    await (input.write ?? writeTextFile)(file, input.plainText);
+    await (input.write ?? writeTextFile)(file, written);
   } catch (error) {
     return fail(error);
   }
-  return { kind: 'saved', file, item, text: input.plainText };
+  return { kind: 'saved', file, item, text: written };
 }

@@ -19,15 +19,23 @@ export interface LyricsState {
   // A save writes to this file and updates this item, wherever the selection has moved since.
   editedItem: LibraryNode | null;
   editedFile: string | null;
+  // How the edited file ends its lines, and whether its text ended with a line end: a save
+  // with edits writes them so again.
+  editedFileShape: EditedFileShape | null;
   // A save is waiting for a library-wide run or for its write.
   isSavingLyrics: boolean;
+}
+
+export interface EditedFileShape {
+  lineEnd: '\n' | '\r\n';
+  finalLineEnd: boolean;
 }
 
 export type LyricsStore = Store<LyricsState>;
 
 export const CLOSED_EDITOR = {
   isEditingLyrics: false, editorInitialContent: '', isEditorReadOnly: false, editorReadOnlyReason: null,
-  editedItem: null, editedFile: null, isSavingLyrics: false,
+  editedItem: null, editedFile: null, editedFileShape: null, isSavingLyrics: false,
 } as const satisfies Partial<LyricsState>;
 
 export const createLyricsStore = (): LyricsStore => createStore<LyricsState>({

@@ -5,6 +5,7 @@ import { useEffect, useRef } from 'react';
 
 import type { LibraryNode } from '../core/libraryTypes';
 import { text, type MessageTable } from '../i18n/translations';
+import { songCountText } from './songCount';
 import { NoteIcon } from '../widgets/artwork/NoteIcon';
 import type { QueueInfo } from './autoPlay';
 import { countdownText, formatTime } from './playbackRules';
@@ -30,7 +31,7 @@ export function AutoPlayHeader(p: AutoPlayHeaderProps) {
         {p.queueInfo.count > 0 && (
           <>
             <span className="separator">|</span>
-            <span className="autoplay-song-count">{text(t, 'song_count').replace('{count}', String(p.queueInfo.count))}</span>
+            <span className="autoplay-song-count">{songCountText(t, p.queueInfo.count)}</span>
           </>
         )}
       </div>

@@ -34,6 +34,21 @@ describe('EqPanel', () => {
     expect(onEq.mock.calls).toEqual([['bass', 0], ['mid', 0], ['treble', 0]]);
   });
 
+  it('a typed minus stays in the level field: "-" changes nothing, "-5" sets the factor of -5 dB', () => {
+    const onEq = vi.fn();
+    render(<Harness onEq={onEq} onSave={() => {}} />);
+    const field = document.querySelector('.eq-panel-input') as HTMLInputElement;
+    // A number field reports a lone "-" (and an emptied field) as empty.
+    fireEvent.change(field, { target: { value: '' } });
+    expect(field.value).toBe('');
+    expect(onEq).not.toHaveBeenCalled();
+    fireEvent.change(field, { target: { value: '-5' } });
+    expect(onEq).toHaveBeenLastCalledWith('transposeVolumeGain', 10 ** -0.5);
+    expect(field.value).toBe('-5');
+    fireEvent.blur(field);
+    expect(field.value).toBe('-5');
+  });
+
   it('Save shows the check mark for 4 s', () => {
     vi.useFakeTimers();
     const onSave = vi.fn();

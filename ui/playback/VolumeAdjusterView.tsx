@@ -6,6 +6,7 @@ import { useEffect, useRef } from 'react';
 
 import type { LibraryNode } from '../core/libraryTypes';
 import { text, type MessageTable } from '../i18n/translations';
+import { songCountText } from './songCount';
 import { NumericInput } from '../widgets/NumericInput';
 import { EqPanel } from './EqPanel';
 import type { EqSettings } from './playbackRules';
@@ -57,7 +58,7 @@ export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
           <div className="volume-adjuster-header-bottom">
             <span className="adjuster-folder-name">{s.folderName}</span>
             <span className="separator">|</span>
-            <span>{text(t, 'song_count').replace('{count}', String(s.queue.length))}</span>
+            <span>{songCountText(t, s.queue.length)}</span>
             <div className="volume-adjuster-controls">
               <button type="button" className="settings-btn default adjuster-analyse" disabled={busy} onClick={() => { void adjuster.analyse(); }}>
                 {text(t, 'analyze_button')} {mark(s.isAnalysisComplete)}

@@ -89,7 +89,7 @@ describe('gains, targets and what is saved', () => {
     const adjuster = createVolumeAdjuster(store, {
       fileInfos: () => infos,
       measure: async (path) => { if (path === c.path) throw new Error('undecodable'); return path === a.path ? -20 : -Infinity; },
-      saveRecords, saveFileInfo: async () => {}, playbackRate: () => 1, sleep: async () => {},
+      saveRecords, saveFileInfo: async () => {}, playbackRate: () => 1, nowPlayingPath: () => null, sleep: async () => {},
     });
     adjuster.open('m', [a, b, c]);
     expect(store.get().results[c.path]).toMatchObject({ gain: 0.5 });
@@ -102,5 +102,26 @@ describe('gains, targets and what is saved', () => {
     expect(infos[c.path]).toEqual({ volumeGain: 0.5, originalDb: -9, adjustedDb: -15 });
     expect(infos[b.path]).toBeUndefined();
     expect(store.get().isSaveMarkVisible).toBe(true);
+  });
+
+  // row, the now-playing path, the row's stored record, what the save writes
+  it.each<[string, LibraryNode, string | null, FileInfo | undefined, FileInfo]>([
+    ['the playing row stores the speed in force', a, a.path, { playbackRate: 0.8 }, { playbackRate: 1.25, bass: -4, mid: 0, treble: 0, transposeVolumeGain: 1.15 }],
+    ['a row not playing keeps its own speed', b, a.path, { playbackRate: 0.8 }, { playbackRate: 0.8, bass: -4, mid: 0, treble: 0, transposeVolumeGain: 1.15 }],
+    ['a row not playing without a speed gets none', b, a.path, undefined, { bass: -4, mid: 0, treble: 0, transposeVolumeGain: 1.15 }],
+    ['nothing playing: the row keeps its speed', b, null, { playbackRate: 0.9 }, { playbackRate: 0.9, bass: -4, mid: 0, treble: 0, transposeVolumeGain: 1.15 }],
+  ])('equaliser save of a row: %s', async (_name, row, playing, stored, expected) => {
+    const store = createAdjusterStore();
+    const infos: Record<string, FileInfo> = stored ? { [row.path]: stored } : {};
+    const saveFileInfo = vi.fn(async () => {});
+    const adjuster = createVolumeAdjuster(store, {
+      fileInfos: () => infos, measure: async () => -20, saveRecords: async () => {}, saveFileInfo,
+      playbackRate: () => 1.25, nowPlayingPath: () => playing, sleep: async () => {},
+    });
+    adjuster.open('m', [a, b]);
+    adjuster.selectRow(row);
+    adjuster.setEq('bass', -4);
+    await adjuster.saveEq();
+    expect(saveFileInfo).toHaveBeenCalledExactlyOnceWith(row.path, expected);
   });
 });

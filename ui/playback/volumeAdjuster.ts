@@ -112,6 +112,8 @@ export interface AdjusterDeps {
   saveRecords(records: Record<string, FileInfo>): Promise<void>;
   saveFileInfo(path: string, record: FileInfo): Promise<void>;
   playbackRate(): number;
+  // The now-playing song's path: the speed in force is that song's, no other row's.
+  nowPlayingPath(): string | null;
   sleep?(ms: number): Promise<void>;
 }
 
@@ -202,7 +204,11 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
     const row = store.get().selectedItem;
     if (!row) return;
     const { eq } = store.get();
-    await deps.saveFileInfo(row.path, { ...deps.fileInfos()[row.path], ...eq, playbackRate: deps.playbackRate() });
+    const stored = deps.fileInfos()[row.path];
+    // A row that is not playing keeps its own stored speed.
+    const playing = deps.nowPlayingPath();
+    const isPlaying = !!playing && playing.toLowerCase() === row.path.toLowerCase();
+    await deps.saveFileInfo(row.path, { ...stored, ...eq, ...(isPlaying ? { playbackRate: deps.playbackRate() } : {}) });
   }
 
   return { open, close, refreshStored, selectRow, setMode, analyse, apply, save, setEq, saveEq,

@@ -29,8 +29,11 @@ export function numberInForce(value: number | string): number {
   return value === '' ? 0 : Number(value);
 }
 
-// Two decimals at most, no trailing zeros; a non-number shows as typed.
+// Two decimals at most, no trailing zeros; a non-number shows as typed. An emptied field stays
+// empty: a number field reports a lone "-" as empty, and showing 0 there would turn the minus
+// typed next into "05".
 export function shownValue(value: number | string): string {
+  if (value === '') return '';
   const n = numberInForce(value);
   if (Number.isNaN(n)) return String(value);
   return String(Number(n.toFixed(2)));

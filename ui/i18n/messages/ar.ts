@@ -29,6 +29,8 @@ const base: MessageTable = {
   // Notices over the read-only editor
   editor_unreadable_warning: 'تعذّرت قراءة ملف الكلمات هذا، لذا لا يمكن تعديله.',
   editor_not_text_warning: 'هذا الملف ليس نصًا عاديًا يمكن حفظه بأمان، لذا لا يمكن تعديله.',
+  // Data reset
+  reset_failed: 'لم تتم إعادة تعيين البيانات: تعذّرت إزالة مجلد الإعدادات. لم يُحذف أي شيء.',
   // Trimming
   bulk_trim_lyrics: 'إزالة الفراغات من الأعلى والأسفل',
   bulk_trim_button: 'تنظيف',
@@ -70,6 +72,7 @@ const base: MessageTable = {
   // Auto-play
   auto_play: 'تشغيل تلقائي',
   song_count: '{count} أغنية',
+  song_count_one: '{count} أغنية',
   // Volume adjuster
   volume_adjuster_title: 'موازنة مستوى الصوت',
   volume_adjuster_mode_list: 'قائمة',
@@ -141,7 +144,6 @@ const base: MessageTable = {
   restore_success: 'استُعيدت النسخة الاحتياطية بنجاح. جارٍ إعادة تشغيل التطبيق...',
   restore_error: 'حدث خطأ أثناء استعادة النسخة الاحتياطية. قد يكون الملف تالفًا.',
   restore_mirror_error: 'تعذّرت كتابة النسخة الاحتياطية في مجلد بيانات البرنامج، لذا لم تتم استعادة أي شيء.',
-  reset_failed: 'لم تتم إعادة ضبط البيانات: تعذّر حذف مجلد الإعدادات. لم يُحذف أي شيء.',
   reset_partly_failed: 'تمت إعادة ضبط البيانات جزئيًا فقط: تعذّر حذف مجلد الإعدادات بالكامل. حُذف منه: {names}. وبقي كل ما عداه محفوظًا.',
   // Footer and reset confirmation
   apply_defaults: 'الافتراضي',

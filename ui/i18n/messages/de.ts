@@ -29,6 +29,8 @@ const base: MessageTable = {
   // Notices over the read-only editor
   editor_unreadable_warning: 'Diese Songtextdatei konnte nicht gelesen werden und kann daher nicht bearbeitet werden.',
   editor_not_text_warning: 'Diese Datei ist kein reiner Text, der sicher gespeichert werden kann, und kann daher nicht bearbeitet werden.',
+  // Data reset
+  reset_failed: 'Die Daten wurden nicht zurückgesetzt: Der Einstellungsordner konnte nicht entfernt werden. Es wurde nichts gelöscht.',
   // Trimming
   bulk_trim_lyrics: 'Leerraum oben und unten entfernen',
   bulk_trim_button: 'BEREINIGEN',
@@ -70,6 +72,7 @@ const base: MessageTable = {
   // Auto-play
   auto_play: 'AUTO-WIEDERGABE',
   song_count: '{count} Songs',
+  song_count_one: '{count} Song',
   // Volume adjuster
   volume_adjuster_title: 'LAUTSTÄRKEAUSGLEICH',
   volume_adjuster_mode_list: 'LISTE',
@@ -140,7 +143,6 @@ const base: MessageTable = {
   restore_success: 'Sicherung erfolgreich wiederhergestellt. Die Anwendung wird neu gestartet...',
   restore_error: 'Beim Wiederherstellen der Sicherung ist ein Fehler aufgetreten. Die Datei ist möglicherweise beschädigt.',
   restore_mirror_error: 'Die Sicherung konnte nicht in den Datenordner des Programms geschrieben werden, daher wurde nichts wiederhergestellt.',
-  reset_failed: 'Die Daten wurden nicht zurückgesetzt: Der Einstellungsordner konnte nicht entfernt werden. Es wurde nichts gelöscht.',
   reset_partly_failed: 'Die Daten wurden nur teilweise zurückgesetzt: Der Einstellungsordner konnte nicht vollständig entfernt werden. Daraus gelöscht: {names}. Alles andere wurde beibehalten.',
   // Footer and reset confirmation
   apply_defaults: 'STANDARD',

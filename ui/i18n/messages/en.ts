@@ -29,6 +29,8 @@ const base: MessageTable = {
   // Notices over the read-only editor
   editor_unreadable_warning: 'This lyrics file could not be read, so it cannot be edited.',
   editor_not_text_warning: 'This file is not plain text that can be saved safely, so it cannot be edited.',
+  // Data reset
+  reset_failed: 'The data was not reset: the settings folder could not be removed. Nothing was deleted.',
   // Trimming
   bulk_trim_lyrics: 'Clean Top and Bottom Whitespace',
   bulk_trim_button: 'CLEAN',
@@ -70,6 +72,7 @@ const base: MessageTable = {
   // Auto-play
   auto_play: 'AUTO PLAY',
   song_count: '{count} Songs',
+  song_count_one: '{count} Song',
   // Volume adjuster
   volume_adjuster_title: 'VOLUME LEVELER',
   volume_adjuster_mode_list: 'LIST',
@@ -141,7 +144,6 @@ const base: MessageTable = {
   restore_success: 'Backup restored successfully. The application is restarting...',
   restore_error: 'An error occurred while restoring the backup. The file may be corrupt.',
   restore_mirror_error: "The backup could not be written to the program's data folder, so nothing was restored.",
-  reset_failed: 'The data was not reset: the settings folder could not be removed. Nothing was deleted.',
   reset_partly_failed: 'The data was reset only in part: the settings folder could not be removed whole. Deleted from it: {names}. Everything else was kept.',
   // Footer and reset confirmation
   apply_defaults: 'DEFAULT',

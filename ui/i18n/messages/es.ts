@@ -29,6 +29,8 @@ const base: MessageTable = {
   // Notices over the read-only editor
   editor_unreadable_warning: 'No se pudo leer este archivo de letra, por lo que no se puede editar.',
   editor_not_text_warning: 'Este archivo no es texto sin formato que pueda guardarse de forma segura, por lo que no se puede editar.',
+  // Data reset
+  reset_failed: 'Los datos no se restablecieron: no se pudo eliminar la carpeta de ajustes. No se borró nada.',
   // Trimming
   bulk_trim_lyrics: 'Limpiar espacios al inicio y al final',
   bulk_trim_button: 'LIMPIAR',
@@ -70,6 +72,7 @@ const base: MessageTable = {
   // Auto-play
   auto_play: 'REPRODUCCIÓN AUTOMÁTICA',
   song_count: '{count} canciones',
+  song_count_one: '{count} canción',
   // Volume adjuster
   volume_adjuster_title: 'NIVELADOR DE VOLUMEN',
   volume_adjuster_mode_list: 'LISTA',
@@ -140,7 +143,6 @@ const base: MessageTable = {
   restore_success: 'Copia de seguridad restaurada con éxito. La aplicación se está reiniciando...',
   restore_error: 'Se produjo un error al restaurar la copia de seguridad. Puede que el archivo esté dañado.',
   restore_mirror_error: 'No se pudo escribir la copia de seguridad en la carpeta de datos del programa, por lo que no se restauró nada.',
-  reset_failed: 'Los datos no se restablecieron: no se pudo eliminar la carpeta de configuración. No se borró nada.',
   reset_partly_failed: 'Los datos solo se restablecieron en parte: no se pudo eliminar por completo la carpeta de configuración. Se borró de ella: {names}. Todo lo demás se conservó.',
   // Footer and reset confirmation
   apply_defaults: 'PREDETERMINADO',

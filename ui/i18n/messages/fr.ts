@@ -29,6 +29,8 @@ const base: MessageTable = {
   // Notices over the read-only editor
   editor_unreadable_warning: "Ce fichier de paroles n'a pas pu être lu, il ne peut donc pas être modifié.",
   editor_not_text_warning: "Ce fichier n'est pas un texte brut pouvant être enregistré sans risque, il ne peut donc pas être modifié.",
+  // Data reset
+  reset_failed: "Les données n'ont pas été réinitialisées : le dossier des paramètres n'a pas pu être supprimé. Rien n'a été effacé.",
   // Trimming
   bulk_trim_lyrics: 'Supprimer les espaces en début et en fin',
   bulk_trim_button: 'NETTOYER',
@@ -70,6 +72,7 @@ const base: MessageTable = {
   // Auto-play
   auto_play: 'LECTURE AUTO',
   song_count: '{count} chansons',
+  song_count_one: '{count} chanson',
   // Volume adjuster
   volume_adjuster_title: 'NIVELEUR DE VOLUME',
   volume_adjuster_mode_list: 'LISTE',
@@ -140,7 +143,6 @@ const base: MessageTable = {
   restore_success: "Sauvegarde restaurée avec succès. L'application redémarre...",
   restore_error: 'Une erreur est survenue lors de la restauration. Le fichier est peut-être endommagé.',
   restore_mirror_error: "La sauvegarde n'a pas pu être écrite dans le dossier de données du programme, rien n'a donc été restauré.",
-  reset_failed: "Les données n'ont pas été réinitialisées : le dossier des paramètres n'a pas pu être supprimé. Rien n'a été effacé.",
   reset_partly_failed: "Les données n'ont été réinitialisées qu'en partie : le dossier des paramètres n'a pas pu être supprimé entièrement. Effacé de ce dossier : {names}. Tout le reste a été conservé.",
   // Footer and reset confirmation
   apply_defaults: 'PAR DÉFAUT',

@@ -29,6 +29,8 @@ const base: MessageTable = {
   // Notices over the read-only editor
   editor_unreadable_warning: 'यह बोल फ़ाइल पढ़ी नहीं जा सकी, इसलिए इसे संपादित नहीं किया जा सकता।',
   editor_not_text_warning: 'यह फ़ाइल ऐसा सादा टेक्स्ट नहीं है जिसे सुरक्षित रूप से सहेजा जा सके, इसलिए इसे संपादित नहीं किया जा सकता।',
+  // Data reset
+  reset_failed: 'डेटा रीसेट नहीं हुआ: सेटिंग्स फ़ोल्डर हटाया नहीं जा सका। कुछ भी नहीं मिटाया गया।',
   // Trimming
   bulk_trim_lyrics: 'ऊपर और नीचे की खाली जगह हटाएँ',
   bulk_trim_button: 'साफ़ करें',
@@ -70,6 +72,7 @@ const base: MessageTable = {
   // Auto-play
   auto_play: 'ऑटो प्ले',
   song_count: '{count} गाने',
+  song_count_one: '{count} गाना',
   // Volume adjuster
   volume_adjuster_title: 'वॉल्यूम लेवलर',
   volume_adjuster_mode_list: 'सूची',
@@ -140,7 +143,6 @@ const base: MessageTable = {
   restore_success: 'बैकअप सफलतापूर्वक पुनर्स्थापित हुआ। ऐप्लिकेशन फिर से शुरू हो रहा है...',
   restore_error: 'बैकअप पुनर्स्थापित करते समय एक त्रुटि हुई। फ़ाइल खराब हो सकती है।',
   restore_mirror_error: 'बैकअप को प्रोग्राम के डेटा फ़ोल्डर में नहीं लिखा जा सका, इसलिए कुछ भी पुनर्स्थापित नहीं हुआ।',
-  reset_failed: 'डेटा रीसेट नहीं हुआ: सेटिंग्स फ़ोल्डर हटाया नहीं जा सका। कुछ भी नहीं हटाया गया।',
   reset_partly_failed: 'डेटा केवल आंशिक रूप से रीसेट हुआ: सेटिंग्स फ़ोल्डर पूरा नहीं हटाया जा सका। उसमें से हटाया गया: {names}। बाकी सब कुछ रखा गया।',
   // Footer and reset confirmation
   apply_defaults: 'डिफ़ॉल्ट',

@@ -29,6 +29,8 @@ const base: MessageTable = {
   // Notices over the read-only editor
   editor_unreadable_warning: 'Dit tekstbestand kon niet worden gelezen en kan daarom niet worden bewerkt.',
   editor_not_text_warning: 'Dit bestand is geen platte tekst die veilig kan worden opgeslagen en kan daarom niet worden bewerkt.',
+  // Data reset
+  reset_failed: 'De gegevens zijn niet teruggezet: de map met instellingen kon niet worden verwijderd. Er is niets gewist.',
   // Trimming
   bulk_trim_lyrics: 'Witruimte boven en onder verwijderen',
   bulk_trim_button: 'OPSCHONEN',
@@ -70,6 +72,7 @@ const base: MessageTable = {
   // Auto-play
   auto_play: 'AUTOMATISCH AFSPELEN',
   song_count: '{count} nummers',
+  song_count_one: '{count} nummer',
   // Volume adjuster
   volume_adjuster_title: 'VOLUMEBALANS',
   volume_adjuster_mode_list: 'LIJST',
@@ -140,7 +143,6 @@ const base: MessageTable = {
   restore_success: 'Back-up hersteld. De toepassing wordt opnieuw gestart...',
   restore_error: 'Er is een fout opgetreden bij het herstellen van de back-up. Het bestand is mogelijk beschadigd.',
   restore_mirror_error: 'De back-up kon niet naar de gegevensmap van het programma worden geschreven, dus er is niets hersteld.',
-  reset_failed: 'De gegevens zijn niet gewist: de instellingenmap kon niet worden verwijderd. Er is niets verwijderd.',
   reset_partly_failed: 'De gegevens zijn maar voor een deel gewist: de instellingenmap kon niet helemaal worden verwijderd. Eruit verwijderd: {names}. Al het andere is bewaard.',
   // Footer and reset confirmation
   apply_defaults: 'STANDAARD',

@@ -29,6 +29,8 @@ const base: MessageTable = {
   // Notices over the read-only editor
   editor_unreadable_warning: 'Não foi possível ler este arquivo de letra, por isso ele não pode ser editado.',
   editor_not_text_warning: 'Este arquivo não é um texto simples que possa ser salvo com segurança, por isso não pode ser editado.',
+  // Data reset
+  reset_failed: 'Os dados não foram redefinidos: não foi possível remover a pasta de configurações. Nada foi apagado.',
   // Trimming
   bulk_trim_lyrics: 'Limpar espaços no início e no fim',
   bulk_trim_button: 'LIMPAR',
@@ -70,6 +72,7 @@ const base: MessageTable = {
   // Auto-play
   auto_play: 'REPRODUÇÃO AUTOMÁTICA',
   song_count: '{count} músicas',
+  song_count_one: '{count} música',
   // Volume adjuster
   volume_adjuster_title: 'NIVELADOR DE VOLUME',
   volume_adjuster_mode_list: 'LISTA',
@@ -140,7 +143,6 @@ const base: MessageTable = {
   restore_success: 'Backup restaurado com sucesso. O aplicativo está reiniciando...',
   restore_error: 'Ocorreu um erro ao restaurar o backup. O arquivo pode estar corrompido.',
   restore_mirror_error: 'Não foi possível gravar o backup na pasta de dados do programa, por isso nada foi restaurado.',
-  reset_failed: 'Os dados não foram redefinidos: não foi possível remover a pasta de configurações. Nada foi excluído.',
   reset_partly_failed: 'Os dados foram redefinidos apenas em parte: não foi possível remover a pasta de configurações por completo. Excluído dela: {names}. Todo o resto foi mantido.',
   // Footer and reset confirmation
   apply_defaults: 'PADRÃO',

@@ -29,6 +29,8 @@ const base: MessageTable = {
   // Notices over the read-only editor
   editor_unreadable_warning: 'Не удалось прочитать этот файл текста, поэтому его нельзя редактировать.',
   editor_not_text_warning: 'Этот файл не является обычным текстом, который можно безопасно сохранить, поэтому его нельзя редактировать.',
+  // Data reset
+  reset_failed: 'Данные не сброшены: не удалось удалить папку настроек. Ничего не удалено.',
   // Trimming
   bulk_trim_lyrics: 'Удалить пустые строки и пробелы в начале и конце',
   bulk_trim_button: 'ОЧИСТИТЬ',
@@ -70,6 +72,7 @@ const base: MessageTable = {
   // Auto-play
   auto_play: 'АВТОВОСПРОИЗВЕДЕНИЕ',
   song_count: 'Песен: {count}',
+  song_count_one: 'Песен: {count}',
   // Volume adjuster
   volume_adjuster_title: 'ВЫРАВНИВАНИЕ ГРОМКОСТИ',
   volume_adjuster_mode_list: 'СПИСОК',
@@ -140,7 +143,6 @@ const base: MessageTable = {
   restore_success: 'Резервная копия успешно восстановлена. Программа перезапускается...',
   restore_error: 'При восстановлении резервной копии произошла ошибка. Возможно, файл повреждён.',
   restore_mirror_error: 'Не удалось записать резервную копию в папку данных программы, поэтому ничего не восстановлено.',
-  reset_failed: 'Данные не сброшены: не удалось удалить папку настроек. Ничего не удалено.',
   reset_partly_failed: 'Данные сброшены лишь частично: папку настроек не удалось удалить целиком. Из неё удалено: {names}. Всё остальное сохранено.',
   // Footer and reset confirmation
   apply_defaults: 'ПО УМОЛЧАНИЮ',

@@ -29,6 +29,8 @@ const base: MessageTable = {
   // Notices over the read-only editor
   editor_unreadable_warning: 'Bu söz dosyası okunamadı, bu yüzden düzenlenemez.',
   editor_not_text_warning: 'Bu dosya güvenle kaydedilebilecek düz metin değil, bu yüzden düzenlenemez.',
+  // Data reset
+  reset_failed: 'Veriler sıfırlanmadı: ayarlar klasörü kaldırılamadı. Hiçbir şey silinmedi.',
   // Trimming
   bulk_trim_lyrics: 'Sözler Üst ve Alt Boşluklar',
   bulk_trim_button: 'TEMİZLE',
@@ -70,6 +72,7 @@ const base: MessageTable = {
   // Auto-play
   auto_play: 'OTOMATİK ÇAL',
   song_count: '{count} Şarkı',
+  song_count_one: '{count} Şarkı',
   // Volume adjuster
   volume_adjuster_title: 'SES SEVİYESİ',
   volume_adjuster_mode_list: 'LİSTE',
@@ -141,7 +144,6 @@ const base: MessageTable = {
   restore_success: 'Yedek başarıyla geri yüklendi. Uygulama yeniden başlatılıyor...',
   restore_error: 'Yedek geri yüklenirken bir hata oluştu. Dosya bozuk olabilir.',
   restore_mirror_error: 'Yedek, programın veri klasörüne yazılamadığı için hiçbir şey geri yüklenmedi.',
-  reset_failed: 'Veriler sıfırlanmadı: ayarlar klasörü kaldırılamadı. Hiçbir şey silinmedi.',
   reset_partly_failed: 'Veriler yalnızca kısmen sıfırlandı: ayarlar klasörü tamamen kaldırılamadı. Ondan silinenler: {names}. Geri kalan her şey korundu.',
   // Footer and reset confirmation
   apply_defaults: 'VARSAYILAN',

@@ -29,6 +29,8 @@ const base: MessageTable = {
   // Notices over the read-only editor
   editor_unreadable_warning: '无法读取此歌词文件，因此无法编辑。',
   editor_not_text_warning: '此文件不是可以安全保存的纯文本，因此无法编辑。',
+  // Data reset
+  reset_failed: '数据未重置：无法删除设置文件夹。没有删除任何内容。',
   // Trimming
   bulk_trim_lyrics: '清除首尾空白',
   bulk_trim_button: '清除',
@@ -70,6 +72,7 @@ const base: MessageTable = {
   // Auto-play
   auto_play: '自动播放',
   song_count: '{count} 首歌曲',
+  song_count_one: '{count} 首歌曲',
   // Volume adjuster
   volume_adjuster_title: '音量均衡',
   volume_adjuster_mode_list: '列表',
@@ -140,7 +143,6 @@ const base: MessageTable = {
   restore_success: '备份已成功恢复。程序正在重新启动...',
   restore_error: '恢复备份时出错。文件可能已损坏。',
   restore_mirror_error: '无法将备份写入程序的数据文件夹，因此未恢复任何内容。',
-  reset_failed: '数据未重置：无法删除设置文件夹。没有删除任何内容。',
   reset_partly_failed: '数据仅部分重置：无法完整删除设置文件夹。已从中删除：{names}。其余内容均已保留。',
   // Footer and reset confirmation
   apply_defaults: '默认',

@@ -61,7 +61,7 @@ describe('the backup document', () => {
     const now = vi.fn(() => new Date(2025, 2, 5, 9, 7));
     expect(await handleBackup(run({ now }))).toEqual({ kind: 'saved', path: '/home/user/b.lrv' });
     expect(now).toHaveBeenCalledOnce();
-    expect(host.dialogs[0].args).toMatchObject({ options: { defaultPath: 'backup_2025.03.05_09.07.lrv', filters: [{ name: 'lyrovane Backup', extensions: ['lrv'] }] } });
+    expect(host.dialogs[0].args).toMatchObject({ options: { defaultPath: '/local/backup_2025.03.05_09.07.lrv', filters: [{ name: 'lyrovane Backup', extensions: ['lrv'] }] } });
     const saved = JSON.parse(host.text('/home/user/b.lrv')!);
     expect(JSON.parse(saved.fileInfos)).toEqual({ '/L/a.txt': { ton: 'LA' }, '/S/s.mp3': { bpm: '120.000', grup: 'POP' } });
     expect(saved).toMatchObject({ lyricsPath: '/L', infraPath: null, infraLyricsMap: '{\n    "/S/s.mp3": "/L/a.txt"\n}' });

@@ -5,6 +5,7 @@ import { isSupportedLanguage } from '../../i18n/languages';
 import { BACKUP_FILTER_NAME } from '../../i18n/fixedTexts';
 import { text, type MessageTable } from '../../i18n/translations';
 import { readTextFile, message, openDialog, saveDialog, writeTextFile } from '../../platform/host';
+import { dialogStartFolder, rememberDialogChoice } from '../dialogFolders';
 import { libraryLock, LIBRARY_BUSY_FALLBACK, type LibraryLock } from '../libraryLock';
 import { isPlainObject, parseJson, put, type JsonObject } from '../persistence/jsonShape';
 import {
@@ -364,8 +365,10 @@ export async function handleBackup(run: BackupRun): Promise<BackupOutcome> {
     const stored = backupFromStorage(run.storage ?? localStorage);
     const backup = withMirror(stored, await mirror.readMirrorFile('settings.json'), await mirror.readMirrorFile('lyrics_links.json'));
     const name = backupFileName((run.now ?? (() => new Date()))());
-    const path = await saveDialog({ defaultPath: name, filters: BACKUP_FILTERS });
+    const start = await dialogStartFolder('backup');
+    const path = await saveDialog({ defaultPath: start ? `${start.replace(/\/+$/, '')}/${name}` : name, filters: BACKUP_FILTERS });
     if (path === null || path === undefined) return { kind: 'cancelled' };
+    rememberDialogChoice('backup', path, false);
     await writeTextFile(path, encodeBackup(backup));
     show(text(run.translations, 'backup_success'));
     return { kind: 'saved', path };
@@ -392,9 +395,10 @@ export async function handleRestore(run: BackupRun): Promise<RestoreOutcome> {
   }
   let fileText: string;
   try {
-    const chosen = await openDialog({ multiple: false, filters: BACKUP_FILTERS });
+    const chosen = await openDialog({ multiple: false, filters: BACKUP_FILTERS, defaultPath: await dialogStartFolder('backup') });
     const path = Array.isArray(chosen) ? chosen[0] : chosen;
     if (!path) return { kind: 'cancelled' };
+    rememberDialogChoice('backup', path, false);
     fileText = await readTextFile(path);
   } catch (error) {
     console.error('Restore failed:', error);
