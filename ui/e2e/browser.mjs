@@ -11,7 +11,10 @@ export const shots = resolve(process.env.LYROVA_SHOTS || '../build/e2e');
 mkdirSync(shots, { recursive: true });
 
 // The help book opens at a first start; suites that do not test it start with it turned off.
-export async function openApp(harnessArgs, cleanups, { setupHome, helpAtStart = false } = {}) {
+// The splash is shortened to nothing unless a test keeps its real timings (realSplash).
+// storage: local storage entries in place before the first start (kept as the page leaves
+// them across reloads).
+export async function openApp(harnessArgs, cleanups, { setupHome, helpAtStart = false, realSplash = false, storage = {} } = {}) {
   const h = await startHarness(harnessArgs);
   cleanups.push(() => h.stop());
   const roots = setupHome ? setupHome(h.home) : {};
@@ -32,12 +35,24 @@ export async function openApp(harnessArgs, cleanups, { setupHome, helpAtStart = 
   await page.addInitScript(() => {
     document.addEventListener('securitypolicyviolation', (e) => console.error(`policy violation: ${e.violatedDirective} ${e.blockedURI}`));
   });
+  if (!realSplash) await page.addInitScript(() => { window.__LYROVA_SPLASH_SCALE__ = 0; });
   if (!helpAtStart) {
     await page.addInitScript(() => {
       try {
         if (localStorage.getItem('lyrova-show-help-on-startup') === null) localStorage.setItem('lyrova-show-help-on-startup', 'false');
       } catch { /* a document without storage */ }
     });
+  }
+  if (Object.keys(storage).length) {
+    // Once per tab (the mark lives in session storage, which a reload keeps): a reload finds
+    // what the page stored, as at a real restart.
+    await page.addInitScript((entries) => {
+      try {
+        if (sessionStorage.getItem('lyrova-e2e-seeded') !== null) return;
+        sessionStorage.setItem('lyrova-e2e-seeded', '1');
+        for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+      } catch { /* a document without storage */ }
+    }, storage);
   }
   await page.goto(`${h.base}/`);
   return { h, page, problems, foreign, roots, shots };

@@ -20,11 +20,9 @@ async function open(songs, settings = {}) {
       for (const [name, bytes] of Object.entries(songs)) writeFileSync(join(home, 'Songs', 'Set', name), bytes);
       return { songs: join(home, 'Songs') };
     },
+    storage: { 'lyrova-settings': JSON.stringify(settings) },
   });
   const { page, h, roots } = app;
-  await page.waitForSelector('[data-layout="desktop"]');
-  await page.evaluate((s) => localStorage.setItem('lyrova-settings', JSON.stringify(s)), settings);
-  await page.reload();
   await page.waitForSelector('[data-layout="desktop"]');
   await page.locator('.main-panel').focus();
   await page.keyboard.press('2');
