@@ -144,7 +144,7 @@ test('play, pause, resume and seek a generated song', async () => {
 // across the range, with speed changed too (tempo by the end of the sound, pitch by the peak).
 test('a transposed tone is in tune, at any speed', async () => {
   const { page, problems } = await openApp(['--os-type', 'linux'], cleanups);
-  await page.waitForSelector('[data-layout="desktop"]', { timeout: 10000 });
+  await page.waitForSelector('[data-layout="desktop"]');
   // The engine's licence notice ships with the documents.
   const notices = await page.evaluate(() => fetch('/licenses.txt').then((r) => r.text()));
   assert.match(notices, /signalsmith-stretch 1\.3\.2 \(MIT\)\n-+\n[^]*Permission is hereby granted/);
