@@ -1,6 +1,6 @@
 // Debian's chromium with a fresh profile against a fresh harness, collecting
 // console errors, policy violations and any request outside the program's origin.
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
@@ -56,6 +56,28 @@ export async function openApp(harnessArgs, cleanups, { setupHome, helpAtStart = 
   }
   await page.goto(`${h.base}/`);
   return { h, page, problems, foreign, roots, shots };
+}
+
+// A songs root with the folder Set holding the given songs (name: bytes), chosen in songs mode
+// with the focus on the main panel; settings stored before the layout starts.
+export async function openSongsFolder(cleanups, songs, settings = {}) {
+  const app = await openApp(['--os-type', 'linux'], cleanups, {
+    setupHome: (home) => {
+      mkdirSync(join(home, 'Songs', 'Set'), { recursive: true });
+      for (const [name, bytes] of Object.entries(songs)) writeFileSync(join(home, 'Songs', 'Set', name), bytes);
+      return { songs: join(home, 'Songs') };
+    },
+    storage: { 'lyrova-settings': JSON.stringify(settings) },
+  });
+  const { page, h, roots } = app;
+  await page.waitForSelector('[data-layout="desktop"]');
+  await page.locator('.main-panel').focus();
+  await page.keyboard.press('2');
+  await h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify([roots.songs]) });
+  await page.click('.folder-select-btn');
+  await page.waitForSelector(`[data-path="${roots.songs}/Set"]`);
+  await page.locator('.main-panel').focus();
+  return { ...app, set: `${roots.songs}/Set` };
 }
 
 // Waits until a check on the disk holds (files the page writes through the host).
