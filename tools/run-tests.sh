@@ -46,9 +46,10 @@ lane_realtime=$!
 (
   step core ctest --test-dir "$build" --output-on-failure -j "$cores"
   step contract node --test tests/contract/*.test.mjs
-  # Vitest leaves cores to the end-to-end files and the audio lane.
-  step vitest bash -c "cd ui && npx vitest run --maxWorkers=$jobs"
+  # Vitest beside the end-to-end files, leaving them and the audio lane cores.
+  step vitest bash -c "cd ui && npx vitest run --maxWorkers=$jobs" &
   printf '%s\n' "${others[@]}" | xargs -d '\n' -P "$jobs" -n 1 bash -c 'step "e2e ${1##*/}" node --test "$1"' -
+  wait
 ) &
 lane_others=$!
 wait "$lane_realtime" "$lane_others"

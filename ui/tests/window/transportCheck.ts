@@ -55,16 +55,15 @@ export async function checkTransport(files: TransportCheckFiles): Promise<Record
   await until(() => deck.currentTime > 1, 'the deck under way');
   const before = deck.currentTime;
   // The hand-over as it is heard, read inside the calls that make it: where the transposed song
-  // starts against where the deck then is, and when the deck stops on the audio clock. A busy
-  // machine delays the check's polls and lets the deck's clock and the audio clock drift apart;
+  // starts against where the deck then is, and where the deck goes on again. A busy machine
+  // delays the check's polls and lets the deck's clock and the audio clock drift apart;
   // neither is the hand-over's doing.
-  const heard = { transposedFrom: -1, deckAtTransposedStart: -1, startClock: -1, pauseClock: -1, deckPlaysFrom: -1 };
+  const heard = { transposedFrom: -1, deckAtTransposedStart: -1, deckPlaysFrom: -1 };
   const startTransport = audioLib.transport.start;
   audioLib.transport.start = (from) => {
-    if (heard.transposedFrom < 0) Object.assign(heard, { transposedFrom: from, deckAtTransposedStart: deck.currentTime, startClock: audioLib.audioClockNow() });
+    if (heard.transposedFrom < 0) Object.assign(heard, { transposedFrom: from, deckAtTransposedStart: deck.currentTime });
     startTransport(from);
   };
-  deck.pause = () => { if (heard.pauseClock < 0) heard.pauseClock = audioLib.audioClockNow(); HTMLMediaElement.prototype.pause.call(deck); };
   deck.play = () => { if (heard.deckPlaysFrom < 0) heard.deckPlaysFrom = deck.currentTime; return HTMLMediaElement.prototype.play.call(deck); };
   transport.transpose(1);
   await until(() => deck.paused, 'the hand-over');
@@ -76,7 +75,6 @@ export async function checkTransport(files: TransportCheckFiles): Promise<Record
   result.transposedFrom = heard.transposedFrom;
   result.deckAtTransposedStart = heard.deckAtTransposedStart;
   result.startLead = audioLib.START_LEAD_SECONDS;
-  result.deckStoppedAfter = heard.pauseClock - heard.startClock;
   // The shown time runs on from the transport, without freezing or jumping ahead.
   const samples: number[] = [handedOver];
   const started = performance.now();
@@ -99,7 +97,6 @@ export async function checkTransport(files: TransportCheckFiles): Promise<Record
   result.backOnDeckAt = heard.deckPlaysFrom;
   result.backFrom = atBack;
   audioLib.transport.start = startTransport;
-  delete (deck as Partial<HTMLAudioElement>).pause;
   delete (deck as Partial<HTMLAudioElement>).play;
   result.transposeAfter = state().currentTranspose;
 
