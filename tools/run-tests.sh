@@ -1,26 +1,98 @@
 #!/usr/bin/env bash
-# Runs every suite, prints each one's results and fails when any failed.
+# Runs every suite, prints each one's results and times and fails when any failed.
+# Two lanes at once: the real-time audio lane (the end-to-end files that listen to sound as it
+# plays, then the real window) one after another, so no two of them share the machine's audio
+# timing; beside it everything else, the end-to-end files side by side, each file with its own
+# harness and browser profile.
+# LYROVA_TEST_JOBS: how many end-to-end files run side by side (default: half the cores).
 set -uo pipefail
 build=${1:-build}
+cores=$(nproc)
+jobs=${LYROVA_TEST_JOBS:-$(( cores / 2 > 1 ? cores / 2 : 1 ))}
+logs=$(mktemp -d "${TMPDIR:-/tmp}/lyrova-tests.XXXXXX")
+trap 'rm -rf "$logs"' EXIT
+export LYROVA_HARNESS="$build/lyrova-harness" LYROVA_SHOTS="$build/e2e" LYROVA_WINDOW_CHECK="$build/lyrova-window-check"
+export LYROVA_TEST_LOGS=$logs
+
+# step NAME COMMAND...: the command's output to NAME's log, its seconds and result to the summary.
+step() {
+  local name=$1 start=$SECONDS rc
+  shift
+  "$@" >"$LYROVA_TEST_LOGS/$name.log" 2>&1
+  rc=$?
+  echo "$name $((SECONDS - start)) $rc" >>"$LYROVA_TEST_LOGS/summary"
+  return $rc
+}
+export -f step
+
+# The real-time audio files: crossfades, playback, extra sounds, transposition.
+realtime=()
+others=()
+for f in ui/e2e/*.test.mjs; do
+  case ${f##*/} in
+    fades.* | playback.* | extraSounds.* | extra-sounds.* | *transpos*) realtime+=("$f") ;;
+    *) others+=("$f") ;;
+  esac
+done
+# The largest files first, so the last one to start is a short one.
+mapfile -t others < <(ls -S "${others[@]}")
+
+started=$SECONDS
+(
+  for f in "${realtime[@]}"; do step "e2e ${f##*/}" node --test "$f"; done
+  step window node --test tests/window/*.test.mjs
+) &
+lane_realtime=$!
+(
+  step core ctest --test-dir "$build" --output-on-failure -j "$cores"
+  step contract node --test tests/contract/*.test.mjs
+  # Vitest beside the end-to-end files, leaving them and the audio lane cores.
+  step vitest bash -c "cd ui && npx vitest run --maxWorkers=$jobs" &
+  printf '%s\n' "${others[@]}" | xargs -d '\n' -P "$jobs" -n 1 bash -c 'step "e2e ${1##*/}" node --test "$1"' -
+  wait
+) &
+lane_others=$!
+wait "$lane_realtime" "$lane_others"
+total=$((SECONDS - started))
+
+# Each suite's output in a fixed order, then the times.
+print() {
+  local title=$1
+  shift
+  echo "== $title =="
+  for name in "$@"; do cat "$logs/$name.log"; done
+}
+e2e_names=()
+for f in "${realtime[@]}" "${others[@]}"; do e2e_names+=("e2e ${f##*/}"); done
+print "host core (GoogleTest)" core
+print "host contract (node test runner, loopback harness)" contract
+print "user interface (Vitest)" vitest
+print "user interface end to end (chromium against the harness)" "${e2e_names[@]}"
+print "window (Xvfb, openbox)" window
+
+echo "== times (seconds; end-to-end files side by side: $jobs) =="
+while read -r line; do
+  rc=${line##* } rest=${line% *}
+  printf '%5d  %s%s\n' "${rest##* }" "${rest% *}" "$( ((rc == 0)) || echo '  FAILED')"
+done < <(sort "$logs/summary")
+echo "total: ${total} s"
+
 failed=()
-
-echo "== host core (GoogleTest) =="
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || failed+=("host core")
-
-echo "== host contract (node test runner, loopback harness) =="
-LYROVA_HARNESS="$build/lyrova-harness" node --test tests/contract/*.test.mjs || failed+=("host contract")
-
-echo "== user interface (Vitest) =="
-(cd ui && npx vitest run) || failed+=("user interface")
-
-echo "== user interface end to end (chromium against the harness) =="
-LYROVA_HARNESS="$build/lyrova-harness" LYROVA_SHOTS="$build/e2e" node --test --test-concurrency=1 ui/e2e/*.test.mjs || failed+=("end to end")
-
-echo "== window (Xvfb, openbox) =="
-LYROVA_WINDOW_CHECK="$build/lyrova-window-check" node --test tests/window/*.test.mjs || failed+=("window")
-
+declare -A suite=([core]="host core" [contract]="host contract" [vitest]="user interface" [window]="window")
+while read -r line; do
+  rc=${line##* }
+  rest=${line% * *}
+  ((rc == 0)) && continue
+  case $rest in
+    e2e\ *) failed+=("end to end (${rest#e2e })") ;;
+    *) failed+=("${suite[$rest]:-$rest}") ;;
+  esac
+done <"$logs/summary"
+# A step that never reported (a lane that died) counts as failed.
+expected=$((4 + ${#e2e_names[@]}))
+if (($(wc -l <"$logs/summary") != expected)); then failed+=("a suite that did not finish"); fi
 if ((${#failed[@]})); then
-  echo "FAILED: ${failed[*]}"
+  printf 'FAILED: %s\n' "$(IFS=,; echo "${failed[*]}" | sed 's/,/, /g')"
   exit 1
 fi
 echo "all suites passed"

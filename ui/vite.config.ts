@@ -1,9 +1,9 @@
 import { resolve } from 'node:path';
 
 import react from '@vitejs/plugin-react';
-import { defineConfig } from 'vitest/config';
+import { defineConfig } from 'vite';
 
-// The built documents go to ../dist, from which the host embeds them.
+// The built documents go to ../dist, from which the host embeds them (the tests: vitest.config.ts).
 export default defineConfig({
   root: __dirname,
   base: '/',
@@ -16,11 +16,5 @@ export default defineConfig({
     target: 'es2022',
     modulePreload: { polyfill: false },
     rollupOptions: { input: resolve(__dirname, 'index.html') },
-  },
-  test: {
-    environment: 'jsdom',
-    include: ['**/*.test.ts', '**/*.test.tsx'],
-    exclude: ['node_modules/**', 'e2e/**'],
-    benchmark: { include: ['bench/**/*.bench.ts'] },
   },
 });

@@ -147,7 +147,9 @@ test('the window and its page, then a restart with the same home', async () => {
   assert.equal(t.failed, undefined, `the transport check ran: ${t.failed}`);
   for (const kind of ['cbr', 'vbr']) assert.ok(Math.abs(t[`${kind}Duration`] - 12) < 0.5, `${kind} length ${t[`${kind}Duration`]}`);
   assert.ok(t.handOverAt >= t.handOverFrom, `the hand-over went back from ${t.handOverFrom} s to ${t.handOverAt} s`);
-  assert.ok(Math.abs(t.handOverAt - t.deckPausedAt) < 0.25, `the deck stopped at ${t.deckPausedAt} s, the transposed song went on at ${t.handOverAt} s`);
+  // The transposed song starts where the deck will be once the lead has passed (the deck sounds until then).
+  assert.ok(Math.abs(t.transposedFrom - (t.deckAtTransposedStart + t.startLead)) < 0.25,
+    `the deck was at ${t.deckAtTransposedStart} s, the transposed song went on at ${t.transposedFrom} s after a lead of ${t.startLead} s`);
   assert.equal(t.transposedPlaying, true);
   assert.equal(t.neverBack, true, 'the transposed time never runs back');
   assert.ok(t.largestStep < 1, `the transposed time jumped ${t.largestStep} s`);
@@ -187,7 +189,8 @@ test('the window and its page, then a restart with the same home', async () => {
   // About one song second per second (the audio clock advances in the sink's chunks).
   const pace = tr.realTime.advanced / tr.realTime.wallSeconds;
   assert.ok(pace > 0.8 && pace < 1.25, `the song clock ran ${pace} song seconds per second: ${JSON.stringify(tr.realTime)}`);
-  assert.ok(Math.abs(tr.realTime.songAtEnd - 2 - tr.realTime.advanced) < 0.2, 'the player follows the transport');
+  assert.ok(Math.abs(tr.realTime.songAtEnd - 2 - tr.realTime.advanced) < 0.2,
+    `the player follows the transport: the song was heard at ${tr.realTime.songAtEnd} s with the transport at ${2 + tr.realTime.advanced} s`);
   // The MP3's level as the adjuster measures it, beside sox on the WAV it was made from.
   const sox = spawnSync('sox', [join(home, 'song.wav'), '-n', 'stats'], { encoding: 'utf8' }).stderr;
   const wavDb = Number(sox.split('\n').find((l) => l.startsWith('RMS lev dB')).trim().split(/\s+/).at(-1));

@@ -3,6 +3,7 @@
 import { lazy, Suspense, useEffect, useState } from 'react';
 
 import { chooseLayout, LAYOUT_CHOICE_DELAY_MS, type LayoutMode } from './layoutChoice';
+import { splashScale } from './splash';
 import { PRODUCT_NAME } from '../i18n/fixedTexts';
 
 const DesktopApp = lazy(() => import('../desktop/DesktopApp').then((m) => ({ default: m.DesktopApp })));
@@ -23,7 +24,7 @@ export function AppRoot() {
   const [layoutMode, setLayoutMode] = useState<LayoutMode>('loading');
 
   useEffect(() => {
-    const timer = setTimeout(() => setLayoutMode(chooseLayout()), LAYOUT_CHOICE_DELAY_MS);
+    const timer = setTimeout(() => setLayoutMode(chooseLayout()), LAYOUT_CHOICE_DELAY_MS * splashScale());
     return () => clearTimeout(timer);
   }, []);
 

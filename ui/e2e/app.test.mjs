@@ -12,7 +12,7 @@ after(async () => { for (const c of cleanups.reverse()) await c(); });
 
 test('desktop: splash, then the desktop layout with fonts and icons and no errors', async () => {
   const start = Date.now();
-  const { page, problems, foreign, shots } = await openApp(['--os-type', 'linux'], cleanups);
+  const { page, problems, foreign, shots } = await openApp(['--os-type', 'linux'], cleanups, { realSplash: true });
   assert.equal(await page.locator('#splash-screen').first().isVisible(), true);
   assert.equal(await page.locator('#splash-screen .splash-logo').first().getAttribute('alt'), 'lyrovane Logo');
   await page.waitForSelector('[data-layout="desktop"]');

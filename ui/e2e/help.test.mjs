@@ -24,11 +24,11 @@ const runs = [
 for (const run of runs) {
   test(`${run.lang}: opens at first start, don't show again holds, the icon opens it, Escape closes it`, async () => {
     const { page, problems, shots } = await openApp(['--os-type', 'linux', '--locale', run.locale], cleanups, { helpAtStart: true });
-    await page.waitForSelector('[data-layout="desktop"]', { timeout: 10000 });
-    await page.waitForSelector(BOOK, { timeout: 10000 });
+    await page.waitForSelector('[data-layout="desktop"]');
+    await page.waitForSelector(BOOK);
     // The system's language arrives just after the book has opened in English.
     await page.waitForFunction((t) => document.querySelector('.help-content-title')?.textContent === t, run.first);
-    await page.waitForSelector('#splash-screen', { state: 'detached', timeout: 10000 });
+    await page.waitForSelector('#splash-screen', { state: 'detached' });
     assert.equal(await activeOf(page), run.first);
     assert.equal(await page.evaluate(() => document.activeElement?.classList.contains('help-book-window')), true,
       'the focus is in the book, so Space presses nothing behind it');
@@ -61,8 +61,8 @@ for (const run of runs) {
 
     // The next start keeps the book closed; the header's icon opens it with the box ticked.
     await page.reload();
-    await page.waitForSelector('[data-layout="desktop"]', { timeout: 10000 });
-    await page.waitForSelector('#splash-screen', { state: 'detached', timeout: 10000 });
+    await page.waitForSelector('[data-layout="desktop"]');
+    await page.waitForSelector('#splash-screen', { state: 'detached' });
     assert.equal(await page.locator(BOOK).count(), 0);
     await page.locator('.header-actions .bi-question-circle').click();
     await page.waitForSelector(BOOK);

@@ -63,8 +63,8 @@ async function undrawnCharacters(page) {
 test('the language menu switches the whole page through the eleven languages', async () => {
   const app = await openApp(['--os-type', 'linux'], cleanups, { setupHome: makeLibrary });
   const { page, h, roots, problems, foreign } = app;
-  await page.waitForSelector('[data-layout="desktop"]', { timeout: 10000 });
-  await page.waitForSelector('#splash-screen', { state: 'detached', timeout: 10000 });
+  await page.waitForSelector('[data-layout="desktop"]');
+  await page.waitForSelector('#splash-screen', { state: 'detached' });
   const answer = (a) => h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify(a) });
 
   // The lyrics folder, then the songs folder with a song that has no lyrics linked.

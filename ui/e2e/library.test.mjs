@@ -106,7 +106,7 @@ test('a folder of 600 files: part of it drawn, the rows in view drawn where they
     },
   });
   const { page, h, problems, roots } = app;
-  await page.waitForSelector('[data-layout="desktop"]', { timeout: 10000 });
+  await page.waitForSelector('[data-layout="desktop"]');
   await h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify([roots.lyrics]) });
   await page.click('.folder-select-btn');
   await page.waitForSelector(`[data-path="${roots.dir}"]`);

@@ -17,7 +17,8 @@ test('play, pause, resume and seek a generated song', async () => {
   const app = await openApp(['--os-type', 'linux'], cleanups, {
     setupHome: (home) => {
       mkdirSync(join(home, 'Songs', 'Set'), { recursive: true });
-      writeFileSync(join(home, 'Songs', 'Set', 'Tone.wav'), toneWav(6));
+      // Long enough that a busy machine's first transposed start still comes while it plays.
+      writeFileSync(join(home, 'Songs', 'Set', 'Tone.wav'), toneWav(12));
       return { songs: join(home, 'Songs') };
     },
   });
@@ -37,7 +38,7 @@ test('play, pause, resume and seek a generated song', async () => {
 
   await page.waitForSelector('.main-panel-player .bi-pause-circle');
   assert.equal(await page.$eval('.player-song-name-wrapper', (e) => e.textContent), 'Tone');
-  await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[2]?.textContent === '00:06');
+  await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[2]?.textContent === '00:12');
   await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[1]?.textContent !== '00:00', null);
   const graph = await page.evaluate(() => document.querySelectorAll('audio:not([data-extra-sound-slot])').length);
   assert.equal(graph, 2, 'two hidden decks');
@@ -66,13 +67,13 @@ test('play, pause, resume and seek a generated song', async () => {
     set.call(e, '75');
     e.dispatchEvent(new Event('input', { bubbles: true }));
   });
-  await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[1]?.textContent === '00:04');
+  await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[1]?.textContent === '00:09');
   await page.click('.main-panel-player .control-button');
   await page.waitForSelector('.main-panel-player .bi-pause-circle');
-  // Back to 1.5 s so the transposed stretch below stays inside the 6-s song.
+  // Back to 1.5 s so the transposed stretch below stays inside the song.
   await page.$eval('.progress-slider', (e) => {
     const set = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-    set.call(e, '25');
+    set.call(e, '12.5');
     e.dispatchEvent(new Event('input', { bubbles: true }));
   });
   await page.waitForFunction(() => document.querySelectorAll('audio')[0].currentTime < 2.5);
@@ -102,7 +103,7 @@ test('play, pause, resume and seek a generated song', async () => {
   assert.ok(!handOver.timedOut, `the deck never paused for the transposed player: ${problems.join(' | ')}`);
   assert.equal(await page.$eval('.transpose-display', (e) => e.textContent), '+1');
   assert.ok(handOver.deckAtPause >= handOver.atPress, `the deck went back from ${handOver.atPress} s to ${handOver.deckAtPause} s`);
-  // The slider moves in steps of 0.1 % (6 ms here).
+  // The slider moves in steps of 0.1 % (12 ms here).
   const lowest = Math.min(...handOver.seen);
   assert.ok(lowest >= handOver.deckAtPause - 0.05, `the song went back from ${handOver.deckAtPause} s to ${lowest} s`);
   // The shown time runs on transposed at about one song second per second.
@@ -112,12 +113,12 @@ test('play, pause, resume and seek a generated song', async () => {
   await page.click('.transpose-btn >> nth=0');
   await page.waitForFunction(() => document.querySelector('.transpose-display')?.textContent === '0');
   await page.waitForFunction(() => !document.querySelectorAll('audio')[0].paused);
-  // Transposed at double speed from 2 s: the song ends at its own end, about 2 s later.
+  // Transposed at double speed from 8 s: the song ends at its own end, about 2 s later.
   await page.click('.transpose-btn >> nth=1');
   await page.waitForFunction(() => document.querySelectorAll('audio')[0].paused, null);
   await page.$eval('.progress-slider', (e) => {
     const set = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-    set.call(e, String((2 / 6) * 100));
+    set.call(e, String((8 / 12) * 100));
     e.dispatchEvent(new Event('input', { bubbles: true }));
   });
   await page.locator('.main-panel').focus();
@@ -127,7 +128,7 @@ test('play, pause, resume and seek a generated song', async () => {
   const took = (Date.now() - started) / 1000;
   // Four song seconds at double speed cannot take less than two real ones (the unit tests hold the clock's rate).
   assert.ok(took > 1, `four song seconds at 2x took ${took} s`);
-  assert.equal(await page.evaluate(() => document.querySelectorAll('.main-panel-player .time-display')[1].textContent), '00:06');
+  assert.equal(await page.evaluate(() => document.querySelectorAll('.main-panel-player .time-display')[1].textContent), '00:12');
   assert.equal(Number(await page.$eval('.progress-slider', (e) => e.value)), 100);
   await page.click('.transpose-btn >> nth=0');
   await page.waitForFunction(() => document.querySelector('.transpose-display')?.textContent === '0');
@@ -144,7 +145,7 @@ test('play, pause, resume and seek a generated song', async () => {
 // across the range, with speed changed too (tempo by the end of the sound, pitch by the peak).
 test('a transposed tone is in tune, at any speed', async () => {
   const { page, problems } = await openApp(['--os-type', 'linux'], cleanups);
-  await page.waitForSelector('[data-layout="desktop"]', { timeout: 10000 });
+  await page.waitForSelector('[data-layout="desktop"]');
   // The engine's licence notice ships with the documents.
   const notices = await page.evaluate(() => fetch('/licenses.txt').then((r) => r.text()));
   assert.match(notices, /signalsmith-stretch 1\.3\.2 \(MIT\)\n-+\n[^]*Permission is hereby granted/);

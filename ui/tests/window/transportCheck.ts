@@ -58,6 +58,17 @@ export async function checkTransport(files: TransportCheckFiles): Promise<Record
   const deck = decks[0];
   await until(() => deck.currentTime > 1, 'the deck under way');
   const before = deck.currentTime;
+  // The hand-over as it is heard, read inside the calls that make it: where the transposed song
+  // starts against where the deck then is, and where the deck goes on again. A busy machine
+  // delays the check's polls and lets the deck's clock and the audio clock drift apart;
+  // neither is the hand-over's doing.
+  const heard = { transposedFrom: -1, deckAtTransposedStart: -1, deckPlaysFrom: -1 };
+  const startTransport = audioLib.transport.start;
+  audioLib.transport.start = (from) => {
+    if (heard.transposedFrom < 0) Object.assign(heard, { transposedFrom: from, deckAtTransposedStart: deck.currentTime });
+    startTransport(from);
+  };
+  deck.play = () => { if (heard.deckPlaysFrom < 0) heard.deckPlaysFrom = deck.currentTime; return HTMLMediaElement.prototype.play.call(deck); };
   transport.transpose(1);
   await until(() => deck.paused, 'the hand-over');
   const handedOver = state().currentTime;
@@ -65,6 +76,9 @@ export async function checkTransport(files: TransportCheckFiles): Promise<Record
   result.handOverAt = handedOver;
   // The deck sounded until the transposed player took over at its place.
   result.deckPausedAt = deck.currentTime;
+  result.transposedFrom = heard.transposedFrom;
+  result.deckAtTransposedStart = heard.deckAtTransposedStart;
+  result.startLead = audioLib.START_LEAD_SECONDS;
   // The shown time runs on from the transport, without freezing or jumping ahead.
   const samples: number[] = [handedOver];
   const started = performance.now();
@@ -80,11 +94,14 @@ export async function checkTransport(files: TransportCheckFiles): Promise<Record
   result.largestStep = Math.max(...steps);
   result.neverBack = steps.every((s) => s >= 0);
 
-  const atBack = state().currentTime;
+  const atBack = audioLib.transport.seconds();
+  heard.deckPlaysFrom = -1;
   transport.transpose(-1);
   await until(() => !deck.paused, 'back on the deck');
-  result.backOnDeckAt = deck.currentTime;
+  result.backOnDeckAt = heard.deckPlaysFrom;
   result.backFrom = atBack;
+  audioLib.transport.start = startTransport;
+  delete (deck as Partial<HTMLAudioElement>).play;
   result.transposeAfter = state().currentTranspose;
 
   // A deck-to-deck crossfade in real time: both decks sound in the middle, then they swap.

@@ -64,14 +64,21 @@ async function realTime() {
     transport.start(2);
     const wall0 = performance.now();
     let lowest = Infinity;
-    let song = 0;
-    while (performance.now() - wall0 < 10000 && transport.seconds() < 5) {
-      song = first.player.songSeconds() ?? -1;
-      lowest = Math.min(lowest, song, transport.seconds());
+    // The song's clock, the transport's and the wall clock read together: a busy machine may
+    // hold the page between two reads, never inside one.
+    const read = () => {
+      const at = { song: first.player.songSeconds() ?? -1, transport: transport.seconds(), wall: performance.now() };
+      lowest = Math.min(lowest, at.song, at.transport);
+      return at;
+    };
+    let last = read();
+    while (last.wall - wall0 < 10000 && last.transport < 5) {
       await sleep(50);
+      last = read();
     }
-    const wallSeconds = (performance.now() - wall0) / 1000;
-    const advanced = transport.seconds() - 2;
+    const wallSeconds = (last.wall - wall0) / 1000;
+    const advanced = last.transport - 2;
+    const song = last.song;
     transport.pause();
     first.player.dispose();
     const second = await load(url, -2);

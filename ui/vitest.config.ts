@@ -1,0 +1,49 @@
+import { readdirSync, readFileSync } from 'node:fs';
+import { join, relative } from 'node:path';
+
+import { defineConfig, mergeConfig } from 'vitest/config';
+
+import viteConfig from './vite.config';
+
+// Pure logic runs under node, which starts in a fraction of jsdom's time. A test file gets
+// jsdom when it is a .test.tsx, or when its own text names the DOM (its globals, Testing
+// Library, react-dom, jsdom) or imports a component (.tsx): decided from the files at every
+// run, so a new test file never needs an annotation.
+const DOM_NAMES = new RegExp([
+  String.raw`\b(?:document|window|self|globalThis\.(?:document|window|localStorage)|localStorage|sessionStorage|navigator|location|history)\b`,
+  String.raw`\b(?:HTML\w*Element|Element|Node|NodeList|DOMParser|DOMRect|Range|Selection|getSelection|getComputedStyle|matchMedia)\b`,
+  String.raw`\b(?:requestAnimationFrame|cancelAnimationFrame|\w+Observer|customElements|innerHTML|innerText|contentEditable)\b`,
+  String.raw`\b(?:KeyboardEvent|MouseEvent|PointerEvent|FocusEvent|InputEvent|WheelEvent|TouchEvent|DragEvent|ClipboardEvent|UIEvent)\b`,
+  String.raw`\b(?:Audio|Image|FileReader|XMLHttpRequest|AudioContext|OfflineAudioContext|MediaError)\b`,
+  String.raw`@testing-library|react-dom|jsdom|@vitest-environment`,
+  String.raw`from\s+['"][^'"]+\.tsx['"]`,
+].join('|'));
+
+const SKIPPED = new Set(['node_modules', 'e2e', 'dist']);
+
+function testFiles(dir: string): string[] {
+  return readdirSync(dir, { withFileTypes: true }).flatMap((e) => {
+    if (e.isDirectory()) return SKIPPED.has(e.name) ? [] : testFiles(join(dir, e.name));
+    return /\.test\.tsx?$/.test(e.name) ? [join(dir, e.name)] : [];
+  });
+}
+
+const all = testFiles(__dirname).map((f) => relative(__dirname, f).split('\\').join('/'));
+// Line and block comments say "the window" and "the document" in prose; only the code counts.
+const code = (f: string) => readFileSync(join(__dirname, f), 'utf8').replace(/\/\*[\s\S]*?\*\//g, '').replace(/(^|\s)\/\/.*$/gm, '$1');
+const needsDom = (f: string) => f.endsWith('.tsx') || DOM_NAMES.test(code(f));
+const domFiles = all.filter(needsDom);
+const exclude = ['node_modules/**', 'e2e/**'];
+
+export default mergeConfig(viteConfig, defineConfig({
+  test: {
+    // A busy machine stretches the heavier cases; a hang still ends the run.
+    testTimeout: 30000,
+    // Each project names its own files (a list given here would be added to theirs).
+    benchmark: { include: ['bench/**/*.bench.ts'] },
+    projects: [
+      { extends: true, test: { name: 'dom', environment: 'jsdom', include: domFiles, exclude } },
+      { extends: true, test: { name: 'logic', environment: 'node', include: ['**/*.test.ts', '**/*.test.tsx'], exclude: [...exclude, ...domFiles] } },
+    ],
+  },
+}));
