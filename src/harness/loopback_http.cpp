@@ -200,7 +200,12 @@ void LoopbackServer::run() {
         std::erase_if(polled_, [](const auto& c) { return !c; });
 
         fds.clear();
-        fds.push_back({listenFd_, POLLIN, 0});
+        // At the bound with nothing to make room, new clients wait in the listen queue instead of
+        // waking this loop over and over.
+        bool room = open_ < maxConnections_ || std::any_of(polled_.begin(), polled_.end(), [](const auto& c) {
+                        return c->phase != Connection::Phase::Body;
+                    });
+        fds.push_back({listenFd_, static_cast<short>(room ? POLLIN : 0), 0});
         fds.push_back({wakeRead_, POLLIN, 0});
         for (const auto& c : polled_) fds.push_back({c->fd, POLLIN, 0});
         ::poll(fds.data(), fds.size(), 250);
