@@ -226,6 +226,6 @@ test('backup, change, restore and reload; a truncated backup changes nothing', a
   assert.ok(readFileSync(join(roots.home, 'AppData/Roaming/lyrova/settings.json')).equals(mirrorBefore));
   assert.deepEqual(await messages(), ['Backup created successfully.', 'Backup restored successfully. The application is restarting...',
     'An error occurred while restoring the backup. The file may be corrupt.']);
-  assert.equal(problems.length, 1);
+  assert.equal(problems.length, 1, problems.join(' | '));
   assert.match(problems[0], /^console: Restore failed: not JSON \(SyntaxError: /);
 });

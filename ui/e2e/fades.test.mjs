@@ -110,11 +110,24 @@ test('P on the loaded song that is paused starts list auto-play with it from its
 
 test('potpourri auto-play with fades: the selection follows the songs and the last one stays selected', async () => {
   const { page, set, problems } = await open(three(), { autoPlayFade: true });
+  // Every selected song, noted in the page as the selection changes: a busy machine may hold
+  // a poll past the whole of a short song.
+  await page.evaluate(() => {
+    const seen = (window.selectedSongs = []);
+    const note = () => {
+      const p = document.querySelector('.directory-tree-container .selected')?.closest('[data-path]')?.getAttribute('data-path');
+      if (p?.endsWith('.wav') && seen.at(-1) !== p) seen.push(p);
+    };
+    new MutationObserver(note).observe(document.body, { subtree: true, childList: true, attributes: true, attributeFilter: ['class'] });
+  });
   await page.keyboard.press('Alt+p');
   await page.waitForSelector(`[data-path="${set}/1.wav"]`);
   await page.waitForSelector('.autoplay-header');
   // The lyrics stay in view under the potpourri header; the selection follows each song.
-  for (const n of ['1', '2', '3']) await waitSelected(page, `${set}/${n}.wav`);
+  await page.waitForFunction((last) => window.selectedSongs.includes(last), `${set}/3.wav`);
+  const seen = await page.evaluate(() => window.selectedSongs);
+  const order = ['1', '2', '3'].map((n) => seen.indexOf(`${set}/${n}.wav`));
+  assert.ok(order.every((at, i) => at >= 0 && (i === 0 || at > order[i - 1])), `the selection went ${seen.join(', ')}`);
   await page.waitForFunction(() => !document.querySelector('#autoplay-checkbox').checked);
   await page.waitForFunction(() => [...document.querySelectorAll('audio')].every((a) => a.paused));
   assert.equal(await selectedPath(page), `${set}/3.wav`);
