@@ -39,6 +39,7 @@ before(async () => {
   tone('long.wav', 240, 880);
   execFileSync('lame', ['--quiet', '-b', '192', join(home, 'long.wav'), join(home, 'long.mp3')]);
   rmSync(join(home, 'long.wav'));
+  PADS.forEach((hz, i) => tone(`pad${i}.wav`, 0.6, hz));
   sound = await startSoundServer(join(home, 'pulse'));
   // The window manager is ready once it announces itself on the root window.
   for (let i = 0; i < 600 && !/window id/.test(x('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'])); i++) await sleep(100);
@@ -127,6 +128,7 @@ test('no display ends the program with exit code 101', async () => {
   assert.match(stderr, /cannot open a display/);
 });
 
+const PADS = [523, 587, 659, 698, 784];
 let firstRun;
 test('the window and its page, then a restart with the same home', async () => {
   const first = firstRun = await runChecks();
@@ -285,6 +287,18 @@ test('what a listener hears: the volume, both songs through a crossfade, the pit
   assert.ok(newShifted > -25 && oldShifted < newShifted - 30,
     `one semitone up, the new song's tone is at ${newShifted.toFixed(1)} dB and the old song's at ${oldShifted.toFixed(1)} dB`);
 
+  // Every press of a loaded pad sounds: each of the five, and the last one pressed again once it ended.
+  const presses = s.marks.filter(([name]) => /^pad\d$/.test(name));
+  const padLevels = presses.map(([name], k) => {
+    const hz = PADS[Number(name.slice(3))];
+    const next = presses[k + 1]?.[0] ?? 'padsEnd';
+    return toneDb(ear.between(name, next, 0).subarray(0, 48000 * 0.6), 48000, hz);
+  });
+  assert.equal(presses.length, 6);
+  assert.ok(padLevels.every((db) => db > -30), `each pad press is heard: ${padLevels.map((d) => d.toFixed(1)).join(' ')} dB`);
+  const spread = Math.max(...padLevels) - Math.min(...padLevels);
+  assert.ok(spread < 3, `the pads sound at one level: ${padLevels.map((d) => d.toFixed(1)).join(' ')} dB`);
+
   // Figures for what is still slow or wrong in the window's engine, printed beside a bare
   // element on the same bytes: the press to the first sound of a long MP3, and a long FLAC's
   // sound and shown time from its start and past its first minute.
@@ -293,6 +307,7 @@ test('what a listener hears: the volume, both songs through a crossfade, the pit
   console.log(`in the real window: press to first sound ${JSON.stringify(starts)} ms (the MP3's element: ${JSON.stringify(s.longMp3Events)}); `
     + `a four-minute FLAC heard at ${flac[0].join(' ')} dB from its start and ${flac[1].join(' ')} dB past its first minute, `
     + `its time shown ${s.flacTimeAtStart?.toFixed(1)} s after 5 s and ${s.flacTimeAfterMinute?.toFixed(1)} s after a seek to 58 s and 6 s more`);
+});
 
 // GTK draws the native message boxes and tooltips with system fonts: every script of the
 // interface needs one installed, or Chinese and Hindi show boxes.
