@@ -146,6 +146,11 @@ const rows: Row[] = [
   // extra sounds
   ['Numpad5 plays sound 1', 'Clear@Numpad5', { panel: 'extraSounds' }, [{ type: 'toggleExtraSound', slot: 0 }], true],
   ['Numpad9 plays sound 5', '9@Numpad9', { panel: 'extraSounds' }, [{ type: 'toggleExtraSound', slot: 4 }], true],
+  // With Num Lock off the pad's 6 to 9 arrive as arrows and page keys: the physical key decides.
+  ['Numpad6 Num Lock off plays sound 2', 'ArrowRight@Numpad6', { panel: 'extraSounds' }, [{ type: 'toggleExtraSound', slot: 1 }], true],
+  ['Numpad7 Num Lock off plays sound 3', 'Home@Numpad7', { panel: 'extraSounds' }, [{ type: 'toggleExtraSound', slot: 2 }], true],
+  ['Numpad8 Num Lock off plays sound 4', 'ArrowUp@Numpad8', { panel: 'extraSounds' }, [{ type: 'toggleExtraSound', slot: 3 }], true],
+  ['Numpad9 Num Lock off plays sound 5', 'PageUp@Numpad9', { panel: 'extraSounds' }, [{ type: 'toggleExtraSound', slot: 4 }], true],
   ['Numpad5 panel closed nothing', 'Clear@Numpad5', {}, [], false],
   ['Numpad8 Num Lock off panel closed: up', 'ArrowUp@Numpad8', {}, [{ type: 'listStep', step: 'up' }], true],
   // volume, transposition

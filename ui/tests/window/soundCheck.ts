@@ -3,6 +3,8 @@
 // server's output. The page only marks when each phase starts and ends (wall-clock ms); the
 // runner measures the recording between the marks.
 import { mimeTypeFor } from '../../core/helpers';
+import type { ExtraSoundSet } from '../../core/libraryTypes';
+import { createExtraSoundEngine } from '../../extra-sounds/engine';
 import type { LibraryNode } from '../../core/libraryTypes';
 import * as audioLib from '../../playback/audioLib';
 import { createPageAudioGraph } from '../../playback/pageAudioGraph';
@@ -16,6 +18,8 @@ export interface SoundCheckFiles {
   // Four minutes of 660 Hz as FLAC and of 880 Hz as constant-bit-rate MP3.
   flac: string;
   longMp3: string;
+  // Five pads: tones of 0.6 s at 523, 587, 659, 698 and 784 Hz.
+  pads: string[];
 }
 
 async function until(check: () => boolean, what: string | (() => string), bound = 30000): Promise<void> {
@@ -90,6 +94,31 @@ export async function checkSound(files: SoundCheckFiles): Promise<Record<string,
   mark('fadeEnd');
   await sleep(1000);
   mark('afterFade');
+
+  // The five pads, each pressed as its key does, one after another and the last one twice,
+  // while the faded-in song plays on under them.
+  {
+    const set = files.pads.map((path, i) => ({ name: `pad${i}`, path, volume: 50, loop: false, transpose: 0 })) as ExtraSoundSet;
+    const engine = createExtraSoundEngine({
+      audio: audioLib, readFile, mimeTypeFor,
+      objectUrl: { create: (bytes, type) => URL.createObjectURL(new Blob([bytes as BlobPart], { type })), revoke: (u) => URL.revokeObjectURL(u) },
+      sounds: () => set,
+      onFlags: () => {},
+      onUnreadable: () => {},
+    });
+    const elements = set.map(() => { const el = new Audio(); el.preload = 'auto'; document.body.append(el); return el; });
+    elements.forEach((el, i) => engine.attachElement(i, el));
+    engine.setChanged();
+    await until(() => elements.every((el) => el.readyState >= 2), 'the pads preloaded');
+    for (const i of [0, 1, 2, 3, 4, 4]) {
+      mark(`pad${i}`);
+      await engine.toggle(i);
+      await sleep(1000);
+    }
+    mark('padsEnd');
+    engine.dispose();
+    elements.forEach((el) => el.remove());
+  }
 
   // Transposed and set back to 0, then a fade into another song, then that song transposed.
   transport.load(song(files.low));
