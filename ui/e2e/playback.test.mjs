@@ -18,7 +18,7 @@ test('play, pause, resume and seek a generated song', async () => {
     setupHome: (home) => {
       mkdirSync(join(home, 'Songs', 'Set'), { recursive: true });
       // Long enough that a busy machine's first transposed start still comes while it plays.
-      writeFileSync(join(home, 'Songs', 'Set', 'Tone.wav'), toneWav(12));
+      writeFileSync(join(home, 'Songs', 'Set', 'Tone.wav'), toneWav(20));
       return { songs: join(home, 'Songs') };
     },
   });
@@ -38,7 +38,7 @@ test('play, pause, resume and seek a generated song', async () => {
 
   await page.waitForSelector('.main-panel-player .bi-pause-circle');
   assert.equal(await page.$eval('.player-song-name-wrapper', (e) => e.textContent), 'Tone');
-  await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[2]?.textContent === '00:12');
+  await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[2]?.textContent === '00:20');
   await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[1]?.textContent !== '00:00', null);
   const graph = await page.evaluate(() => document.querySelectorAll('audio:not([data-extra-sound-slot])').length);
   assert.equal(graph, 2, 'two hidden decks');
@@ -67,13 +67,13 @@ test('play, pause, resume and seek a generated song', async () => {
     set.call(e, '75');
     e.dispatchEvent(new Event('input', { bubbles: true }));
   });
-  await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[1]?.textContent === '00:09');
+  await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[1]?.textContent === '00:15');
   await page.click('.main-panel-player .control-button');
   await page.waitForSelector('.main-panel-player .bi-pause-circle');
   // Back to 1.5 s so the transposed stretch below stays inside the song.
   await page.$eval('.progress-slider', (e) => {
     const set = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-    set.call(e, '12.5');
+    set.call(e, '7.5');
     e.dispatchEvent(new Event('input', { bubbles: true }));
   });
   await page.waitForFunction(() => document.querySelectorAll('audio')[0].currentTime < 2.5);
@@ -95,7 +95,7 @@ test('play, pause, resume and seek a generated song', async () => {
       // From the pause on, the shown place is the transposed player's.
       if (pausedAt !== null) seen.push(song());
       if (pausedAt !== null && performance.now() - pausedAt > 1500) resolve({ atPress, deckAtPause, seen });
-      else if (performance.now() - t0 > 8000) resolve({ atPress, seen, timedOut: true });
+      else if (performance.now() - t0 > 17000) resolve({ atPress, seen, timedOut: true });
       else requestAnimationFrame(sample);
     };
     sample();
@@ -103,7 +103,7 @@ test('play, pause, resume and seek a generated song', async () => {
   assert.ok(!handOver.timedOut, `the deck never paused for the transposed player: ${problems.join(' | ')}`);
   assert.equal(await page.$eval('.transpose-display', (e) => e.textContent), '+1');
   assert.ok(handOver.deckAtPause >= handOver.atPress, `the deck went back from ${handOver.atPress} s to ${handOver.deckAtPause} s`);
-  // The slider moves in steps of 0.1 % (12 ms here).
+  // The slider moves in steps of 0.1 % (20 ms here).
   const lowest = Math.min(...handOver.seen);
   assert.ok(lowest >= handOver.deckAtPause - 0.05, `the song went back from ${handOver.deckAtPause} s to ${lowest} s`);
   // The shown time runs on transposed at about one song second per second.
@@ -113,12 +113,12 @@ test('play, pause, resume and seek a generated song', async () => {
   await page.click('.transpose-btn >> nth=0');
   await page.waitForFunction(() => document.querySelector('.transpose-display')?.textContent === '0');
   await page.waitForFunction(() => !document.querySelectorAll('audio')[0].paused);
-  // Transposed at double speed from 8 s: the song ends at its own end, about 2 s later.
+  // Transposed at double speed from 16 s: the song ends at its own end, about 2 s later.
   await page.click('.transpose-btn >> nth=1');
   await page.waitForFunction(() => document.querySelectorAll('audio')[0].paused, null);
   await page.$eval('.progress-slider', (e) => {
     const set = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-    set.call(e, String((8 / 12) * 100));
+    set.call(e, String((16 / 20) * 100));
     e.dispatchEvent(new Event('input', { bubbles: true }));
   });
   await page.locator('.main-panel').focus();
@@ -128,7 +128,7 @@ test('play, pause, resume and seek a generated song', async () => {
   const took = (Date.now() - started) / 1000;
   // Four song seconds at double speed cannot take less than two real ones (the unit tests hold the clock's rate).
   assert.ok(took > 1, `four song seconds at 2x took ${took} s`);
-  assert.equal(await page.evaluate(() => document.querySelectorAll('.main-panel-player .time-display')[1].textContent), '00:12');
+  assert.equal(await page.evaluate(() => document.querySelectorAll('.main-panel-player .time-display')[1].textContent), '00:20');
   assert.equal(Number(await page.$eval('.progress-slider', (e) => e.value)), 100);
   await page.click('.transpose-btn >> nth=0');
   await page.waitForFunction(() => document.querySelector('.transpose-display')?.textContent === '0');
