@@ -35,6 +35,7 @@ import { AutoPlayQueue } from '../playback/AutoPlayViews';
 import { EqPanel } from '../playback/EqPanel';
 import { VolumeAdjusterView } from '../playback/VolumeAdjusterView';
 import { formatSpeed } from '../playback/playbackRules';
+import { createSoundElementRouting } from '../playback/pageAudioGraph';
 import { analyzeBpm, formatBpm } from '../playback/tempoDetection';
 import { useTransport } from '../playback/useTransport';
 import { closeWindow, minimizeWindow } from '../platform/host';
@@ -84,8 +85,11 @@ export function DesktopApp() {
     dialogChosen: (chosen, isFolder) => rememberDialogChoice('sounds', chosen, isFolder),
   }), [stores]);
   // Stable, so an element attaches once and keeps its listeners across renders.
-  const soundElementRefs = useMemo(() => Array.from({ length: SLOT_COUNT },
-    (_, i) => (el: HTMLAudioElement | null) => extraSounds.engine.attachElement(i, el)), [extraSounds]);
+  const soundElementRefs = useMemo(() => {
+    const routing = createSoundElementRouting();
+    return Array.from({ length: SLOT_COUNT },
+      (_, i) => (el: HTMLAudioElement | null) => extraSounds.engine.attachElement(i, el ? routing.route(el) : null));
+  }, [extraSounds]);
   const model = useMemo(() => createDesktopModel({ ...stores, transport, extraSounds }, dom), [stores, transport, extraSounds, dom]);
   modelRef.current = model;
 

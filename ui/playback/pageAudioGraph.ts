@@ -115,3 +115,51 @@ export function createPageAudioGraph(): PageAudioGraph {
     },
   };
 }
+
+// The extra sounds' elements, routed the same way into one context of their own, each with
+// its level on a gain: in WebKit, elements that play straight to the sound server stalled at
+// their first frame once another one had played.
+export interface SoundElementRouting {
+  route<T extends HTMLMediaElement>(el: T): T;
+}
+
+export function createSoundElementRouting(): SoundElementRouting {
+  let context: AudioContext | null = null;
+  const routed = new WeakMap<HTMLMediaElement, HTMLMediaElement>();
+  return {
+    route<T extends HTMLMediaElement>(el: T): T {
+      const known = routed.get(el);
+      if (known) return known as T;
+      let volume = el.volume;
+      let level: GainNode | null = null;
+      try {
+        context ??= new AudioContext();
+        level = context.createGain();
+        level.gain.value = volume;
+        context.createMediaElementSource(el).connect(level);
+        level.connect(context.destination);
+        el.volume = 1;
+      } catch (e) {
+        console.warn('Could not route an extra sound through the page audio graph:', e);
+        level = null;
+      }
+      // Everything but the volume is the element's own.
+      const proxy = new Proxy(el, {
+        get(target, key) {
+          if (key === 'volume') return volume;
+          const value = Reflect.get(target, key, target);
+          return typeof value === 'function' ? value.bind(target) : value;
+        },
+        set(target, key, value) {
+          if (key !== 'volume') return Reflect.set(target, key, value, target);
+          volume = Math.max(0, Math.min(1, Number(value)));
+          if (level) level.gain.setTargetAtTime(volume, level.context.currentTime, LEVEL_TIME_CONSTANT);
+          else target.volume = volume;
+          return true;
+        },
+      });
+      routed.set(el, proxy);
+      return proxy;
+    },
+  };
+}

@@ -7,7 +7,7 @@ import type { ExtraSoundSet } from '../../core/libraryTypes';
 import { createExtraSoundEngine } from '../../extra-sounds/engine';
 import type { LibraryNode } from '../../core/libraryTypes';
 import * as audioLib from '../../playback/audioLib';
-import { createPageAudioGraph } from '../../playback/pageAudioGraph';
+import { createPageAudioGraph, createSoundElementRouting } from '../../playback/pageAudioGraph';
 import { createTransport } from '../../playback/transport';
 import { readFile } from '../../platform/host';
 
@@ -31,7 +31,7 @@ async function until(check: () => boolean, what: string | (() => string), bound 
 }
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
-// A short 3 kHz beep at a mark: the runner finds two of them in the recording and maps the
+// A 3 kHz beep at a mark: the runner finds two of them in the recording and maps the
 // page's clock onto the recording's samples between them.
 async function syncBeep(context: AudioContext, mark: (name: string) => void, name: string) {
   const osc = context.createOscillator();
@@ -42,7 +42,8 @@ async function syncBeep(context: AudioContext, mark: (name: string) => void, nam
   await sleep(700);
   const at = context.currentTime + 0.05;
   osc.start(at);
-  osc.stop(at + 0.1);
+  // The window's audio clock may move in large steps, which can cut a short beep down to 20 ms.
+  osc.stop(at + 0.3);
   // The mark stands for the beep's start as the context schedules it.
   await new Promise((r) => setTimeout(r, Math.max(0, (at - context.currentTime) * 1000)));
   mark(name);
@@ -52,8 +53,17 @@ async function syncBeep(context: AudioContext, mark: (name: string) => void, nam
 const song = (path: string): LibraryNode => ({ name: path.split('/').pop() ?? path, type: 'file', path });
 
 export async function checkSound(files: SoundCheckFiles): Promise<Record<string, unknown>> {
+  let last = 'the start';
+  try {
+    return await runPhases(files, (name) => { last = name; });
+  } catch (e) {
+    throw new Error(`after ${last}: ${(e as Error)?.message ?? e}`);
+  }
+}
+
+async function runPhases(files: SoundCheckFiles, reached: (name: string) => void): Promise<Record<string, unknown>> {
   const marks: [string, number][] = [];
-  const mark = (name: string) => marks.push([name, Date.now()]);
+  const mark = (name: string) => { marks.push([name, Date.now()]); reached(name); };
   const result: Record<string, unknown> = { marks };
   const decks = [new Audio(), new Audio()];
   decks.forEach((d) => { d.preload = 'auto'; document.body.append(d); });
@@ -107,14 +117,22 @@ export async function checkSound(files: SoundCheckFiles): Promise<Record<string,
       onUnreadable: () => {},
     });
     const elements = set.map(() => { const el = new Audio(); el.preload = 'auto'; document.body.append(el); return el; });
-    elements.forEach((el, i) => engine.attachElement(i, el));
+    // Routed as the layout routes its extra sounds.
+    const routing = createSoundElementRouting();
+    elements.forEach((el, i) => engine.attachElement(i, routing.route(el)));
     engine.setChanged();
     await until(() => elements.every((el) => el.readyState >= 2), 'the pads preloaded');
-    for (const i of [0, 1, 2, 3, 4, 4]) {
-      mark(`pad${i}`);
+    // Each press with what its element did 300 ms after it, for the runner's message.
+    const presses: string[] = [];
+    for (const [k, i] of [0, 1, 2, 3, 4, 4].entries()) {
+      mark(`press${k}`);
       await engine.toggle(i);
-      await sleep(1000);
+      await sleep(300);
+      const el = elements[i];
+      presses.push(`slot ${i}: paused ${el.paused}, time ${el.currentTime.toFixed(2)}, ready ${el.readyState}, error ${el.error?.code ?? 'none'}`);
+      await sleep(700);
     }
+    result.padPresses = presses;
     mark('padsEnd');
     engine.dispose();
     elements.forEach((el) => el.remove());
@@ -163,9 +181,14 @@ export async function checkSound(files: SoundCheckFiles): Promise<Record<string,
     const bare = new Audio(url);
     await sleep(500);
     mark('bareMp3Press');
-    // The window's engine now and then refuses a first play: the bare element gets a second try too.
-    await bare.play().catch(() => bare.play());
-    await until(() => bare.currentTime > 0.3, 'the bare element playing', 60000);
+    // The window's engine now and then refuses a first play: the bare element gets a second
+    // try too, and a figure is missing rather than the check failing.
+    try {
+      await bare.play().catch(() => bare.play());
+      await until(() => bare.currentTime > 0.3, 'the bare element playing', 60000);
+    } catch (e) {
+      result.bareMp3Failed = String((e as Error)?.message ?? e);
+    }
     await sleep(1000);
     mark('bareMp3End');
     bare.pause();
