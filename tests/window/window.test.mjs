@@ -335,7 +335,9 @@ test('what a listener hears: the volume, both songs through a crossfade, the pit
   // sound and shown time from its start and past its first minute.
   const starts = Object.fromEntries(['longMp3', 'bareMp3'].map((n) => [n, Math.round(ear.onsetMs(`${n}Press`))]));
   const flac = ['flacStart', 'flacMinute'].map((from) => ear.windows(from, `${from}End`, 500, (w) => toneDb(w, 48000, 660)).map((d) => Math.round(d)));
-  console.log(`in the real window: press to first sound ${JSON.stringify(starts)} ms (the MP3's element: ${JSON.stringify(s.longMp3Events)}); `
+  console.log(`in the real window: press to first sound ${JSON.stringify(starts)} ms (the MP3's element: ${JSON.stringify(s.longMp3Events)}`
+    + `${s.longMp3Failed ? `, ${s.longMp3Failed}` : ''}${s.bareMp3Failed ? `, the bare element: ${s.bareMp3Failed}` : ''}`
+    + `${s.flacFailed ? `, the FLAC: ${s.flacFailed}` : ''}); `
     + `a four-minute FLAC heard at ${flac[0].join(' ')} dB from its start and ${flac[1].join(' ')} dB past its first minute, `
     + `its time shown ${s.flacTimeAtStart?.toFixed(1)} s after 5 s and ${s.flacTimeAfterMinute?.toFixed(1)} s after a seek to 58 s and 6 s more`);
 });

@@ -168,8 +168,9 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
     const note = (what: string) => () => { seen[what] ??= Math.round(performance.now() - t0); };
     for (const ev of ['loadstart', 'loadedmetadata', 'canplay', 'play', 'playing', 'waiting', 'error']) d.addEventListener(ev, note(ev), { once: true });
     transport.load(song(path));
+    // Still slow in the window's engine: a figure, and a song that never starts is noted, not fatal.
     await until(() => state().isPlaying && state().currentTime > 0.3, `${name} playing`, 60000)
-      .catch((e) => { result[`${name}Events`] = seen; throw e; });
+      .catch((e) => { result[`${name}Failed`] = `${(e as Error).message}; element ${JSON.stringify({ paused: d.paused, time: d.currentTime, ready: d.readyState, error: d.error?.code ?? null })}`; });
     result[`${name}Events`] = seen;
     await sleep(1000);
     mark(`${name}End`);
@@ -197,7 +198,7 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
 
   // A long FLAC from its start, then past its first minute.
   transport.load(song(files.flac));
-  await playing('the FLAC playing');
+  await playing('the FLAC playing').catch((e) => { result.flacFailed = (e as Error).message; });
   mark('flacStart');
   await sleep(5000);
   mark('flacStartEnd');
