@@ -3,6 +3,7 @@
 // while UPPER runs, and encodings that cannot be told for sure. Every check is on the bytes on disk.
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, rmSync, symlinkSync, truncateSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 
@@ -165,4 +166,25 @@ test('a file another program saves while UPPER runs keeps the new save and is co
     '1 lyric files have been converted to UPPERCASE.\n\n1 file was left as it was:\nchanged since it was read (1): Set/a.txt',
   ]);
   assert.deepEqual(problems, [REFUSED_CALL]);
+});
+
+test('a named pipe among the lyrics never holds UPPER up: the other files are converted and the pipe is named', async () => {
+  const app = await start((home) => {
+    put(home, 'Lyrics/Set/a.txt', utf8('gel'));
+    execFileSync('mkfifo', [join(home, 'Lyrics/Set/pipe.txt')]);
+    return { lyrics: join(home, 'Lyrics'), home };
+  });
+  const { roots, problems } = app;
+  await chooseLyricsRoot(app, roots.lyrics, `${roots.lyrics}/Set`);
+  await runUpper(app);
+  assert.ok(readFileSync(join(roots.home, 'Lyrics/Set/a.txt')).equals(utf8('GEL')));
+  const [result] = await app.messages();
+  assert.equal(result, '1 lyric files have been converted to UPPERCASE.\n\n1 file was left as it was:\ncould not be read (1): Set/pipe.txt');
+  // The host's refusal of the pipe, as the reader logs it, the call's status and the tool's own line.
+  const pipe = join(roots.home, 'Lyrics/Set/pipe.txt');
+  assert.deepEqual(problems, [
+    `console: Could not read file ${pipe}: failed to read file ${pipe}: not a regular file`,
+    REFUSED_CALL,
+    `console: Failed to process ${pipe}: failed to read file ${pipe}: not a regular file`,
+  ]);
 });

@@ -3,6 +3,7 @@
 // first-start state (mirror folder gone, local storage empty, default theme, no library root).
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 
@@ -113,4 +114,40 @@ test('settings: gear, edit, save, reload, reset', async () => {
   assert.equal(await page.$(`[data-path="${roots.lyrics}/Pop"]`), null, 'no library root');
   assert.ok(existsSync(join(roots.lyrics, 'Pop', 'Song.txt')), 'lyrics files are never touched');
   assert.deepEqual(problems, []);
+});
+
+// A file in the mirror folder that cannot be removed (immutable, so even root cannot): the
+// reset removes nothing, keeps local storage, and says that nothing was deleted.
+test('a reset that cannot remove the whole settings folder removes nothing and says so', async (t) => {
+  const { page, h, roots, problems } = await openApp(['--os-type', 'linux'], cleanups, { setupHome: makeLibrary });
+  const mirror = join(h.home, 'AppData', 'Roaming', 'lyrova');
+  await ready(page);
+  await h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify([roots.lyrics]) });
+  await page.click('.folder-select-btn');
+  await page.waitForSelector(`[data-path="${roots.lyrics}/Pop"]`);
+  await page.waitForFunction(() => localStorage.getItem('lyricsPath') !== null);
+  for (let i = 0; i < 600 && !existsSync(join(mirror, 'settings.json')); i++) await new Promise((r) => setTimeout(r, 50));
+  const stuck = join(mirror, 'kept', 'stuck');
+  mkdirSync(join(mirror, 'kept'), { recursive: true });
+  writeFileSync(stuck, 'x');
+  if (spawnSync('chattr', ['+i', stuck]).status !== 0) { t.skip('this file system keeps no immutable flag'); return; }
+  cleanups.push(() => { spawnSync('chattr', ['-i', stuck]); });
+  const settingsBefore = readFileSync(join(mirror, 'settings.json'));
+  const storedBefore = await page.evaluate(() => JSON.stringify(localStorage));
+
+  await openSettings(page);
+  await goTo(page, 'General');
+  await page.click('.settings-window .settings-btn.reset-data');
+  await page.waitForSelector('.settings-window .settings-reset-box');
+  await page.click('.settings-window .settings-btn.reset-yes');
+  const messages = async () => (await (await h.harness('/__harness__/log')).json())
+    .filter((e) => e.service === 'dialog' && e.type === 'message').map((e) => e.message);
+  for (let m = await messages(); !m.length; m = await messages()) await new Promise((r) => setTimeout(r, 50));
+  assert.deepEqual(await messages(), ['The data was not reset: the settings folder could not be removed. Nothing was deleted.']);
+  assert.ok(readFileSync(join(mirror, 'settings.json')).equals(settingsBefore), 'settings.json is still there, unchanged');
+  assert.equal(await page.evaluate(() => JSON.stringify(localStorage)), storedBefore);
+  assert.deepEqual(problems, [
+    'console: Failed to load resource: the server responded with a status of 400 (Bad Request)',
+    `console: Failed to delete settings folder: failed to remove ${mirror}: ${stuck} cannot be removed: Operation not permitted (os error 1); nothing was removed`,
+  ]);
 });
