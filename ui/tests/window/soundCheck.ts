@@ -7,9 +7,9 @@ import type { ExtraSoundSet } from '../../core/libraryTypes';
 import { createExtraSoundEngine } from '../../extra-sounds/engine';
 import type { LibraryNode } from '../../core/libraryTypes';
 import * as audioLib from '../../playback/audioLib';
-import { createPageAudioGraph, createSoundElementRouting } from '../../playback/pageAudioGraph';
-import { createTransport } from '../../playback/transport';
+import { createSoundElementRouting } from '../../playback/pageAudioGraph';
 import { readFile } from '../../platform/host';
+import { windowTransport } from './transportCheck';
 
 export interface SoundCheckFiles {
   // Tones of 30 s at 440 Hz and 1000 Hz, amplitude 0.25, as WAV.
@@ -65,15 +65,7 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
   const marks: [string, number][] = [];
   const mark = (name: string) => { marks.push([name, Date.now()]); reached(name); };
   const result: Record<string, unknown> = { marks };
-  const decks = [new Audio(), new Audio()];
-  decks.forEach((d) => { d.preload = 'auto'; document.body.append(d); });
-  const graph = createPageAudioGraph();
-  const transport = createTransport({
-    audio: audioLib, readFile,
-    objectUrl: { create: (bytes, type) => URL.createObjectURL(new Blob([bytes as BlobPart], { type })), revoke: (u) => URL.revokeObjectURL(u) },
-    mimeTypeFor, fileInfo: () => undefined, setPageFilterGains: (g) => graph.setGains(g),
-  });
-  decks.forEach((d, i) => transport.attachDeck(i as 0 | 1, graph.routeDeck(d)));
+  const { decks, transport } = windowTransport();
   await audioLib.startAudioLibrary().catch((e) => { throw new Error(`the audio library: ${e}`); });
   const beeps = new AudioContext();
   await beeps.resume().catch((e) => { throw new Error(`the beeps' context: ${e}`); });

@@ -28,8 +28,9 @@ async function until(check: () => boolean, what: string | (() => string), bound 
 
 const song = (path: string): LibraryNode => ({ name: path.split('/').pop() ?? path, type: 'file', path });
 
-export async function checkTransport(files: TransportCheckFiles): Promise<Record<string, unknown>> {
-  const result: Record<string, unknown> = {};
+// Two decks in the page, routed through the page audio graph into a transport with the real
+// adapter and host reads, as the layout makes them; the window's checks share it.
+export function windowTransport() {
   const decks = [new Audio(), new Audio()];
   decks.forEach((d) => { d.preload = 'auto'; document.body.append(d); });
   const graph = createPageAudioGraph();
@@ -43,6 +44,12 @@ export async function checkTransport(files: TransportCheckFiles): Promise<Record
     transport.attachDeck(i as 0 | 1, routed);
     return routed;
   });
+  return { decks, levels, transport };
+}
+
+export async function checkTransport(files: TransportCheckFiles): Promise<Record<string, unknown>> {
+  const result: Record<string, unknown> = {};
+  const { decks, levels, transport } = windowTransport();
   await audioLib.startAudioLibrary();
   const state = () => transport.get();
 
