@@ -196,12 +196,12 @@ test('the window and its page, then a restart with the same home', async () => {
   assert.ok(Math.abs(tr.offlineCents) < 1, `one semitone up is ${tr.offlineCents} cents off`);
   assert.equal(typeof tr.realTime, 'object', `real-time transposition: ${tr.realTime}`);
   assert.ok(tr.realTime.lowest >= 2 - 1e-6, `the song went back to ${tr.realTime.lowest} s after starting at 2 s`);
-  assert.ok(tr.realTime.advanced >= 3, 'the song clock ran');
+  assert.ok(tr.realTime.advanced >= 4.5, `the song clock ran: ${JSON.stringify(tr.realTime)}`);
   // About one song second per second (the audio clock advances in the sink's chunks).
   const pace = tr.realTime.advanced / tr.realTime.wallSeconds;
   assert.ok(pace > 0.8 && pace < 1.25, `the song clock ran ${pace} song seconds per second: ${JSON.stringify(tr.realTime)}`);
-  assert.ok(Math.abs(tr.realTime.songAtEnd - 2 - tr.realTime.advanced) < 0.2,
-    `the player follows the transport: the song was heard at ${tr.realTime.songAtEnd} s with the transport at ${2 + tr.realTime.advanced} s`);
+  assert.ok(Math.abs(tr.realTime.songAtEnd - tr.realTime.transportAtEnd) < 0.2,
+    `the player follows the transport: the song was heard at ${tr.realTime.songAtEnd} s with the transport at ${tr.realTime.transportAtEnd} s`);
   // The MP3's level as the adjuster measures it, beside sox on the WAV it was made from.
   const sox = spawnSync('sox', [join(home, 'song.wav'), '-n', 'stats'], { encoding: 'utf8' }).stderr;
   const wavDb = Number(sox.split('\n').find((l) => l.startsWith('RMS lev dB')).trim().split(/\s+/).at(-1));
