@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libbrotli-dev libssl-dev zlib1g-dev
   libgtest-dev googletest
   libwebkit2gtk-4.1-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav gstreamer1.0-tools
   xvfb openbox xdotool x11-utils imagemagick librsvg2-bin pulseaudio pulseaudio-utils
   chromium soundstretch lame sox rubberband-cli
   # Fonts for every script of the interface (Latin, Cyrillic, Arabic, Devanagari, Chinese): GTK

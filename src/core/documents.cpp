@@ -246,11 +246,13 @@ DocumentResult requestDocument(const DocumentTable& table, std::string_view requ
     return {std::nullopt, "asset not found: " + path};
 }
 
-std::string_view documentSecurityPolicy() {
+std::string documentSecurityPolicy(std::string_view mediaOrigin) {
     // 'wasm-unsafe-eval': the transposition engine compiles its WebAssembly in the audio worklet.
+    // The songs' server is reached by the decks and by the transposition engine's reads.
+    std::string media = mediaOrigin.empty() ? std::string() : " " + std::string(mediaOrigin);
     return "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; font-src 'self' data:; "
-           "img-src 'self' blob: data:; media-src 'self' blob: data:; connect-src 'self' blob: data:; worker-src 'self'; object-src 'none'; "
-           "base-uri 'self'; form-action 'none'; frame-ancestors 'none'";
+           "img-src 'self' blob: data:; media-src 'self' blob: data:" + media + "; connect-src 'self' blob: data:" + media + "; worker-src 'self'; "
+           "object-src 'none'; base-uri 'self'; form-action 'none'; frame-ancestors 'none'";
 }
 
 }  // namespace lyrova::docs

@@ -30,6 +30,7 @@ struct DocumentResult {
 DocumentResult requestDocument(const DocumentTable& table, std::string_view requestPath);
 
 // Content-security policy sent with every HTML document.
-std::string_view documentSecurityPolicy();
+// `mediaOrigin`: where songs are served when that is not the documents' own origin.
+std::string documentSecurityPolicy(std::string_view mediaOrigin = {});
 
 }  // namespace lyrova::docs

@@ -55,7 +55,7 @@ void HostCore::registerServices() {
     channel_->registerService("window", makeWindowService(ports_.window));
     for (const char* name : {"image", "menu", "resources", "tray", "webview"})
         channel_->registerService(name, makeEmptyService());
-    channel_->setProgramCommands(makeProgramCommands(folders_));
+    channel_->setProgramCommands(makeProgramCommands(folders_, media_));
 }
 
 void HostCore::attach(ApplicationContext context) {

@@ -43,6 +43,7 @@ public:
     EventHub& events() { return events_; }
     const UserFolders& folders() const { return folders_; }
     const OsInfo& os() const { return options_.os; }
+    MediaFiles& media() { return *media_; }
     std::string pageScript(std::optional<std::string> token = {}, bool eventStream = false) const;
 
 private:
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<ThreadPool> ownedWorkers_, ownedUi_;
     std::unique_ptr<Channel> channel_;
     EventHub events_;
+    std::shared_ptr<MediaFiles> media_ = std::make_shared<MediaFiles>();
     std::string productName_;
     std::optional<ApplicationContext> context_;
 };

@@ -9,8 +9,11 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "core/host.hpp"
+#include "core/loopback_http.hpp"
+#include "core/media_files.hpp"
 #include "gtk/dialogs.hpp"
 #include "gtk/main_thread.hpp"
 #include "gtk/rendering.hpp"
@@ -243,6 +246,42 @@ void AppWindow::open() {
 
 }  // namespace
 
+namespace {
+
+// The songs' server: the web view's media player streams only from network addresses, never
+// from the program's own scheme. It answers song addresses on the loopback address and
+// nothing else; a page of another site that reaches the port under its own name gets nothing.
+void startMediaServer(MediaFiles& media) {
+    auto expectedHost = std::make_shared<std::string>();
+    http::LoopbackServer::Guard guard = [expectedHost](const http::HttpRequest& req) -> std::optional<http::HttpResponse> {
+        if (asciiLower(req.header("host")) != *expectedHost) return http::HttpResponse::text(403, "wrong host");
+        std::string origin = req.header("origin");
+        if (!origin.empty() && origin != kOrigin) return http::HttpResponse::text(403, "wrong origin");
+        if (req.method != "GET" && req.method != "HEAD") return http::HttpResponse::text(405, "method not allowed");
+        if (!req.path().starts_with(kMediaPrefix)) return http::HttpResponse::text(404, "not found");
+        return std::nullopt;
+    };
+    // Lives as long as the process: the polling thread never ends.
+    auto* server = new http::LoopbackServer(guard, [&media](const http::HttpRequest& req) {
+        http::HttpResponse r = media.answer(req);
+        // The page reads a song by its address too (the transposition engine decodes it).
+        if (req.header("origin") == kOrigin) r.headers.push_back({"Access-Control-Allow-Origin", kOrigin});
+        return r;
+    });
+    try {
+        int port = server->bind(0);
+        *expectedHost = "127.0.0.1:" + std::to_string(port);
+        media.setOrigin("http://" + *expectedHost);
+        std::thread([server] { server->run(); }).detach();
+    } catch (const std::exception& e) {
+        // Songs then go over the channel, slower to start but heard all the same.
+        std::fprintf(stderr, "lyrova: the songs' server could not start: %s\n", e.what());
+        delete server;
+    }
+}
+
+}  // namespace
+
 int runProgram(int argc, char** argv, const docs::DocumentTable& documents) {
     std::unique_ptr<AppWindow> app;
     return startApplication(
@@ -254,6 +293,7 @@ int runProgram(int argc, char** argv, const docs::DocumentTable& documents) {
         [&](ApplicationContext& context) {
             if (!gtk_init_check(&argc, &argv)) throw std::runtime_error("cannot open a display (is DISPLAY set?)");
             app->core().attach(std::move(context));
+            startMediaServer(app->core().media());
             app->open();
             gtk_main();
             return 0;

@@ -43,7 +43,7 @@ void SchemeHandler::handle(WebKitURISchemeRequest* request) {
     auto result = core_.document(target);
     if (!result.answer) return finish(request, 404, "text/plain", result.error);
     const auto& doc = *result.answer;
-    std::string policy(docs::documentSecurityPolicy());
+    std::string policy = docs::documentSecurityPolicy(core_.media().origin());
     finish(request, 200, doc.mediaType, doc.body, doc.isHtml ? policy.c_str() : nullptr);
 }
 

@@ -11,13 +11,17 @@
 #include <cstring>
 
 #include "core/host.hpp"
-#include "harness/loopback_http.hpp"
+#include "core/loopback_http.hpp"
 
 namespace lyrova::docs {
 extern const DocumentTable kAppDocuments;
 }
 
 namespace lyrova::harness {
+
+using http::HttpRequest;
+using http::HttpResponse;
+using http::LoopbackServer;
 
 namespace {
 
@@ -310,6 +314,7 @@ int runHarness(const HarnessOptions& options) {
                     return r;
                 }
                 if (target.starts_with("/__harness__/")) return HttpResponse::text(404, "no such harness route");
+                if (target.starts_with(kMediaPrefix)) return core.media().answer(req);
                 auto result = core.document(target);
                 if (!result.answer) return HttpResponse::text(404, result.error);
                 auto& doc = *result.answer;
@@ -329,6 +334,8 @@ int runHarness(const HarnessOptions& options) {
             LoopbackServer server(guard, handler);
             port = server.bind(port);
             ownOrigin = "http://127.0.0.1:" + std::to_string(port);
+            // Songs come from this server's own origin.
+            core.media().setOrigin("");
             localhostOrigin = "http://localhost:" + std::to_string(port);
             std::printf("listening on %s/\n", ownOrigin.c_str());
             std::fflush(stdout);

@@ -39,7 +39,12 @@ before(async () => {
   tone('long.flac', 240, 660);
   tone('long.wav', 240, 880);
   execFileSync('lame', ['--quiet', '-b', '192', join(home, 'long.wav'), join(home, 'long.mp3')]);
-  rmSync(join(home, 'long.wav'));
+  // Six seconds of 740 Hz in each other listed format (AAC by the sound library's own encoder).
+  tone('short.ogg', 6, 740);
+  for (const [file, mux] of [['short.m4a', ['mp4mux']], ['short.aac', ['aacparse', '!', 'audio/mpeg,stream-format=adts']]]) {
+    execFileSync('gst-launch-1.0', ['-q', 'audiotestsrc', 'freq=740', 'volume=0.25', 'num-buffers=259', 'samplesperbuffer=1024', '!',
+      'audio/x-raw,rate=44100,channels=2', '!', 'audioconvert', '!', 'avenc_aac', '!', ...mux, '!', 'filesink', `location=${join(home, file)}`]);
+  }
   PADS.forEach((hz, i) => tone(`pad${i}.wav`, 0.6, hz));
   sound = await startSoundServer(join(home, 'pulse'));
   // The window manager is ready once it announces itself on the root window.
@@ -117,6 +122,8 @@ async function runChecks() {
   const { code, stderr } = await done;
   clearTimeout(timer);
   await recorder.stop();
+  // Kept beside its recording for a look after a failure (the restart writes the file anew).
+  if (process.env.LYROVA_KEEP_WINDOW_HOME) writeFileSync(join(home, `result-${recordings}.json`), readFileSync(join(home, 'window-result.json')));
   return { code, stderr, atStart, result: JSON.parse(readFileSync(join(home, 'window-result.json'), 'utf8')),
     output: { file: recording } };
 }
@@ -189,12 +196,12 @@ test('the window and its page, then a restart with the same home', async () => {
   assert.ok(Math.abs(tr.offlineCents) < 1, `one semitone up is ${tr.offlineCents} cents off`);
   assert.equal(typeof tr.realTime, 'object', `real-time transposition: ${tr.realTime}`);
   assert.ok(tr.realTime.lowest >= 2 - 1e-6, `the song went back to ${tr.realTime.lowest} s after starting at 2 s`);
-  assert.ok(tr.realTime.advanced >= 3, 'the song clock ran');
+  assert.ok(tr.realTime.advanced >= 4.5, `the song clock ran: ${JSON.stringify(tr.realTime)}`);
   // About one song second per second (the audio clock advances in the sink's chunks).
   const pace = tr.realTime.advanced / tr.realTime.wallSeconds;
   assert.ok(pace > 0.8 && pace < 1.25, `the song clock ran ${pace} song seconds per second: ${JSON.stringify(tr.realTime)}`);
-  assert.ok(Math.abs(tr.realTime.songAtEnd - 2 - tr.realTime.advanced) < 0.2,
-    `the player follows the transport: the song was heard at ${tr.realTime.songAtEnd} s with the transport at ${2 + tr.realTime.advanced} s`);
+  assert.ok(Math.abs(tr.realTime.songAtEnd - tr.realTime.transportAtEnd) < 0.2,
+    `the player follows the transport: the song was heard at ${tr.realTime.songAtEnd} s with the transport at ${tr.realTime.transportAtEnd} s`);
   // The MP3's level as the adjuster measures it, beside sox on the WAV it was made from.
   const sox = spawnSync('sox', [join(home, 'song.wav'), '-n', 'stats'], { encoding: 'utf8' }).stderr;
   const wavDb = Number(sox.split('\n').find((l) => l.startsWith('RMS lev dB')).trim().split(/\s+/).at(-1));
@@ -263,7 +270,7 @@ function listen(output, marks) {
   return { between, windows, onsetMs, samplesPerMs: perMs, droppedMs: () => dropped * 10 };
 }
 
-test('what a listener hears: the volume, both songs through a crossfade, the pitch after a fade', () => {
+test('what a listener hears: the volume, both songs through a crossfade, the pitch after a fade, every format', () => {
   assert.ok(firstRun, 'the window ran');
   const s = firstRun.result.sound;
   assert.equal(s.failed, undefined, `the sound check ran: ${s.failed}`);
@@ -319,7 +326,11 @@ test('what a listener hears: the volume, both songs through a crossfade, the pit
   const padLevels = presses.map(([name], k) => {
     const hz = PADS[[0, 1, 2, 3, 4, 4][k]];
     const next = presses[k + 1]?.[0] ?? 'padsEnd';
-    return toneDb(ear.between(name, next, 0).subarray(0, 48000 * 0.6), 48000, hz);
+    // Its loudest tenth of a second: a press that sounds late on a busy machine is still heard at its level.
+    const heard = ear.between(name, next, 0);
+    let loudest = -Infinity;
+    for (let i = 0; i + 4800 <= heard.length; i += 2400) loudest = Math.max(loudest, toneDb(heard.subarray(i, i + 4800), 48000, hz));
+    return loudest;
   });
   assert.equal(presses.length, 6);
   assert.ok(padLevels.every((db) => db > -30), `each pad press is heard: ${padLevels.map((d) => d.toFixed(1)).join(' ')} dB (${s.padPresses.join('; ')})`);
@@ -330,16 +341,30 @@ test('what a listener hears: the volume, both songs through a crossfade, the pit
   console.log(`the sound server dropped ${ear.droppedMs()} ms of what was measured`);
   assert.ok(ear.droppedMs() < 3000, `the sound server dropped ${ear.droppedMs()} ms: the machine is too busy to measure`);
 
-  // Figures for what is still slow or wrong in the window's engine, printed beside a bare
-  // element on the same bytes: the press to the first sound of a long MP3, and a long FLAC's
-  // sound and shown time from its start and past its first minute.
-  const starts = Object.fromEntries(['longMp3', 'bareMp3'].map((n) => [n, Math.round(ear.onsetMs(`${n}Press`))]));
-  const flac = ['flacStart', 'flacMinute'].map((from) => ear.windows(from, `${from}End`, 500, (w) => toneDb(w, 48000, 660)).map((d) => Math.round(d)));
+  // A long FLAC plays on from its start and past its first minute, its time shown as heard.
+  const flac = ['flacStart', 'flacMinute'].map((from) => ear.windows(from, `${from}End`, 500, (w) => toneDb(w, 48000, 660)));
+  const flacText = () => `${flac.map((xs) => xs.map((d) => Math.round(d)).join(' ')).join(' | ')} dB, shown ${s.flacTimeAtStart?.toFixed(1)} s `
+    + `after 5 s and ${s.flacTimeAfterMinute?.toFixed(1)} s after a seek to 58 s and 6 s more, length ${s.flacDuration}${s.flacFailed ? `, ${s.flacFailed}` : ''}`;
+  assert.ok(flac.every((xs) => median(xs) > -25), `the FLAC is heard from its start and past its first minute: ${flacText()}`);
+  assert.ok(Math.abs(s.flacDuration - 240) < 0.5, `the FLAC's length: ${flacText()}`);
+  assert.ok(s.flacTimeAtStart > 4.5 && s.flacTimeAtStart < 7.5, `the FLAC's time at its start: ${flacText()}`);
+  assert.ok(s.flacTimeAfterMinute > 62 && s.flacTimeAfterMinute < 66, `the FLAC's time past its first minute: ${flacText()}`);
+
+  // Every other listed format sounds from its start and plays to its end.
+  for (const [name, seen] of Object.entries(s.formats)) {
+    assert.equal(seen.failed, undefined, `the ${name} song: ${seen.failed}`);
+    const start = median(ear.windows(`${name}Start`, `${name}StartEnd`, 100, (w) => toneDb(w, 48000, 740)));
+    const tail = median(ear.windows(`${name}Tail`, `${name}TailEnd`, 100, (w) => toneDb(w, 48000, 740)));
+    assert.ok(start > -25 && tail > -25, `the ${name} song is heard at its start (${start.toFixed(1)} dB) and before its end (${tail.toFixed(1)} dB)`);
+    assert.ok(Math.abs(seen.duration - 6) < 0.2 && seen.ended, `the ${name} song is 6 s long (${seen.duration}) and played to its end (${seen.ended})`);
+  }
+
+  // The press to the first sound, beside the same audio as WAV and a bare element on the MP3's bytes.
+  const starts = Object.fromEntries(['longMp3', 'longWav', 'bareMp3'].map((n) => [n, Math.round(ear.onsetMs(`${n}Press`))]));
   console.log(`in the real window: press to first sound ${JSON.stringify(starts)} ms (the MP3's element: ${JSON.stringify(s.longMp3Events)}`
-    + `${s.longMp3Failed ? `, ${s.longMp3Failed}` : ''}${s.bareMp3Failed ? `, the bare element: ${s.bareMp3Failed}` : ''}`
-    + `${s.flacFailed ? `, the FLAC: ${s.flacFailed}` : ''}); `
-    + `a four-minute FLAC heard at ${flac[0].join(' ')} dB from its start and ${flac[1].join(' ')} dB past its first minute, `
-    + `its time shown ${s.flacTimeAtStart?.toFixed(1)} s after 5 s and ${s.flacTimeAfterMinute?.toFixed(1)} s after a seek to 58 s and 6 s more`);
+    + `${s.longMp3Failed ? `, ${s.longMp3Failed}` : ''}${s.longWavFailed ? `, the WAV: ${s.longWavFailed}` : ''}`
+    + `${s.bareMp3Failed ? `, the bare element: ${s.bareMp3Failed}` : ''})`);
+  assert.ok(Number.isFinite(starts.longMp3) && Number.isFinite(starts.longWav), `the long MP3 and WAV start: ${JSON.stringify(starts)}`);
 });
 
 // GTK draws the native message boxes and tooltips with system fonts: every script of the

@@ -84,6 +84,14 @@ export async function readFile(path: string): Promise<Uint8Array> {
   return toBytes(await invoke('plugin:fs|read_file', { path }));
 }
 
+// A song's address on the host's media server, for a path the page may read: a media element
+// streams it with range requests (and the page may fetch it).
+export async function openSong(path: string): Promise<string> {
+  const answer = await invoke<{ url?: unknown }>('open_media', { path });
+  if (typeof answer?.url !== 'string') throw new Error('the host answered no song address');
+  return answer.url;
+}
+
 // One library folder in one call: its entries in listing order and, for the entries that are
 // not folders and whose lower-cased name ends with one of `extensions`, the file's bytes.
 // A file past the call's byte bound comes without them (`overBound`: read it on its own);

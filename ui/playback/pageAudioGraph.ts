@@ -92,6 +92,9 @@ export function createPageAudioGraph(): PageAudioGraph {
       const known = routed.get(deck);
       if (known) return known;
       let level: GainNode | null = null;
+      // Songs may stream from the host's media server, another origin: without a CORS request
+      // the graph would take them as foreign and pass on only silence.
+      deck.crossOrigin = 'anonymous';
       try {
         const chain = buildChain();
         apply(chain, false);

@@ -133,6 +133,51 @@ describe('playback transport', () => {
     expect(transport.get().duration).toBeCloseTo((50 * 1152) / 44100, 6);
   });
 
+  it('streams a song by its address and learns an MP3\'s length from its frames afterwards', async () => {
+    const header = [0xff, 0xfb, 0x90, 0x44];
+    const bytes = new Uint8Array(417 * 50);
+    for (let k = 0; k < 50; k++) bytes.set(header, k * 417);
+    let readBytes: (b: Uint8Array) => void = () => {};
+    const readFile = vi.fn(() => new Promise<Uint8Array>((r) => { readBytes = r; }));
+    const create = vi.fn(() => 'blob:song');
+    const { transport, deck } = await setUp({
+      readFile, openSong: async (path) => `http://127.0.0.1:9/__media__/${path.length}`, objectUrl: { create, revoke: () => {} },
+    });
+    // The deck plays from the address before the bytes are read.
+    expect(deck.src).toBe('http://127.0.0.1:9/__media__/8');
+    expect(create).not.toHaveBeenCalled();
+    expect(transport.get().duration).toBe(20);
+    readBytes(bytes);
+    await vi.waitFor(() => expect(transport.get().duration).toBeCloseTo((50 * 1152) / 44100, 6));
+    deck.duration = 3;
+    deck.emit('durationchange');
+    expect(transport.get().duration).toBeCloseTo((50 * 1152) / 44100, 6);
+  });
+
+  it('a length read late for a song no longer loaded is not taken', async () => {
+    const header = [0xff, 0xfb, 0x90, 0x44];
+    const bytes = new Uint8Array(417 * 50);
+    for (let k = 0; k < 50; k++) bytes.set(header, k * 417);
+    const reads: ((b: Uint8Array) => void)[] = [];
+    const readFile = vi.fn(() => new Promise<Uint8Array>((r) => { reads.push(r); }));
+    const { transport, deck } = await setUp({ readFile, openSong: async (path) => `http://127.0.0.1:9/__media__${path}` });
+    transport.load(other);
+    await vi.waitFor(() => expect(deck.src).toBe('http://127.0.0.1:9/__media__/m/b.mp3'));
+    deck.duration = 7;
+    deck.emit('durationchange');
+    reads[0](bytes);
+    await Promise.resolve();
+    await Promise.resolve();
+    expect(transport.get().duration).toBe(7);
+  });
+
+  it('a song the host cannot serve by address is read whole, and the user hears it all the same', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const { deck } = await setUp({ openSong: async () => { throw new Error('songs are not served by address here'); } });
+    expect(deck.src).toBe('blob:song');
+    expect(warn).toHaveBeenCalledWith('The song is read whole instead of streamed:', expect.any(Error));
+  });
+
   it('takes the length from every duration change (a player may report it late)', async () => {
     const { transport, deck } = await setUp();
     expect(transport.get().duration).toBe(20);

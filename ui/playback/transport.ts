@@ -54,6 +54,9 @@ export interface AudioLibraryLike {
 export interface TransportDeps {
   audio: AudioLibraryLike;
   readFile(path: string): Promise<Uint8Array>;
+  // A song's address on the host's media server: the deck streams it and starts before the
+  // whole file is read. Without it (or when it fails) the song is read whole into memory.
+  openSong?(path: string): Promise<string>;
   objectUrl: { create(bytes: Uint8Array, type: string): string; revoke(url: string): void };
   mimeTypeFor(path: string): string;
   fileInfo(path: string): FileInfo | undefined;
@@ -194,6 +197,28 @@ export function createTransport(deps: TransportDeps): Transport {
   };
   const deck = () => decks[active];
   const idle = () => decks[active === 0 ? 1 : 0];
+
+  // Where a deck gets the song from. By address the length of an MP3 is read from its frames
+  // afterwards, off the path to the first sound; `frames` hears of it when the length is known.
+  async function songSource(songPath: string, frames: (seconds: number | null) => void): Promise<string> {
+    const type = deps.mimeTypeFor(songPath);
+    if (deps.openSong) {
+      let address: string | null = null;
+      try {
+        address = await deps.openSong(songPath);
+      } catch (e) {
+        console.warn('The song is read whole instead of streamed:', e);
+      }
+      if (address) {
+        if (type === 'audio/mpeg') void deps.readFile(songPath).then((b) => frames(mp3Length(b)), () => frames(null));
+        else frames(null);
+        return address;
+      }
+    }
+    const bytes = await deps.readFile(songPath);
+    frames(type === 'audio/mpeg' ? mp3Length(bytes) : null);
+    return deps.objectUrl.create(bytes, type);
+  }
   const empty = (el: MediaElementLike | null) => {
     if (!el) return;
     el.pause();
@@ -213,6 +238,13 @@ export function createTransport(deps: TransportDeps): Transport {
   const shownAt = (time: number, duration = state.duration) => ({
     currentTime: time, progress: progressPercent(time, duration),
   });
+
+  // The loaded song's MP3 length from its frames, once read.
+  const learnLength = (seconds: number | null) => {
+    framesLength = seconds;
+    if (seconds === null) return;
+    set({ duration: seconds, ...(path === 'on' ? {} : shownAt(deck()?.currentTime ?? 0, seconds)) });
+  };
 
   const startPoll = () => {
     if (poll !== null) return;
@@ -500,11 +532,15 @@ export function createTransport(deps: TransportDeps): Transport {
   // Reads the incoming song onto the idle deck; false when the fade was cut off meanwhile.
   async function placeIncoming(f: Fade, token: number): Promise<boolean> {
     try {
-      const bytes = await deps.readFile(f.item.path);
-      if (fade !== f || token !== loadToken) return false;
-      const type = deps.mimeTypeFor(f.item.path);
-      f.incomingFrames = type === 'audio/mpeg' ? mp3Length(bytes) : null;
-      f.incomingUrl = deps.objectUrl.create(bytes, type);
+      const source = await songSource(f.item.path, (seconds) => {
+        if (fade === f) f.incomingFrames = seconds;
+        else if (f.incomingUrl && f.incomingUrl === url) learnLength(seconds);
+      });
+      if (fade !== f || token !== loadToken) {
+        deps.objectUrl.revoke(source);
+        return false;
+      }
+      f.incomingUrl = source;
       // Silent before its source is set: a loading element may sound a moment before it plays.
       f.incoming.volume = 0;
       f.incoming.src = f.incomingUrl;
@@ -632,13 +668,17 @@ export function createTransport(deps: TransportDeps): Transport {
       // The window's engine now and then refuses a first play ("not supported") of a song it
       // plays well: the song is read and tried once more before the user is told.
       const start = async (attempt: number) => {
-        const bytes = await deps.readFile(item.path);
-        if (token !== loadToken) return;
-        const type = deps.mimeTypeFor(item.path);
-        framesLength = type === 'audio/mpeg' ? mp3Length(bytes) : null;
-        if (framesLength !== null) set({ duration: framesLength });
+        let placed: string | null = null;
+        const source = await songSource(item.path, (seconds) => {
+          if (token === loadToken && (placed === null || url === placed)) learnLength(seconds);
+        });
+        placed = source;
+        if (token !== loadToken) {
+          deps.objectUrl.revoke(source);
+          return;
+        }
         releaseUrl();
-        url = deps.objectUrl.create(bytes, type);
+        url = source;
         const target = deck();
         if (!target) return;
         starting = true;

@@ -4,7 +4,7 @@ import { useEffect, useMemo, useSyncExternalStore } from 'react';
 
 import { mimeTypeFor } from '../core/helpers';
 import type { FileInfo, LibraryNode } from '../core/libraryTypes';
-import { readFile } from '../platform/host';
+import { openSong, readFile } from '../platform/host';
 import * as audioLib from './audioLib';
 import { createPageAudioGraph } from './pageAudioGraph';
 import { createTransport, type Transport, type TransportDeps, type TransportState } from './transport';
@@ -27,6 +27,7 @@ export function useTransport(p: {
     const transport = createTransport({
       audio: audioLib,
       readFile,
+      openSong,
       objectUrl: {
         create: (bytes, type) => URL.createObjectURL(new Blob([bytes as BlobPart], { type })),
         revoke: (url) => URL.revokeObjectURL(url),

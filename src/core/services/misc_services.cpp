@@ -1,6 +1,11 @@
 // Opening addresses outside the program, the app queries, the framework's
 // services that this program grants but never calls, and the program's commands.
 #include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <sys/wait.h>
 
 #include <thread>
@@ -97,20 +102,39 @@ std::optional<Handler> dispatchCommand(std::string_view name) {
     return std::nullopt;
 }
 
+// A song's address on the media server, for a path the file-system scope lets the page read.
+Handler openMediaCommand(const UserFolders& folders, std::shared_ptr<MediaFiles> media) {
+    Handler handler = syncHandler(Runs::Worker, [folders, media](const Call& c, const Access& a) {
+        std::string path = checkFsPath(folders, requireString(c, "path"), a, false);
+        if (!media->served()) throw std::runtime_error("songs are not served by address here");
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) throw std::runtime_error("failed to open file " + path + ": " + std::strerror(errno));
+        if (!S_ISREG(st.st_mode)) throw std::runtime_error("not a file: " + path);
+        if (::access(path.c_str(), R_OK) != 0) throw std::runtime_error("failed to open file " + path + ": " + std::strerror(errno));
+        return Answer::ok(json{{"url", media->origin() + media->open(path)}});
+    });
+    handler.scopeOf = "fs";
+    return handler;
+}
+
 class ProgramCommands final : public Service {
 public:
-    explicit ProgramCommands(UserFolders folders) : folders_(std::move(folders)) {}
+    ProgramCommands(UserFolders folders, std::shared_ptr<MediaFiles> media) : folders_(std::move(folders)), media_(std::move(media)) {}
     std::optional<Handler> find(std::string_view command) const override {
         if (auto handler = dispatchCommand(command)) return handler;
+        if (command == "open_media") return openMediaCommand(folders_, media_);
         return libraryFolderCommand(command, folders_);
     }
 
 private:
     UserFolders folders_;
+    std::shared_ptr<MediaFiles> media_;
 };
 
 }  // namespace
 
-std::shared_ptr<Service> makeProgramCommands(const UserFolders& folders) { return std::make_shared<ProgramCommands>(folders); }
+std::shared_ptr<Service> makeProgramCommands(const UserFolders& folders, std::shared_ptr<MediaFiles> media) {
+    return std::make_shared<ProgramCommands>(folders, std::move(media));
+}
 
 }  // namespace lyrova

@@ -12,6 +12,7 @@
 
 #include "core/channel.hpp"
 #include "core/folders.hpp"
+#include "core/media_files.hpp"
 
 namespace lyrova {
 
@@ -144,7 +145,8 @@ std::shared_ptr<Service> makeAppService(std::string name, std::string version, s
 std::shared_ptr<Service> makeEmptyService();
 
 // ---- the program's own commands ---------------------------------------------------
-// The five Android commands and `read_library_folder` (core/services/library_batch.hpp).
-std::shared_ptr<Service> makeProgramCommands(const UserFolders& folders);
+// The five Android commands, `read_library_folder` (core/services/library_batch.hpp) and
+// `open_media`, which gives a song's address on the media server (core/media_files.hpp).
+std::shared_ptr<Service> makeProgramCommands(const UserFolders& folders, std::shared_ptr<MediaFiles> media);
 
 }  // namespace lyrova

@@ -15,9 +15,12 @@ export interface SoundCheckFiles {
   // Tones of 30 s at 440 Hz and 1000 Hz, amplitude 0.25, as WAV.
   low: string;
   high: string;
-  // Four minutes of 660 Hz as FLAC and of 880 Hz as constant-bit-rate MP3.
+  // Four minutes of 660 Hz as FLAC, and of 880 Hz as constant-bit-rate MP3 and as WAV.
   flac: string;
   longMp3: string;
+  longWav: string;
+  // Six seconds of 740 Hz in each other listed format.
+  short: { ogg: string; m4a: string; aac: string };
   // Five pads: tones of 0.6 s at 523, 587, 659, 698 and 784 Hz.
   pads: string[];
 }
@@ -149,9 +152,9 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
   mark('pitchAfterFadeEnd');
   transport.load(null);
 
-  // Start times: the press (load) to the first sound, for the long MP3 and for a bare media
-  // element on the same bytes.
-  for (const [name, path] of [['longMp3', files.longMp3]] as const) {
+  // Start times: the press (load) to the first sound, for the long MP3, the same audio as WAV,
+  // and a bare media element on the MP3's bytes.
+  for (const [name, path] of [['longMp3', files.longMp3], ['longWav', files.longWav]] as const) {
     await sleep(500);
     mark(`${name}Press`);
     const t0 = performance.now();
@@ -160,7 +163,7 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
     const note = (what: string) => () => { seen[what] ??= Math.round(performance.now() - t0); };
     for (const ev of ['loadstart', 'loadedmetadata', 'canplay', 'play', 'playing', 'waiting', 'error']) d.addEventListener(ev, note(ev), { once: true });
     transport.load(song(path));
-    // Still slow in the window's engine: a figure, and a song that never starts is noted, not fatal.
+    // A song that never starts is noted beside the figures; the runner then fails on what it heard.
     await until(() => state().isPlaying && state().currentTime > 0.3, `${name} playing`, 60000)
       .catch((e) => { result[`${name}Failed`] = `${(e as Error).message}; element ${JSON.stringify({ paused: d.paused, time: d.currentTime, ready: d.readyState, error: d.error?.code ?? null })}`; });
     result[`${name}Events`] = seen;
@@ -195,6 +198,7 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
   await sleep(5000);
   mark('flacStartEnd');
   result.flacTimeAtStart = state().currentTime;
+  result.flacDuration = state().duration;
   transport.seek((58 / state().duration) * 100);
   await sleep(1000);
   mark('flacMinute');
@@ -203,6 +207,31 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
   result.flacTimeAfterMinute = state().currentTime;
   result.flacPlaying = state().isPlaying;
   transport.load(null);
+
+  // Each other format from its start, then its last second and a half to its end.
+  const formats: Record<string, unknown> = {};
+  for (const [name, path] of Object.entries(files.short)) {
+    const seen: { duration?: number; ended?: boolean; failed?: string } = {};
+    formats[name] = seen;
+    transport.load(song(path));
+    try {
+      await playing(`the ${name} song playing`);
+      mark(`${name}Start`);
+      await sleep(1500);
+      mark(`${name}StartEnd`);
+      seen.duration = state().duration;
+      transport.seek(((state().duration - 1.5) / state().duration) * 100);
+      await until(() => state().currentTime > state().duration - 1.3, `the ${name} song near its end`);
+      mark(`${name}Tail`);
+      await until(() => !state().isPlaying, `the ${name} song's end`);
+      mark(`${name}TailEnd`);
+      seen.ended = state().currentTime > state().duration - 0.3;
+    } catch (e) {
+      seen.failed = (e as Error).message;
+    }
+    transport.load(null);
+  }
+  result.formats = formats;
   await syncBeep(beeps, mark, 'sync2');
   await beeps.close();
   return result;

@@ -8,7 +8,7 @@ import * as audioLib from '../../playback/audioLib';
 import { createPageAudioGraph } from '../../playback/pageAudioGraph';
 import { createTransport } from '../../playback/transport';
 import { measureRmsDb } from '../../playback/loudness';
-import { readFile } from '../../platform/host';
+import { openSong, readFile } from '../../platform/host';
 
 export interface TransportCheckFiles {
   cbr: string;
@@ -35,7 +35,7 @@ export function windowTransport() {
   decks.forEach((d) => { d.preload = 'auto'; document.body.append(d); });
   const graph = createPageAudioGraph();
   const transport = createTransport({
-    audio: audioLib, readFile,
+    audio: audioLib, readFile, openSong,
     objectUrl: { create: (bytes, type) => URL.createObjectURL(new Blob([bytes as BlobPart], { type })), revoke: (u) => URL.revokeObjectURL(u) },
     mimeTypeFor, fileInfo: () => undefined, setPageFilterGains: (g) => graph.setGains(g),
   });

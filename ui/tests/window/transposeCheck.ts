@@ -72,12 +72,17 @@ async function realTime() {
       return at;
     };
     let last = read();
-    while (last.wall - wall0 < 10000 && last.transport < 5) {
+    // The pace is taken from the first read after the start lead, over five song seconds: a
+    // busy machine's sound server moves the audio clock in large steps.
+    let moving: ReturnType<typeof read> | null = null;
+    while (last.wall - wall0 < 20000 && last.transport < 7) {
       await sleep(50);
       last = read();
+      if (!moving && last.transport > 2) moving = last;
     }
-    const wallSeconds = (last.wall - wall0) / 1000;
-    const advanced = last.transport - 2;
+    moving ??= last;
+    const wallSeconds = (last.wall - moving.wall) / 1000;
+    const advanced = last.transport - moving.transport;
     const song = last.song;
     transport.pause();
     first.player.dispose();
@@ -85,7 +90,7 @@ async function realTime() {
     second.player.dispose();
     transport.stop();
     URL.revokeObjectURL(url);
-    return { loadMs: first.ms, secondLoadMs: second.ms, lowest, advanced, wallSeconds, songAtEnd: song };
+    return { loadMs: first.ms, secondLoadMs: second.ms, lowest, advanced, wallSeconds, songAtEnd: song, transportAtEnd: last.transport };
   } catch (e) {
     return describe(e);
   }

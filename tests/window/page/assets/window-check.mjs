@@ -77,7 +77,8 @@ async function main() {
   if (runs === 1) try {
     const { checkSound } = await import('/assets/sound-check.js');
     result.sound = await checkSound({ low: `${home}/low.wav`, high: `${home}/high.wav`, flac: `${home}/long.flac`,
-      longMp3: `${home}/long.mp3`, pads: [0, 1, 2, 3, 4].map((i) => `${home}/pad${i}.wav`) });
+      longMp3: `${home}/long.mp3`, longWav: `${home}/long.wav`,
+      short: { ogg: `${home}/short.ogg`, m4a: `${home}/short.m4a`, aac: `${home}/short.aac` }, pads: [0, 1, 2, 3, 4].map((i) => `${home}/pad${i}.wav`) });
   } catch (e) {
     result.sound = { failed: String((e && e.message) || e) };
   }

@@ -1,4 +1,4 @@
-#include "harness/loopback_http.hpp"
+#include "core/loopback_http.hpp"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace lyrova::harness {
+namespace lyrova::http {
 
 namespace {
 
@@ -46,6 +46,7 @@ const char* reason(int status) {
         case 100: return "Continue";
         case 200: return "OK";
         case 204: return "No Content";
+        case 206: return "Partial Content";
         case 400: return "Bad Request";
         case 403: return "Forbidden";
         case 404: return "Not Found";
@@ -53,6 +54,7 @@ const char* reason(int status) {
         case 408: return "Request Timeout";
         case 411: return "Length Required";
         case 413: return "Content Too Large";
+        case 416: return "Range Not Satisfiable";
         case 431: return "Request Header Fields Too Large";
         case 500: return "Internal Server Error";
         case 501: return "Not Implemented";
@@ -64,7 +66,8 @@ std::string headOf(const HttpResponse& r, bool keepAlive, bool chunked) {
     std::string head = "HTTP/1.1 " + std::to_string(r.status) + " " + reason(r.status) + "\r\n";
     head += "Content-Type: " + r.contentType + "\r\n";
     for (const auto& [name, value] : r.headers) head += name + ": " + value + "\r\n";
-    head += chunked ? std::string("Transfer-Encoding: chunked\r\n") : "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
+    std::uint64_t length = r.stream && r.streamLength ? *r.streamLength : r.body.size();
+    head += chunked ? std::string("Transfer-Encoding: chunked\r\n") : "Content-Length: " + std::to_string(length) + "\r\n";
     head += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     return head;
 }
@@ -395,6 +398,21 @@ void LoopbackServer::serve(std::unique_ptr<Connection> c) {
     } catch (const std::exception& e) {
         response = HttpResponse::text(500, e.what());
     }
+    if (response.stream && response.streamLength) {
+        bool open = sendAll(c->fd, headOf(response, false, false));
+        std::uint64_t left = *response.streamLength;
+        auto write = [&](std::string_view bytes) {
+            if (!open || bytes.empty()) return open;
+            if (bytes.size() > left) bytes = bytes.substr(0, static_cast<std::size_t>(left));
+            open = sendAll(c->fd, bytes);
+            left -= bytes.size();
+            return open && left > 0;
+        };
+        int fd = c->fd;
+        if (open && left > 0 && c->request.method != "HEAD") response.stream(write, [fd] { return peerGone(fd); });
+        closeConnection(std::move(c));
+        return;
+    }
     if (response.stream) {
         bool open = sendAll(c->fd, headOf(response, false, true));
         auto write = [&](std::string_view bytes) {
@@ -436,4 +454,4 @@ void LoopbackServer::closeConnection(std::unique_ptr<Connection> c) {
     --open_;
 }
 
-}  // namespace lyrova::harness
+}  // namespace lyrova::http

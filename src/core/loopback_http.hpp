@@ -1,9 +1,10 @@
 #pragma once
-// A small HTTP/1.1 server for the loopback harness. Requests are read by one thread that
+// A small HTTP/1.1 server on the loopback address (the test harness, the window's media). Requests are read by one thread that
 // polls every connection, so a client that trickles its request costs a buffer, never a
 // worker; a request goes to a worker only once it is whole. Heads and bodies are bounded, and
 // a guard sees each head before a single byte of its body is read.
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -18,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-namespace lyrova::harness {
+namespace lyrova::http {
 
 inline constexpr std::size_t kMaxHeadBytes = 64 * 1024;   // request line and every header together
 inline constexpr std::size_t kMaxHeaderCount = 100;
@@ -45,6 +46,9 @@ struct HttpResponse {
     // A streamed answer (chunked): runs on the worker until it returns; `write` answers false
     // once the client is gone, `gone` tells without writing.
     std::function<void(const std::function<bool(std::string_view)>& write, const std::function<bool()>& gone)> stream;
+    // With `stream`: the body is exactly this many bytes, sent as they come with a Content-Length
+    // (a media player needs the length to seek); nothing is streamed for a HEAD request.
+    std::optional<std::uint64_t> streamLength;
 
     static HttpResponse text(int status, std::string body) {
         HttpResponse r;
@@ -105,4 +109,4 @@ private:
     std::size_t workers_ = 0, idleWorkers_ = 0;
 };
 
-}  // namespace lyrova::harness
+}  // namespace lyrova::http
