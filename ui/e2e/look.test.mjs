@@ -173,6 +173,13 @@ test('player bar, sliders, speed indicator and equaliser panel in English and Ar
   await expectStyles(page, EQ_PANEL, 'equaliser panel');
   await page.screenshot({ path: join(lookShots, 'eq-panel-en.png'), clip: await rect(page, '.eq-panel') });
 
+  // The extra-sounds panel, like the equaliser, fits its slot without scrolling.
+  await page.keyboard.press('s');
+  await page.waitForSelector('.extra-sounds-panel');
+  await expectStyles(page, [['.extra-sounds-panel', { width: '240px', 'overflow-y': 'hidden', 'padding-left': '10px', 'padding-right': '10px' }]], 'extra sounds');
+  await page.keyboard.press('e');
+  await page.waitForSelector('.eq-panel');
+
   await toArabic(page);
   await expectStyles(page, RTL, 'right to left');
   await expectStyles(page, [['.rtl .info-panel', { 'border-right': '1px solid rgb(0, 0, 0)', 'border-left-style': 'none' }]], 'right to left');
@@ -233,7 +240,8 @@ test('auto-play queue and the volume adjuster rows in each state, in English and
   await page.dblclick('.volume-adjuster-list-item-btn');
   await page.waitForSelector('.adjuster-item-number .bi-pause-circle');
   await expectStyles(page, [
-    ['.main-panel-player.adjuster-player', { height: '60px' }],
+    // Inside the main panel it keeps the bar's own text size, not the lyrics'.
+    ['.main-panel-player.adjuster-player', { height: '60px', 'font-size': '14px' }],
     ['.adjuster-item-number .bi', { 'font-size': '30px' }],
   ], 'adjuster in song mode');
   await toArabic(page);
