@@ -4,13 +4,13 @@
 // and the right-to-left margins. Screenshots of each view in English and Arabic go to a folder
 // outside the checkout (LYROVA_LOOK_SHOTS, else the system's temporary folder).
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 
 import { toneWav } from './audioFiles.mjs';
-import { openSongsFolder } from './browser.mjs';
+import { openApp, openSongsFolder } from './browser.mjs';
 
 const cleanups = [];
 after(async () => { for (const c of cleanups.reverse()) await c(); });
@@ -274,5 +274,42 @@ test('settings rows: every label, the library tools too, and the footer in both 
     await page.keyboard.press('Escape');
     await page.waitForSelector('.settings-window', { state: 'detached' });
   }
+  assert.deepEqual(problems, []);
+});
+
+test('lyrics area: the header, the empty state and Arabic lyrics in the right-to-left paddings', async () => {
+  const { page, h, roots, problems } = await openApp(['--os-type', 'linux', '--locale', 'ar-EG'], cleanups, {
+    setupHome: (home) => {
+      mkdirSync(join(home, 'Lyrics', 'Set'), { recursive: true });
+      writeFileSync(join(home, 'Lyrics', 'Set', 'arabic.txt'), 'Am C\nيا ليل يا عين\n');
+      return { lyrics: join(home, 'Lyrics') };
+    },
+  });
+  await page.waitForSelector('[data-layout="desktop"][dir="rtl"]');
+  await settle(page);
+  await expectStyles(page, [
+    ['.no-song-selected', { color: 'rgb(77, 80, 110)', 'font-size': '19.2px' }],
+    ['.no-song-selected > .bi', { color: TRACK, 'font-size': '96px' }],
+  ], 'empty lyrics area');
+  await h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify([roots.lyrics]) });
+  await page.click('.folder-select-btn');
+  await page.waitForSelector(`[data-path="${roots.lyrics}/Set"]`);
+  await page.locator('.main-panel').focus();
+  await page.keyboard.press('ArrowRight');
+  await page.click(`[data-path="${roots.lyrics}/Set/arabic.txt"] >> nth=0`);
+  await page.waitForFunction(() => document.querySelector('.song-view')?.textContent.includes('ليل'));
+  await expectStyles(page, [
+    ['.main-panel-header-title', { color: 'rgb(169, 170, 199)', 'font-size': '17px', 'font-weight': '400', 'text-overflow': 'ellipsis' }],
+    ['.main-panel-header-row', { 'column-gap': '12px' }],
+    // The view's own inline left padding holds over the sheet's 60 px; the top keeps 20 px, as
+    // left to right, or the 15 px pull would cut off the first line.
+    ['.song-view .lyrics-content[dir="rtl"]', {
+      'padding-top': '20px', 'padding-right': '30px', 'padding-bottom': '20px', 'padding-left': '30px', 'text-align': 'right', 'margin-top': '-15px',
+    }],
+  ], 'Arabic lyrics');
+  const [view, chord] = await page.evaluate(() => ['.song-view', '.song-view .chord-span']
+    .map((s) => document.querySelector(s).getBoundingClientRect().top));
+  assert.ok(chord >= view, `the first chord line (${chord}) starts inside the view (${view})`);
+  await page.screenshot({ path: join(lookShots, 'lyrics-ar.png') });
   assert.deepEqual(problems, []);
 });
