@@ -12,7 +12,7 @@ import type { Command } from './commands';
 
 export function DesktopPlayerBar(p: {
   transport: Transport; translations: MessageTable; selectedItem: LibraryNode | null;
-  fileInfos: Readonly<Record<string, FileInfo>>; dispatch: (command: Command) => void; listAutoPlayRuns?: boolean;
+  fileInfos: Readonly<Record<string, FileInfo>>; dispatch: (command: Command) => void; listAutoPlayRuns?: boolean; className?: string;
 }) {
   const s = useTransportState(p.transport);
   const { dispatch } = p;
@@ -23,7 +23,7 @@ export function DesktopPlayerBar(p: {
       userVolume={s.userVolume} currentTranspose={s.currentTranspose} listAutoPlayRuns={p.listAutoPlayRuns ?? false}
       onPlayPause={() => dispatch({ type: 'playPause' })} onSeek={(value) => p.transport.seek(value)}
       onVolumeChange={(volume) => dispatch({ type: 'setVolume', volume })}
-      onTransposeChange={(delta) => dispatch({ type: 'transpose', delta })} />
+      onTransposeChange={(delta) => dispatch({ type: 'transpose', delta })} className={p.className} />
   );
 }
 

@@ -121,14 +121,14 @@ test('the equaliser level takes a typed minus; the adjuster rows in English and 
   await page.waitForSelector(`[data-path="${song}"]`);
   await page.keyboard.press('v');
   await page.waitForSelector('.adjuster-eq-panel .eq-panel-input');
-  assert.equal(await page.$eval('.volume-adjuster-header-bottom', (e) => e.textContent.includes('1 Song')), true);
+  assert.equal(await page.$eval('.volume-adjuster-header-bottom-row', (e) => e.textContent.includes('1 Song')), true);
   // The number's text stands apart from the name, also at a large font.
   for (const size of ['', '30px']) {
-    const row = await page.$eval('.volume-adjuster-row-btn', (e, fontSize) => {
+    const row = await page.$eval('.volume-adjuster-list-item-btn', (e, fontSize) => {
       e.style.fontSize = fontSize;
       const range = document.createRange();
-      range.selectNodeContents(e.querySelector('.adjuster-row-number'));
-      return [range.getBoundingClientRect().right, e.querySelector('.adjuster-row-name').getBoundingClientRect().left, e.innerText];
+      range.selectNodeContents(e.querySelector('.adjuster-item-number'));
+      return [range.getBoundingClientRect().right, e.querySelector('.queue-item-name').getBoundingClientRect().left, e.innerText];
     }, size);
     assert.ok(row[1] - row[0] >= 8, `the number stands apart from the name at ${size || 'the list font'}: ${row[2]}`);
   }

@@ -87,7 +87,7 @@ test('the adjuster levels a folder: ANALYSE, APPLY, SAVE store the gains', async
   const { page, set, problems, shots } = await open(songs);
   await page.keyboard.press('v');
   await page.waitForSelector('.combined-adjuster-view');
-  assert.equal(await page.$$eval('.volume-adjuster-row', (r) => r.length), 4);
+  assert.equal(await page.$$eval('.volume-adjuster-list-item', (r) => r.length), 4);
   await page.click('.adjuster-analyse');
   await page.waitForSelector('.adjuster-analyse .bi-check-lg');
   // The silent song is not measurable: "--", and it gets no gain.

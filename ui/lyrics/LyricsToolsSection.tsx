@@ -35,19 +35,19 @@ export function LyricsToolsSection({ translations: t, lock = libraryLock, run, o
   return (
     <div className="lyrics-tools-section">
       <div className="settings-row lyrics-tool-row">
-        <label>{text(t, 'bulk_trim_lyrics')}</label>
+        <label className="settings-label">{text(t, 'bulk_trim_lyrics')}</label>
         <button type="button" className="settings-btn backup lyrics-tool-btn bulk-trim" disabled={busy}
           onClick={() => start(() => handleBulkTrim({ ...run, translations: t, lock }))}>
           {text(t, 'bulk_trim_button')}
         </button>
       </div>
       <div className="settings-row lyrics-tool-row">
-        <label>{text(t, 'lyrics_uppercase_label')}</label>
+        <label className="settings-label">{text(t, 'lyrics_uppercase_label')}</label>
         {casingButton('upper', 'lyrics_uppercase_btn', 'BÜYÜK')}
       </div>
       <p className="settings-description">{text(t, 'lyrics_uppercase_desc')}</p>
       <div className="settings-row lyrics-tool-row">
-        <label>{text(t, 'lyrics_normal_label')}</label>
+        <label className="settings-label">{text(t, 'lyrics_normal_label')}</label>
         {casingButton('normal', 'lyrics_normal_btn', 'NORMAL')}
       </div>
       <p className="settings-description">{text(t, 'lyrics_normal_desc')}</p>

@@ -4,6 +4,7 @@ import './fades.css';
 import { useEffect, useRef } from 'react';
 
 import type { LibraryNode } from '../core/libraryTypes';
+import { AUTO_PLAY_BADGE_LIST, AUTO_PLAY_BADGE_POTPOURRI } from '../i18n/fixedTexts';
 import { text, type MessageTable } from '../i18n/translations';
 import { songCountText } from './songCount';
 import { NoteIcon } from '../widgets/artwork/NoteIcon';
@@ -26,7 +27,7 @@ export function AutoPlayHeader(p: AutoPlayHeaderProps) {
     <div className="autoplay-header">
       <div className="autoplay-header-left">
         <i className="bi bi-collection-play" />
-        <span className="autoplay-mode" style={{ color: '#00FF66' }}>{p.isPotbori ? 'POTBORİ' : 'LİSTE'}</span>
+        <span className="autoplay-mode" style={{ color: '#00FF66' }}>{p.isPotbori ? AUTO_PLAY_BADGE_POTPOURRI : AUTO_PLAY_BADGE_LIST}</span>
         <span>{text(t, 'auto_play', 'Otomatik Çal')}</span>
         {p.queueInfo.count > 0 && (
           <>
@@ -38,7 +39,8 @@ export function AutoPlayHeader(p: AutoPlayHeaderProps) {
       {!p.isPotbori && p.nowPlayingItem && (
         <div className="autoplay-header-right song-time-display">
           <span className="time-values-container" dir="ltr">
-            {p.countdown ? countdownText(p.duration, p.currentTime) : formatTime(p.currentTime)} / {formatTime(p.duration)}
+            <span className="time-value-current">{p.countdown ? countdownText(p.duration, p.currentTime) : formatTime(p.currentTime)}</span>
+            {' / '}<span className="time-value-total">{formatTime(p.duration)}</span>
           </span>
         </div>
       )}

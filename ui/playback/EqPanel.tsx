@@ -5,6 +5,7 @@ import './fades.css';
 import { useEffect, useRef, useState } from 'react';
 
 import type { LibraryNode } from '../core/libraryTypes';
+import { EQ_RESET_LABEL, EQ_SCALE_MARKS, EQ_TRANSPOSE_HEADING } from '../i18n/fixedTexts';
 import { text, type MessageTable } from '../i18n/translations';
 import { NumericInput } from '../widgets/NumericInput';
 import { gainFromLevelText, LEVEL_MAX_DB, LEVEL_MIN_DB, levelTextOf, sliderPercent } from './eqLevels';
@@ -37,7 +38,7 @@ export function EqPanel(p: EqPanelProps) {
   useEffect(() => () => clearTimeout(timer.current), []);
   if (!p.nowPlayingItem) return null;
   const t = p.translations;
-  const reset = (onClick: () => void) => <button type="button" className="eq-reset-btn" onClick={onClick}>RESET</button>;
+  const reset = (onClick: () => void) => <button type="button" className="eq-reset-btn" onClick={onClick}>{EQ_RESET_LABEL}</button>;
   return (
     <aside className={`info-panel eq-panel${p.className ? ` ${p.className}` : ''}`}>
       <div className="info-panel-header">
@@ -56,7 +57,7 @@ export function EqPanel(p: EqPanelProps) {
                     style={{ '--progress-percent': sliderPercent(p.eqSettings[b.key], -15, 15) } as React.CSSProperties}
                     onChange={(e) => p.onEqChange(b.key, Number(e.target.value))} />
                 </div>
-                <div className="slider-labels" dir="ltr"><span>+15</span><span>0</span><span>-15</span></div>
+                <div className="slider-labels" dir="ltr">{EQ_SCALE_MARKS.map((m) => <span key={m}>{m}</span>)}</div>
               </div>
               <span className="eq-band-name">{text(t, b.label)}</span>
             </div>
@@ -76,7 +77,7 @@ export function EqPanel(p: EqPanelProps) {
         </div>
         <div className="eq-divider" />
         <div className="eq-section-heading">
-          <span><i className="bi bi-arrow-down-up" /> <span className="eq-transpose-title">TRANSPOZE</span></span>
+          <span><i className="bi bi-arrow-down-up" /> <span className="eq-transpose-title">{EQ_TRANSPOSE_HEADING}</span></span>
           {reset(() => p.onEqChange('transposeVolumeGain', DEFAULT_TRANSPOSE_VOLUME_GAIN))}
         </div>
         <div className="db-input-group">

@@ -23,6 +23,8 @@ export interface PlayerBarProps {
   onSeek: (value: number) => void;
   onVolumeChange: (value: number) => void;
   onTransposeChange: (delta: 1 | -1) => void;
+  // Added to the bar's own class, e.g. the volume adjuster's player.
+  className?: string;
 }
 
 // The measured tempo, else an older tempo tag that holds a point.
@@ -39,7 +41,7 @@ export function PlayerBar(p: PlayerBarProps) {
   const seekable = !!p.nowPlayingItem && hasUsableDuration(p.duration);
   const transposeOff = transposeButtonsDisabled(p.currentTranspose, p.listAutoPlayRuns);
   return (
-    <div className="main-panel-player">
+    <div className={`main-panel-player${p.className ? ` ${p.className}` : ''}`}>
       <button type="button" className="control-button" title={text(t, 'play_pause')}
         disabled={!p.nowPlayingItem && !p.selectedItem} onClick={p.onPlayPause}>
         <i className={`bi ${p.isPlaying ? 'bi-pause-circle' : 'bi-play-circle'}`}
@@ -51,11 +53,13 @@ export function PlayerBar(p: PlayerBarProps) {
       <span className="time-display song-bpm-display" style={{ color: '#00FF66', fontWeight: 600, minWidth: 55, marginRight: 10 }}>
         <i className="bi bi-music-note" style={{ color: '#00FF66', fontSize: '1rem' }} />:{songTempo(p.fileInfo)}
       </span>
-      <span className="time-display">{formatTime(p.currentTime)}</span>
-      <input type="range" className="progress-slider" min={0} max={100} step={SEEK_SLIDER_STEP} value={progress} disabled={!seekable}
-        style={{ '--progress-percent': `${progress}%` } as CSSProperties}
-        onChange={(e) => p.onSeek(Number(e.target.value))} />
-      <span className="time-display">{formatTime(p.duration)}</span>
+      <div className="progress-container">
+        <span className="time-display">{formatTime(p.currentTime)}</span>
+        <input type="range" className="progress-slider" min={0} max={100} step={SEEK_SLIDER_STEP} value={progress} disabled={!seekable}
+          style={{ '--progress-percent': `${progress}%` } as CSSProperties}
+          onChange={(e) => p.onSeek(Number(e.target.value))} />
+        <span className="time-display">{formatTime(p.duration)}</span>
+      </div>
       <div className="player-right-controls volume-container">
         <i className="bi bi-volume-up" />
         <div className="volume-slider-wrapper">
@@ -63,7 +67,7 @@ export function PlayerBar(p: PlayerBarProps) {
             style={{ '--volume-percent': `${p.userVolume}%` } as CSSProperties}
             onChange={(e) => p.onVolumeChange(Number(e.target.value))} />
         </div>
-        <span>{p.userVolume}%</span>
+        <span className="volume-percent">{p.userVolume}%</span>
       </div>
       <div className="transpose-wrapper transpose-container">
         <button type="button" className="transpose-btn" title={text(t, 'transpose_down')}

@@ -2,9 +2,10 @@
 // in song mode a player for the selected row; the equaliser panel of the selected row beside.
 import './fades.css';
 
-import { useEffect, useRef } from 'react';
+import { cloneElement, isValidElement, useEffect, useRef } from 'react';
 
 import type { LibraryNode } from '../core/libraryTypes';
+import { VOLUME_ROW_ERROR } from '../i18n/fixedTexts';
 import { text, type MessageTable } from '../i18n/translations';
 import { songCountText } from './songCount';
 import { NumericInput } from '../widgets/NumericInput';
@@ -40,76 +41,90 @@ export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
   // In song mode the rows take the keys: the first row button gets the focus.
   useEffect(() => {
     if (!songMode) return;
-    const timer = setTimeout(() => listRef.current?.querySelector<HTMLButtonElement>('.volume-adjuster-row-btn')?.focus(), 100);
+    const timer = setTimeout(() => listRef.current?.querySelector<HTMLButtonElement>('.volume-adjuster-list-item-btn')?.focus(), 100);
     return () => clearTimeout(timer);
   }, [songMode]);
   const mark = (on: boolean) => (on ? <i className="bi bi-check-lg" /> : null);
+  const player = songMode && isValidElement<{ className?: string }>(p.player)
+    ? cloneElement(p.player, { className: 'adjuster-player' }) : p.player;
   return (
     <div className="combined-adjuster-view">
-      <div className="volume-adjuster-panel">
-        <div className="volume-adjuster-header">
-          <div className="volume-adjuster-header-top">
-            <span className="volume-adjuster-title"><i className="bi bi-volume-up" /> {text(t, 'volume_adjuster_title')}</span>
-            {(['list', 'song'] as const).map((m) => (
-              <button type="button" key={m} className={`volume-adjuster-mode-btn${s.analysisMode === m ? ' active' : ''}`}
-                onClick={() => adjuster.setMode(m)}>{text(t, m === 'list' ? 'volume_adjuster_mode_list' : 'volume_adjuster_mode_song')}</button>
-            ))}
+      <div className="adjuster-list-panel">
+        <div className="volume-adjuster-header-wrapper">
+          <div className="volume-adjuster-header-top-row">
+            <div className="volume-adjuster-header-left">
+              <i className="bi bi-volume-up" />
+              <span className="volume-adjuster-title">{text(t, 'volume_adjuster_title')}</span>
+            </div>
+            <div className="volume-adjuster-header-mode-buttons">
+              {(['list', 'song'] as const).map((m) => (
+                <button type="button" key={m} className={`volume-adjuster-mode-btn${s.analysisMode === m ? ' active' : ''}`}
+                  onClick={() => adjuster.setMode(m)}>{text(t, m === 'list' ? 'volume_adjuster_mode_list' : 'volume_adjuster_mode_song')}</button>
+              ))}
+            </div>
           </div>
-          <div className="volume-adjuster-header-bottom">
-            <span className="adjuster-folder-name">{s.folderName}</span>
-            <span className="separator">|</span>
-            <span>{songCountText(t, s.queue.length)}</span>
+          <div className="volume-adjuster-header-bottom-row">
+            <div className="volume-adjuster-header-left">
+              <span className="adjuster-folder-name">{s.folderName}</span>
+              <span className="separator">|</span>
+              <span>{songCountText(t, s.queue.length)}</span>
+            </div>
             <div className="volume-adjuster-controls">
-              <button type="button" className="settings-btn default adjuster-analyse" disabled={busy} onClick={() => { void adjuster.analyse(); }}>
+              <button type="button" className={`settings-btn default adjuster-analyse${s.isAnalysisComplete ? ' analyzed' : ''}`}
+                disabled={busy} onClick={() => { void adjuster.analyse(); }}>
                 {text(t, 'analyze_button')} {mark(s.isAnalysisComplete)}
               </button>
-              <div className="adjuster-target">
+              <div className="db-input-group adjuster-target">
                 <NumericInput sizeClass="large" value={s.targetDb} disabled={busy} className="adjuster-target-input"
                   onChange={(e) => adjuster.setTarget(e.target.value)} />
                 <label>{text(t, 'target_db_label')}</label>
               </div>
-              <button type="button" className="settings-btn default adjuster-apply" disabled={busy || (songMode && !s.selectedItem)}
-                onClick={() => adjuster.apply()}>
+              <button type="button" className={`settings-btn default adjuster-apply${s.isAppliedSuccess ? ' applied' : ''}`}
+                disabled={busy || (songMode && !s.selectedItem)} onClick={() => adjuster.apply()}>
                 {text(t, 'apply_button')} {mark(s.isAppliedSuccess)}
               </button>
-              <button type="button" className="settings-btn save adjuster-save" disabled={busy || !s.hasAppliedAdjustments}
-                onClick={() => { void adjuster.save(); }}>
+              <button type="button" className={`settings-btn save adjuster-save${s.isSaveMarkVisible ? ' saved' : ''}`}
+                disabled={busy || !s.hasAppliedAdjustments} onClick={() => { void adjuster.save(); }}>
                 {text(t, 'save')} {mark(s.isSaveMarkVisible)}
               </button>
             </div>
           </div>
         </div>
-        <div className="volume-adjuster-list" ref={listRef}>
-          {s.queue.map((song, i) => {
-            const r = s.results[song.path];
-            const selected = s.selectedItem?.path === song.path && !(s.analysisMode === 'list' && s.isPristine && i === 0);
-            const cls = ['volume-adjuster-row', selected ? 'selected' : '', s.analyzingItemPath === song.path ? 'analyzing-item' : '',
-              i === 0 && s.highlightFirst ? 'analysis-complete-highlight' : ''].filter(Boolean).join(' ');
-            const isLoaded = songMode && p.nowPlayingItem?.path.toLowerCase() === song.path.toLowerCase();
-            return (
-              <div key={song.path} data-item-path={song.path} className={cls}>
-                <button type="button" className="volume-adjuster-row-btn" onClick={() => adjuster.selectRow(song)}
-                  onDoubleClick={() => songMode && p.onPlayRow(song)}>
-                  <span className="adjuster-row-number">
-                    {isLoaded ? <i className={`bi ${p.isPlaying ? 'bi-pause-circle' : 'bi-play-circle'}`} /> : rowNumber(i)}
-                  </span>
-                  <span className="adjuster-row-name">{song.name}</span>
-                  <span className="adjuster-row-level">
-                    {r?.status === 'analyzing' ? text(t, 'analyzing')
-                      : r?.status === 'error' ? <span className="error-text">Error</span>
-                        : r?.status === 'done' ? (
-                          <>
-                            {text(t, 'original_db')}: {levelText(r.originalDb)}
-                            {r.newDb !== undefined && <> &nbsp; {text(t, 'new_db')}: {levelText(r.newDb)}</>}
-                          </>
-                        ) : null}
-                  </span>
-                </button>
-              </div>
-            );
-          })}
+        <div className="adjuster-list-wrapper">
+          <div className="autoplay-queue-container" ref={listRef}>
+            <div className="autoplay-queue-list">
+              {s.queue.map((song, i) => {
+                const r = s.results[song.path];
+                const selected = s.selectedItem?.path === song.path && !(s.analysisMode === 'list' && s.isPristine && i === 0);
+                const cls = ['volume-adjuster-list-item', selected ? 'selected' : '', s.analyzingItemPath === song.path ? 'analyzing-item' : '',
+                  i === 0 && s.highlightFirst ? 'analysis-complete-highlight' : ''].filter(Boolean).join(' ');
+                const isLoaded = songMode && p.nowPlayingItem?.path.toLowerCase() === song.path.toLowerCase();
+                return (
+                  <div key={song.path} data-item-path={song.path} className={cls}>
+                    <button type="button" className="volume-adjuster-list-item-btn" onClick={() => adjuster.selectRow(song)}
+                      onDoubleClick={() => songMode && p.onPlayRow(song)}>
+                      <span className="adjuster-item-number">
+                        {isLoaded ? <i className={`bi ${p.isPlaying ? 'bi-pause-circle' : 'bi-play-circle'}`} /> : rowNumber(i)}
+                      </span>
+                      <span className="queue-item-name">{song.name}</span>
+                      <span className="volume-adjuster-db-info">
+                        {r?.status === 'analyzing' ? text(t, 'analyzing')
+                          : r?.status === 'error' ? <span className="error-text">{VOLUME_ROW_ERROR}</span>
+                            : r?.status === 'done' ? (
+                              <>
+                                <span>{text(t, 'original_db')}: {levelText(r.originalDb)}</span>
+                                {r.newDb !== undefined && <span>{text(t, 'new_db')}: {levelText(r.newDb)}</span>}
+                              </>
+                            ) : null}
+                      </span>
+                    </button>
+                  </div>
+                );
+              })}
+            </div>
+          </div>
+          {songMode && player}
         </div>
-        {songMode && p.player}
       </div>
       <EqPanel className="adjuster-eq-panel" nowPlayingItem={s.selectedItem} translations={t} eqSettings={s.eq}
         onEqChange={(key: keyof EqSettings, value: number) => adjuster.setEq(key, value)}

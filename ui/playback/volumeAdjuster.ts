@@ -4,6 +4,7 @@
 import type { FileInfo, LibraryNode } from '../core/libraryTypes';
 import { createStore, type Store } from '../core/store';
 import { storedEqSettings, type EqSettings } from './playbackRules';
+import { VOLUME_LEVEL_MISSING } from '../i18n/fixedTexts';
 
 export { measureRmsDb, rmsDb, type MeasureDeps } from './loudness';
 
@@ -57,7 +58,7 @@ export const createAdjusterStore = (): AdjusterStore => createStore<AdjusterStat
 export const isMeasurable = (db: unknown): db is number => typeof db === 'number' && Number.isFinite(db);
 
 export function levelText(db: number | undefined): string {
-  return isMeasurable(db) ? (db + DISPLAY_OFFSET_DB).toFixed(2) : '--';
+  return isMeasurable(db) ? (db + DISPLAY_OFFSET_DB).toFixed(2) : VOLUME_LEVEL_MISSING;
 }
 
 // The leading decimal number of the typed target, or null.

@@ -255,7 +255,7 @@ export function SettingsModal({
                 <div key={s.id} className="settings-section" data-section={s.id} hidden={s.id !== active.id}>{sections[s.id]()}</div>
               ))}
             </div>
-            <div className="help-book-footer">
+            <div className="help-book-footer settings-footer">
               <button type="button" className="settings-btn default" onClick={handleApplyDefaults}>
                 {text(t, 'apply_defaults').toUpperCase()}
               </button>
