@@ -4,6 +4,7 @@
 import { describe, expect, it, vi } from 'vitest';
 
 import { createAudioLibrary, gainToDb, START_LEAD_SECONDS, type AudioBackend, type StretchEngine } from './audioLib';
+import { IDLE_SUSPEND_MS } from './pageAudioGraph';
 
 class FakeParam {
   value: number;
@@ -253,5 +254,62 @@ describe('levels', () => {
     expect(s.lib.masterVolumeDb()).toBe(-6);
     s.lib.rampMasterVolume(-Infinity, 0.1);
     expect(s.lib.masterVolumeDb()).toBe(-Infinity);
+  });
+});
+
+describe('the context sleeps while nothing may sound', () => {
+  const sleeping = () => {
+    const s = setup();
+    const calls: string[] = [];
+    Object.assign(s.context, {
+      suspend: async () => { calls.push('suspend'); s.context.state = 'suspended'; },
+      resume: async () => { calls.push('resume'); s.context.state = 'running'; },
+    });
+    return { ...s, calls };
+  };
+
+  it('suspends a while after the transport pauses and resumes at its next start', () => {
+    vi.useFakeTimers();
+    try {
+      const { lib, calls, context } = sleeping();
+      lib.transport.start(0);
+      lib.transport.pause();
+      vi.advanceTimersByTime(IDLE_SUSPEND_MS - 1);
+      expect(calls).toEqual([]);
+      lib.transport.start(3);
+      vi.advanceTimersByTime(IDLE_SUSPEND_MS * 2);
+      expect(calls).toEqual([]);
+      lib.transport.stop();
+      vi.advanceTimersByTime(IDLE_SUSPEND_MS);
+      expect(calls).toEqual(['suspend']);
+      expect(context.state).toBe('suspended');
+      lib.transport.start(0);
+      expect(calls).toEqual(['suspend', 'resume']);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it('a sound in its run keeps it awake; its end lets it sleep', async () => {
+    const { lib, calls, settle } = sleeping();
+    const onStop = vi.fn();
+    const sound = lib.createSoundPlayer('blob:clap', {
+      playbackRate: 1, loop: false, detune: 0, volumeDb: 0, onLoad: () => {}, onError: () => {}, onStop,
+    });
+    await settle();
+    vi.useFakeTimers();
+    try {
+      sound.startAt(0);
+      vi.advanceTimersByTime(30000);  // the sound (60 s) still plays
+      expect(calls).toEqual([]);
+      sound.stop();
+      vi.advanceTimersByTime(IDLE_SUSPEND_MS);
+      expect(calls).toEqual(['suspend']);
+      sound.startAt(0);
+      expect(calls).toEqual(['suspend', 'resume']);
+      sound.dispose();
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

@@ -8,6 +8,7 @@
 // position at its own rate (so the caller maps transport seconds to song seconds with the
 // rate, re-anchoring at every start, seek and speed change).
 import { createDefaultBackend } from './audioEngine';
+import { IDLE_SUSPEND_MS } from './pageAudioGraph';
 
 export type Band = 'bass' | 'mid' | 'treble';
 const BANDS: { band: Band; type: BiquadFilterType; frequency: number; q?: number }[] = [
@@ -145,6 +146,26 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
   let justPaused: number | null = null;  // the position of a pause in the running task
   const followers = new Set<Follower>();
   const notify = () => { for (const f of followers) f.onTransport(); };
+
+  // The context runs only while something may sound (the transport runs or a sound plays):
+  // a running context, and a transposition's worklet in it, cost the window its idle time.
+  let sounding = 0;
+  let sleepTimer: ReturnType<typeof setTimeout> | null = null;
+  const wake = () => {
+    if (sleepTimer !== null) clearTimeout(sleepTimer);
+    sleepTimer = null;
+    const c = ctx();
+    if (c.state === 'suspended' && c.resume) void c.resume().catch(() => {});
+  };
+  const settle = () => {
+    if (state === 'started' || sounding > 0) return wake();
+    if (sleepTimer !== null) return;
+    sleepTimer = setTimeout(() => {
+      sleepTimer = null;
+      const c = ctx() as BaseAudioContext & { suspend?: () => Promise<void> };
+      if (state !== 'started' && sounding === 0 && c.state === 'running' && c.suspend) void c.suspend().catch(() => {});
+    }, IDLE_SUSPEND_MS);
+  };
   const now = () => ctx().currentTime;
   const transport: Transport = {
     isStarted: () => state === 'started',
@@ -155,6 +176,7 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
       const goesOn = justPaused !== null && Math.abs(justPaused - offset) < 1e-3;
       anchorAt = now() + (goesOn ? 0 : START_LEAD_SECONDS);
       state = 'started';
+      wake();
       notify();
     },
     pause: () => {
@@ -164,11 +186,13 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
       justPaused = offset;
       queueMicrotask(() => { justPaused = null; });
       notify();
+      settle();
     },
     stop: () => {
       offset = 0;
       state = 'stopped';
       notify();
+      settle();
     },
     setSeconds: (s) => {
       offset = Math.max(0, s);
@@ -322,18 +346,26 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
       if (endTimer !== null) clearTimeout(endTimer);
       endTimer = null;
     };
+    // A sound in a run keeps the context awake.
+    const setRun = (next: { at: number; input: number } | null) => {
+      if (!run && next) sounding += 1;
+      if (run && !next) sounding -= 1;
+      run = next;
+      if (!next) settle();
+    };
     const finish = (): boolean => {
       clearEnd();
       engine?.stopAt(now());
       const was = run !== null;
-      run = null;
+      setRun(null);
       if (was) p.onStop();
       return was;
     };
     const play = (input: number) => {
       if (!engine || disposed) return;
+      wake();
       const at = now();
-      run = { at, input };
+      setRun({ at, input });
       engine.schedule({ outputTime: at, input, rate, semitones, active: true });
       clearEnd();
       const left = Math.max(0, (duration() - input) / rate);
@@ -376,7 +408,7 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
         if (disposed) return;
         disposed = true;
         clearEnd();
-        run = null;
+        setRun(null);
         if (engine) {
           engine.stopAt(now());
           engine.node.disconnect();

@@ -1,6 +1,5 @@
 // The page audio graph: each deck through its own level, then the three equaliser filters to
-// the output. Built once and never resumed by hand (the audio library's start resumes the
-// shared context).
+// the output. Built once; each context sleeps while its elements are silent.
 import type { MediaElementLike } from './transport';
 
 export type Band = 'bass' | 'mid' | 'treble';
@@ -20,9 +19,42 @@ export interface PageAudioGraph {
   setGains(gains: Record<Band, number>): void;
 }
 
+// A context runs only while one of its elements plays: a running context pushes silence
+// through the sound server for ever, which was most of what the window cost while idle.
+export const IDLE_SUSPEND_MS = 5000;
+
+interface Waker { wake(): void; watch(el: HTMLMediaElement): void }
+
+function sleepWhenIdle(context: AudioContext): Waker {
+  const elements: HTMLMediaElement[] = [];
+  let timer: ReturnType<typeof setTimeout> | null = null;
+  const playing = () => elements.some((e) => !e.paused);
+  const wake = () => {
+    if (timer !== null) clearTimeout(timer);
+    timer = null;
+    if (context.state === 'suspended') void context.resume().catch(() => {});
+  };
+  const settle = () => {
+    if (playing()) return wake();
+    if (timer !== null) return;
+    timer = setTimeout(() => {
+      timer = null;
+      if (!playing() && context.state === 'running') void context.suspend().catch(() => {});
+    }, IDLE_SUSPEND_MS);
+  };
+  return {
+    wake,
+    watch(el) {
+      elements.push(el);
+      for (const type of ['play', 'playing', 'pause', 'ended', 'emptied']) el.addEventListener(type, settle);
+      settle();
+    },
+  };
+}
+
 // WebKit ignores a media element's volume once the element feeds an audio graph, Chromium
 // applies it on top: so the element stays at full volume and the level lives on the gain.
-function routedDeck(el: HTMLMediaElement, level: GainNode | null): MediaElementLike {
+function routedDeck(el: HTMLMediaElement, level: GainNode | null, waker: Waker | null): MediaElementLike {
   let volume = 1;
   if (level) el.volume = 1;
   return {
@@ -43,7 +75,10 @@ function routedDeck(el: HTMLMediaElement, level: GainNode | null): MediaElementL
       // value, not from where the last one stood.
       level.gain.setTargetAtTime(volume, level.context.currentTime, LEVEL_TIME_CONSTANT);
     },
-    play: () => el.play(),
+    play: () => {
+      waker?.wake();
+      return el.play();
+    },
     pause: () => el.pause(),
     load: () => el.load(),
     removeAttribute: (name) => el.removeAttribute(name),
@@ -92,6 +127,7 @@ export function createPageAudioGraph(): PageAudioGraph {
       const known = routed.get(deck);
       if (known) return known;
       let level: GainNode | null = null;
+      let waker: Waker | null = null;
       // Songs may stream from the host's media server, another origin: without a CORS request
       // the graph would take them as foreign and pass on only silence.
       deck.crossOrigin = 'anonymous';
@@ -103,12 +139,14 @@ export function createPageAudioGraph(): PageAudioGraph {
         source.connect(level);
         level.connect(chain.filters.bass);
         chains.push(chain);
+        waker = sleepWhenIdle(chain.context);
+        waker.watch(deck);
       } catch (e) {
         // Not heard through the equaliser; its level falls back to the element's volume.
         console.warn('Could not connect a deck to the equaliser:', e);
         level = null;
       }
-      const adapter = routedDeck(deck, level);
+      const adapter = routedDeck(deck, level, waker);
       routed.set(deck, adapter);
       return adapter;
     },
@@ -128,6 +166,7 @@ export interface SoundElementRouting {
 
 export function createSoundElementRouting(): SoundElementRouting {
   let context: AudioContext | null = null;
+  let waker: Waker | null = null;
   const routed = new WeakMap<HTMLMediaElement, HTMLMediaElement>();
   return {
     route<T extends HTMLMediaElement>(el: T): T {
@@ -137,11 +176,13 @@ export function createSoundElementRouting(): SoundElementRouting {
       let level: GainNode | null = null;
       try {
         context ??= new AudioContext();
+        waker ??= sleepWhenIdle(context);
         level = context.createGain();
         level.gain.value = volume;
         context.createMediaElementSource(el).connect(level);
         level.connect(context.destination);
         el.volume = 1;
+        waker.watch(el);
       } catch (e) {
         console.warn('Could not route an extra sound through the page audio graph:', e);
         level = null;
@@ -150,6 +191,7 @@ export function createSoundElementRouting(): SoundElementRouting {
       const proxy = new Proxy(el, {
         get(target, key) {
           if (key === 'volume') return volume;
+          if (key === 'play') return () => { waker?.wake(); return target.play(); };
           const value = Reflect.get(target, key, target);
           return typeof value === 'function' ? value.bind(target) : value;
         },

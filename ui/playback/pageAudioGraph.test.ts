@@ -1,0 +1,73 @@
+// The page graph's contexts sleep while their elements are silent and wake for a play.
+import { afterEach, describe, expect, it, vi } from 'vitest';
+
+import { createPageAudioGraph, createSoundElementRouting, IDLE_SUSPEND_MS } from './pageAudioGraph';
+
+const node = () => ({ connect: (n: unknown) => n, gain: { value: 1, setTargetAtTime: () => {} }, frequency: { value: 0 }, Q: { value: 0 }, type: '' });
+const contexts: FakeContext[] = [];
+class FakeContext {
+  state = 'running';
+  currentTime = 0;
+  destination = node();
+  calls: string[] = [];
+  constructor() { contexts.push(this); }
+  createBiquadFilter = node;
+  createGain = node;
+  createMediaElementSource = node;
+  suspend = async () => { this.calls.push('suspend'); this.state = 'suspended'; };
+  resume = async () => { this.calls.push('resume'); this.state = 'running'; };
+}
+
+class FakeElement extends EventTarget {
+  paused = true;
+  volume = 1;
+  crossOrigin: string | null = null;
+  play() { this.paused = false; this.dispatchEvent(new Event('play')); return Promise.resolve(); }
+  pause() { this.paused = true; this.dispatchEvent(new Event('pause')); }
+}
+
+afterEach(() => {
+  vi.useRealTimers();
+  vi.unstubAllGlobals();
+  contexts.length = 0;
+});
+
+describe('page audio graph contexts', () => {
+  it('a deck\'s context sleeps once it has been silent a while, and wakes for a play', () => {
+    vi.useFakeTimers();
+    vi.stubGlobal('AudioContext', FakeContext);
+    const el = new FakeElement();
+    const deck = createPageAudioGraph().routeDeck(el as unknown as HTMLMediaElement);
+    const [context] = contexts;
+    expect(el.crossOrigin).toBe('anonymous');
+    vi.advanceTimersByTime(IDLE_SUSPEND_MS);
+    expect(context.calls).toEqual(['suspend']);
+    void deck.play();
+    expect(context.calls).toEqual(['suspend', 'resume']);
+    vi.advanceTimersByTime(IDLE_SUSPEND_MS * 3);
+    expect(context.calls).toEqual(['suspend', 'resume']);
+    deck.pause();
+    vi.advanceTimersByTime(IDLE_SUSPEND_MS - 1);
+    expect(context.calls).toEqual(['suspend', 'resume']);
+    vi.advanceTimersByTime(1);
+    expect(context.calls).toEqual(['suspend', 'resume', 'suspend']);
+  });
+
+  it('the extra sounds\' context stays awake while any of its elements plays', () => {
+    vi.useFakeTimers();
+    vi.stubGlobal('AudioContext', FakeContext);
+    const routing = createSoundElementRouting();
+    const [a, b] = [new FakeElement(), new FakeElement()].map((e) => routing.route(e as unknown as HTMLMediaElement));
+    const [context] = contexts;
+    void a.play();
+    void b.play();
+    a.pause();
+    vi.advanceTimersByTime(IDLE_SUSPEND_MS * 2);
+    expect(context.calls).toEqual([]);
+    b.pause();
+    vi.advanceTimersByTime(IDLE_SUSPEND_MS);
+    expect(context.calls).toEqual(['suspend']);
+    void a.play();
+    expect(context.calls).toEqual(['suspend', 'resume']);
+  });
+});
