@@ -57,6 +57,11 @@ function storedRoot(key: string): string | null {
 
 // The folder of a path in "/" form, or null when the path sits directly in a library root
 // or has no separator. The roots are read at every call so a newly chosen root applies at once.
+// Library paths compare without regard to letter case or the kind of slash.
+export function samePath(a: string, b: string): boolean {
+  return a.replace(/\\/g, '/').toLowerCase() === b.replace(/\\/g, '/').toLowerCase();
+}
+
 export function parentFolderOf(path: string): string | null {
   const p = slashes(path);
   const last = p.lastIndexOf('/');

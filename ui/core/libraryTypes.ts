@@ -1,5 +1,8 @@
 // Records shared by the library, lyrics, playback and extra-sound code.
 
+// The two libraries: lyrics files and songs ("infra").
+export type LibraryMode = 'lyrics' | 'infra';
+
 // One entry of a library tree. Paths are absolute with "/" separators.
 export interface LibraryNode {
   name: string;

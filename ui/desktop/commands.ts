@@ -1,9 +1,8 @@
 // Every action a key, a header button, a panel or the start-up can cause, as one typed
 // command. The dispatcher (dispatcher.ts) runs each one with an exhaustive switch.
-import type { LibraryNode } from '../core/libraryTypes';
+import type { LibraryMode, LibraryNode } from '../core/libraryTypes';
 import type { ExtraSoundAction } from '../extra-sounds/extraSounds';
 import type { SelectOptions } from '../library/libraryLists';
-import type { LibraryMode } from '../library/libraryReader';
 import type { Settings } from '../settings/settingsRecord';
 
 // The one right-hand panel and the one modal that can be open.

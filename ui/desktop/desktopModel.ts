@@ -2,15 +2,15 @@
 // that span subsystems, and the one dispatcher that runs every command. Operations read the
 // stores when they run, so no copy of the state is kept by hand.
 import { isLyricsPath } from '../core/constants';
-import { findNodeByPath } from '../core/helpers';
-import type { FileInfo, LibraryNode } from '../core/libraryTypes';
+import { findNodeByPath, samePath } from '../core/helpers';
+import type { FileInfo, LibraryMode, LibraryNode } from '../core/libraryTypes';
 import { memoByInputs } from '../core/store';
 import { text, translationsFor, type MessageTable } from '../i18n/translations';
 import {
   currentTreeFor, deriveDisplayList, folderOnly, type DisplayList, type ResultList, type SelectOptions, type SmartListView,
 } from '../library/libraryLists';
 import {
-  chooseLibraryRoot, createLatestReadGate, loadLibraryTree, readTreeAhead, ROOT_STORAGE_KEYS, type LibraryMode, type TreeReadAhead,
+  chooseLibraryRoot, createLatestReadGate, loadLibraryTree, readTreeAhead, ROOT_STORAGE_KEYS, type TreeReadAhead,
 } from '../library/libraryReader';
 import type { LibraryStore } from '../library/libraryStore';
 import { handleLinkLyrics } from '../library/links/manualLink';
@@ -30,7 +30,7 @@ import { NO_SEARCH, searchInForce, searchOrFilterInForce, type SearchStore } fro
 import { applySortOrders } from '../library/sortOrders';
 import type { ExtraSounds } from '../extra-sounds/extraSounds';
 import { libraryLock } from '../library/libraryLock';
-import { planEditorOpening, sameLibraryPath, saveEditedLyrics, withNodeContent } from '../lyrics/lyricsEditing';
+import { planEditorOpening, saveEditedLyrics, withNodeContent } from '../lyrics/lyricsEditing';
 import { lyricsPathFor } from '../lyrics/lyricsLoading';
 import { CLOSED_EDITOR, type LyricsStore } from '../lyrics/lyricsStore';
 import { startAudioLibrary } from '../playback/audioLib';
@@ -534,14 +534,14 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
     library.set((s) => ({ lyricsTree: withNodeContent(s.lyricsTree, file, text) }));
     if (item) {
       const saved = { ...item, content: text };
-      const isEdited = (n: LibraryNode | null) => !!n?.path && sameLibraryPath(n.path, item.path);
+      const isEdited = (n: LibraryNode | null) => !!n?.path && samePath(n.path, item.path);
       if (isEdited(library.get().selectedItem)) library.set({ selectedItem: saved });
       if (isEdited(lyrics.get().lockedLyricsItem)) lyrics.set({ lockedLyricsItem: saved });
     }
     const source = view().lyricsSourceItem;
     const lib = library.get();
     const sourceFile = source?.type === 'file' && source.path ? lyricsPathFor(source, lib.mode, lib.linkMap) : null;
-    if (sourceFile && sameLibraryPath(sourceFile, file)) lyrics.set({ lyricsToDisplay: text });
+    if (sourceFile && samePath(sourceFile, file)) lyrics.set({ lyricsToDisplay: text });
     lyrics.set({ ...CLOSED_EDITOR });
     dom.mainPanel()?.focus();
   }

@@ -3,7 +3,8 @@
 // touches the DOM except the focus classifier at the bottom.
 
 import { isAudioPath, isLyricsPath } from '../core/constants';
-import type { LibraryNode } from '../core/libraryTypes';
+import { samePath } from '../core/helpers';
+import type { LibraryMode, LibraryNode } from '../core/libraryTypes';
 import { changePrompterSpeed } from '../lyrics/prompter';
 import { speedFromKeys, VOLUME_KEY_STEP } from '../playback/playbackRules';
 import type { AutoPlayKind, Command, ModalName, PanelName } from './commands';
@@ -50,10 +51,8 @@ export interface HeldKeys {
   aUsedAsModifier: boolean;
 }
 
-export type Mode = 'lyrics' | 'infra';
-
 export interface KeyState {
-  mode: Mode;
+  mode: LibraryMode;
   prompterEnabled: boolean;
   prompterSpeed: number;
   listViewMode: string;
@@ -116,8 +115,6 @@ export function lyricsViewShown(s: KeyState): boolean {
   if (s.isVolumeAdjusterOpen) return false;
   return !(s.autoPlay && s.autoPlayMode === 'list');
 }
-
-const samePath = (a: string, b: string): boolean => a.toLowerCase() === b.toLowerCase();
 
 const clamp = (v: number, lo: number, hi: number): number => Math.min(hi, Math.max(lo, v));
 

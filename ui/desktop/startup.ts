@@ -1,6 +1,6 @@
 // The desktop's start-up, in order, as data: each step has its name and what it starts (a
 // step answers its own clean-up). Steps of parts not built yet keep their places, marked.
-import { scheduleSplashRemoval } from '../app/splash';
+import { scheduleSplashRemoval } from '../model/splash';
 import { opensHelpAtStart, readShowHelpOnStartup } from '../help/helpRules';
 import { chooseStartLanguage, readStoredLanguage, storedLanguageChoice, storeLanguage } from '../i18n/languages';
 import { runStartupRelink } from '../library/links/autoLink';

@@ -2,7 +2,8 @@
 // kind, else the library, else the home folder (the dialogs of the extra sounds and of backup
 // and restore started in the home folder every time).
 import { homeDir } from '../platform/host';
-import { ROOT_STORAGE_KEYS, type LibraryMode } from './libraryReader';
+import type { LibraryMode } from '../core/libraryTypes';
+import { ROOT_STORAGE_KEYS } from './libraryReader';
 
 export type DialogKind = 'sounds' | 'backup';
 
