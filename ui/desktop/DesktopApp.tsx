@@ -43,11 +43,12 @@ import { SettingsModal } from '../settings/SettingsModal';
 import { DEFAULT_SETTINGS } from '../settings/settingsRecord';
 import { createSettingsStore } from '../settings/settingsStore';
 import { DesktopHeader } from './DesktopHeader';
-import { DesktopAutoPlayHeader, DesktopPlayerBar, DesktopSongTime } from './DesktopPlayback';
-import { createDesktopModel, type DesktopDom } from './desktopModel';
-import { createOverlayStore } from './overlays';
-import { desktopReactions } from './reactions';
-import { runStartup, STARTUP_STEPS } from './startup';
+import { decideKeyDown, decideKeyUp } from './keyboardMap';
+import { ConnectedAutoPlayHeader, ConnectedPlayerBar, ConnectedSongTime } from '../model/PlaybackViews';
+import { createModel, type ModelDom } from '../model/model';
+import { createOverlayStore } from '../model/overlays';
+import { modelReactions } from '../model/reactions';
+import { runStartup, STARTUP_STEPS } from '../model/startup';
 
 patchTranslations();
 
@@ -65,14 +66,14 @@ export function DesktopApp() {
     library: createLibraryStore(), search: createSearchStore(), lyrics: createLyricsStore(), settings: createSettingsStore(),
     overlays: createOverlayStore(), fileInfos: createFileInfoStore(),
   }), []);
-  const modelRef = useRef<ReturnType<typeof createDesktopModel> | null>(null);
+  const modelRef = useRef<ReturnType<typeof createModel> | null>(null);
   const { transport, deck1Ref, deck2Ref } = useTransport({
     fileInfo: (path) => stores.fileInfos.get()[path],
     onPause: () => stores.lyrics.set({ lockedLyricsItem: null }),
     onLoaded: (item) => modelRef.current?.measureTempo(item, analyzeBpm, formatBpm),
     events: () => modelRef.current?.transportEvents() ?? null,
   });
-  const dom = useMemo<DesktopDom>(() => ({
+  const dom = useMemo<ModelDom>(() => ({
     scrollContainer: () => scrollContainerRef.current, searchInput: () => searchInputRef.current,
     mainPanel: () => mainPanelRef.current, songView: () => songViewRef.current,
   }), []);
@@ -90,13 +91,13 @@ export function DesktopApp() {
     return Array.from({ length: SLOT_COUNT },
       (_, i) => (el: HTMLAudioElement | null) => extraSounds.engine.attachElement(i, el ? routing.route(el) : null));
   }, [extraSounds]);
-  const model = useMemo(() => createDesktopModel({ ...stores, transport, extraSounds }, dom), [stores, transport, extraSounds, dom]);
+  const model = useMemo(() => createModel({ ...stores, transport, extraSounds }, dom), [stores, transport, extraSounds, dom]);
   modelRef.current = model;
 
   useEffect(() => {  // the start-up steps in their order, then the reactions to state
-    const stopStartup = runStartup(STARTUP_STEPS, { model, dom });
+    const stopStartup = runStartup(STARTUP_STEPS, { model, dom, keyMap: { down: decideKeyDown, up: decideKeyUp } });
     const { library, search, lyrics, settings, overlays, fileInfos } = stores;
-    const stopReactions = runReactions(desktopReactions(model, dom),
+    const stopReactions = runReactions(modelReactions(model, dom),
       [library, search, lyrics, settings, overlays, fileInfos, transport, model.stores.autoPlay, model.stores.adjuster]);
     // The settings save calls it: a running crossfade completes at once.
     const w = window as Window & { resetCrossfadeFlag?: () => void };
@@ -131,11 +132,11 @@ export function DesktopApp() {
 
   const source = v.lyricsSourceItem;
   const songTime = lib.mode === 'infra' || v.isSearchOrFilterActive
-    ? <DesktopSongTime transport={transport} countdown={settings.countdown} /> : null;
+    ? <ConnectedSongTime transport={transport} countdown={settings.countdown} /> : null;
   const direction = textDirection(lang);
   const listAutoPlay = lib.mode === 'infra' && ap.autoPlay && ap.autoPlayMode === 'list';
   const playerBar = (
-    <DesktopPlayerBar transport={transport} translations={t} selectedItem={adj.isOpen ? adj.selectedItem : lib.selectedItem}
+    <ConnectedPlayerBar transport={transport} translations={t} selectedItem={adj.isOpen ? adj.selectedItem : lib.selectedItem}
       fileInfos={fileInfos} dispatch={dispatch} listAutoPlayRuns={listAutoPlay} />
   );
   return (
@@ -197,7 +198,7 @@ export function DesktopApp() {
                       onPlayRow={(item) => model.playPause(item)} player={playerBar} />
                   ) : listAutoPlay ? (
                     <div className="autoplay-view">
-                      <DesktopAutoPlayHeader transport={transport} translations={t} queueInfo={ap.queueInfo}
+                      <ConnectedAutoPlayHeader transport={transport} translations={t} queueInfo={ap.queueInfo}
                         countdown={settings.countdown} nowPlayingItem={nowPlayingItem} isPotbori={false} />
                       {ap.queue.length > 0 ? (
                         <AutoPlayQueue queue={ap.queue} selectedItem={nowPlayingItem} listIconSize={settings.listIconSize}
@@ -208,7 +209,7 @@ export function DesktopApp() {
                     </div>
                   ) : (<>
                   {lib.mode === 'infra' && ap.autoPlay && source?.type === 'file' && (
-                    <DesktopAutoPlayHeader transport={transport} translations={t} queueInfo={ap.queueInfo}
+                    <ConnectedAutoPlayHeader transport={transport} translations={t} queueInfo={ap.queueInfo}
                       countdown={settings.countdown} nowPlayingItem={nowPlayingItem} isPotbori />
                   )}
                   <LyricsPanel translations={t} settings={settings} mode={lib.mode}

@@ -10,7 +10,7 @@ import type { Transport } from '../playback/transport';
 import { useTransportState } from '../playback/useTransport';
 import type { Command } from './commands';
 
-export function DesktopPlayerBar(p: {
+export function ConnectedPlayerBar(p: {
   transport: Transport; translations: MessageTable; selectedItem: LibraryNode | null;
   fileInfos: Readonly<Record<string, FileInfo>>; dispatch: (command: Command) => void; listAutoPlayRuns?: boolean;
 }) {
@@ -28,14 +28,14 @@ export function DesktopPlayerBar(p: {
 }
 
 // The lyrics panel header's time of the loaded song, once its length is known.
-export function DesktopSongTime(p: { transport: Transport; countdown: boolean }) {
+export function ConnectedSongTime(p: { transport: Transport; countdown: boolean }) {
   const s = useTransportState(p.transport);
   if (!s.nowPlayingItem || !hasUsableDuration(s.duration)) return null;
   return <SongTime currentTime={s.currentTime} duration={s.duration} countdown={p.countdown} />;
 }
 
 // The auto-play header with the running song's time.
-export function DesktopAutoPlayHeader(p: Omit<AutoPlayHeaderProps, 'currentTime' | 'duration'> & { transport: Transport }) {
+export function ConnectedAutoPlayHeader(p: Omit<AutoPlayHeaderProps, 'currentTime' | 'duration'> & { transport: Transport }) {
   const { transport, ...rest } = p;
   const s = useTransportState(transport);
   return <AutoPlayHeader {...rest} currentTime={s.currentTime} duration={s.duration} />;

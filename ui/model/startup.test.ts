@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 
-import type { DesktopDom, DesktopModel } from './desktopModel';
+import type { KeyMap } from './keys';
+import type { Model, ModelDom } from './model';
 import { runStartup, STARTUP_STEPS, type StartupStep } from './startup';
 
 describe('desktop start-up', () => {
@@ -28,7 +29,7 @@ describe('desktop start-up', () => {
       },
     });
     const stop = runStartup([step('a'), step('b', true), { name: 'later', where: 'elsewhere' }, step('c')],
-      { model: {} as DesktopModel, dom: {} as DesktopDom });
+      { model: {} as Model, dom: {} as ModelDom, keyMap: {} as KeyMap });
     expect(log).toEqual(['a', 'c']);
     expect(error).toHaveBeenCalledWith('Start-up step "b" failed:', expect.any(Error));
     stop();

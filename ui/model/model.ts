@@ -44,10 +44,10 @@ import {
 import { DEFAULT_SETTINGS, SETTINGS_STORAGE_KEY, type Settings } from '../settings/settingsRecord';
 import type { SettingsStore } from '../settings/settingsStore';
 import type { Command, ListStepName } from './commands';
-import type { KeyState } from './keyboardMap';
+import type { KeyState } from './keys';
 import { openedModal, toggledPanel, type OverlayStore } from './overlays';
 
-export interface DesktopStores {
+export interface ModelStores {
   library: LibraryStore;
   search: SearchStore;
   lyrics: LyricsStore;
@@ -61,7 +61,7 @@ export interface DesktopStores {
 }
 
 // The elements some commands act on; the layout hands over its refs.
-export interface DesktopDom {
+export interface ModelDom {
   scrollContainer(): HTMLElement | null;
   searchInput(): HTMLInputElement | null;
   mainPanel(): HTMLElement | null;
@@ -70,7 +70,7 @@ export interface DesktopDom {
   reloadPage?(): void;
 }
 
-export interface DesktopView {
+export interface ModelView {
   translations: MessageTable;
   currentTree: LibraryNode[];
   sortedFullTree: LibraryNode[];
@@ -86,9 +86,9 @@ export interface DesktopView {
 
 export const INDICATOR_MS = 4000;
 
-export type DesktopModel = ReturnType<typeof createDesktopModel>;
+export type Model = ReturnType<typeof createModel>;
 
-export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
+export function createModel(given: ModelStores, dom: ModelDom) {
   const stores = { ...given, autoPlay: given.autoPlay ?? createAutoPlayStore(), adjuster: given.adjuster ?? createAdjusterStore() };
   const { library, search, lyrics, settings, overlays, fileInfos, transport, extraSounds } = stores;
   const readGate = createLatestReadGate();
@@ -110,7 +110,7 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
   ) => deriveDisplayList({ committedSearch, isSearchPanelOpen, isFilterActive, listViewMode, smartListView, smartListFolder,
     sortedFullTree, folderOnlyTree, searchResults: searchList, filterResults: filterList }));
 
-  function view(): DesktopView {
+  function view(): ModelView {
     const lib = library.get();
     const se = search.get();
     const { settings: st, lang } = settings.get();

@@ -9,10 +9,11 @@ import type { Transport, TransportState } from '../playback/transport';
 import { setHostBridge } from '../platform/host';
 import { createSettingsStore } from '../settings/settingsStore';
 import { FakeHost } from '../tests/fakeHost';
-import type { Command } from './commands';
-import { createDesktopModel } from './desktopModel';
-import { clearHeldKeys, decideKeyDown, type KeyFocus } from './keyboardMap';
-import { createOverlayStore } from './overlays';
+import type { Command } from '../model/commands';
+import { createModel } from '../model/model';
+import { clearHeldKeys, type KeyFocus } from '../model/keys';
+import { decideKeyDown } from './keyboardMap';
+import { createOverlayStore } from '../model/overlays';
 
 const file = (path: string): LibraryNode => ({ name: path.split('/').pop()!.replace(/\.\w+$/, ''), type: 'file', path });
 const songA = file('/m/Set/Alpha.mp3');
@@ -47,7 +48,7 @@ function setUp(playing?: LibraryNode) {
   };
   stores.library.set({ mode: 'infra', infraTree: [set], selectedItem: songA });
   const input = document.createElement('input');
-  const model = createDesktopModel(stores, {
+  const model = createModel(stores, {
     scrollContainer: () => null, searchInput: () => input, mainPanel: () => null, songView: () => null,
   });
   const body: KeyFocus = { target: 'body', active: 'body' };

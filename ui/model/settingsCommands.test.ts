@@ -14,7 +14,7 @@ import { RESET_FAILED_TEXT } from '../settings/settingsActions';
 import { DEFAULT_SETTINGS, SETTINGS_STORAGE_KEY } from '../settings/settingsRecord';
 import { createSettingsStore } from '../settings/settingsStore';
 import { FakeHost } from '../tests/fakeHost';
-import { createDesktopModel } from './desktopModel';
+import { createModel } from './model';
 import { createOverlayStore } from './overlays';
 
 const MIRROR = '/home/u/AppData/Roaming/lyrova';
@@ -41,7 +41,7 @@ function setUp() {
     overlays: createOverlayStore(), fileInfos: createFileInfoStore(), transport,
   };
   let reloads = 0;
-  const model = createDesktopModel(stores, {
+  const model = createModel(stores, {
     scrollContainer: () => null, searchInput: () => null, mainPanel: () => null, songView: () => null,
     reloadPage: () => { reloads++; },
   });

@@ -7,11 +7,11 @@ import { rememberSelection, rememberSmartView, selectsPlayingSongFolder } from '
 import { scheduleListFocus } from '../library/navigationFocus';
 import { storeSortOrders } from '../library/persistence/storageKeys';
 import { readLyricsForItem, textToDisplay } from '../lyrics/lyricsLoading';
-import type { DesktopDom, DesktopModel } from './desktopModel';
+import type { ModelDom, Model } from './model';
 
 export const SEARCH_BOX_FOCUS_RETRIES_MS: readonly number[] = [50, 100, 150, 300, 600];
 
-export function desktopReactions(model: DesktopModel, dom: DesktopDom): Reaction[] {
+export function modelReactions(model: Model, dom: ModelDom): Reaction[] {
   const { library, search, lyrics, overlays, fileInfos, transport } = model.stores;
   const lib = () => library.get();
   let previousSelection: LibraryNode | null = null;

@@ -8,12 +8,14 @@ import { connectMirrorRebuild } from '../library/persistence/fileInfos';
 import { runStartupLoad } from '../library/persistence/startupLoad';
 import { locale } from '../platform/host';
 import { applyThemeVariables } from '../settings/theme';
-import type { DesktopDom, DesktopModel } from './desktopModel';
-import { clearHeldKeys, decideKeyDown, decideKeyUp, focusKindOf, type HeldKeys, type KeyFocus } from './keyboardMap';
+import type { ModelDom, Model } from './model';
+import { clearHeldKeys, focusKindOf, type HeldKeys, type KeyDecider, type KeyFocus, type KeyMap } from './keys';
 
 export interface StartupContext {
-  model: DesktopModel;
-  dom: DesktopDom;
+  model: Model;
+  dom: ModelDom;
+  // The layout's own key map.
+  keyMap: KeyMap;
 }
 
 export interface StartupStep {
@@ -109,20 +111,20 @@ export const STARTUP_STEPS: readonly StartupStep[] = [
   {
     // Capture-phase listeners, so the map sees every key first; held keys clear on blur.
     name: 'keyboard map',
-    start: ({ model, dom }) => {
+    start: ({ model, dom, keyMap }) => {
       let held: HeldKeys = clearHeldKeys();
       const focusOf = (e: KeyboardEvent): KeyFocus => {
         const refs = { searchInput: dom.searchInput(), lyricsView: dom.songView(), mainPanel: dom.mainPanel() };
         return { target: focusKindOf(e.target as Element | null, refs), active: focusKindOf(document.activeElement, refs) };
       };
-      const handle = (decide: typeof decideKeyDown) => (e: KeyboardEvent) => {
+      const handle = (decide: KeyDecider) => (e: KeyboardEvent) => {
         const decision = decide(e, focusOf(e), model.keyState(held));
         held = decision.held;
         if (decision.preventDefault) e.preventDefault();
         for (const command of decision.actions) model.dispatch(command);
       };
-      const down = handle(decideKeyDown);
-      const up = handle(decideKeyUp);
+      const down = handle(keyMap.down);
+      const up = handle(keyMap.up);
       const blur = () => { held = clearHeldKeys(); };
       document.addEventListener('keydown', down, true);
       document.addEventListener('keyup', up, true);
