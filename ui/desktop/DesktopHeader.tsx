@@ -22,7 +22,7 @@ export interface DesktopHeaderProps {
   lang: LanguageCode;
   setLang: (lang: LanguageCode) => void;
   isLanguageMenuOpen: boolean;
-  setLanguageMenuOpen: (open: boolean | ((open: boolean) => boolean)) => void;
+  setLanguageMenuOpen: (open: boolean | 'toggle') => void;
   isSearchPanelOpen: boolean;
   // The box's field reads and writes the typed text in the store itself.
   search: SearchStore;

@@ -48,9 +48,9 @@ function setUp(playing?: LibraryNode) {
   };
   stores.library.set({ mode: 'infra', infraTree: [set], selectedItem: songA });
   const input = document.createElement('input');
-  const model = createModel(stores, {
+  const model = createModel(undefined, { stores, dom: {
     scrollContainer: () => null, searchInput: () => input, mainPanel: () => null, songView: () => null,
-  });
+  } });
   const body: KeyFocus = { target: 'body', active: 'body' };
   const press = (pressed: string, focus: KeyFocus = body) => {
     let key = pressed;

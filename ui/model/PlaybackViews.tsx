@@ -1,4 +1,4 @@
-// The parts of the desktop layout that follow the song's time: they read the transport
+// The playback views of either layout connected to the transport: they read the song's time
 // themselves, so the time running re-renders them and not the whole layout.
 import type { FileInfo, LibraryNode } from '../core/libraryTypes';
 import type { MessageTable } from '../i18n/translations';
@@ -21,7 +21,7 @@ export function ConnectedPlayerBar(p: {
       fileInfo={s.nowPlayingItem ? p.fileInfos[s.nowPlayingItem.path] : undefined} isPlaying={s.isPlaying}
       currentTime={s.currentTime} duration={s.duration} progress={s.progress}
       userVolume={s.userVolume} currentTranspose={s.currentTranspose} listAutoPlayRuns={p.listAutoPlayRuns ?? false}
-      onPlayPause={() => dispatch({ type: 'playPause' })} onSeek={(value) => p.transport.seek(value)}
+      onPlayPause={() => dispatch({ type: 'playPause' })} onSeek={(percent) => dispatch({ type: 'seek', percent })}
       onVolumeChange={(volume) => dispatch({ type: 'setVolume', volume })}
       onTransposeChange={(delta) => dispatch({ type: 'transpose', delta })} />
   );

@@ -41,10 +41,10 @@ function setUp() {
     overlays: createOverlayStore(), fileInfos: createFileInfoStore(), transport,
   };
   let reloads = 0;
-  const model = createModel(stores, {
+  const model = createModel(undefined, { stores, dom: {
     scrollContainer: () => null, searchInput: () => null, mainPanel: () => null, songView: () => null,
     reloadPage: () => { reloads++; },
-  });
+  } });
   model.dispatch({ type: 'openModal', modal: 'settings' });
   // Settles when the save or the reset has finished and the mirror queue is idle.
   const settled = () => new Promise<void>((resolve) => {

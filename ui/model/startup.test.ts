@@ -4,17 +4,22 @@ import type { KeyMap } from './keys';
 import type { Model, ModelDom } from './model';
 import { runStartup, STARTUP_STEPS, type StartupStep } from './startup';
 
-describe('desktop start-up', () => {
+describe('start-up', () => {
   it('runs its steps in this order', () => {
     expect(STARTUP_STEPS.map((s) => s.name)).toEqual([
-      'extra-sound players', 'splash fade', 'start-up re-link', 'crossfade reset', 'extra-sound element listeners',
-      'interface language', 'store language', 'help at start', 'language menu outside press', 'start-up load', 'theme',
-      'now-playing loader', 'deck events', 'page audio graph', 'keyboard map',
+      'extra-sound players', 'splash fade', 'start-up re-link', 'crossfade reset',
+      'interface language', 'store language', 'help at start', 'start-up load', 'theme', 'keyboard map',
     ]);
   });
 
-  it('every step either starts something or says where it lives', () => {
-    expect(STARTUP_STEPS.filter((s) => !s.start && !s.where)).toEqual([]);
+  it('the crossfade reset installs the window hook for as long as the model runs', () => {
+    const model = { resetCrossfade: vi.fn() } as unknown as Model;
+    const step = STARTUP_STEPS.find((s) => s.name === 'crossfade reset')!;
+    const stop = step.start({ model, dom: {} as ModelDom, keyMap: {} as KeyMap });
+    window.resetCrossfadeFlag?.();
+    expect(model.resetCrossfade).toHaveBeenCalledTimes(1);
+    (stop as () => void)();
+    expect(window.resetCrossfadeFlag).toBeUndefined();
   });
 
   it('starts in order, goes on after a failing step, and cleans up in reverse', () => {
@@ -28,7 +33,7 @@ describe('desktop start-up', () => {
         return () => log.push(`-${name}`);
       },
     });
-    const stop = runStartup([step('a'), step('b', true), { name: 'later', where: 'elsewhere' }, step('c')],
+    const stop = runStartup([step('a'), step('b', true), step('c')],
       { model: {} as Model, dom: {} as ModelDom, keyMap: {} as KeyMap });
     expect(log).toEqual(['a', 'c']);
     expect(error).toHaveBeenCalledWith('Start-up step "b" failed:', expect.any(Error));

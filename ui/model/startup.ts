@@ -1,5 +1,6 @@
-// The desktop's start-up, in order, as data: each step has its name and what it starts (a
-// step answers its own clean-up). Steps of parts not built yet keep their places, marked.
+// The start-up, in order, as data: each step has its name and what it starts (a step answers
+// its own clean-up). The deck events, the now-playing loader and the page audio graph are the
+// transport's, made with the model; each extra-sound element attaches as it mounts.
 import { scheduleSplashRemoval } from '../model/splash';
 import { opensHelpAtStart, readShowHelpOnStartup } from '../help/helpRules';
 import { chooseStartLanguage, readStoredLanguage, storedLanguageChoice, storeLanguage } from '../i18n/languages';
@@ -20,9 +21,14 @@ export interface StartupContext {
 
 export interface StartupStep {
   name: string;
-  // Absent: the step belongs to a part that is not built yet, or runs elsewhere (`where`).
-  start?(ctx: StartupContext): void | (() => void);
-  where?: string;
+  start(ctx: StartupContext): void | (() => void);
+}
+
+declare global {
+  interface Window {
+    // Completes a running crossfade at once; the settings save runs the same.
+    resetCrossfadeFlag?: () => void;
+  }
 }
 
 const watch = <T>(subscribe: (l: () => void) => () => void, read: () => T, run: (value: T) => void): () => void => {
@@ -50,8 +56,13 @@ export const STARTUP_STEPS: readonly StartupStep[] = [
       });
     },
   },
-  { name: 'crossfade reset', where: 'crossfades (not built yet)' },
-  { name: 'extra-sound element listeners', where: 'DesktopApp (each element attaches as it mounts)' },
+  {
+    name: 'crossfade reset',
+    start: ({ model }) => {
+      window.resetCrossfadeFlag = model.resetCrossfade;
+      return () => { if (window.resetCrossfadeFlag === model.resetCrossfade) delete window.resetCrossfadeFlag; };
+    },
+  },
   {
     // The stored choice, else the system locale.
     name: 'interface language',
@@ -74,7 +85,6 @@ export const STARTUP_STEPS: readonly StartupStep[] = [
     name: 'help at start',
     start: ({ model }) => { if (opensHelpAtStart(readShowHelpOnStartup())) model.dispatch({ type: 'openModal', modal: 'help' }); },
   },
-  { name: 'language menu outside press', where: 'LanguageMenu' },
   {
     // Mirror files and stored state, then both trees at once.
     name: 'start-up load',
@@ -105,9 +115,6 @@ export const STARTUP_STEPS: readonly StartupStep[] = [
       return () => { a(); b(); };
     },
   },
-  { name: 'now-playing loader', where: 'playback transport' },
-  { name: 'deck events', where: 'playback transport' },
-  { name: 'page audio graph', where: 'playback transport' },
   {
     // Capture-phase listeners, so the map sees every key first; held keys clear on blur.
     name: 'keyboard map',
@@ -142,7 +149,6 @@ export const STARTUP_STEPS: readonly StartupStep[] = [
 export function runStartup(steps: readonly StartupStep[], ctx: StartupContext): () => void {
   const cleanups: (() => void)[] = [];
   for (const step of steps) {
-    if (!step.start) continue;
     try {
       const cleanup = step.start(ctx);
       if (cleanup) cleanups.push(cleanup);

@@ -195,6 +195,18 @@ describe('transposition', () => {
   });
 
   it.each([
+    [6, 1, null], [6, -1, 5], [6, 1, 7, 12], [12, 1, null, 12], [-12, -1, null, 12], [-11, -1, -12, 12],
+  ])('from %j a step of %j gives %j (range %j)', (from, delta, to, range?: number) => {
+    expect(nextTranspose(from, delta, range)).toBe(to);
+  });
+
+  it('the transpose buttons go off at the ends of the range given', () => {
+    expect(transposeButtonsDisabled(6, false)).toEqual({ down: false, up: true });
+    expect(transposeButtonsDisabled(6, false, 12)).toEqual({ down: false, up: false });
+    expect(transposeButtonsDisabled(-12, false, 12)).toEqual({ down: true, up: false });
+  });
+
+  it.each([
     [1, 100],
     [-1, -100],
     [6, 600],

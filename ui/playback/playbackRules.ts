@@ -152,10 +152,10 @@ export const CENTS_PER_SEMITONE = 100;
 export const GRAIN_SIZE_SECONDS = 0.1;
 export const GRAIN_OVERLAP_SECONDS = 0.1;
 
-// Steps past the range are ignored, not clamped.
-export function nextTranspose(current: number, delta: number): number | null {
+// Steps past the range (±range semitones) are ignored, not clamped.
+export function nextTranspose(current: number, delta: number, range = TRANSPOSE_MAX): number | null {
   const next = current + delta;
-  return next < TRANSPOSE_MIN || next > TRANSPOSE_MAX ? null : next;
+  return next < -range || next > range ? null : next;
 }
 
 export const detuneCents = (semitones: number): number => semitones * CENTS_PER_SEMITONE;
@@ -177,9 +177,10 @@ export function needsGrainReset(from: number, to: number): boolean {
 export const transposeButtonsDisabled = (
   semitones: number,
   listAutoPlayRunning: boolean,
+  range = TRANSPOSE_MAX,
 ): { down: boolean; up: boolean } => ({
-  down: listAutoPlayRunning || semitones <= TRANSPOSE_MIN,
-  up: listAutoPlayRunning || semitones >= TRANSPOSE_MAX,
+  down: listAutoPlayRunning || semitones <= -range,
+  up: listAutoPlayRunning || semitones >= range,
 });
 
 // The song clock of the transposed path. The transport runs in real seconds while the
