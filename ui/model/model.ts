@@ -36,7 +36,7 @@ import { createExtraSounds, type ExtraSounds } from '../extra-sounds/extraSounds
 import { SLOT_COUNT } from '../extra-sounds/slotRules';
 import { libraryLock } from '../library/libraryLock';
 import { planEditorOpening, saveEditedLyrics, withNodeContent } from '../lyrics/lyricsEditing';
-import { lyricsPathFor } from '../lyrics/lyricsLoading';
+import { lyricsPathFor, lyricsSourceOf } from '../lyrics/lyricsLoading';
 import { CLOSED_EDITOR, createLyricsStore, type LyricsStore } from '../lyrics/lyricsStore';
 import { startAudioLibrary } from '../playback/audioLib';
 import { createAutoPlay, createAutoPlayStore, type AutoPlayStore } from '../playback/autoPlay';
@@ -191,7 +191,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
       translations: translationsFor(lang, policy.messages), currentTree, sortedFullTree, display, searchList, filterList,
       isSearchOrFilterActive: searchOrFilterInForce(se), smartView: st.listViewMode === 'smart',
       playingItem: tr.isPlaying ? tr.nowPlayingItem : null,
-      lyricsSourceItem: se.isFilterActive ? lib.selectedItem : locked ?? lib.selectedItem,
+      lyricsSourceItem: lyricsSourceOf({ isFilterActive: se.isFilterActive, selectedItem: lib.selectedItem, lockedLyricsItem: locked }),
       isLeftPanelVisible: lib.leftPanelVisible[lib.mode],
     };
   }
@@ -285,6 +285,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     saveFileInfo: (path, record) => saveFileInfo(fileInfos, path, record),
     playbackRate: () => transport.get().playbackRate,
     nowPlayingPath: () => transport.get().nowPlayingItem?.path ?? null,
+    pauseMs: policy.adjusterPauseMs,
   });
   const autoPlay = createAutoPlay(stores.autoPlay, transport, {
     songsMode: () => library.get().mode === 'infra',
@@ -310,7 +311,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   }
 
   function openAdjuster(folderName: string, queue: readonly LibraryNode[]) {
-    overlays.set({ panel: null });
+    if (policy.adjusterClosesPanel) overlays.set({ panel: null });
     adjuster.open(folderName, queue);
   }
 
@@ -375,6 +376,12 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     setTree: (m, tree) => library.set(m === 'lyrics' ? { lyricsTree: tree } : { infraTree: tree }),
   }, ahead);
 
+  // The mirror's settings file, when the layout writes the mirror at all; the roots go there too
+  // unless the layout keeps them in local storage only.
+  const toMirror = (change: Parameters<typeof updateMirrorSettings>[0]) => (policy.writesMirror ? updateMirrorSettings(change) : Promise.resolve());
+  const rootsToMirror = (change: Parameters<typeof updateMirrorSettings>[0]) =>
+    (policy.rootStorage === 'mirrorAndLocalStorage' ? toMirror(change) : Promise.resolve());
+
   // Native dialogs start in the current root, or in the home folder while there is none.
   async function dialogStart(mode: LibraryMode): Promise<string | undefined> {
     const root = localStorage.getItem(ROOT_STORAGE_KEYS[mode]);
@@ -391,7 +398,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     const mode = library.get().mode;
     await chooseLibraryRoot({
       mode, translations: view().translations, defaultPath: await dialogStart(mode),
-      setIsLoadingFolder: (value) => library.set({ isLoadingFolder: value }), updateMirrorSettings,
+      setIsLoadingFolder: (value) => library.set({ isLoadingFolder: value }), updateMirrorSettings: rootsToMirror,
       clearTree: (which) => library.set(which === 'lyrics' ? { lyricsTree: [] } : { infraTree: [] }),
       clearSelection: () => { setSelection(null); transport.load(null); lock(null); },
       loadLibraryTree: loadTree, readAhead: readTreeAhead,
@@ -523,7 +530,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     try {
       await saveSettingsFromWindow(draft, {
         setSettings: setSettingsInForce, storage: localStorage, storageKey: SETTINGS_STORAGE_KEY,
-        updateMirrorSettings: (change: MirrorChange) => updateMirrorSettings(change as Parameters<typeof updateMirrorSettings>[0]),
+        updateMirrorSettings: (change: MirrorChange) => toMirror(change as Parameters<typeof updateMirrorSettings>[0]),
         resetCrossfadeFlag: resetCrossfade,
         onClose: () => { if (opening === modalOpenings && overlays.get().modal === 'settings') closeModal(); },
       });

@@ -44,6 +44,10 @@ describe('the queue', () => {
     expect(fadeDue({ autoPlay: true, autoPlayFade, crossfading: true, remaining })).toBe(false);
   });
 
+  it('no fade is due while auto-play is off', () => {
+    expect(fadeDue({ autoPlay: false, autoPlayFade: true, crossfading: false, remaining: 5 })).toBe(false);
+  });
+
   it("the first song: a folder's first file, the selected file, or the first folder's first file", () => {
     expect(firstSongOf(set, tree)).toEqual({ song: s1, folder: set });
     expect(firstSongOf(s2, tree)).toEqual({ song: s2, folder: null });

@@ -82,15 +82,6 @@ export function pageFilterGains(eq: EqValues): EqValues {
   return { bass: eq.bass, mid: eq.mid, treble: eq.treble };
 }
 
-// Live panel moves, the adjuster's live equaliser and the transposed path double cuts.
-export function livePathGain(db: number): number {
-  return db < 0 ? db * 2 : db;
-}
-
-export function livePathGains(eq: EqValues): EqValues {
-  return { bass: livePathGain(eq.bass), mid: livePathGain(eq.mid), treble: livePathGain(eq.treble) };
-}
-
 // ---- Time text, progress and seeking ----
 
 const pad2 = (n: number) => String(n).padStart(2, '0');
@@ -272,15 +263,6 @@ export function pollTransposed(input: TransposedPollInput): TransposedPollResult
     remaining: input.duration - p,
     ended: p >= input.duration,
   };
-}
-
-export function transposedFadeDue(opts: {
-  autoPlay: boolean;
-  autoPlayFade: boolean;
-  crossfading: boolean;
-  remaining: number;
-}): boolean {
-  return opts.autoPlay && opts.autoPlayFade && !opts.crossfading && opts.remaining < FADE_LEAD_SECONDS;
 }
 
 // ---- Speed ----

@@ -115,6 +115,8 @@ export interface AdjusterDeps {
   // The now-playing song's path: the speed in force is that song's, no other row's.
   nowPlayingPath(): string | null;
   sleep?(ms: number): Promise<void>;
+  // The pause before each song is measured; ANALYSIS_PAUSE_MS when absent.
+  pauseMs?: number;
 }
 
 export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
@@ -165,7 +167,7 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
     for (const song of songs) {
       if (!song.path) continue;
       store.set({ analyzingItemPath: song.path });
-      await sleep(ANALYSIS_PAUSE_MS);
+      await sleep(deps.pauseMs ?? ANALYSIS_PAUSE_MS);
       setResult(song.path, { status: 'analyzing', originalDb: store.get().results[song.path]?.originalDb });
       try {
         const db = await deps.measure(song.path);

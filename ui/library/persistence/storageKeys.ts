@@ -1,7 +1,7 @@
 // The desktop layout's local-storage keys, and a loader per stored value that checks its
 // shape: a value of the wrong shape counts as absent (an entry of a map: that entry) and is
 // logged, so one bad record never takes its neighbours with it.
-import { LANGUAGE_STORAGE_KEY, storedLanguageChoice, type LanguageCode } from '../../i18n/languages';
+import { LANGUAGE_STORAGE_KEY } from '../../i18n/languages';
 import { DEFAULT_SETTINGS, SETTINGS_STORAGE_KEY, loadSettings, type Settings } from '../../settings/settingsRecord';
 import type { ExtraSoundSet, ExtraSoundSlot, FileInfo } from '../../core/libraryTypes';
 import type { SortOrders } from '../sortOrders';
@@ -274,14 +274,6 @@ export function loadStoredExtraSounds(storage: StorageLike = localStorage): Extr
   return globalExtraSoundSetFrom(loaded.value);
 }
 
-export function loadStoredLang(storage: StorageLike = localStorage): LanguageCode | null {
-  const text = storedText(LANG_KEY, storage);
-  if (text === null) return null;
-  const code = storedLanguageChoice(text);
-  if (!code) console.warn(`Stored ${LANG_KEY} "${text}" is no known language; counted as absent.`);
-  return code;
-}
-
 // Any other text than "true" counts as absent, so the sync runs; it only merges, so a rerun
 // loses nothing.
 export function isInitialSyncDone(storage: StorageLike = localStorage): boolean {
@@ -294,15 +286,6 @@ export function isInitialSyncDone(storage: StorageLike = localStorage): boolean 
 
 export function markInitialSyncDone(storage: StorageLike = localStorage): void {
   storage.setItem(INITIAL_SYNC_KEY, 'true');
-}
-
-export function loadShowHelpOnStartup(storage: StorageLike = localStorage): boolean {
-  const text = storedText(SHOW_HELP_KEY, storage);
-  if (text === 'false') return false;
-  if (text !== null && text !== 'true') {
-    console.warn(`Stored ${SHOW_HELP_KEY} "${text}" is neither "true" nor "false"; counted as absent.`);
-  }
-  return true;
 }
 
 // ---- writers (compact JSON) -----------------------------------------------------------------
