@@ -162,56 +162,6 @@ export function checkSortOrders(value: unknown, where: string): SortOrders | nul
   return orders;
 }
 
-export const GLOBAL_SET_SIZE = 5;
-
-export function blankSlot(): ExtraSoundSlot {
-  return { name: null, path: null, volume: 50, loop: false, transpose: 0, transposeVolumeGain: 1 };
-}
-
-// The global set's reading: every slot completed with its defaults, filled up with blank
-// slots and cut to five. A member of the wrong type takes its default; an element that is
-// no object makes the whole value count as absent.
-export function globalExtraSoundSetFrom(value: unknown, where = EXTRA_SOUNDS_KEY): ExtraSoundSet | null {
-  if (!Array.isArray(value)) {
-    console.warn(`Stored ${where} is ${describeValue(value)}, not a list; counted as absent.`);
-    return null;
-  }
-  if (!value.every(isPlainObject)) {
-    console.warn(`Stored ${where} holds a slot that is no object; counted as absent.`);
-    return null;
-  }
-  const wrong = (element: JsonObject, key: string, ok: boolean) => {
-    if (!ok && element[key] !== undefined && element[key] !== null) {
-      console.warn(`Stored ${where}: slot member "${key}" is ${describeValue(element[key])}; using its default.`);
-    }
-    return ok;
-  };
-  const slots = (value as JsonObject[]).map((element): ExtraSoundSlot => {
-    const text = (key: string) => {
-      const v = element[key];
-      return wrong(element, key, typeof v === 'string') && v !== '' ? (v as string) : null;
-    };
-    const num = (key: string) => (wrong(element, key, isNumber(element[key])) ? (element[key] as number) : undefined);
-    const slot: ExtraSoundSlot = {
-      name: text('name'),
-      path: text('path'),
-      volume: num('volume') ?? 50,
-      loop: wrong(element, 'loop', typeof element.loop === 'boolean') ? (element.loop as boolean) : false,
-    };
-    const originalBpm = num('originalBpm');
-    const targetBpm = num('targetBpm');
-    const gain = num('gain');
-    if (originalBpm !== undefined) slot.originalBpm = originalBpm;
-    if (targetBpm !== undefined) slot.targetBpm = targetBpm;
-    if (gain !== undefined) slot.gain = gain;
-    slot.transpose = num('transpose') ?? 0;
-    slot.transposeVolumeGain = num('transposeVolumeGain') ?? 1;
-    return slot;
-  });
-  while (slots.length < GLOBAL_SET_SIZE) slots.push(blankSlot());
-  return slots.slice(0, GLOBAL_SET_SIZE);
-}
-
 // ---- loaders ----------------------------------------------------------------------------------
 
 function storedText(key: string, storage: StorageLike): string | null {
@@ -267,13 +217,6 @@ export function loadStoredSortOrders(storage: StorageLike = localStorage): SortO
 
 // Null keeps the five initial slots: nothing stored, a text that does not parse, a wrong
 // shape, or an empty list.
-export function loadStoredExtraSounds(storage: StorageLike = localStorage): ExtraSoundSet | null {
-  const loaded = loadJson(EXTRA_SOUNDS_KEY, 'Failed to parse extra sounds:', storage);
-  if (!loaded) return null;
-  if (Array.isArray(loaded.value) && loaded.value.length === 0) return null;
-  return globalExtraSoundSetFrom(loaded.value);
-}
-
 // Any other text than "true" counts as absent, so the sync runs; it only merges, so a rerun
 // loses nothing.
 export function isInitialSyncDone(storage: StorageLike = localStorage): boolean {
