@@ -1,6 +1,6 @@
 // Pure helpers every feature uses, plus the one lyrics reader with its encoding fallback.
 import { osType, readFile } from '../platform/host';
-import type { LibraryNode } from './libraryTypes';
+import { ROOT_STORAGE_KEYS, type LibraryNode } from './libraryTypes';
 
 const MIME_TYPES = new Map<string, string>([
   ['mp3', 'audio/mpeg'],
@@ -67,7 +67,7 @@ export function parentFolderOf(path: string): string | null {
   const last = p.lastIndexOf('/');
   if (last < 0) return null;
   // The lyrics root first: with nested roots it wins.
-  for (const root of [storedRoot('lyricsPath'), storedRoot('infraPath')]) {
+  for (const root of [storedRoot(ROOT_STORAGE_KEYS.lyrics), storedRoot(ROOT_STORAGE_KEYS.infra)]) {
     if (root === null || !p.startsWith(`${root}/`)) continue;
     if (!p.slice(root.length + 1).includes('/')) return null;
     break;

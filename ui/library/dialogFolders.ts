@@ -2,8 +2,7 @@
 // kind, else the library, else the home folder (the dialogs of the extra sounds and of backup
 // and restore started in the home folder every time).
 import { homeDir } from '../platform/host';
-import type { LibraryMode } from '../core/libraryTypes';
-import { ROOT_STORAGE_KEYS } from './libraryReader';
+import { ROOT_STORAGE_KEYS, type LibraryMode } from '../core/libraryTypes';
 
 export type DialogKind = 'sounds' | 'backup';
 

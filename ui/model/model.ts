@@ -5,14 +5,14 @@
 // as its policy.
 import { isLyricsPath } from '../core/constants';
 import { findNodeByPath, samePath } from '../core/helpers';
-import type { FileInfo, LibraryMode, LibraryNode } from '../core/libraryTypes';
+import { ROOT_STORAGE_KEYS, type FileInfo, type LibraryMode, type LibraryNode } from '../core/libraryTypes';
 import { memoByInputs } from '../core/store';
 import { text, translationsFor, type MessageTable } from '../i18n/translations';
 import {
   currentTreeFor, deriveDisplayList, folderOnly, type DisplayList, type ResultList, type SelectOptions, type SmartListView,
 } from '../library/libraryLists';
 import {
-  chooseLibraryRoot, createLatestReadGate, loadLibraryTree, readTreeAhead, ROOT_STORAGE_KEYS, type TreeReadAhead,
+  chooseLibraryRoot, createLatestReadGate, loadLibraryTree, readTreeAhead, type TreeReadAhead,
 } from '../library/libraryReader';
 import { createLibraryStore, type LibraryStore } from '../library/libraryStore';
 import { handleBackup } from '../library/backup/backup';

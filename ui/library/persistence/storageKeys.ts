@@ -3,12 +3,12 @@
 // logged, so one bad record never takes its neighbours with it.
 import { LANGUAGE_STORAGE_KEY } from '../../i18n/languages';
 import { DEFAULT_SETTINGS, SETTINGS_STORAGE_KEY, loadSettings, type Settings } from '../../settings/settingsRecord';
-import type { ExtraSoundSet, ExtraSoundSlot, FileInfo } from '../../core/libraryTypes';
+import { ROOT_STORAGE_KEYS, type ExtraSoundSet, type ExtraSoundSlot, type FileInfo } from '../../core/libraryTypes';
 import type { SortOrders } from '../sortOrders';
 import { describeValue, isPlainObject, parseJson, put, type JsonObject } from './jsonShape';
 
-export const LYRICS_PATH_KEY = 'lyricsPath';
-export const INFRA_PATH_KEY = 'infraPath';
+export const LYRICS_PATH_KEY = ROOT_STORAGE_KEYS.lyrics;
+export const INFRA_PATH_KEY = ROOT_STORAGE_KEYS.infra;
 export const SETTINGS_KEY = SETTINGS_STORAGE_KEY;
 export const FILE_INFOS_KEY = 'lyrova-file-infos';
 export const LINK_MAP_KEY = 'lyrova-infra-lyrics-map';
