@@ -37,7 +37,15 @@ export function deckVolume(userVolume: number, volumeGain?: number): number {
   return Number.isFinite(v) ? clamp(v, 0, 1) : 0;
 }
 
-// 20·log10(g); 0 gives −∞ as the audio library's conversion does.
+// The three equaliser filters of both paths (the decks' and the transposed player's), in Hz.
+export type Band = 'bass' | 'mid' | 'treble';
+export const EQ_BANDS: readonly { band: Band; type: BiquadFilterType; frequency: number; q?: number }[] = Object.freeze([
+  { band: 'bass', type: 'lowshelf', frequency: 250 },
+  { band: 'mid', type: 'peaking', frequency: 2500, q: Math.SQRT1_2 },
+  { band: 'treble', type: 'highshelf', frequency: 4500 },
+]);
+
+// 20·log10(g); 0 gives −∞.
 export function gainToDb(gain: number): number {
   return 20 * Math.log10(gain);
 }
