@@ -152,12 +152,12 @@ export function DesktopApp() {
             <main className="main-panel" ref={mainPanelRef} tabIndex={-1}>
               <div className="main-panel-top-section">
                 <div className="song-view-container">
-                  {lib.mode === 'infra' && adj.isOpen ? (
+                  {v.centreView === 'adjuster' ? (
                     <VolumeAdjusterView translations={t} state={adj} adjuster={model.adjuster} nowPlayingItem={nowPlayingItem}
                       isPlaying={isPlaying} playbackRate={playbackRate}
                       onPlaybackRateChange={(rate) => dispatch({ type: 'setPlaybackRate', rate })}
                       onPlayRow={(item) => dispatch({ type: 'playPause', item })} player={playerBar} />
-                  ) : listAutoPlay ? (
+                  ) : v.centreView === 'listAutoPlay' ? (
                     <div className="autoplay-view">
                       <ConnectedAutoPlayHeader transport={transport} translations={t} queueInfo={ap.queueInfo}
                         countdown={settings.countdown} nowPlayingItem={nowPlayingItem} isPotbori={false} />

@@ -6,23 +6,19 @@ import { isAudioPath, isLyricsPath } from '../core/constants';
 import { samePath } from '../core/helpers';
 import type { LibraryNode } from '../core/libraryTypes';
 import { changePrompterSpeed } from '../lyrics/prompter';
+import { searchOrFilterInForce } from '../library/searchStore';
+import { potpourriShowsFolder } from '../playback/autoPlay';
 import { speedFromKeys, VOLUME_KEY_STEP } from '../playback/playbackRules';
+import { songsToMeasure } from '../playback/volumeAdjuster';
 import type { AutoPlayKind } from '../model/commands';
-import type { FocusKind, HeldKeys, KeyAction, KeyDecision, KeyFocus, KeyInput, KeyState } from '../model/keys';
+import { centreViewOf, type FocusKind, type HeldKeys, type KeyAction, type KeyDecision, type KeyFocus, type KeyInput, type KeyState } from '../model/keys';
 
 const TYPING: ReadonlySet<FocusKind> = new Set<FocusKind>(['text', 'checkbox', 'searchBox']);
 const INPUT_LIKE: ReadonlySet<FocusKind> = new Set<FocusKind>(['text', 'checkbox', 'searchBox', 'slider']);
 
-export function resultsShown(s: Pick<KeyState, 'committedSearch' | 'isFilterActive'>): boolean {
-  return s.committedSearch.trim() !== '' || s.isFilterActive;
-}
+const resultsShown = searchOrFilterInForce;
 
-// The lyrics view is hidden while the adjuster or the list auto-play view fills its place.
-export function lyricsViewShown(s: KeyState): boolean {
-  if (s.mode !== 'infra') return true;
-  if (s.isVolumeAdjusterOpen) return false;
-  return !(s.autoPlay && s.autoPlayMode === 'list');
-}
+const lyricsViewShown = (s: KeyState): boolean => centreViewOf(s) === 'lyrics';
 
 const clamp = (v: number, lo: number, hi: number): number => Math.min(hi, Math.max(lo, v));
 
@@ -46,53 +42,18 @@ function escapeOrder(s: KeyState): { rule: string; actions: KeyAction[] } | null
   return null;
 }
 
-function findNode(nodes: readonly LibraryNode[], path: string): LibraryNode | null {
-  for (const n of nodes) {
-    if (n.path === path) return n;
-    if (n.children) {
-      const hit = findNode(n.children, path);
-      if (hit) return hit;
-    }
-  }
-  return null;
-}
-
-function parentOf(nodes: readonly LibraryNode[], path: string, parent: LibraryNode | null = null): LibraryNode | null | undefined {
-  for (const n of nodes) {
-    if (n.path === path) return parent;
-    if (n.children) {
-      const hit = parentOf(n.children, path, n);
-      if (hit !== undefined) return hit;
-    }
-  }
-  return undefined;
-}
-
 function openAdjuster(s: KeyState): KeyAction[] {
-  const sel = s.selectedItem;
-  if (!sel) return [];
-  let name: string;
-  let queue: LibraryNode[];
-  if (sel.type === 'folder') {
-    const node = findNode(s.sortedFullTree, sel.path) ?? sel;
-    name = node.name;
-    queue = (node.children ?? []).filter((c) => c.type === 'file');
-  } else {
-    name = parentOf(s.sortedFullTree, sel.path)?.name ?? '';
-    queue = [sel];
-  }
+  const songs = songsToMeasure(s.selectedItem, s.sortedFullTree);
   // Opening closes the right-hand panel; with nothing to measure nothing opens and nothing closes.
-  return queue.length === 0 ? [] : [{ type: 'openVolumeAdjuster', folderName: name, queue }];
+  return songs ? [{ type: 'openVolumeAdjuster', ...songs }] : [];
 }
 
 function autoPlayKey(s: KeyState, kind: AutoPlayKind): KeyAction[] {
   if (s.autoPlay) return s.autoPlayMode === kind ? autoPlayOff() : [];
   const out: KeyAction[] = [{ type: 'startAutoPlay', kind }];
-  const sel = s.selectedItem;
   // Potpourri opens a closed tree folder itself: toggling it here as well closed it again.
-  if (kind === 'potbori' && sel && sel.type === 'folder' && s.listViewMode === 'smart' && s.smartListView === 'folders') {
-    out.push({ type: 'showSmartFolderFiles', path: sel.path });
-  }
+  const folder = kind === 'potbori' ? potpourriShowsFolder({ selected: s.selectedItem, listViewMode: s.listViewMode, smartListView: s.smartListView }) : null;
+  if (folder) out.push({ type: 'showSmartFolderFiles', path: folder });
   return out;
 }
 

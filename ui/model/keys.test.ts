@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { focusKindOf, isInfoPanelSaveButton } from './keys';
+import { centreViewOf, focusKindOf, isInfoPanelSaveButton } from './keys';
 
 describe('focus classification', () => {
   const make = (html: string): Element => {
@@ -34,5 +34,17 @@ describe('focus classification', () => {
 
   it('isInfoPanelSaveButton excludes the extra-sounds panel', () => {
     expect(isInfoPanelSaveButton(make('<div class="info-panel extra-sounds-panel"><button id="t" class="info-panel-save-btn"></button></div>'))).toBe(false);
+  });
+});
+
+describe('the centre view', () => {
+  it.each([
+    ['lyrics', true, true, 'list', 'lyrics'],
+    ['infra', true, true, 'list', 'adjuster'],
+    ['infra', false, true, 'list', 'listAutoPlay'],
+    ['infra', false, true, 'potbori', 'lyrics'],
+    ['infra', false, false, 'list', 'lyrics'],
+  ] as const)('mode %s, adjuster %j, auto-play %j (%s): %s', (mode, isVolumeAdjusterOpen, autoPlay, autoPlayMode, view) => {
+    expect(centreViewOf({ mode, isVolumeAdjusterOpen, autoPlay, autoPlayMode })).toBe(view);
   });
 });

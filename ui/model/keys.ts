@@ -87,6 +87,14 @@ export interface KeyDecision {
   held: HeldKeys;
 }
 
+// What fills the centre in songs mode: the adjuster, the list auto-play view, else the lyrics.
+export type CentreView = 'adjuster' | 'listAutoPlay' | 'lyrics';
+export function centreViewOf(s: Pick<KeyState, 'mode' | 'isVolumeAdjusterOpen' | 'autoPlay' | 'autoPlayMode'>): CentreView {
+  if (s.mode !== 'infra') return 'lyrics';
+  if (s.isVolumeAdjusterOpen) return 'adjuster';
+  return s.autoPlay && s.autoPlayMode === 'list' ? 'listAutoPlay' : 'lyrics';
+}
+
 // A layout's key map: one for key-down, one for key-up.
 export type KeyDecider = (e: KeyInput, focus: KeyFocus, s: KeyState) => KeyDecision;
 export interface KeyMap { down: KeyDecider; up: KeyDecider }

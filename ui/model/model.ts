@@ -53,7 +53,7 @@ import {
 import { DEFAULT_SETTINGS, SETTINGS_STORAGE_KEY, type Settings } from '../settings/settingsRecord';
 import { createSettingsStore, type SettingsStore } from '../settings/settingsStore';
 import type { Command, CommandType, ListStepName } from './commands';
-import type { KeyState } from './keys';
+import { centreViewOf, type CentreView, type KeyState } from './keys';
 import { createOverlayStore, openedModal, toggledPanel, type OverlayStore } from './overlays';
 import { DESKTOP_POLICY, type LayoutPolicy } from './policy';
 
@@ -92,6 +92,7 @@ export interface ModelView {
   playingItem: LibraryNode | null;
   lyricsSourceItem: LibraryNode | null;
   isLeftPanelVisible: boolean;
+  centreView: CentreView;
 }
 
 export const INDICATOR_MS = 4000;
@@ -193,6 +194,8 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
       playingItem: tr.isPlaying ? tr.nowPlayingItem : null,
       lyricsSourceItem: lyricsSourceOf({ isFilterActive: se.isFilterActive, selectedItem: lib.selectedItem, lockedLyricsItem: locked }),
       isLeftPanelVisible: lib.leftPanelVisible[lib.mode],
+      centreView: centreViewOf({ mode: lib.mode, isVolumeAdjusterOpen: stores.adjuster.get().isOpen,
+        autoPlay: stores.autoPlay.get().autoPlay, autoPlayMode: stores.autoPlay.get().autoPlayMode }),
     };
   }
 
