@@ -3,7 +3,7 @@
 import { lazy, Suspense, useEffect, useState } from 'react';
 
 import { chooseLayout, LAYOUT_CHOICE_DELAY_MS, type LayoutMode } from './layoutChoice';
-import { splashScale } from './splash';
+import { splashScale } from '../model/splash';
 import { PRODUCT_NAME } from '../i18n/fixedTexts';
 
 const DesktopApp = lazy(() => import('../desktop/DesktopApp').then((m) => ({ default: m.DesktopApp })));

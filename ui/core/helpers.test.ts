@@ -10,6 +10,7 @@ import {
   mimeTypeFor,
   parentFolderOf,
   readTextWithFallback,
+  samePath,
   turkishLower,
   turkishUpper,
 } from './helpers';
@@ -94,6 +95,17 @@ describe('library paths', () => {
     expect(parentFolderOf('/home/u/Lyrics/a\\b/c.txt')).toBe('/home/u/Lyrics/a\\b');
     expect(parentFolderOf('/home/u/Lyrics/a\\b.txt')).toBeNull();
     localStorage.clear();
+  });
+});
+
+describe('samePath', () => {
+  it.each([
+    ['/m/Song.mp3', '/m/song.MP3', true],
+    ['C:\\m\\a.txt', 'c:/m/A.txt', true],
+    ['/m/a.mp3', '/m/a.mp3 ', false],
+    ['/m/a.mp3', '/n/a.mp3', false],
+  ])('%j and %j: %j', (a, b, same) => {
+    expect(samePath(a, b)).toBe(same);
   });
 });
 

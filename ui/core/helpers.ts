@@ -1,6 +1,6 @@
 // Pure helpers every feature uses, plus the one lyrics reader with its encoding fallback.
 import { osType, readFile } from '../platform/host';
-import type { LibraryNode } from './libraryTypes';
+import { ROOT_STORAGE_KEYS, type LibraryNode } from './libraryTypes';
 
 const MIME_TYPES = new Map<string, string>([
   ['mp3', 'audio/mpeg'],
@@ -57,12 +57,17 @@ function storedRoot(key: string): string | null {
 
 // The folder of a path in "/" form, or null when the path sits directly in a library root
 // or has no separator. The roots are read at every call so a newly chosen root applies at once.
+// Library paths compare without regard to letter case or the kind of slash.
+export function samePath(a: string, b: string): boolean {
+  return a.replace(/\\/g, '/').toLowerCase() === b.replace(/\\/g, '/').toLowerCase();
+}
+
 export function parentFolderOf(path: string): string | null {
   const p = slashes(path);
   const last = p.lastIndexOf('/');
   if (last < 0) return null;
   // The lyrics root first: with nested roots it wins.
-  for (const root of [storedRoot('lyricsPath'), storedRoot('infraPath')]) {
+  for (const root of [storedRoot(ROOT_STORAGE_KEYS.lyrics), storedRoot(ROOT_STORAGE_KEYS.infra)]) {
     if (root === null || !p.startsWith(`${root}/`)) continue;
     if (!p.slice(root.length + 1).includes('/')) return null;
     break;

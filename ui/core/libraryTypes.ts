@@ -1,5 +1,11 @@
 // Records shared by the library, lyrics, playback and extra-sound code.
 
+// The two libraries: lyrics files and songs ("infra").
+export type LibraryMode = 'lyrics' | 'infra';
+
+// The local-storage keys of the two library roots.
+export const ROOT_STORAGE_KEYS = Object.freeze({ lyrics: 'lyricsPath', infra: 'infraPath' } as const);
+
 // One entry of a library tree. Paths are absolute with "/" separators.
 export interface LibraryNode {
   name: string;

@@ -3,10 +3,9 @@
 // send commands; the model's dispatcher runs them.
 import './desktop.css';
 
-import { useEffect, useMemo, useRef } from 'react';
+import { useCallback, useEffect, useMemo, useRef } from 'react';
 
 import { useSelected, useStore, useStoreExcept } from '../core/store';
-import { createExtraSounds } from '../extra-sounds/extraSounds';
 import { ExtraSoundsPanel } from '../extra-sounds/ExtraSoundsPanel';
 import { SoundEditorModal } from '../extra-sounds/SoundEditorModal';
 import { SLOT_COUNT } from '../extra-sounds/slotRules';
@@ -15,45 +14,33 @@ import { HelpBook } from '../help/HelpBook';
 import { textDirection } from '../i18n/languages';
 import { patchTranslations, text } from '../i18n/translations';
 import { DirectoryTree } from '../library/DirectoryTree';
-import { createLibraryStore } from '../library/libraryStore';
-import { handleBackup } from '../library/backup/backup';
-import { dialogStartFolder, rememberDialogChoice } from '../library/dialogFolders';
 import { BackupSection } from '../library/backup/BackupSection';
 import { AutoLinkSection } from '../library/links/AutoLinkSection';
 import { FileInfoPanel } from '../library/panels/FileInfoPanel';
 import { FilterPanel } from '../library/panels/FilterPanel';
-import { createFileInfoStore, saveFileInfo } from '../library/persistence/fileInfos';
 import { headerInfoLineOf, uniqueOptionsOf } from '../library/searchFilter';
-import { createSearchStore } from '../library/searchStore';
 import { LyricsEditor } from '../lyrics/LyricsEditor';
 import { readOnlyMessageFor } from '../lyrics/lyricsEditing';
 import { LyricsPanel } from '../lyrics/LyricsPanel';
 import { LyricsToolsSection } from '../lyrics/LyricsToolsSection';
-import { createLyricsStore } from '../lyrics/lyricsStore';
 import { usePrompterScroll } from '../lyrics/prompter';
+import { createModel, type ModelDom } from '../model/model';
+import { ConnectedAutoPlayHeader, ConnectedPlayerBar, ConnectedSongTime } from '../model/PlaybackViews';
+import { modelReactions } from '../model/reactions';
+import { runStartup, STARTUP_STEPS } from '../model/startup';
 import { AutoPlayQueue } from '../playback/AutoPlayViews';
 import { EqPanel } from '../playback/EqPanel';
 import { VolumeAdjusterView } from '../playback/VolumeAdjusterView';
 import { formatSpeed } from '../playback/playbackRules';
-import { createSoundElementRouting } from '../playback/pageAudioGraph';
-import { analyzeBpm, formatBpm } from '../playback/tempoDetection';
-import { useTransport } from '../playback/useTransport';
-import { closeWindow, minimizeWindow } from '../platform/host';
 import { SettingsModal } from '../settings/SettingsModal';
 import { DEFAULT_SETTINGS } from '../settings/settingsRecord';
-import { createSettingsStore } from '../settings/settingsStore';
 import { DesktopHeader } from './DesktopHeader';
-import { DesktopAutoPlayHeader, DesktopPlayerBar, DesktopSongTime } from './DesktopPlayback';
-import { createDesktopModel, type DesktopDom } from './desktopModel';
-import { createOverlayStore } from './overlays';
-import { desktopReactions } from './reactions';
-import { runStartup, STARTUP_STEPS } from './startup';
+import { decideKeyDown, decideKeyUp } from './keyboardMap';
 
 patchTranslations();
 
 const TYPED_SEARCH = ['searchInput'] as const;
-
-const report = (what: string) => (e: unknown) => console.error(what, e);
+const KEY_MAP = { down: decideKeyDown, up: decideKeyUp };
 
 export function DesktopApp() {
   const mainPanelRef = useRef<HTMLElement>(null);
@@ -61,48 +48,22 @@ export function DesktopApp() {
   const songViewRef = useRef<HTMLDivElement>(null);
   const searchInputRef = useRef<HTMLInputElement>(null);
 
-  const stores = useMemo(() => ({
-    library: createLibraryStore(), search: createSearchStore(), lyrics: createLyricsStore(), settings: createSettingsStore(),
-    overlays: createOverlayStore(), fileInfos: createFileInfoStore(),
-  }), []);
-  const modelRef = useRef<ReturnType<typeof createDesktopModel> | null>(null);
-  const { transport, deck1Ref, deck2Ref } = useTransport({
-    fileInfo: (path) => stores.fileInfos.get()[path],
-    onPause: () => stores.lyrics.set({ lockedLyricsItem: null }),
-    onLoaded: (item) => modelRef.current?.measureTempo(item, analyzeBpm, formatBpm),
-    events: () => modelRef.current?.transportEvents() ?? null,
-  });
-  const dom = useMemo<DesktopDom>(() => ({
+  // The shared model with the desktop's policy; the layout hands it its elements.
+  const model = useMemo(() => createModel(undefined, { dom: {
     scrollContainer: () => scrollContainerRef.current, searchInput: () => searchInputRef.current,
     mainPanel: () => mainPanelRef.current, songView: () => songViewRef.current,
-  }), []);
-  const extraSounds = useMemo(() => createExtraSounds({
-    fileInfos: stores.fileInfos,
-    saveFileInfo: (path, record) => saveFileInfo(stores.fileInfos, path, record),
-    shownItemPath: () => modelRef.current?.view().lyricsSourceItem?.path || null,
-    translations: () => modelRef.current?.view().translations ?? {},
-    dialogStart: () => dialogStartFolder('sounds'),
-    dialogChosen: (chosen, isFolder) => rememberDialogChoice('sounds', chosen, isFolder),
-  }), [stores]);
-  // Stable, so an element attaches once and keeps its listeners across renders.
-  const soundElementRefs = useMemo(() => {
-    const routing = createSoundElementRouting();
-    return Array.from({ length: SLOT_COUNT },
-      (_, i) => (el: HTMLAudioElement | null) => extraSounds.engine.attachElement(i, el ? routing.route(el) : null));
-  }, [extraSounds]);
-  const model = useMemo(() => createDesktopModel({ ...stores, transport, extraSounds }, dom), [stores, transport, extraSounds, dom]);
-  modelRef.current = model;
+  } satisfies ModelDom }), []);
+  const { stores, dispatch, elements } = model;
+  const { transport } = stores;
+  const extraSounds = stores.extraSounds!;
 
   useEffect(() => {  // the start-up steps in their order, then the reactions to state
-    const stopStartup = runStartup(STARTUP_STEPS, { model, dom });
-    const { library, search, lyrics, settings, overlays, fileInfos } = stores;
-    const stopReactions = runReactions(desktopReactions(model, dom),
-      [library, search, lyrics, settings, overlays, fileInfos, transport, model.stores.autoPlay, model.stores.adjuster]);
-    // The settings save calls it: a running crossfade completes at once.
-    const w = window as Window & { resetCrossfadeFlag?: () => void };
-    w.resetCrossfadeFlag = () => transport.completeCrossfade();
-    return () => { delete w.resetCrossfadeFlag; stopReactions(); stopStartup(); model.dispose(); };
-  }, [model, dom, stores, transport]);
+    const stopStartup = runStartup(STARTUP_STEPS, { model, dom: model.dom, keyMap: KEY_MAP });
+    const { library, search, lyrics, settings, overlays, fileInfos, autoPlay, adjuster } = stores;
+    const stopReactions = runReactions(modelReactions(model, model.dom),
+      [library, search, lyrics, settings, overlays, fileInfos, transport, autoPlay, adjuster]);
+    return () => { stopReactions(); stopStartup(); model.dispose(); model.stop(); };
+  }, [model, stores, transport]);
 
   const lib = useStore(stores.library);
   // The typed text is the search box's own: a keystroke renders the box, not the layout.
@@ -117,47 +78,48 @@ export function DesktopApp() {
   const isPlaying = useSelected(transport, (s) => s.isPlaying);
   const playbackRate = useSelected(transport, (s) => s.playbackRate);
   const eqSettings = useSelected(transport, (s) => s.eqSettings);
-  const ap = useStore(model.stores.autoPlay);
-  const adj = useStore(model.stores.adjuster);
+  const ap = useStore(stores.autoPlay);
+  const adj = useStore(stores.adjuster);
   const sounds = useStore(extraSounds.store);
   const v = model.view();
   const t = v.translations;
-  const { dispatch } = model;
+  const setLanguageMenuOpen = useCallback((open: boolean | 'toggle') => dispatch({ type: 'setLanguageMenuOpen', open }), [dispatch]);
+  const finishPrompter = useCallback(() => dispatch({ type: 'finishPrompter' }), [dispatch]);
   const uniqueOptions = useMemo(() => uniqueOptionsOf(fileInfos), [fileInfos]);
 
   usePrompterScroll({ viewRef: songViewRef, enabled: settings.prompterEnabled, speed: settings.prompterSpeed,
     scrolling: ly.isPrompterScrolling, lyrics: ly.lyricsToDisplay,
-    onFinished: model.finishPrompter });
+    onFinished: finishPrompter });
 
   const source = v.lyricsSourceItem;
   const songTime = lib.mode === 'infra' || v.isSearchOrFilterActive
-    ? <DesktopSongTime transport={transport} countdown={settings.countdown} /> : null;
+    ? <ConnectedSongTime transport={transport} countdown={settings.countdown} /> : null;
   const direction = textDirection(lang);
   const listAutoPlay = lib.mode === 'infra' && ap.autoPlay && ap.autoPlayMode === 'list';
   const playerBar = (
-    <DesktopPlayerBar transport={transport} translations={t} selectedItem={adj.isOpen ? adj.selectedItem : lib.selectedItem}
+    <ConnectedPlayerBar transport={transport} translations={t} selectedItem={adj.isOpen ? adj.selectedItem : lib.selectedItem}
       fileInfos={fileInfos} dispatch={dispatch} listAutoPlayRuns={listAutoPlay} />
   );
   return (
     <div className={`dj-app-container${direction === 'rtl' ? ' rtl' : ''}`} dir={direction} data-layout="desktop">
-      <audio ref={deck1Ref} hidden preload="auto" />
-      <audio ref={deck2Ref} hidden preload="auto" />
+      <audio ref={elements.deck1} hidden preload="auto" />
+      <audio ref={elements.deck2} hidden preload="auto" />
       {Array.from({ length: SLOT_COUNT }, (_, i) => (
-        <audio key={i} hidden preload="auto" data-extra-sound-slot={i} ref={soundElementRefs[i]} />
+        <audio key={i} hidden preload="auto" data-extra-sound-slot={i} ref={elements.soundSlots[i]} />
       ))}
       <DesktopHeader
         translations={t} settings={settings} mode={lib.mode} focusedPanel={lib.focusedPanel}
         isSearchOrFilterActive={v.isSearchOrFilterActive} onModeChange={(mode) => dispatch({ type: 'changeMode', mode })}
-        lang={lang} setLang={(code) => stores.settings.set({ lang: code })}
+        lang={lang} setLang={(code) => dispatch({ type: 'setLanguage', lang: code })}
         isLanguageMenuOpen={overlay.isLanguageMenuOpen}
-        setLanguageMenuOpen={model.setLanguageMenuOpen}
+        setLanguageMenuOpen={setLanguageMenuOpen}
         isSearchPanelOpen={se.isSearchPanelOpen} search={stores.search} searchInputRef={searchInputRef}
         onToggleSearchPanel={() => dispatch({ type: 'toggleSearch' })}
         onToggleFilterPanel={() => dispatch({ type: 'toggleFilter' })}
         onHelp={() => dispatch({ type: 'openModal', modal: 'help' })}
         onSettings={() => dispatch({ type: 'openModal', modal: 'settings' })}
-        onMinimize={() => { minimizeWindow().catch(report('minimize failed:')); }}
-        onClose={() => { closeWindow().catch(report('close failed:')); }}
+        onMinimize={() => dispatch({ type: 'minimizeWindow' })}
+        onClose={() => dispatch({ type: 'closeWindow' })}
       />
       <div className="main-content">
         <aside className="left-panel" style={v.isLeftPanelVisible ? undefined : { width: 0, overflow: 'hidden', borderRight: 'none' }}>
@@ -165,7 +127,7 @@ export function DesktopApp() {
             <label className="auto-play-control" htmlFor="autoplay-checkbox">
               {text(t, 'auto_play')}
               <input id="autoplay-checkbox" type="checkbox" checked={ap.autoPlay} disabled={lib.mode !== 'infra'}
-                onChange={(e) => model.autoPlay.toggle(e.target.checked)} />
+                onChange={(e) => dispatch({ type: 'setAutoPlay', on: e.target.checked })} />
             </label>
             <button type="button" className="folder-select-btn" onClick={() => dispatch({ type: 'chooseLibraryRoot' })}>
               <i className="bi bi-folder-plus" />
@@ -176,7 +138,7 @@ export function DesktopApp() {
               <div className="loading-indicator">{text(t, 'loading_folder')}</div>
             ) : (
               <DirectoryTree
-                directories={v.display.items} onItemSelect={model.selectItem} selectedItem={lib.selectedItem} mode={lib.mode}
+                directories={v.display.items} onItemSelect={(item, options) => dispatch({ type: 'selectItem', item, options })} selectedItem={lib.selectedItem} mode={lib.mode}
                 openFolders={lib.openFolders} toggleFolder={(path) => dispatch({ type: 'toggleFolder', path })}
                 isFlatList={v.display.isFlatList} listTitle={v.display.listTitle} translations={t} infraLyricsMap={lib.linkMap}
                 isPlaying={isPlaying} nowPlayingItem={nowPlayingItem} autoPlay={ap.autoPlay}
@@ -190,25 +152,25 @@ export function DesktopApp() {
             <main className="main-panel" ref={mainPanelRef} tabIndex={-1}>
               <div className="main-panel-top-section">
                 <div className="song-view-container">
-                  {lib.mode === 'infra' && adj.isOpen ? (
+                  {v.centreView === 'adjuster' ? (
                     <VolumeAdjusterView translations={t} state={adj} adjuster={model.adjuster} nowPlayingItem={nowPlayingItem}
                       isPlaying={isPlaying} playbackRate={playbackRate}
                       onPlaybackRateChange={(rate) => dispatch({ type: 'setPlaybackRate', rate })}
-                      onPlayRow={(item) => model.playPause(item)} player={playerBar} />
-                  ) : listAutoPlay ? (
+                      onPlayRow={(item) => dispatch({ type: 'playPause', item })} player={playerBar} />
+                  ) : v.centreView === 'listAutoPlay' ? (
                     <div className="autoplay-view">
-                      <DesktopAutoPlayHeader transport={transport} translations={t} queueInfo={ap.queueInfo}
+                      <ConnectedAutoPlayHeader transport={transport} translations={t} queueInfo={ap.queueInfo}
                         countdown={settings.countdown} nowPlayingItem={nowPlayingItem} isPotbori={false} />
                       {ap.queue.length > 0 ? (
                         <AutoPlayQueue queue={ap.queue} selectedItem={nowPlayingItem} listIconSize={settings.listIconSize}
                           focusedQueueItemPath={ap.focusedQueueItemPath}
-                          onItemSelect={(item) => model.selectItem(item, { keepFolderSelection: true })}
+                          onItemSelect={(item) => dispatch({ type: 'selectItem', item, options: { keepFolderSelection: true } })}
                           onPlayPauseToggle={() => dispatch({ type: 'playPause' })} />
                       ) : <div className="no-song-selected">{text(t, 'no_song_selected')}</div>}
                     </div>
                   ) : (<>
                   {lib.mode === 'infra' && ap.autoPlay && source?.type === 'file' && (
-                    <DesktopAutoPlayHeader transport={transport} translations={t} queueInfo={ap.queueInfo}
+                    <ConnectedAutoPlayHeader transport={transport} translations={t} queueInfo={ap.queueInfo}
                       countdown={settings.countdown} nowPlayingItem={nowPlayingItem} isPotbori />
                   )}
                   <LyricsPanel translations={t} settings={settings} mode={lib.mode}
@@ -236,12 +198,12 @@ export function DesktopApp() {
             <div className="right-panel-container">
               {overlay.panel === 'info' && lib.selectedItem?.type === 'file' && (
                 <FileInfoPanel selectedItem={lib.selectedItem} fileInfos={fileInfos}
-                  onSave={(path, info) => { void saveFileInfo(stores.fileInfos, path, info); }}
+                  onSave={(path, info) => dispatch({ type: 'saveFileInfo', path, info })}
                   onClose={() => dispatch({ type: 'closePanel' })} translations={t} uniqueOptions={uniqueOptions} mode={lib.mode} />
               )}
               {overlay.panel === 'eq' && nowPlayingItem && (
                 <EqPanel nowPlayingItem={nowPlayingItem} translations={t} eqSettings={eqSettings}
-                  onEqChange={model.setEq} onSave={model.saveEq} playbackRate={playbackRate}
+                  onEqChange={(key, value) => dispatch({ type: 'setEq', key, value })} onSave={() => dispatch({ type: 'saveEq' })} playbackRate={playbackRate}
                   onPlaybackRateChange={(rate) => dispatch({ type: 'setPlaybackRate', rate })} />
               )}
               {overlay.panel === 'extraSounds' && (
@@ -260,7 +222,7 @@ export function DesktopApp() {
                   onOpenBpmModal={(slot) => dispatch({ type: 'openSoundEditor', slot })} />
               )}
               {overlay.panel === 'filter' && (
-                <FilterPanel onFilter={model.applyFilter} onClose={() => dispatch({ type: 'endFilter' })}
+                <FilterPanel onFilter={(criteria) => dispatch({ type: 'applyFilter', criteria })} onClose={() => dispatch({ type: 'endFilter' })}
                   translations={t} uniqueOptions={uniqueOptions} />
               )}
             </div>
@@ -288,12 +250,12 @@ export function DesktopApp() {
           onClose={() => dispatch({ type: 'closeModal' })}
           autoLinkSection={(draft) => (
             <AutoLinkSection translations={t} infraLyricsMap={lib.linkMap}
-              setInfraLyricsMap={(map) => stores.library.set({ linkMap: map })}
+              setInfraLyricsMap={(map) => dispatch({ type: 'setLinkMap', map })}
               getInfraLyricsMap={() => stores.library.get().linkMap} infraIconColor={draft.infraIconColor} />
           )}
           lyricsTools={<LyricsToolsSection translations={t} />}
           backupTools={<BackupSection translations={t} />}
-          onBackup={() => { void handleBackup({ translations: t }); }} />
+          onBackup={() => dispatch({ type: 'backup' })} />
       )}
     </div>
   );

@@ -2,6 +2,7 @@
 // language menu, help and settings icons and the window controls.
 import type { RefObject } from 'react';
 
+import type { LibraryMode } from '../core/libraryTypes';
 import { CROSSFADE_MARK, FILTER_SHORTCUT_MARK, PRODUCT_NAME, SEARCH_SHORTCUT_MARK } from '../i18n/fixedTexts';
 import type { LanguageCode } from '../i18n/languages';
 import { text, type MessageTable } from '../i18n/translations';
@@ -10,8 +11,6 @@ import type { SearchStore } from '../library/searchStore';
 import type { Settings } from '../settings/settingsRecord';
 import { AppLogo } from '../widgets/artwork/AppLogo';
 import { LanguageMenu } from './LanguageMenu';
-
-export type LibraryMode = 'lyrics' | 'infra';
 
 export interface DesktopHeaderProps {
   translations: MessageTable;
@@ -23,7 +22,7 @@ export interface DesktopHeaderProps {
   lang: LanguageCode;
   setLang: (lang: LanguageCode) => void;
   isLanguageMenuOpen: boolean;
-  setLanguageMenuOpen: (open: boolean | ((open: boolean) => boolean)) => void;
+  setLanguageMenuOpen: (open: boolean | 'toggle') => void;
   isSearchPanelOpen: boolean;
   // The box's field reads and writes the typed text in the store itself.
   search: SearchStore;

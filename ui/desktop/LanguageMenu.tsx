@@ -8,7 +8,7 @@ import { text, toUpperInvariant, type MessageTable } from '../i18n/translations'
 export interface LanguageMenuProps {
   lang: LanguageCode;
   isOpen: boolean;
-  setOpen: (open: boolean | ((open: boolean) => boolean)) => void;
+  setOpen: (open: boolean | 'toggle') => void;
   onChoose: (lang: LanguageCode) => void;
   translations: MessageTable;
 }
@@ -29,7 +29,7 @@ export function LanguageMenu({ lang, isOpen, setOpen, onChoose, translations }: 
       <button type="button" className="language-selector-trigger"
         // The tooltip would lie over the first entry of the open menu.
         title={isOpen ? undefined : toUpperInvariant(text(translations, 'change_language'))}
-        onClick={() => setOpen((open) => !open)}>
+        onClick={() => setOpen('toggle')}>
         {languageTriggerText(lang)}
       </button>
       {isOpen && (

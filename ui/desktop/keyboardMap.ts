@@ -1,123 +1,24 @@
 // The desktop key map as a pure decision: key + focus + state in, a list of
-// commands out. The layout's dispatcher runs the commands; nothing here
-// touches the DOM except the focus classifier at the bottom.
+// commands out. The model's dispatcher runs the commands; nothing here
+// touches the DOM.
 
 import { isAudioPath, isLyricsPath } from '../core/constants';
+import { samePath } from '../core/helpers';
 import type { LibraryNode } from '../core/libraryTypes';
 import { changePrompterSpeed } from '../lyrics/prompter';
+import { searchOrFilterInForce } from '../library/searchStore';
+import { potpourriShowsFolder } from '../playback/autoPlay';
 import { speedFromKeys, VOLUME_KEY_STEP } from '../playback/playbackRules';
-import type { AutoPlayKind, Command, ModalName, PanelName } from './commands';
-
-export type { AutoPlayKind } from './commands';
-
-export interface KeyInput {
-  key: string;
-  code: string;
-  altKey: boolean;
-  ctrlKey: boolean;
-  metaKey: boolean;
-  shiftKey: boolean;
-  repeat: boolean;
-}
-
-// What an element is, as far as the map cares. 'text' covers every input
-// except range (check boxes included), text areas and editable content.
-export type FocusKind =
-  | 'text'
-  | 'checkbox'
-  | 'searchBox'
-  | 'slider'
-  | 'dropdown'
-  | 'infoPanelSave'
-  | 'button'
-  | 'list'
-  | 'lyricsView'
-  | 'mainPanel'
-  | 'body'
-  | 'other';
-
-export interface KeyFocus {
-  // The event's target.
-  target: FocusKind;
-  // document.activeElement; the prompter keys read this one, not the target.
-  active: FocusKind;
-}
-
-export interface HeldKeys {
-  // Lower-cased key values ("h", "y", "alt", "altgraph").
-  pressed: readonly string[];
-  aModifierActive: boolean;
-  aUsedAsModifier: boolean;
-}
-
-export type Mode = 'lyrics' | 'infra';
-
-export interface KeyState {
-  mode: Mode;
-  prompterEnabled: boolean;
-  prompterSpeed: number;
-  listViewMode: string;
-  modal: ModalName | null;
-  isEditingLyrics: boolean;
-  selectedItem: LibraryNode | null;
-  sortedFullTree: readonly LibraryNode[];
-  openFolders: Readonly<Record<string, boolean>>;
-  smartListView: 'folders' | 'files';
-  focusedPanel: 'left' | 'right';
-  committedSearch: string;
-  isSearchPanelOpen: boolean;
-  isFilterActive: boolean;
-  panel: PanelName | null;
-  nowPlayingItem: LibraryNode | null;
-  isPlaying: boolean;
-  userVolume: number;
-  currentTranspose: number;
-  playbackRate: number;
-  autoPlay: boolean;
-  autoPlayMode: AutoPlayKind;
-  isCrossfading: boolean;
-  isVolumeAdjusterOpen: boolean;
-  analysisMode: 'list' | 'song';
-  volumeAnalysisQueue: readonly LibraryNode[];
-  volumeAdjusterSelectedItem: LibraryNode | null;
-  isPrompterScrolling: boolean;
-  held: HeldKeys;
-}
-
-export type KeyAction = Command;
-
-export interface KeyDecision {
-  // Which rule took the key; for tests and logs.
-  rule: string;
-  actions: KeyAction[];
-  preventDefault: boolean;
-  // The map never stops a key: later listeners (dialogs, panels) still see it.
-  stopPropagation: boolean;
-  held: HeldKeys;
-}
-
-const EMPTY_HELD: HeldKeys = Object.freeze({ pressed: Object.freeze([]) as readonly string[], aModifierActive: false, aUsedAsModifier: false });
-
-// Window blur: a key released elsewhere never sends its key-up to us.
-export function clearHeldKeys(): HeldKeys {
-  return EMPTY_HELD;
-}
+import { songsToMeasure } from '../playback/volumeAdjuster';
+import type { AutoPlayKind } from '../model/commands';
+import { centreViewOf, type FocusKind, type HeldKeys, type KeyAction, type KeyDecision, type KeyFocus, type KeyInput, type KeyState } from '../model/keys';
 
 const TYPING: ReadonlySet<FocusKind> = new Set<FocusKind>(['text', 'checkbox', 'searchBox']);
 const INPUT_LIKE: ReadonlySet<FocusKind> = new Set<FocusKind>(['text', 'checkbox', 'searchBox', 'slider']);
 
-export function resultsShown(s: Pick<KeyState, 'committedSearch' | 'isFilterActive'>): boolean {
-  return s.committedSearch.trim() !== '' || s.isFilterActive;
-}
+const resultsShown = searchOrFilterInForce;
 
-// The lyrics view is hidden while the adjuster or the list auto-play view fills its place.
-export function lyricsViewShown(s: KeyState): boolean {
-  if (s.mode !== 'infra') return true;
-  if (s.isVolumeAdjusterOpen) return false;
-  return !(s.autoPlay && s.autoPlayMode === 'list');
-}
-
-const samePath = (a: string, b: string): boolean => a.toLowerCase() === b.toLowerCase();
+const lyricsViewShown = (s: KeyState): boolean => centreViewOf(s) === 'lyrics';
 
 const clamp = (v: number, lo: number, hi: number): number => Math.min(hi, Math.max(lo, v));
 
@@ -141,53 +42,18 @@ function escapeOrder(s: KeyState): { rule: string; actions: KeyAction[] } | null
   return null;
 }
 
-function findNode(nodes: readonly LibraryNode[], path: string): LibraryNode | null {
-  for (const n of nodes) {
-    if (n.path === path) return n;
-    if (n.children) {
-      const hit = findNode(n.children, path);
-      if (hit) return hit;
-    }
-  }
-  return null;
-}
-
-function parentOf(nodes: readonly LibraryNode[], path: string, parent: LibraryNode | null = null): LibraryNode | null | undefined {
-  for (const n of nodes) {
-    if (n.path === path) return parent;
-    if (n.children) {
-      const hit = parentOf(n.children, path, n);
-      if (hit !== undefined) return hit;
-    }
-  }
-  return undefined;
-}
-
 function openAdjuster(s: KeyState): KeyAction[] {
-  const sel = s.selectedItem;
-  if (!sel) return [];
-  let name: string;
-  let queue: LibraryNode[];
-  if (sel.type === 'folder') {
-    const node = findNode(s.sortedFullTree, sel.path) ?? sel;
-    name = node.name;
-    queue = (node.children ?? []).filter((c) => c.type === 'file');
-  } else {
-    name = parentOf(s.sortedFullTree, sel.path)?.name ?? '';
-    queue = [sel];
-  }
+  const songs = songsToMeasure(s.selectedItem, s.sortedFullTree);
   // Opening closes the right-hand panel; with nothing to measure nothing opens and nothing closes.
-  return queue.length === 0 ? [] : [{ type: 'openVolumeAdjuster', folderName: name, queue }];
+  return songs ? [{ type: 'openVolumeAdjuster', ...songs }] : [];
 }
 
 function autoPlayKey(s: KeyState, kind: AutoPlayKind): KeyAction[] {
   if (s.autoPlay) return s.autoPlayMode === kind ? autoPlayOff() : [];
   const out: KeyAction[] = [{ type: 'startAutoPlay', kind }];
-  const sel = s.selectedItem;
   // Potpourri opens a closed tree folder itself: toggling it here as well closed it again.
-  if (kind === 'potbori' && sel && sel.type === 'folder' && s.listViewMode === 'smart' && s.smartListView === 'folders') {
-    out.push({ type: 'showSmartFolderFiles', path: sel.path });
-  }
+  const folder = kind === 'potbori' ? potpourriShowsFolder({ selected: s.selectedItem, listViewMode: s.listViewMode, smartListView: s.smartListView }) : null;
+  if (folder) out.push({ type: 'showSmartFolderFiles', path: folder });
   return out;
 }
 
@@ -431,40 +297,4 @@ export function decideKeyUp(e: KeyInput, focus: KeyFocus, s: KeyState): KeyDecis
     }
   }
   return { rule: actions.length ? 'prompter:toggle' : 'keyup', actions, preventDefault: false, stopPropagation: false, held };
-}
-
-// The file-info panel's save and the filter panel's apply share the class;
-// the EQ and extra-sounds panels reuse it and are excluded.
-export function isInfoPanelSaveButton(el: Element | null): boolean {
-  if (!el || !el.classList.contains('info-panel-save-btn')) return false;
-  const panel = el.closest('.info-panel');
-  return !!panel && !panel.classList.contains('eq-panel') && !panel.classList.contains('extra-sounds-panel');
-}
-
-export interface FocusRefs {
-  searchInput?: Element | null;
-  lyricsView?: Element | null;
-  mainPanel?: Element | null;
-}
-
-export function focusKindOf(el: Element | null, refs: FocusRefs = {}): FocusKind {
-  if (!el) return 'body';
-  if (refs.searchInput && el === refs.searchInput) return 'searchBox';
-  const tag = el.tagName;
-  if (tag === 'INPUT') {
-    const type = ((el as HTMLInputElement).type || 'text').toLowerCase();
-    if (type === 'range') return 'slider';
-    return type === 'checkbox' ? 'checkbox' : 'text';
-  }
-  if (tag === 'TEXTAREA') return 'text';
-  const editable = el.closest('[contenteditable]');
-  if (editable && editable.getAttribute('contenteditable') !== 'false') return 'text';
-  if (el.classList.contains('custom-select-container')) return 'dropdown';
-  if (tag === 'BUTTON' && isInfoPanelSaveButton(el)) return 'infoPanelSave';
-  if (tag === 'BODY' || tag === 'HTML') return 'body';
-  if (refs.lyricsView && refs.lyricsView.contains(el)) return 'lyricsView';
-  if (el.closest('[data-path]')) return 'list';
-  if (refs.mainPanel && el === refs.mainPanel) return 'mainPanel';
-  if (tag === 'BUTTON') return 'button';
-  return 'other';
 }

@@ -273,7 +273,7 @@ describe('rate re-assertion', () => {
 });
 
 describe('the granular path', () => {
-  it('a target tempo plays on the granular player at the slot rate, changing the song speed never reaches it', async () => {
+  it('a target tempo plays on the granular player at the slot rate, and reasserting the rates keeps it', async () => {
     const t = setup([sound({ originalBpm: 120, targetBpm: 132 })]);
     t.engine.setChanged();
     await settle();

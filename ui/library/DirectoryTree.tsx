@@ -5,9 +5,8 @@ import './library.css';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef } from 'react';
 
 import type { MessageTable } from '../i18n/translations';
-import type { LibraryNode } from '../core/libraryTypes';
+import type { LibraryMode, LibraryNode } from '../core/libraryTypes';
 import { isHeaderRow, type ListTitle, type OpenFolders, type SelectOptions } from './libraryLists';
-import type { LibraryMode } from './libraryReader';
 import { scrollListRowIntoView } from './navigationFocus';
 import { pinsWithin, RowList } from './RowList';
 import { useWantedRows } from './rowWindow';

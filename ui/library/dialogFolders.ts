@@ -2,7 +2,7 @@
 // kind, else the library, else the home folder (the dialogs of the extra sounds and of backup
 // and restore started in the home folder every time).
 import { homeDir } from '../platform/host';
-import { ROOT_STORAGE_KEYS, type LibraryMode } from './libraryReader';
+import { ROOT_STORAGE_KEYS, type LibraryMode } from '../core/libraryTypes';
 
 export type DialogKind = 'sounds' | 'backup';
 

@@ -1,8 +1,7 @@
 // What the library list shows, and the rules that keep the selection on it.
 import { isLyricsPath } from '../core/constants';
 import { findNodeByPath } from '../core/helpers';
-import type { LibraryNode } from '../core/libraryTypes';
-import type { LibraryMode } from './libraryReader';
+import type { LibraryMode, LibraryNode } from '../core/libraryTypes';
 
 export type SmartListView = 'folders' | 'files';
 

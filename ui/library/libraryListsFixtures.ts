@@ -1,6 +1,6 @@
 // A small lyrics library shared by the list, navigation and tree tests.
 //   /L/A/A1/x.txt  /L/A/a.txt  /L/A/b.txt  /L/B/c.txt  /L/top.txt
-import type { LibraryNode } from '../core/libraryTypes';
+import { ROOT_STORAGE_KEYS, type LibraryNode } from '../core/libraryTypes';
 
 export const file = (path: string, name = path.slice(path.lastIndexOf('/') + 1).replace(/\.[^.]+$/, '')): LibraryNode =>
   ({ name, type: 'file', path });
@@ -24,6 +24,6 @@ export const Rock = folder('/M/Rock', [song1, song2]);
 export const infraTree: LibraryNode[] = [Rock];
 
 export function storeRoots(): void {
-  localStorage.setItem('lyricsPath', '/L');
-  localStorage.setItem('infraPath', '/M');
+  localStorage.setItem(ROOT_STORAGE_KEYS.lyrics, '/L');
+  localStorage.setItem(ROOT_STORAGE_KEYS.infra, '/M');
 }

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { translationsFor } from '../i18n/translations';
 import { setHostBridge, type DirEntry } from '../platform/host';
-import type { LibraryNode } from '../core/libraryTypes';
+import type { LibraryMode, LibraryNode } from '../core/libraryTypes';
 import { FakeHost } from '../tests/fakeHost';
 import {
   chooseLibraryRoot,
@@ -18,7 +18,6 @@ import {
   unreadableFileNotice,
   withMirrorRoot,
   type ChooseLibraryRootDeps,
-  type LibraryMode,
 } from './libraryReader';
 
 const names = (nodes: LibraryNode[]) => nodes.map((n) => n.name);

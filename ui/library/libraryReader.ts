@@ -5,15 +5,8 @@ import { text, type MessageTable } from '../i18n/translations';
 import { AUDIO_EXTENSIONS, LYRICS_EXTENSIONS } from '../core/constants';
 import { decodeTextWithFallback, hostIsWindows, libraryPathOf, readTextWithFallback } from '../core/helpers';
 import { LIBRARY_FILE_BOUND, openDialog, readLibraryFolder, type LibraryFolderEntry, type LibraryFolderListing } from '../platform/host';
-import type { LibraryNode } from '../core/libraryTypes';
+import { ROOT_STORAGE_KEYS, type LibraryMode, type LibraryNode } from '../core/libraryTypes';
 import { prepareLibraryIndex } from './searchFilter';
-
-export type LibraryMode = 'lyrics' | 'infra';
-
-export const ROOT_STORAGE_KEYS: Readonly<Record<LibraryMode, 'lyricsPath' | 'infraPath'>> = Object.freeze({
-  lyrics: 'lyricsPath',
-  infra: 'infraPath',
-});
 
 // Members of "settings.json" → general that hold the roots.
 export const MIRROR_ROOT_KEYS: Readonly<Record<LibraryMode, 'lyrics_folder' | 'music_folder'>> = Object.freeze({

@@ -1,9 +1,8 @@
 // The library and its selection: both trees, the mode, the selected row, open folders, the
 // smart view, the per-mode memories, the link map and the sort orders.
 import { createStore, type Store } from '../core/store';
-import type { LibraryNode } from '../core/libraryTypes';
+import type { LibraryMode, LibraryNode } from '../core/libraryTypes';
 import type { OpenFolders, SmartListView } from './libraryLists';
-import type { LibraryMode } from './libraryReader';
 import { emptyMemories, type ModeMemories } from './modeSwitch';
 import type { LinkMap } from './persistence/storageKeys';
 import type { SortOrders } from './sortOrders';

@@ -3,9 +3,8 @@
 // runs the timers.
 import { isLyricsPath } from '../core/constants';
 import { findNodeByPath, parentFolderOf } from '../core/helpers';
-import type { LibraryNode } from '../core/libraryTypes';
+import type { LibraryMode, LibraryNode } from '../core/libraryTypes';
 import type { SmartListView } from './libraryLists';
-import type { LibraryMode } from './libraryReader';
 
 export interface SmartListState {
   view: SmartListView;

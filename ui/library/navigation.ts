@@ -1,11 +1,10 @@
 // Selection and list-key decisions as plain functions; DesktopApp applies what they answer.
 import { isAudioPath, isLyricsPath } from '../core/constants';
 import { findNodeByPath, parentFolderOf } from '../core/helpers';
-import type { LibraryNode } from '../core/libraryTypes';
+import type { LibraryMode, LibraryNode } from '../core/libraryTypes';
 import {
   isHeaderRow, isOpen, type ListSource, type OpenFolders, type SelectOptions, type SmartListView,
 } from './libraryLists';
-import type { LibraryMode } from './libraryReader';
 
 // ---- handleItemSelect ------------------------------------------------------------------------------
 

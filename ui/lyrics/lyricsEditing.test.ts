@@ -64,10 +64,14 @@ describe('saving', () => {
     ['not a .txt path', '/L/a.mp3', 'x', {}, { kind: 'failed' }, ['Save error!']],
     ['a NUL character', '/L/a.txt', 'a\0b', {}, { kind: 'failed' }, ['Save error!']],
     ['a failed write', '/Gone/a.txt', 'x', {}, { kind: 'failed' }, ['Save error!']],
-  ])('%s', async (_name, file, plainText, extra, outcome, messages) => {
+  ])('%s: nothing is written', async (_name, file, plainText, extra, outcome, messages) => {
+    host.addFile('/L/a.txt', 'old');
+    host.addFile('/L/a.mp3', 'song');
+    const disk = () => [...host.files].map(([path, bytes]) => [path, [...bytes]]);
+    const before = disk();
     expect(await saveEditedLyrics(input(file, plainText, extra))).toEqual(outcome);
     expect(alerts).toEqual(messages);
-    expect(host.files.has('/L/a.txt') && file !== '/L/a.txt').toBe(false);
+    expect(disk()).toEqual(before);
   });
 
   // The file's bytes, what the editor gives back (null: as it opened), the bytes on disk afterwards.

@@ -2,12 +2,12 @@
 // rule of the lyrics panel (the item's own ".txt" in lyrics mode, else its link); an audio file
 // is never opened or written, and only a ".txt" file of one-byte-based text is ever written.
 import { isAudioPath, isLyricsPath } from '../core/constants';
-import { decodeTextWithFallback, isWideOrBinaryText } from '../core/helpers';
-import type { LibraryNode } from '../core/libraryTypes';
+import { decodeTextWithFallback, isWideOrBinaryText, samePath } from '../core/helpers';
+import type { LibraryMode, LibraryNode } from '../core/libraryTypes';
 import { text, type MessageTable } from '../i18n/translations';
 import type { LibraryLock } from '../library/libraryLock';
 import { readFile, writeTextFile } from '../platform/host';
-import { lyricsPathFor, type LyricsMode } from './lyricsLoading';
+import { lyricsPathFor } from './lyricsLoading';
 import type { EditedFileShape, LyricsState } from './lyricsStore';
 import { trimLyricsText } from './casing';
 
@@ -16,7 +16,7 @@ export type EditorOpening = Pick<LyricsState,
 
 export interface OpenEditorInput {
   item: LibraryNode | null;
-  mode: LyricsMode;
+  mode: LibraryMode;
   linkMap: Readonly<Record<string, string>>;
   lyricsToDisplay: string | null;
   read?: (path: string) => Promise<Uint8Array>;
@@ -72,10 +72,6 @@ export function readOnlyMessageFor(t: Readonly<MessageTable>, reason: EditorOpen
 }
 
 // ---- saving -------------------------------------------------------------------------------------
-
-const samePath = (a: string, b: string) => a.replace(/\\/g, '/').toLowerCase() === b.replace(/\\/g, '/').toLowerCase();
-
-export { samePath as sameLibraryPath };
 
 // The tree with the node of `path` given `content`; the same tree object when no node matches.
 export function withNodeContent(tree: LibraryNode[], path: string, content: string): LibraryNode[] {

@@ -3,10 +3,9 @@
 import { text, type MessageTable } from '../i18n/translations';
 import { isAudioPath, isLyricsPath } from '../core/constants';
 import { readTextWithFallback } from '../core/helpers';
-import type { LibraryNode } from '../core/libraryTypes';
+import type { LibraryMode, LibraryNode } from '../core/libraryTypes';
 import { isTooLargeLyricsFile } from '../library/libraryReader';
 
-export type LyricsMode = 'lyrics' | 'infra';
 
 export const LYRICS_READ_ATTEMPTS = 3;
 export const LYRICS_RETRY_DELAY_MS = 100;
@@ -18,7 +17,7 @@ export function lyricsSourceOf(p: { isFilterActive: boolean; selectedItem: Libra
 }
 
 // The file to read for an item, or none when the item carries its own text or has no link.
-export function lyricsPathFor(item: LibraryNode, mode: LyricsMode, infraLyricsMap: Readonly<Record<string, string>>): string | null {
+export function lyricsPathFor(item: LibraryNode, mode: LibraryMode, infraLyricsMap: Readonly<Record<string, string>>): string | null {
   if (mode === 'lyrics' && isLyricsPath(item.path)) return item.path;
   return infraLyricsMap[item.path] ?? null;
 }
@@ -32,7 +31,7 @@ const pause = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve,
 
 export async function readLyricsForItem(
   item: LibraryNode | null,
-  mode: LyricsMode,
+  mode: LibraryMode,
   infraLyricsMap: Readonly<Record<string, string>>,
   translations: Readonly<MessageTable>,
   deps: ReadLyricsDeps = {},

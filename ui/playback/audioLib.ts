@@ -9,13 +9,10 @@
 // rate, re-anchoring at every start, seek and speed change).
 import { createDefaultBackend } from './audioEngine';
 import { IDLE_SUSPEND_MS } from './pageAudioGraph';
+import { EQ_BANDS as BANDS, type Band } from './playbackRules';
 
-export type Band = 'bass' | 'mid' | 'treble';
-const BANDS: { band: Band; type: BiquadFilterType; frequency: number; q?: number }[] = [
-  { band: 'bass', type: 'lowshelf', frequency: 250 },
-  { band: 'mid', type: 'peaking', frequency: 2500, q: Math.SQRT1_2 },
-  { band: 'treble', type: 'highshelf', frequency: 4500 },
-];
+export type { Band } from './playbackRules';
+export { gainToDb } from './playbackRules';
 
 // Time from a start request to the scheduled start. The engine fades a start in over about
 // half a second centred on it, so most of the fade falls before the start: a caller that
@@ -64,10 +61,6 @@ export interface TransposedPlayerOptions {
   volumeDb: number;
   onLoad: () => void;
   onError: (e: unknown) => void;
-}
-
-export function gainToDb(gain: number): number {
-  return 20 * Math.log10(gain);
 }
 
 const dbToGain = (db: number) => (db === -Infinity ? 0 : 10 ** (db / 20));

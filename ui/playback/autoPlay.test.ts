@@ -2,7 +2,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import type { LibraryNode } from '../core/libraryTypes';
 import { fakeAudio, FakeMedia } from '../tests/fakeDecks';
-import { buildAutoPlayQueue, createAutoPlay, createAutoPlayStore, fadeDue, firstSongOf, nextQueueItem, type AutoPlayActions } from './autoPlay';
+import {
+  buildAutoPlayQueue, createAutoPlay, createAutoPlayStore, fadeDue, firstSongOf, nextQueueItem, potpourriShowsFolder, type AutoPlayActions,
+} from './autoPlay';
 import { createTransport, type TransportDeps } from './transport';
 
 const file = (path: string): LibraryNode => ({ name: path.split('/').pop()!, type: 'file', path });
@@ -42,6 +44,18 @@ describe('the queue', () => {
   ])('fade check: %s s left, fade %s -> %s', (remaining, autoPlayFade, due) => {
     expect(fadeDue({ autoPlay: true, autoPlayFade, crossfading: false, remaining })).toBe(due);
     expect(fadeDue({ autoPlay: true, autoPlayFade, crossfading: true, remaining })).toBe(false);
+  });
+
+  it.each([
+    ['smart', 'folders', true], ['smart', 'files', false], ['tree', 'folders', false], ['standard', 'folders', false],
+  ] as const)('potpourri on a folder in the %s list (%s view) shows its files: %j', (listViewMode, smartListView, shows) => {
+    const folder: LibraryNode = { name: 'F', type: 'folder', path: '/m/F', children: [] };
+    expect(potpourriShowsFolder({ selected: folder, listViewMode, smartListView })).toBe(shows ? '/m/F' : null);
+    expect(potpourriShowsFolder({ selected: { name: 'a', type: 'file', path: '/m/a.mp3' }, listViewMode, smartListView })).toBeNull();
+  });
+
+  it('no fade is due while auto-play is off', () => {
+    expect(fadeDue({ autoPlay: false, autoPlayFade: true, crossfading: false, remaining: 5 })).toBe(false);
   });
 
   it("the first song: a folder's first file, the selected file, or the first folder's first file", () => {

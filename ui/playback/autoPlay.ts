@@ -57,6 +57,13 @@ export function nextQueueItem(queue: readonly LibraryNode[], song: LibraryNode |
 }
 
 // The fade begins 8.1 s before the end and lasts 12 s, so it goes on after the song ended.
+// Potpourri started on a folder of the smart list's folder view shows that folder's files; in
+// the tree it opens a closed folder itself. The folder to show, or null.
+export function potpourriShowsFolder(p: { selected: LibraryNode | null; listViewMode: string; smartListView: 'folders' | 'files' }): string | null {
+  const sel = p.selected;
+  return sel && sel.type === 'folder' && p.listViewMode === 'smart' && p.smartListView === 'folders' ? sel.path : null;
+}
+
 export function fadeDue(p: { autoPlay: boolean; autoPlayFade: boolean; crossfading: boolean; remaining: number }): boolean {
   return p.autoPlay && p.autoPlayFade && !p.crossfading && Number.isFinite(p.remaining) && p.remaining < FADE_LEAD_SECONDS;
 }

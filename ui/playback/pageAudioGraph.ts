@@ -1,13 +1,9 @@
 // The page audio graph: each deck through its own level, then the three equaliser filters to
 // the output. Built once; each context sleeps while its elements are silent.
+import { EQ_BANDS as BANDS, type Band } from './playbackRules';
 import type { MediaElementLike } from './transport';
 
-export type Band = 'bass' | 'mid' | 'treble';
-const BANDS: { band: Band; type: BiquadFilterType; frequency: number; q?: number }[] = [
-  { band: 'bass', type: 'lowshelf', frequency: 250 },
-  { band: 'mid', type: 'peaking', frequency: 2500, q: Math.SQRT1_2 },
-  { band: 'treble', type: 'highshelf', frequency: 4500 },
-];
+export type { Band } from './playbackRules';
 const GAIN_TIME_CONSTANT = 0.05;
 // A deck's level follows each new value this fast: a fade's 50 ms steps join without clicks,
 // and a volume step is heard at once.

@@ -18,8 +18,6 @@ import {
   gainToDb,
   handBackToDeck,
   handOverToGranular,
-  livePathGain,
-  livePathGains,
   masterTargetDb,
   needsGrainReset,
   nextTranspose,
@@ -40,7 +38,6 @@ import {
   transposeButtonsDisabled,
   transposeLabel,
   transposeTransition,
-  transposedFadeDue,
   transposedPlayerVolumeDb,
 } from './playbackRules';
 
@@ -103,16 +100,12 @@ describe('stored equaliser values', () => {
     expect(shouldApplyStoredRate('/a.mp3', '/b.mp3')).toBe(true);
   });
   it.each([
-    [-6, -6, -12],
-    [-4, -4, -8],
-    [0, 0, 0],
-    [5, 5, 5],
-  ])('stored %s dB: page filter %s, live paths %s', (stored, page, live) => {
+    [-6, -6],
+    [-4, -4],
+    [0, 0],
+    [5, 5],
+  ])('stored %s dB: page filter %s', (stored, page) => {
     expect(pageFilterGains({ bass: stored, mid: 0, treble: 0 }).bass).toBe(page);
-    expect(livePathGain(stored)).toBe(live);
-  });
-  it('doubles only the negative bands', () => {
-    expect(livePathGains({ bass: -4, mid: 3, treble: -0.5 })).toEqual({ bass: -8, mid: 3, treble: -1 });
   });
 });
 
@@ -192,6 +185,18 @@ describe('transposition', () => {
     expect(nextTranspose(t, 1)).toBeNull();
     expect(nextTranspose(TRANSPOSE_MIN, -1)).toBeNull();
     expect(nextTranspose(-5, -1)).toBe(-6);
+  });
+
+  it.each([
+    [6, 1, null], [6, -1, 5], [6, 1, 7, 12], [12, 1, null, 12], [-12, -1, null, 12], [-11, -1, -12, 12],
+  ])('from %j a step of %j gives %j (range %j)', (from, delta, to, range?: number) => {
+    expect(nextTranspose(from, delta, range)).toBe(to);
+  });
+
+  it('the transpose buttons go off at the ends of the range given', () => {
+    expect(transposeButtonsDisabled(6, false)).toEqual({ down: false, up: true });
+    expect(transposeButtonsDisabled(6, false, 12)).toEqual({ down: false, up: false });
+    expect(transposeButtonsDisabled(-12, false, 12)).toEqual({ down: true, up: false });
   });
 
   it.each([
@@ -331,15 +336,6 @@ describe('transposed poll and the end of the song', () => {
     expect(formatTime(just!.shown!.currentTime)).toBe('02:59');
   });
 
-  it.each([
-    [true, true, false, 8, true],
-    [true, true, false, 8.1, false],
-    [true, false, false, 5, false],
-    [false, true, false, 5, false],
-    [true, true, true, 5, false],
-  ])('fade due (auto-play %s, fade %s, crossfading %s, %s s left) → %s', (autoPlay, autoPlayFade, crossfading, remaining, due) => {
-    expect(transposedFadeDue({ autoPlay, autoPlayFade, crossfading, remaining })).toBe(due);
-  });
 });
 
 describe('speed', () => {

@@ -37,7 +37,15 @@ export function deckVolume(userVolume: number, volumeGain?: number): number {
   return Number.isFinite(v) ? clamp(v, 0, 1) : 0;
 }
 
-// 20·log10(g); 0 gives −∞ as the audio library's conversion does.
+// The three equaliser filters of both paths (the decks' and the transposed player's), in Hz.
+export type Band = 'bass' | 'mid' | 'treble';
+export const EQ_BANDS: readonly { band: Band; type: BiquadFilterType; frequency: number; q?: number }[] = Object.freeze([
+  { band: 'bass', type: 'lowshelf', frequency: 250 },
+  { band: 'mid', type: 'peaking', frequency: 2500, q: Math.SQRT1_2 },
+  { band: 'treble', type: 'highshelf', frequency: 4500 },
+]);
+
+// 20·log10(g); 0 gives −∞.
 export function gainToDb(gain: number): number {
   return 20 * Math.log10(gain);
 }
@@ -80,15 +88,6 @@ export function shouldApplyStoredRate(rateAppliedPath: string | null, songPath: 
 // Stored values reach the page filters as they are.
 export function pageFilterGains(eq: EqValues): EqValues {
   return { bass: eq.bass, mid: eq.mid, treble: eq.treble };
-}
-
-// Live panel moves, the adjuster's live equaliser and the transposed path double cuts.
-export function livePathGain(db: number): number {
-  return db < 0 ? db * 2 : db;
-}
-
-export function livePathGains(eq: EqValues): EqValues {
-  return { bass: livePathGain(eq.bass), mid: livePathGain(eq.mid), treble: livePathGain(eq.treble) };
 }
 
 // ---- Time text, progress and seeking ----
@@ -152,10 +151,10 @@ export const CENTS_PER_SEMITONE = 100;
 export const GRAIN_SIZE_SECONDS = 0.1;
 export const GRAIN_OVERLAP_SECONDS = 0.1;
 
-// Steps past the range are ignored, not clamped.
-export function nextTranspose(current: number, delta: number): number | null {
+// Steps past the range (±range semitones) are ignored, not clamped.
+export function nextTranspose(current: number, delta: number, range = TRANSPOSE_MAX): number | null {
   const next = current + delta;
-  return next < TRANSPOSE_MIN || next > TRANSPOSE_MAX ? null : next;
+  return next < -range || next > range ? null : next;
 }
 
 export const detuneCents = (semitones: number): number => semitones * CENTS_PER_SEMITONE;
@@ -177,9 +176,10 @@ export function needsGrainReset(from: number, to: number): boolean {
 export const transposeButtonsDisabled = (
   semitones: number,
   listAutoPlayRunning: boolean,
+  range = TRANSPOSE_MAX,
 ): { down: boolean; up: boolean } => ({
-  down: listAutoPlayRunning || semitones <= TRANSPOSE_MIN,
-  up: listAutoPlayRunning || semitones >= TRANSPOSE_MAX,
+  down: listAutoPlayRunning || semitones <= -range,
+  up: listAutoPlayRunning || semitones >= range,
 });
 
 // The song clock of the transposed path. The transport runs in real seconds while the
@@ -271,15 +271,6 @@ export function pollTransposed(input: TransposedPollInput): TransposedPollResult
     remaining: input.duration - p,
     ended: p >= input.duration,
   };
-}
-
-export function transposedFadeDue(opts: {
-  autoPlay: boolean;
-  autoPlayFade: boolean;
-  crossfading: boolean;
-  remaining: number;
-}): boolean {
-  return opts.autoPlay && opts.autoPlayFade && !opts.crossfading && opts.remaining < FADE_LEAD_SECONDS;
 }
 
 // ---- Speed ----

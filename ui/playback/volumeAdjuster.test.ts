@@ -10,6 +10,7 @@ import type { FileInfo, LibraryNode } from '../core/libraryTypes';
 import { levelWav, wavSamples } from '../e2e/audioFiles.mjs';
 import {
   applyTarget, createAdjusterStore, createVolumeAdjuster, levelText, measureRmsDb, parseTarget, recordsToSave, rmsDb, storedResults,
+  songsToMeasure,
 } from './volumeAdjuster';
 
 const dir = mkdtempSync(join(tmpdir(), 'lyrova-rms-'));
@@ -22,6 +23,22 @@ function soxStats(path: string): number {
   if (!line) throw new Error(`sox stats gave no RMS level: ${r.stderr}`);
   return Number(line.trim().split(/\s+/).at(-1));
 }
+
+describe('the songs the adjuster measures', () => {
+  const a: LibraryNode = { name: 'a', type: 'file', path: '/m/F/a.mp3' };
+  const b: LibraryNode = { name: 'b', type: 'file', path: '/m/F/b.mp3' };
+  const sub: LibraryNode = { name: 'S', type: 'folder', path: '/m/F/S', children: [] };
+  const folder: LibraryNode = { name: 'F', type: 'folder', path: '/m/F', children: [a, sub, b] };
+  it.each<[string, LibraryNode | null, unknown]>([
+    ['a folder: its own song files', folder, { folderName: 'F', queue: [a, b] }],
+    ['a folder copy: the tree\'s node', { ...folder, children: [] }, { folderName: 'F', queue: [a, b] }],
+    ['a song: itself under its folder\'s name', b, { folderName: 'F', queue: [b] }],
+    ['a folder without songs: nothing', sub, null],
+    ['no selection: nothing', null, null],
+  ])('%s', (_name, selected, expected) => {
+    expect(songsToMeasure(selected, [folder])).toEqual(expected);
+  });
+});
 
 describe('loudness measurement', () => {
   it.each([

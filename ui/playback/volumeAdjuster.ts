@@ -1,6 +1,7 @@
 // The volume adjuster: measures the loudness of a folder's songs (or of one song), computes the
 // gain that brings each to one target level and stores it with the song. Levels are shown as
 // dB full scale + 100, so a song at -15 dBFS shows 85.00.
+import { findNodeByPath } from '../core/helpers';
 import type { FileInfo, LibraryNode } from '../core/libraryTypes';
 import { createStore, type Store } from '../core/store';
 import { storedEqSettings, type EqSettings } from './playbackRules';
@@ -107,6 +108,34 @@ export function recordsToSave(results: AnalysisResults, infos: Readonly<Record<s
   return out;
 }
 
+function parentOf(nodes: readonly LibraryNode[], path: string, parent: LibraryNode | null = null): LibraryNode | null | undefined {
+  for (const n of nodes) {
+    if (n.path === path) return parent;
+    if (n.children) {
+      const hit = parentOf(n.children, path, n);
+      if (hit !== undefined) return hit;
+    }
+  }
+  return undefined;
+}
+
+// What the adjuster measures for a selection: a folder's own song files, or the one selected
+// song under its folder's name; null when there is nothing to measure.
+export function songsToMeasure(selected: LibraryNode | null, tree: readonly LibraryNode[]): { folderName: string; queue: LibraryNode[] } | null {
+  if (!selected) return null;
+  let folderName: string;
+  let queue: LibraryNode[];
+  if (selected.type === 'folder') {
+    const node = findNodeByPath(tree, selected.path) ?? selected;
+    folderName = node.name;
+    queue = (node.children ?? []).filter((c) => c.type === 'file');
+  } else {
+    folderName = parentOf(tree, selected.path)?.name ?? '';
+    queue = [selected];
+  }
+  return queue.length === 0 ? null : { folderName, queue };
+}
+
 export interface AdjusterDeps {
   fileInfos(): Readonly<Record<string, FileInfo>>;
   measure(path: string): Promise<number>;
@@ -116,6 +145,8 @@ export interface AdjusterDeps {
   // The now-playing song's path: the speed in force is that song's, no other row's.
   nowPlayingPath(): string | null;
   sleep?(ms: number): Promise<void>;
+  // The pause before each song is measured; ANALYSIS_PAUSE_MS when absent.
+  pauseMs?: number;
 }
 
 export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
@@ -166,7 +197,7 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
     for (const song of songs) {
       if (!song.path) continue;
       store.set({ analyzingItemPath: song.path });
-      await sleep(ANALYSIS_PAUSE_MS);
+      await sleep(deps.pauseMs ?? ANALYSIS_PAUSE_MS);
       setResult(song.path, { status: 'analyzing', originalDb: store.get().results[song.path]?.originalDb });
       try {
         const db = await deps.measure(song.path);

@@ -19,15 +19,23 @@ function rootVariables(css: string): Record<string, string> {
 }
 
 describe('style sheet defaults', () => {
-  it.each<[string, Readonly<Settings>]>([
-    ['app/base.css', DEFAULT_SETTINGS],
-    ['desktop/desktop.css', DEFAULT_SETTINGS],
-    ['tablet/tablet.css', TABLET_DEFAULT_SETTINGS],
-  ])('%s holds the settings defaults', (sheet, defaults) => {
-    const declared = rootVariables(readFileSync(join(UI, sheet), 'utf8'));
+  it('the base sheet holds the settings defaults', () => {
+    const declared = rootVariables(readFileSync(join(UI, 'app/base.css'), 'utf8'));
+    const defaults = DEFAULT_SETTINGS;
     const expected = Object.fromEntries(themeVariables(defaults, true).filter(([name]) => name in declared));
+    expect(Object.keys(expected).length).toBeGreaterThan(0);
     const shown = Object.fromEntries(Object.keys(expected).map((name) => [name, declared[name]]));
     expect(shown).toEqual(expected);
+  });
+
+  // A layout's own root value would stand until the settings first apply.
+  it.each<[string, Readonly<Settings>]>([
+    ['desktop/desktop.css', DEFAULT_SETTINGS],
+    ['tablet/tablet.css', TABLET_DEFAULT_SETTINGS],
+  ])('%s sets no theme variable of its own: the base sheet\'s are in force', (sheet, defaults) => {
+    const declared = rootVariables(readFileSync(join(UI, sheet), 'utf8'));
+    const themed = new Set(themeVariables(defaults, true).map(([name]) => name));
+    expect(Object.keys(declared).filter((name) => themed.has(name))).toEqual([]);
   });
 
   it('the base sheet declares every sized and coloured list and lyrics variable', () => {

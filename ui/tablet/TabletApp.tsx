@@ -4,8 +4,8 @@ import './tablet.css';
 import { useEffect } from 'react';
 
 import { patchTranslations, translationsFor } from '../i18n/translations';
-import { SUPPORTED_LANGUAGES } from '../app/sharedUnit';
-import { scheduleSplashRemoval } from '../app/splash';
+import { SUPPORTED_LANGUAGES } from '../model/sharedUnit';
+import { scheduleSplashRemoval } from '../model/splash';
 
 patchTranslations();
 

@@ -6,10 +6,11 @@ import { describe, expect, it } from 'vitest';
 
 const UI = normalize(join(__dirname, '..'));
 
-// Lowest first. Folders on one rank (the two layouts) never import each other.
+// Lowest first. Folders on one rank (the two layouts) never import each other. The model is
+// what both layouts share; the root (app) sits on top and nothing imports it.
 const RANKS: Record<string, number> = {
   platform: 0, core: 1, widgets: 2, i18n: 3, settings: 4, library: 5, lyrics: 6, playback: 7,
-  'extra-sounds': 8, help: 9, app: 10, desktop: 11, tablet: 11,
+  'extra-sounds': 8, help: 9, model: 10, desktop: 11, tablet: 11, app: 12,
 };
 // Test support and benchmarks sit outside the layers: anything may be imported by them,
 // and only tests may import them.
@@ -45,8 +46,8 @@ export function violation(edge: ImportEdge): string | null {
   if (from === to || !(from in RANKS)) return null;
   if (OUTSIDE.has(to)) return isTest(edge.from) ? null : 'imports test support';
   if (!(to in RANKS)) return `imports "${to}", a folder without a layer`;
-  // The root picks the layout at run time: it may load either one on demand.
-  if (edge.dynamic && from === 'app' && (to === 'desktop' || to === 'tablet')) return null;
+  // The root picks the layout at run time: it loads either one on demand only.
+  if (from === 'app' && (to === 'desktop' || to === 'tablet') && !edge.dynamic) return `app loads ${to} only on demand`;
   if (RANKS[to] > RANKS[from]) return `${from} imports the higher layer ${to}`;
   if (RANKS[to] === RANKS[from]) return `${from} imports its neighbour ${to}`;
   return null;
@@ -73,6 +74,12 @@ describe('page layers', () => {
     ['lyrics/x.ts', "import '../desktop/desktop.css';", 'lyrics imports the higher layer desktop'],
     ['tablet/x.ts', "import { DesktopApp } from '../desktop/DesktopApp';", 'tablet imports its neighbour desktop'],
     ['app/x.ts', "const D = lazy(() => import('../desktop/DesktopApp'));", null],
+    ['tablet/x.ts', "import { createModel } from '../model/model';", null],
+    ['model/x.ts', "import { decideKeyDown } from '../desktop/keyboardMap';", 'model imports the higher layer desktop'],
+    ['model/x.ts', "import { chooseLayout } from '../app/layoutChoice';", 'model imports the higher layer app'],
+    ['desktop/x.ts', "import { scheduleSplashRemoval } from '../app/splash';", 'desktop imports the higher layer app'],
+    ['app/x.ts', "import { DesktopApp } from '../desktop/DesktopApp';", 'app loads desktop only on demand'],
+    ['playback/x.ts', "import type { Command } from '../model/commands';", 'playback imports the higher layer model'],
     ['library/x.ts', "import { fakeHost } from '../tests/fakeHost';", 'imports test support'],
     ['library/x.test.ts', "import { fakeHost } from '../tests/fakeHost';", null],
   ])('%s: %s', (file, line, expected) => {

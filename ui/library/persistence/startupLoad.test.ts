@@ -6,7 +6,6 @@ import { FakeHost } from '../../tests/fakeHost';
 import { createMirrorQueue, type MirrorQueue } from './mirrorQueue';
 import { runInitialSync, runStartupLoad, type StartupLoadResult } from './startupLoad';
 import {
-  EXTRA_SOUNDS_KEY,
   FILE_INFOS_KEY,
   INFRA_PATH_KEY,
   INITIAL_SYNC_KEY,
@@ -14,7 +13,6 @@ import {
   LYRICS_PATH_KEY,
   SETTINGS_KEY,
   SORT_ORDERS_KEY,
-  blankSlot,
 } from './storageKeys';
 
 const FOLDER = '/home/u/AppData/Roaming/lyrova';
@@ -53,7 +51,7 @@ describe('the one-time sync', () => {
     expect(host.folders.has(FOLDER)).toBe(false);
     expect(result).toEqual<StartupLoadResult>({
       infraLyricsMap: {}, fileInfos: {}, settings: { ...DEFAULT_SETTINGS }, sortOrders: {},
-      extraSounds: null, lyricsPath: null, infraPath: null,
+      lyricsPath: null, infraPath: null,
     });
   });
 
@@ -262,21 +260,10 @@ describe('the start-up load', () => {
       after: { [SORT_ORDERS_KEY]: '{}' },
     },
     {
-      name: 'sort orders and extra sounds from local storage only',
+      name: 'sort orders from local storage only',
       mirror: { settings: '{"sortOrders":{"root":["/z"]}}' },
-      local: { [SORT_ORDERS_KEY]: '{"root":["/b","/a"]}', [EXTRA_SOUNDS_KEY]: '[{"name":"Def","path":"/d.wav","volume":60,"loop":true}]' },
-      expect: {
-        sortOrders: { root: ['/b', '/a'] },
-        extraSounds: [
-          { name: 'Def', path: '/d.wav', volume: 60, loop: true, transpose: 0, transposeVolumeGain: 1 },
-          blankSlot(), blankSlot(), blankSlot(), blankSlot(),
-        ],
-      },
-    },
-    {
-      name: 'extra sounds: "[]" keeps the five initial slots',
-      local: { [EXTRA_SOUNDS_KEY]: '[]' },
-      expect: { extraSounds: null },
+      local: { [SORT_ORDERS_KEY]: '{"root":["/b","/a"]}' },
+      expect: { sortOrders: { root: ['/b', '/a'] } },
     },
   ];
 

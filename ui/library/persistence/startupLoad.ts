@@ -3,7 +3,6 @@
 // It answers what DesktopApp puts into its state; the caller starts both tree reads after it.
 import type { Settings } from '../../settings/settingsRecord';
 import { exists, join, mkdir, writeTextFile } from '../../platform/host';
-import type { ExtraSoundSet } from '../../core/libraryTypes';
 import type { SortOrders } from '../sortOrders';
 import { isPlainObject, parseJson } from './jsonShape';
 import {
@@ -34,7 +33,6 @@ import {
   checkLinkMap,
   isInitialSyncDone,
   isTextMap,
-  loadStoredExtraSounds,
   loadStoredFileInfos,
   loadStoredLinkMap,
   loadStoredRoot,
@@ -64,8 +62,6 @@ export interface StartupLoadResult {
   fileInfos: FileInfoMap;
   settings: Settings;
   sortOrders: SortOrders;
-  // Null: the five initial slots stay.
-  extraSounds: ExtraSoundSet | null;
   // The roots now in local storage, which loadLibraryTree reads.
   lyricsPath: string | null;
   infraPath: string | null;
@@ -243,14 +239,12 @@ export async function runStartupLoad(options: StartupOptions = {}): Promise<Star
   }
 
   const sortOrders = loadStoredSortOrders(storage) ?? {};
-  const extraSounds = loadStoredExtraSounds(storage);
 
   return {
     infraLyricsMap,
     fileInfos,
     settings,
     sortOrders,
-    extraSounds,
     lyricsPath: loadStoredRoot(LYRICS_PATH_KEY, storage),
     infraPath: loadStoredRoot(INFRA_PATH_KEY, storage),
   };

@@ -3,21 +3,14 @@ import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } fr
 import { DEFAULT_SETTINGS } from '../../settings/settingsRecord';
 import {
   DESKTOP_STORAGE_KEYS,
-  EXTRA_SOUNDS_KEY,
   FILE_INFOS_KEY,
   INITIAL_SYNC_KEY,
-  LANG_KEY,
   LINK_MAP_KEY,
   LYRICS_PATH_KEY,
   SETTINGS_KEY,
-  SHOW_HELP_KEY,
   SORT_ORDERS_KEY,
-  blankSlot,
   isInitialSyncDone,
-  loadShowHelpOnStartup,
-  loadStoredExtraSounds,
   loadStoredFileInfos,
-  loadStoredLang,
   loadStoredLinkMap,
   loadStoredRoot,
   loadStoredSettings,
@@ -74,15 +67,6 @@ describe('shape checks on load', () => {
     ['sort orders: bad entry', SORT_ORDERS_KEY, '{"root":["/a",3],"/f":["/f/x"]}', loadStoredSortOrders,
       { '/f': ['/f/x'] }, { warns: 1, errors: 0 }],
     ['sort orders: null', SORT_ORDERS_KEY, 'null', loadStoredSortOrders, null, { warns: 1, errors: 0 }],
-    ['extra sounds: "[]"', EXTRA_SOUNDS_KEY, '[]', loadStoredExtraSounds, null, { warns: 0, errors: 0 }],
-    ['extra sounds: an object', EXTRA_SOUNDS_KEY, '{"0":{}}', loadStoredExtraSounds, null, { warns: 1, errors: 0 }],
-    ['extra sounds: a slot no object', EXTRA_SOUNDS_KEY, `[${JSON.stringify(slot)},null]`, loadStoredExtraSounds, null, { warns: 1, errors: 0 }],
-    ['extra sounds: does not parse', EXTRA_SOUNDS_KEY, '[', loadStoredExtraSounds, null, { warns: 0, errors: 1 }],
-    ['lang: known', LANG_KEY, 'tr', loadStoredLang, 'tr', { warns: 0, errors: 0 }],
-    ['lang: unknown', LANG_KEY, 'xx', loadStoredLang, null, { warns: 1, errors: 0 }],
-    ['help: "false"', SHOW_HELP_KEY, 'false', loadShowHelpOnStartup, false, { warns: 0, errors: 0 }],
-    ['help: absent', SHOW_HELP_KEY, null, loadShowHelpOnStartup, true, { warns: 0, errors: 0 }],
-    ['help: "no"', SHOW_HELP_KEY, 'no', loadShowHelpOnStartup, true, { warns: 1, errors: 0 }],
     ['sync flag: "true"', INITIAL_SYNC_KEY, 'true', isInitialSyncDone, true, { warns: 0, errors: 0 }],
     ['sync flag: absent', INITIAL_SYNC_KEY, null, isInitialSyncDone, false, { warns: 0, errors: 0 }],
     ['sync flag: "1"', INITIAL_SYNC_KEY, '1', isInitialSyncDone, false, { warns: 1, errors: 0 }],
@@ -99,39 +83,13 @@ describe('shape checks on load', () => {
   it('logs a parse failure with the text of its value', () => {
     localStorage.setItem(LINK_MAP_KEY, '{');
     localStorage.setItem(SORT_ORDERS_KEY, '{');
-    localStorage.setItem(EXTRA_SOUNDS_KEY, '{');
     localStorage.setItem(FILE_INFOS_KEY, '{');
     loadStoredLinkMap();
     loadStoredSortOrders();
-    loadStoredExtraSounds();
     loadStoredFileInfos();
     expect(error.mock.calls.map((c) => c[0])).toEqual([
-      'Failed to parse infra-lyrics map:', 'Failed to parse sort orders:', 'Failed to parse extra sounds:', 'Failed to parse file infos:',
+      'Failed to parse infra-lyrics map:', 'Failed to parse sort orders:', 'Failed to parse file infos:',
     ]);
-  });
-});
-
-describe('the global extra-sound set', () => {
-  it('is completed with defaults and filled up to five', () => {
-    localStorage.setItem(EXTRA_SOUNDS_KEY, JSON.stringify([
-      { ...slot, originalBpm: 90, targetBpm: 95, gain: -1.5, bpmSync: true },
-      { name: '', path: '/x.wav' },
-    ]));
-    expect(loadStoredExtraSounds()).toEqual([
-      { ...slot, originalBpm: 90, targetBpm: 95, gain: -1.5, transpose: 0, transposeVolumeGain: 1 },
-      { name: null, path: '/x.wav', volume: 50, loop: false, transpose: 0, transposeVolumeGain: 1 },
-      blankSlot(), blankSlot(), blankSlot(),
-    ]);
-  });
-
-  it('is cut to five, and a member of the wrong type takes its default', () => {
-    const seven = Array.from({ length: 7 }, (_, i) => ({ ...slot, name: `s${i}`, volume: i === 0 ? 'loud' : 10 }));
-    localStorage.setItem(EXTRA_SOUNDS_KEY, JSON.stringify(seven));
-    const loaded = loadStoredExtraSounds();
-    expect(loaded?.map((s) => s.name)).toEqual(['s0', 's1', 's2', 's3', 's4']);
-    expect(loaded?.[0].volume).toBe(50);
-    expect(loaded?.[1].volume).toBe(10);
-    expect(warn).toHaveBeenCalledTimes(1);
   });
 });
 

@@ -1,14 +1,14 @@
 // The desktop layout's local-storage keys, and a loader per stored value that checks its
 // shape: a value of the wrong shape counts as absent (an entry of a map: that entry) and is
 // logged, so one bad record never takes its neighbours with it.
-import { LANGUAGE_STORAGE_KEY, storedLanguageChoice, type LanguageCode } from '../../i18n/languages';
+import { LANGUAGE_STORAGE_KEY } from '../../i18n/languages';
 import { DEFAULT_SETTINGS, SETTINGS_STORAGE_KEY, loadSettings, type Settings } from '../../settings/settingsRecord';
-import type { ExtraSoundSet, ExtraSoundSlot, FileInfo } from '../../core/libraryTypes';
+import { ROOT_STORAGE_KEYS, type ExtraSoundSet, type ExtraSoundSlot, type FileInfo } from '../../core/libraryTypes';
 import type { SortOrders } from '../sortOrders';
 import { describeValue, isPlainObject, parseJson, put, type JsonObject } from './jsonShape';
 
-export const LYRICS_PATH_KEY = 'lyricsPath';
-export const INFRA_PATH_KEY = 'infraPath';
+export const LYRICS_PATH_KEY = ROOT_STORAGE_KEYS.lyrics;
+export const INFRA_PATH_KEY = ROOT_STORAGE_KEYS.infra;
 export const SETTINGS_KEY = SETTINGS_STORAGE_KEY;
 export const FILE_INFOS_KEY = 'lyrova-file-infos';
 export const LINK_MAP_KEY = 'lyrova-infra-lyrics-map';
@@ -162,56 +162,6 @@ export function checkSortOrders(value: unknown, where: string): SortOrders | nul
   return orders;
 }
 
-export const GLOBAL_SET_SIZE = 5;
-
-export function blankSlot(): ExtraSoundSlot {
-  return { name: null, path: null, volume: 50, loop: false, transpose: 0, transposeVolumeGain: 1 };
-}
-
-// The global set's reading: every slot completed with its defaults, filled up with blank
-// slots and cut to five. A member of the wrong type takes its default; an element that is
-// no object makes the whole value count as absent.
-export function globalExtraSoundSetFrom(value: unknown, where = EXTRA_SOUNDS_KEY): ExtraSoundSet | null {
-  if (!Array.isArray(value)) {
-    console.warn(`Stored ${where} is ${describeValue(value)}, not a list; counted as absent.`);
-    return null;
-  }
-  if (!value.every(isPlainObject)) {
-    console.warn(`Stored ${where} holds a slot that is no object; counted as absent.`);
-    return null;
-  }
-  const wrong = (element: JsonObject, key: string, ok: boolean) => {
-    if (!ok && element[key] !== undefined && element[key] !== null) {
-      console.warn(`Stored ${where}: slot member "${key}" is ${describeValue(element[key])}; using its default.`);
-    }
-    return ok;
-  };
-  const slots = (value as JsonObject[]).map((element): ExtraSoundSlot => {
-    const text = (key: string) => {
-      const v = element[key];
-      return wrong(element, key, typeof v === 'string') && v !== '' ? (v as string) : null;
-    };
-    const num = (key: string) => (wrong(element, key, isNumber(element[key])) ? (element[key] as number) : undefined);
-    const slot: ExtraSoundSlot = {
-      name: text('name'),
-      path: text('path'),
-      volume: num('volume') ?? 50,
-      loop: wrong(element, 'loop', typeof element.loop === 'boolean') ? (element.loop as boolean) : false,
-    };
-    const originalBpm = num('originalBpm');
-    const targetBpm = num('targetBpm');
-    const gain = num('gain');
-    if (originalBpm !== undefined) slot.originalBpm = originalBpm;
-    if (targetBpm !== undefined) slot.targetBpm = targetBpm;
-    if (gain !== undefined) slot.gain = gain;
-    slot.transpose = num('transpose') ?? 0;
-    slot.transposeVolumeGain = num('transposeVolumeGain') ?? 1;
-    return slot;
-  });
-  while (slots.length < GLOBAL_SET_SIZE) slots.push(blankSlot());
-  return slots.slice(0, GLOBAL_SET_SIZE);
-}
-
 // ---- loaders ----------------------------------------------------------------------------------
 
 function storedText(key: string, storage: StorageLike): string | null {
@@ -267,21 +217,6 @@ export function loadStoredSortOrders(storage: StorageLike = localStorage): SortO
 
 // Null keeps the five initial slots: nothing stored, a text that does not parse, a wrong
 // shape, or an empty list.
-export function loadStoredExtraSounds(storage: StorageLike = localStorage): ExtraSoundSet | null {
-  const loaded = loadJson(EXTRA_SOUNDS_KEY, 'Failed to parse extra sounds:', storage);
-  if (!loaded) return null;
-  if (Array.isArray(loaded.value) && loaded.value.length === 0) return null;
-  return globalExtraSoundSetFrom(loaded.value);
-}
-
-export function loadStoredLang(storage: StorageLike = localStorage): LanguageCode | null {
-  const text = storedText(LANG_KEY, storage);
-  if (text === null) return null;
-  const code = storedLanguageChoice(text);
-  if (!code) console.warn(`Stored ${LANG_KEY} "${text}" is no known language; counted as absent.`);
-  return code;
-}
-
 // Any other text than "true" counts as absent, so the sync runs; it only merges, so a rerun
 // loses nothing.
 export function isInitialSyncDone(storage: StorageLike = localStorage): boolean {
@@ -294,15 +229,6 @@ export function isInitialSyncDone(storage: StorageLike = localStorage): boolean 
 
 export function markInitialSyncDone(storage: StorageLike = localStorage): void {
   storage.setItem(INITIAL_SYNC_KEY, 'true');
-}
-
-export function loadShowHelpOnStartup(storage: StorageLike = localStorage): boolean {
-  const text = storedText(SHOW_HELP_KEY, storage);
-  if (text === 'false') return false;
-  if (text !== null && text !== 'true') {
-    console.warn(`Stored ${SHOW_HELP_KEY} "${text}" is neither "true" nor "false"; counted as absent.`);
-  }
-  return true;
 }
 
 // ---- writers (compact JSON) -----------------------------------------------------------------

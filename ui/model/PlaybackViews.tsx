@@ -1,4 +1,4 @@
-// The parts of the desktop layout that follow the song's time: they read the transport
+// The playback views of either layout connected to the transport: they read the song's time
 // themselves, so the time running re-renders them and not the whole layout.
 import type { FileInfo, LibraryNode } from '../core/libraryTypes';
 import type { MessageTable } from '../i18n/translations';
@@ -10,7 +10,7 @@ import type { Transport } from '../playback/transport';
 import { useTransportState } from '../playback/useTransport';
 import type { Command } from './commands';
 
-export function DesktopPlayerBar(p: {
+export function ConnectedPlayerBar(p: {
   transport: Transport; translations: MessageTable; selectedItem: LibraryNode | null;
   fileInfos: Readonly<Record<string, FileInfo>>; dispatch: (command: Command) => void; listAutoPlayRuns?: boolean; className?: string;
 }) {
@@ -21,21 +21,21 @@ export function DesktopPlayerBar(p: {
       fileInfo={s.nowPlayingItem ? p.fileInfos[s.nowPlayingItem.path] : undefined} isPlaying={s.isPlaying}
       currentTime={s.currentTime} duration={s.duration} progress={s.progress}
       userVolume={s.userVolume} currentTranspose={s.currentTranspose} listAutoPlayRuns={p.listAutoPlayRuns ?? false}
-      onPlayPause={() => dispatch({ type: 'playPause' })} onSeek={(value) => p.transport.seek(value)}
+      onPlayPause={() => dispatch({ type: 'playPause' })} onSeek={(percent) => dispatch({ type: 'seek', percent })}
       onVolumeChange={(volume) => dispatch({ type: 'setVolume', volume })}
       onTransposeChange={(delta) => dispatch({ type: 'transpose', delta })} className={p.className} />
   );
 }
 
 // The lyrics panel header's time of the loaded song, once its length is known.
-export function DesktopSongTime(p: { transport: Transport; countdown: boolean }) {
+export function ConnectedSongTime(p: { transport: Transport; countdown: boolean }) {
   const s = useTransportState(p.transport);
   if (!s.nowPlayingItem || !hasUsableDuration(s.duration)) return null;
   return <SongTime currentTime={s.currentTime} duration={s.duration} countdown={p.countdown} />;
 }
 
 // The auto-play header with the running song's time.
-export function DesktopAutoPlayHeader(p: Omit<AutoPlayHeaderProps, 'currentTime' | 'duration'> & { transport: Transport }) {
+export function ConnectedAutoPlayHeader(p: Omit<AutoPlayHeaderProps, 'currentTime' | 'duration'> & { transport: Transport }) {
   const { transport, ...rest } = p;
   const s = useTransportState(transport);
   return <AutoPlayHeader {...rest} currentTime={s.currentTime} duration={s.duration} />;

@@ -14,8 +14,9 @@ import { RESET_FAILED_TEXT } from '../settings/settingsActions';
 import { DEFAULT_SETTINGS, SETTINGS_STORAGE_KEY } from '../settings/settingsRecord';
 import { createSettingsStore } from '../settings/settingsStore';
 import { FakeHost } from '../tests/fakeHost';
-import { createDesktopModel } from './desktopModel';
+import { createModel } from './model';
 import { createOverlayStore } from './overlays';
+import { layoutPolicy, type LayoutPolicy } from './policy';
 
 const MIRROR = '/home/u/AppData/Roaming/lyrova';
 
@@ -30,7 +31,7 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-function setUp() {
+function setUp(policy?: Partial<LayoutPolicy>) {
   const crossfades: string[] = [];
   const transport = {
     get: () => ({ nowPlayingItem: null, isPlaying: false }), subscribe: () => () => {},
@@ -41,10 +42,10 @@ function setUp() {
     overlays: createOverlayStore(), fileInfos: createFileInfoStore(), transport,
   };
   let reloads = 0;
-  const model = createDesktopModel(stores, {
+  const model = createModel(policy && layoutPolicy(policy), { stores, dom: {
     scrollContainer: () => null, searchInput: () => null, mainPanel: () => null, songView: () => null,
     reloadPage: () => { reloads++; },
-  });
+  } });
   model.dispatch({ type: 'openModal', modal: 'settings' });
   // Settles when the save or the reset has finished and the mirror queue is idle.
   const settled = () => new Promise<void>((resolve) => {
@@ -70,6 +71,18 @@ describe('save', () => {
     });
     expect(crossfades).toEqual(['completed']);
     expect(stores.overlays.get().modal).toBeNull();
+  });
+
+  it('a layout that writes no mirror commits and stores the copy and leaves the mirror file alone', async () => {
+    const before = JSON.stringify({ general: { lyrics_folder: '/l' } });
+    host.addFile(`${MIRROR}/settings.json`, before);
+    const { model, stores, settled } = setUp({ writesMirror: false });
+    const draft = { ...DEFAULT_SETTINGS, prompterSpeed: 4 };
+    model.dispatch({ type: 'saveSettings', settings: draft });
+    await settled();
+    expect(stores.settings.get().settings).toEqual(draft);
+    expect(JSON.parse(localStorage.getItem(SETTINGS_STORAGE_KEY)!)).toEqual(draft);
+    expect(host.text(`${MIRROR}/settings.json`)).toBe(before);
   });
 
   it('a save that ends after the window was closed and opened again leaves the new window open', async () => {

@@ -1,6 +1,7 @@
-// The desktop's start-up, in order, as data: each step has its name and what it starts (a
-// step answers its own clean-up). Steps of parts not built yet keep their places, marked.
-import { scheduleSplashRemoval } from '../app/splash';
+// The start-up, in order, as data: each step has its name and what it starts (a step answers
+// its own clean-up). The deck events, the now-playing loader and the page audio graph are the
+// transport's, made with the model; each extra-sound element attaches as it mounts.
+import { scheduleSplashRemoval } from '../model/splash';
 import { opensHelpAtStart, readShowHelpOnStartup } from '../help/helpRules';
 import { chooseStartLanguage, readStoredLanguage, storedLanguageChoice, storeLanguage } from '../i18n/languages';
 import { runStartupRelink } from '../library/links/autoLink';
@@ -8,19 +9,26 @@ import { connectMirrorRebuild } from '../library/persistence/fileInfos';
 import { runStartupLoad } from '../library/persistence/startupLoad';
 import { locale } from '../platform/host';
 import { applyThemeVariables } from '../settings/theme';
-import type { DesktopDom, DesktopModel } from './desktopModel';
-import { clearHeldKeys, decideKeyDown, decideKeyUp, focusKindOf, type HeldKeys, type KeyFocus } from './keyboardMap';
+import type { ModelDom, Model } from './model';
+import { clearHeldKeys, focusKindOf, type HeldKeys, type KeyDecider, type KeyFocus, type KeyMap } from './keys';
 
 export interface StartupContext {
-  model: DesktopModel;
-  dom: DesktopDom;
+  model: Model;
+  dom: ModelDom;
+  // The layout's own key map.
+  keyMap: KeyMap;
 }
 
 export interface StartupStep {
   name: string;
-  // Absent: the step belongs to a part that is not built yet, or runs elsewhere (`where`).
-  start?(ctx: StartupContext): void | (() => void);
-  where?: string;
+  start(ctx: StartupContext): void | (() => void);
+}
+
+declare global {
+  interface Window {
+    // Completes a running crossfade at once; the settings save runs the same.
+    resetCrossfadeFlag?: () => void;
+  }
 }
 
 const watch = <T>(subscribe: (l: () => void) => () => void, read: () => T, run: (value: T) => void): () => void => {
@@ -48,8 +56,13 @@ export const STARTUP_STEPS: readonly StartupStep[] = [
       });
     },
   },
-  { name: 'crossfade reset', where: 'crossfades (not built yet)' },
-  { name: 'extra-sound element listeners', where: 'DesktopApp (each element attaches as it mounts)' },
+  {
+    name: 'crossfade reset',
+    start: ({ model }) => {
+      window.resetCrossfadeFlag = model.resetCrossfade;
+      return () => { if (window.resetCrossfadeFlag === model.resetCrossfade) delete window.resetCrossfadeFlag; };
+    },
+  },
   {
     // The stored choice, else the system locale.
     name: 'interface language',
@@ -72,7 +85,6 @@ export const STARTUP_STEPS: readonly StartupStep[] = [
     name: 'help at start',
     start: ({ model }) => { if (opensHelpAtStart(readShowHelpOnStartup())) model.dispatch({ type: 'openModal', modal: 'help' }); },
   },
-  { name: 'language menu outside press', where: 'LanguageMenu' },
   {
     // Mirror files and stored state, then both trees at once.
     name: 'start-up load',
@@ -103,26 +115,23 @@ export const STARTUP_STEPS: readonly StartupStep[] = [
       return () => { a(); b(); };
     },
   },
-  { name: 'now-playing loader', where: 'playback transport' },
-  { name: 'deck events', where: 'playback transport' },
-  { name: 'page audio graph', where: 'playback transport' },
   {
     // Capture-phase listeners, so the map sees every key first; held keys clear on blur.
     name: 'keyboard map',
-    start: ({ model, dom }) => {
+    start: ({ model, dom, keyMap }) => {
       let held: HeldKeys = clearHeldKeys();
       const focusOf = (e: KeyboardEvent): KeyFocus => {
         const refs = { searchInput: dom.searchInput(), lyricsView: dom.songView(), mainPanel: dom.mainPanel() };
         return { target: focusKindOf(e.target as Element | null, refs), active: focusKindOf(document.activeElement, refs) };
       };
-      const handle = (decide: typeof decideKeyDown) => (e: KeyboardEvent) => {
+      const handle = (decide: KeyDecider) => (e: KeyboardEvent) => {
         const decision = decide(e, focusOf(e), model.keyState(held));
         held = decision.held;
         if (decision.preventDefault) e.preventDefault();
         for (const command of decision.actions) model.dispatch(command);
       };
-      const down = handle(decideKeyDown);
-      const up = handle(decideKeyUp);
+      const down = handle(keyMap.down);
+      const up = handle(keyMap.up);
       const blur = () => { held = clearHeldKeys(); };
       document.addEventListener('keydown', down, true);
       document.addEventListener('keyup', up, true);
@@ -140,7 +149,6 @@ export const STARTUP_STEPS: readonly StartupStep[] = [
 export function runStartup(steps: readonly StartupStep[], ctx: StartupContext): () => void {
   const cleanups: (() => void)[] = [];
   for (const step of steps) {
-    if (!step.start) continue;
     try {
       const cleanup = step.start(ctx);
       if (cleanup) cleanups.push(cleanup);

@@ -1,9 +1,12 @@
-// Every action a key, a header button, a panel or the start-up can cause, as one typed
-// command. The dispatcher (dispatcher.ts) runs each one with an exhaustive switch.
-import type { LibraryNode } from '../core/libraryTypes';
+// Every action a key, a button, a panel or the start-up can cause, as one typed command. The
+// model's dispatcher runs each one through its feature's handler map.
+import type { FileInfo, LibraryMode, LibraryNode } from '../core/libraryTypes';
 import type { ExtraSoundAction } from '../extra-sounds/extraSounds';
+import type { LanguageCode } from '../i18n/languages';
 import type { SelectOptions } from '../library/libraryLists';
-import type { LibraryMode } from '../library/libraryReader';
+import type { LinkMap } from '../library/persistence/storageKeys';
+import type { FilterCriteria } from '../library/searchFilter';
+import type { EqKey } from '../playback/transport';
 import type { Settings } from '../settings/settingsRecord';
 
 // The one right-hand panel and the one modal that can be open.
@@ -28,21 +31,29 @@ export type Command =
   | { type: 'focusPanel'; panel: 'left' | 'right' }
   | { type: 'focusLyricsView' }
   | { type: 'focusListRow'; path: string }
+  | { type: 'setLinkMap'; map: LinkMap }
+  | { type: 'saveFileInfo'; path: string; info: FileInfo }
+  | { type: 'backup' }
   // search and filter
   | { type: 'toggleSearch' }
   | { type: 'commitSearch' }
   | { type: 'endSearch' }
   | { type: 'toggleFilter' }
+  | { type: 'applyFilter'; criteria: FilterCriteria }
   | { type: 'endFilter' }
   // overlays
   | { type: 'togglePanel'; panel: PanelName }
   | { type: 'closePanel' }
   | { type: 'openModal'; modal: ModalName }
   | { type: 'closeModal' }
+  | { type: 'setLanguageMenuOpen'; open: boolean | 'toggle' }
+  | { type: 'minimizeWindow' }
+  | { type: 'closeWindow' }
   // settings window: the save commits the whole working copy and closes the window
   | { type: 'saveSettings'; settings: Settings }
   | { type: 'applyDefaultSettings' }
   | { type: 'resetAllData' }
+  | { type: 'setLanguage'; lang: LanguageCode }
   // lyrics and prompter
   | { type: 'editLyrics' }
   // The editor's plain text, written to the file it was opened for.
@@ -55,16 +66,23 @@ export type Command =
   // Position 0, stopped, view at top, the content's offset styles removed.
   | { type: 'resetPrompter' }
   | { type: 'togglePrompter' }
+  // The prompter reached the end of the text.
+  | { type: 'finishPrompter' }
   | { type: 'setPrompterSpeed'; speed: number }
   | { type: 'showPrompterSpeedIndicator' }
   // playback
   | { type: 'playPause'; item?: LibraryNode }
+  | { type: 'seek'; percent: number }
   | { type: 'setVolume'; volume: number }
   | { type: 'transpose'; delta: 1 | -1 }
   | { type: 'setPlaybackRate'; rate: number }
   | { type: 'showSpeedIndicator' }
+  | { type: 'setEq'; key: EqKey; value: number }
+  | { type: 'saveEq' }
   // Active deck, or the transport while transposed, back to 0 s.
   | { type: 'restartSong' }
+  // The auto-play box: on starts from the selection, off stops.
+  | { type: 'setAutoPlay'; on: boolean }
   | { type: 'startAutoPlay'; kind: AutoPlayKind }
   | { type: 'stopAutoPlay' }
   | { type: 'toggleExtraSound'; slot: number }

@@ -1,18 +1,22 @@
-// The desktop layout's model: the subsystem stores, the view derived from them, the operations
-// that span subsystems, and the one dispatcher that runs every command. Operations read the
-// stores when they run, so no copy of the state is kept by hand.
+// The model both layouts share: the subsystem stores, the transport, auto-play, the volume
+// adjuster and the extra sounds, the view derived from them, the operations that span
+// subsystems, and the one dispatcher composed from each feature's handlers. Operations read the
+// stores when they run, so no copy of the state is kept by hand; a layout's differences come in
+// as its policy.
 import { isLyricsPath } from '../core/constants';
-import { findNodeByPath } from '../core/helpers';
-import type { FileInfo, LibraryNode } from '../core/libraryTypes';
+import { findNodeByPath, samePath } from '../core/helpers';
+import { ROOT_STORAGE_KEYS, type FileInfo, type LibraryMode, type LibraryNode } from '../core/libraryTypes';
 import { memoByInputs } from '../core/store';
 import { text, translationsFor, type MessageTable } from '../i18n/translations';
 import {
   currentTreeFor, deriveDisplayList, folderOnly, type DisplayList, type ResultList, type SelectOptions, type SmartListView,
 } from '../library/libraryLists';
 import {
-  chooseLibraryRoot, createLatestReadGate, loadLibraryTree, readTreeAhead, ROOT_STORAGE_KEYS, type LibraryMode, type TreeReadAhead,
+  chooseLibraryRoot, createLatestReadGate, loadLibraryTree, readTreeAhead, type TreeReadAhead,
 } from '../library/libraryReader';
-import type { LibraryStore } from '../library/libraryStore';
+import { createLibraryStore, type LibraryStore } from '../library/libraryStore';
+import { handleBackup } from '../library/backup/backup';
+import { dialogStartFolder, rememberDialogChoice } from '../library/dialogFolders';
 import { handleLinkLyrics } from '../library/links/manualLink';
 import {
   libraryOf, MODE_SWITCH_REVEAL_DELAYS_MS, planModeChange, planReveal, REVEAL_SCROLL_DELAY_MS,
@@ -22,32 +26,38 @@ import {
   toggleOpenFolder, type ListContext, type ListStep,
 } from '../library/navigation';
 import { findListRow, focusListRow, scrollListRowIntoView, wantListRow } from '../library/navigationFocus';
-import { saveFileInfo, saveFileInfos, type FileInfoStore } from '../library/persistence/fileInfos';
+import { createFileInfoStore, saveFileInfo, saveFileInfos, type FileInfoStore } from '../library/persistence/fileInfos';
 import { MIRROR_FOLDER_PARTS } from '../library/persistence/mirrorCodec';
 import { mirrorFolderPath, mirrorQueue, updateMirrorSettings } from '../library/persistence/mirrorQueue';
 import { filterResults, searchMatches, searchResults, type FilterCriteria } from '../library/searchFilter';
-import { NO_SEARCH, searchInForce, searchOrFilterInForce, type SearchStore } from '../library/searchStore';
+import { createSearchStore, NO_SEARCH, searchInForce, searchOrFilterInForce, type SearchStore } from '../library/searchStore';
 import { applySortOrders } from '../library/sortOrders';
-import type { ExtraSounds } from '../extra-sounds/extraSounds';
+import { createExtraSounds, type ExtraSounds } from '../extra-sounds/extraSounds';
+import { SLOT_COUNT } from '../extra-sounds/slotRules';
 import { libraryLock } from '../library/libraryLock';
-import { planEditorOpening, sameLibraryPath, saveEditedLyrics, withNodeContent } from '../lyrics/lyricsEditing';
-import { lyricsPathFor } from '../lyrics/lyricsLoading';
-import { CLOSED_EDITOR, type LyricsStore } from '../lyrics/lyricsStore';
+import { planEditorOpening, saveEditedLyrics, withNodeContent } from '../lyrics/lyricsEditing';
+import { lyricsPathFor, lyricsSourceOf } from '../lyrics/lyricsLoading';
+import { CLOSED_EDITOR, createLyricsStore, type LyricsStore } from '../lyrics/lyricsStore';
 import { startAudioLibrary } from '../playback/audioLib';
 import { createAutoPlay, createAutoPlayStore, type AutoPlayStore } from '../playback/autoPlay';
-import type { EqKey, Transport } from '../playback/transport';
+import { createSoundElementRouting } from '../playback/pageAudioGraph';
+import { nextTranspose } from '../playback/playbackRules';
+import { analyzeBpm, formatBpm } from '../playback/tempoDetection';
+import type { Transport } from '../playback/transport';
+import { createPageTransport, type TransportHandle } from '../playback/useTransport';
 import { createAdjusterStore, createVolumeAdjuster, measureRmsDb, type AdjusterStore } from '../playback/volumeAdjuster';
-import { exists, homeDir, message, remove } from '../platform/host';
+import { closeWindow, exists, homeDir, message, minimizeWindow, remove } from '../platform/host';
 import {
   applyDefaultSettings, resetAllData, RESET_FAILED_TEXT, RESET_PARTLY_FAILED_TEXT, saveSettingsFromWindow, type MirrorChange,
 } from '../settings/settingsActions';
 import { DEFAULT_SETTINGS, SETTINGS_STORAGE_KEY, type Settings } from '../settings/settingsRecord';
-import type { SettingsStore } from '../settings/settingsStore';
-import type { Command, ListStepName } from './commands';
-import type { KeyState } from './keyboardMap';
-import { openedModal, toggledPanel, type OverlayStore } from './overlays';
+import { createSettingsStore, type SettingsStore } from '../settings/settingsStore';
+import type { Command, CommandType, ListStepName } from './commands';
+import { centreViewOf, type CentreView, type KeyState } from './keys';
+import { createOverlayStore, openedModal, toggledPanel, type OverlayStore } from './overlays';
+import { DESKTOP_POLICY, type LayoutPolicy } from './policy';
 
-export interface DesktopStores {
+export interface ModelStores {
   library: LibraryStore;
   search: SearchStore;
   lyrics: LyricsStore;
@@ -61,7 +71,7 @@ export interface DesktopStores {
 }
 
 // The elements some commands act on; the layout hands over its refs.
-export interface DesktopDom {
+export interface ModelDom {
   scrollContainer(): HTMLElement | null;
   searchInput(): HTMLInputElement | null;
   mainPanel(): HTMLElement | null;
@@ -70,7 +80,7 @@ export interface DesktopDom {
   reloadPage?(): void;
 }
 
-export interface DesktopView {
+export interface ModelView {
   translations: MessageTable;
   currentTree: LibraryNode[];
   sortedFullTree: LibraryNode[];
@@ -82,15 +92,70 @@ export interface DesktopView {
   playingItem: LibraryNode | null;
   lyricsSourceItem: LibraryNode | null;
   isLeftPanelVisible: boolean;
+  centreView: CentreView;
 }
 
 export const INDICATOR_MS = 4000;
 
-export type DesktopModel = ReturnType<typeof createDesktopModel>;
+// One handler per command type: a map without one of its commands does not compile.
+export type HandlerMap<T extends CommandType> = { [K in T]: (command: Extract<Command, { type: K }>) => void };
+export type Handlers = HandlerMap<CommandType>;
 
-export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
-  const stores = { ...given, autoPlay: given.autoPlay ?? createAutoPlayStore(), adjuster: given.adjuster ?? createAdjusterStore() };
-  const { library, search, lyrics, settings, overlays, fileInfos, transport, extraSounds } = stores;
+export interface ModelParts {
+  // Stores made elsewhere (tests); the rest are made here. Without a transport the page's own
+  // transport and extra sounds are made, on the page's audio graph.
+  stores?: Partial<ModelStores>;
+  dom?: ModelDom;
+  // The layout's own handlers where they differ from the shared ones.
+  handlers?: Partial<Handlers>;
+}
+
+const NO_DOM: ModelDom = { scrollContainer: () => null, searchInput: () => null, mainPanel: () => null, songView: () => null };
+
+export type Model = ReturnType<typeof createModel>;
+
+export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, parts: ModelParts = {}) {
+  const given = parts.stores ?? {};
+  const dom = parts.dom ?? NO_DOM;
+  // The page's transport calls back into auto-play and the model, made below.
+  let page: TransportHandle | null = null;
+  if (!given.transport) {
+    page = createPageTransport({
+      fileInfo: (path) => fileInfos.get()[path],
+      onPause: () => lock(null),
+      onLoaded: (item) => measureTempo(item, analyzeBpm, formatBpm),
+      onProgress: (remaining) => autoPlay.onProgress(remaining),
+      onSongEnded: (item) => autoPlay.onSongEnded(item),
+      onSongFailed: (item) => autoPlay.onSongFailed(item),
+      onCrossfade: (event, item, kind) => autoPlay.onCrossfade(event, item, kind),
+      onPlayFailed: (item) => tellPlayFailed(item),
+    });
+  }
+  const fileInfos = given.fileInfos ?? createFileInfoStore();
+  const extraSounds = given.extraSounds ?? (page ? createExtraSounds({
+    fileInfos,
+    saveFileInfo: (path, record) => saveFileInfo(fileInfos, path, record),
+    shownItemPath: () => view().lyricsSourceItem?.path || null,
+    translations: () => view().translations,
+    dialogStart: () => dialogStartFolder('sounds'),
+    dialogChosen: (chosen, isFolder) => rememberDialogChoice('sounds', chosen, isFolder),
+  }) : undefined);
+  const stores = {
+    library: given.library ?? createLibraryStore(), search: given.search ?? createSearchStore(),
+    lyrics: given.lyrics ?? createLyricsStore(), settings: given.settings ?? createSettingsStore(),
+    overlays: given.overlays ?? createOverlayStore(), fileInfos, transport: given.transport ?? page!.transport,
+    autoPlay: given.autoPlay ?? createAutoPlayStore(), adjuster: given.adjuster ?? createAdjusterStore(), extraSounds,
+  };
+  const { library, search, lyrics, settings, overlays, transport } = stores;
+  // The page's elements: the two decks and the extra-sound slots, each attached as it mounts.
+  const soundRouting = page ? createSoundElementRouting() : null;
+  const elements = {
+    deck1: page?.deck1Ref ?? (() => {}),
+    deck2: page?.deck2Ref ?? (() => {}),
+    soundSlots: Array.from({ length: SLOT_COUNT }, (_, i) => (el: HTMLAudioElement | null) => {
+      if (soundRouting) extraSounds?.engine.attachElement(i, el ? soundRouting.route(el) : null);
+    }),
+  };
   const readGate = createLatestReadGate();
   let pendingReveal: LibraryNode | null = null;
   let modalReturnFocus: Element | null = null;
@@ -110,7 +175,7 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
   ) => deriveDisplayList({ committedSearch, isSearchPanelOpen, isFilterActive, listViewMode, smartListView, smartListFolder,
     sortedFullTree, folderOnlyTree, searchResults: searchList, filterResults: filterList }));
 
-  function view(): DesktopView {
+  function view(): ModelView {
     const lib = library.get();
     const se = search.get();
     const { settings: st, lang } = settings.get();
@@ -124,11 +189,13 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
       lib.smartListFolder, sortedFullTree, foldersOf(sortedFullTree), searchList, filterList);
     const locked = lyrics.get().lockedLyricsItem;
     return {
-      translations: translationsFor(lang, 'desktop'), currentTree, sortedFullTree, display, searchList, filterList,
+      translations: translationsFor(lang, policy.messages), currentTree, sortedFullTree, display, searchList, filterList,
       isSearchOrFilterActive: searchOrFilterInForce(se), smartView: st.listViewMode === 'smart',
       playingItem: tr.isPlaying ? tr.nowPlayingItem : null,
-      lyricsSourceItem: se.isFilterActive ? lib.selectedItem : locked ?? lib.selectedItem,
+      lyricsSourceItem: lyricsSourceOf({ isFilterActive: se.isFilterActive, selectedItem: lib.selectedItem, lockedLyricsItem: locked }),
       isLeftPanelVisible: lib.leftPanelVisible[lib.mode],
+      centreView: centreViewOf({ mode: lib.mode, isVolumeAdjusterOpen: stores.adjuster.get().isOpen,
+        autoPlay: stores.autoPlay.get().autoPlay, autoPlayMode: stores.autoPlay.get().autoPlayMode }),
     };
   }
 
@@ -221,6 +288,7 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
     saveFileInfo: (path, record) => saveFileInfo(fileInfos, path, record),
     playbackRate: () => transport.get().playbackRate,
     nowPlayingPath: () => transport.get().nowPlayingItem?.path ?? null,
+    pauseMs: policy.adjusterPauseMs,
   });
   const autoPlay = createAutoPlay(stores.autoPlay, transport, {
     songsMode: () => library.get().mode === 'infra',
@@ -245,10 +313,8 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
     void saveFileInfo(fileInfos, song.path, { ...fileInfos.get()[song.path], ...eqSettings, playbackRate });
   }
 
-  const setEq = (key: EqKey, value: number) => transport.setEq(key, value);
-
   function openAdjuster(folderName: string, queue: readonly LibraryNode[]) {
-    overlays.set({ panel: null });
+    if (policy.adjusterClosesPanel) overlays.set({ panel: null });
     adjuster.open(folderName, queue);
   }
 
@@ -313,6 +379,12 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
     setTree: (m, tree) => library.set(m === 'lyrics' ? { lyricsTree: tree } : { infraTree: tree }),
   }, ahead);
 
+  // The mirror's settings file, when the layout writes the mirror at all; the roots go there too
+  // unless the layout keeps them in local storage only.
+  const toMirror = (change: Parameters<typeof updateMirrorSettings>[0]) => (policy.writesMirror ? updateMirrorSettings(change) : Promise.resolve());
+  const rootsToMirror = (change: Parameters<typeof updateMirrorSettings>[0]) =>
+    (policy.rootStorage === 'mirrorAndLocalStorage' ? toMirror(change) : Promise.resolve());
+
   // Native dialogs start in the current root, or in the home folder while there is none.
   async function dialogStart(mode: LibraryMode): Promise<string | undefined> {
     const root = localStorage.getItem(ROOT_STORAGE_KEYS[mode]);
@@ -329,7 +401,7 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
     const mode = library.get().mode;
     await chooseLibraryRoot({
       mode, translations: view().translations, defaultPath: await dialogStart(mode),
-      setIsLoadingFolder: (value) => library.set({ isLoadingFolder: value }), updateMirrorSettings,
+      setIsLoadingFolder: (value) => library.set({ isLoadingFolder: value }), updateMirrorSettings: rootsToMirror,
       clearTree: (which) => library.set(which === 'lyrics' ? { lyricsTree: [] } : { infraTree: [] }),
       clearSelection: () => { setSelection(null); transport.load(null); lock(null); },
       loadLibraryTree: loadTree, readAhead: readTreeAhead,
@@ -452,6 +524,7 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
 
   // ---- the settings window --------------------------------------------------------------------
   const setSettingsInForce = (record: Settings) => settings.set({ settings: record });
+  const resetCrossfade = () => transport.completeCrossfade();
 
   async function saveSettingsRecord(draft: Settings) {
     if (settings.get().isSavingSettings) return;
@@ -460,8 +533,8 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
     try {
       await saveSettingsFromWindow(draft, {
         setSettings: setSettingsInForce, storage: localStorage, storageKey: SETTINGS_STORAGE_KEY,
-        updateMirrorSettings: (change: MirrorChange) => updateMirrorSettings(change as Parameters<typeof updateMirrorSettings>[0]),
-        resetCrossfadeFlag: () => transport.completeCrossfade(),
+        updateMirrorSettings: (change: MirrorChange) => toMirror(change as Parameters<typeof updateMirrorSettings>[0]),
+        resetCrossfadeFlag: resetCrossfade,
         onClose: () => { if (opening === modalOpenings && overlays.get().modal === 'settings') closeModal(); },
       });
     } finally {
@@ -534,107 +607,142 @@ export function createDesktopModel(given: DesktopStores, dom: DesktopDom) {
     library.set((s) => ({ lyricsTree: withNodeContent(s.lyricsTree, file, text) }));
     if (item) {
       const saved = { ...item, content: text };
-      const isEdited = (n: LibraryNode | null) => !!n?.path && sameLibraryPath(n.path, item.path);
+      const isEdited = (n: LibraryNode | null) => !!n?.path && samePath(n.path, item.path);
       if (isEdited(library.get().selectedItem)) library.set({ selectedItem: saved });
       if (isEdited(lyrics.get().lockedLyricsItem)) lyrics.set({ lockedLyricsItem: saved });
     }
     const source = view().lyricsSourceItem;
     const lib = library.get();
     const sourceFile = source?.type === 'file' && source.path ? lyricsPathFor(source, lib.mode, lib.linkMap) : null;
-    if (sourceFile && sameLibraryPath(sourceFile, file)) lyrics.set({ lyricsToDisplay: text });
+    if (sourceFile && samePath(sourceFile, file)) lyrics.set({ lyricsToDisplay: text });
     lyrics.set({ ...CLOSED_EDITOR });
     dom.mainPanel()?.focus();
   }
 
-  // ---- the one dispatcher -----------------------------------------------------------------
-  // Every command has its case: a new command without one does not compile. A command whose
-  // part is not built yet does nothing at all.
+  // ---- the handlers, one map per feature ------------------------------------------------------
+  const libraryHandlers: HandlerMap<'changeMode' | 'selectItem' | 'setSelection' | 'toggleFolder' | 'listStep'
+    | 'showSmartFolderFiles' | 'goToSongFolder' | 'goToNowPlaying' | 'toggleLeftPanel' | 'chooseLibraryRoot' | 'linkLyrics'
+    | 'setLinkMap' | 'focusPanel' | 'focusLyricsView' | 'focusListRow' | 'saveFileInfo' | 'backup'> = {
+    changeMode: (c) => changeMode(c.mode),
+    selectItem: (c) => selectItem(c.item, c.options),
+    setSelection: (c) => setSelection(c.item),
+    toggleFolder: (c) => library.set((s) => ({ openFolders: toggleOpenFolder(s.openFolders, c.path) })),
+    listStep: (c) => listStep(c.step),
+    showSmartFolderFiles: (c) => {
+      const folder = findNodeByPath(view().sortedFullTree, c.path);
+      if (folder) library.set({ smartListView: 'files', smartListFolder: folder });
+    },
+    goToSongFolder: (c) => goToSongFolder(c.item),
+    goToNowPlaying: () => goToNowPlaying(),
+    toggleLeftPanel: () => library.set((s) => ({ leftPanelVisible: { ...s.leftPanelVisible, [s.mode]: !s.leftPanelVisible[s.mode] } })),
+    chooseLibraryRoot: () => { void chooseRoot(); },
+    linkLyrics: () => { void linkLyrics(); },
+    setLinkMap: (c) => library.set({ linkMap: c.map }),
+    focusPanel: (c) => library.set({ focusedPanel: c.panel }),
+    focusLyricsView: () => dom.songView()?.focus(),
+    focusListRow: (c) => focusListRow(dom.scrollContainer(), c.path),
+    saveFileInfo: (c) => { void saveFileInfo(fileInfos, c.path, c.info); },
+    backup: () => { void handleBackup({ translations: view().translations }); },
+  };
+
+  const searchHandlers: HandlerMap<'toggleSearch' | 'commitSearch' | 'endSearch' | 'toggleFilter' | 'applyFilter' | 'endFilter'> = {
+    toggleSearch: () => toggleSearch(),
+    commitSearch: () => commitSearch(),
+    endSearch: () => endSearchOrFilter(),
+    toggleFilter: () => toggleFilter(),
+    applyFilter: (c) => applyFilter(c.criteria),
+    endFilter: () => endSearchOrFilter(),
+  };
+
+  const overlayHandlers: HandlerMap<'togglePanel' | 'closePanel' | 'openModal' | 'closeModal' | 'setLanguageMenuOpen'
+    | 'minimizeWindow' | 'closeWindow'> = {
+    togglePanel: (c) => overlays.set((o) => ({ panel: toggledPanel(o.panel, c.panel, undefined, policy.panelAfterToggle) })),
+    closePanel: () => overlays.set({ panel: null }),
+    openModal: (c) => openModal(c.modal),
+    closeModal: () => closeModal(),
+    setLanguageMenuOpen: (c) => overlays.set((o) => ({ isLanguageMenuOpen: c.open === 'toggle' ? !o.isLanguageMenuOpen : c.open })),
+    minimizeWindow: () => { minimizeWindow().catch((e: unknown) => console.error('minimize failed:', e)); },
+    closeWindow: () => { closeWindow().catch((e: unknown) => console.error('close failed:', e)); },
+  };
+
+  const settingsHandlers: HandlerMap<'saveSettings' | 'applyDefaultSettings' | 'resetAllData' | 'setLanguage'> = {
+    saveSettings: (c) => { void saveSettingsRecord(c.settings); },
+    applyDefaultSettings: () => applyDefaultSettings(DEFAULT_SETTINGS,
+      { setSettings: setSettingsInForce, storage: localStorage, storageKey: SETTINGS_STORAGE_KEY }),
+    resetAllData: () => { void resetData(); },
+    setLanguage: (c) => settings.set({ lang: c.lang }),
+  };
+
+  const lyricsHandlers: HandlerMap<'editLyrics' | 'saveLyrics' | 'cancelEditLyrics' | 'scrollLyrics' | 'resetPrompter'
+    | 'togglePrompter' | 'finishPrompter' | 'setPrompterSpeed' | 'showPrompterSpeedIndicator'> = {
+    editLyrics: () => { void openEditor(); },
+    saveLyrics: (c) => { void saveLyrics(c.plainText); },
+    cancelEditLyrics: () => lyrics.set({ ...CLOSED_EDITOR }),
+    scrollLyrics: (c) => scrollLyrics(c),
+    resetPrompter: () => resetPrompter(),
+    togglePrompter: () => lyrics.set((s) => ({ isPrompterScrolling: !s.isPrompterScrolling })),
+    finishPrompter: () => lyrics.set({ isPrompterScrolling: false }),
+    setPrompterSpeed: (c) => settings.set((s) => ({ settings: { ...s.settings, prompterSpeed: c.speed } })),
+    showPrompterSpeedIndicator: () => flash('prompter'),
+  };
+
+  const playbackHandlers: HandlerMap<'playPause' | 'seek' | 'setVolume' | 'transpose' | 'setPlaybackRate' | 'showSpeedIndicator'
+    | 'restartSong' | 'setEq' | 'saveEq' | 'setAutoPlay' | 'startAutoPlay' | 'stopAutoPlay' | 'openVolumeAdjuster'
+    | 'closeVolumeAdjuster' | 'selectAdjusterRow'> = {
+    playPause: (c) => playPause(c.item),
+    seek: (c) => transport.seek(c.percent),
+    setVolume: (c) => transport.setVolume(c.volume),
+    transpose: (c) => {
+      // Past the layout's range nothing changes.
+      if (nextTranspose(transport.get().currentTranspose, c.delta, policy.transposeRange) !== null) transport.transpose(c.delta);
+    },
+    setPlaybackRate: (c) => transport.setPlaybackRate(c.rate),
+    showSpeedIndicator: () => flash('speed'),
+    restartSong: () => transport.restart(),
+    setEq: (c) => transport.setEq(c.key, c.value),
+    saveEq: () => saveEq(),
+    setAutoPlay: (c) => autoPlay.toggle(c.on),
+    startAutoPlay: (c) => autoPlay.toggle(true, { directPlay: true, targetMode: c.kind }),
+    stopAutoPlay: () => autoPlay.stop(true),
+    openVolumeAdjuster: (c) => openAdjuster(c.folderName, c.queue),
+    closeVolumeAdjuster: () => adjuster.close(),
+    selectAdjusterRow: (c) => adjuster.selectRow(c.item),
+  };
+
+  const extraSoundHandlers: HandlerMap<'toggleExtraSound' | 'extraSounds' | 'openSoundEditor' | 'closeSoundEditor'> = {
+    toggleExtraSound: (c) => { void extraSounds?.run({ type: 'toggle', slot: c.slot }); },
+    extraSounds: (c) => {
+      void extraSounds?.run(c.action);
+      // A successful editor save closes the editor.
+      if (c.action.type === 'saveEditor') overlays.set({ soundEditorSlot: null });
+    },
+    openSoundEditor: (c) => overlays.set({ soundEditorSlot: c.slot }),
+    closeSoundEditor: () => overlays.set({ soundEditorSlot: null }),
+  };
+
+  const handlers: Handlers = {
+    ...libraryHandlers, ...searchHandlers, ...overlayHandlers, ...settingsHandlers, ...lyricsHandlers, ...playbackHandlers,
+    ...extraSoundHandlers, ...parts.handlers,
+  };
+
+  // The one dispatcher: every intent of a key, a button, a panel or the start-up.
   function dispatch(command: Command): void {
-    switch (command.type) {
-      case 'changeMode': return changeMode(command.mode);
-      case 'selectItem': return selectItem(command.item, command.options);
-      case 'setSelection': return setSelection(command.item);
-      case 'toggleFolder': return library.set((s) => ({ openFolders: toggleOpenFolder(s.openFolders, command.path) }));
-      case 'listStep': return listStep(command.step);
-      case 'showSmartFolderFiles': {
-        const folder = findNodeByPath(view().sortedFullTree, command.path);
-        if (folder) library.set({ smartListView: 'files', smartListFolder: folder });
-        return;
-      }
-      case 'goToSongFolder': return goToSongFolder(command.item);
-      case 'goToNowPlaying': return goToNowPlaying();
-      case 'toggleLeftPanel':
-        return library.set((s) => ({ leftPanelVisible: { ...s.leftPanelVisible, [s.mode]: !s.leftPanelVisible[s.mode] } }));
-      case 'chooseLibraryRoot': void chooseRoot(); return;
-      case 'linkLyrics': void linkLyrics(); return;
-      case 'focusPanel': return library.set({ focusedPanel: command.panel });
-      case 'focusLyricsView': dom.songView()?.focus(); return;
-      case 'focusListRow': focusListRow(dom.scrollContainer(), command.path); return;
-      case 'toggleSearch': return toggleSearch();
-      case 'commitSearch': return commitSearch();
-      case 'toggleFilter': return toggleFilter();
-      case 'endSearch':
-      case 'endFilter': return endSearchOrFilter();
-      case 'togglePanel': return overlays.set((o) => ({ panel: toggledPanel(o.panel, command.panel) }));
-      case 'closePanel': return overlays.set({ panel: null });
-      case 'openModal': return openModal(command.modal);
-      case 'closeModal': return closeModal();
-      case 'saveSettings': void saveSettingsRecord(command.settings); return;
-      case 'applyDefaultSettings':
-        applyDefaultSettings(DEFAULT_SETTINGS, { setSettings: setSettingsInForce, storage: localStorage, storageKey: SETTINGS_STORAGE_KEY });
-        return;
-      case 'resetAllData': void resetData(); return;
-      case 'scrollLyrics': return scrollLyrics(command);
-      case 'resetPrompter': return resetPrompter();
-      case 'togglePrompter': return lyrics.set((s) => ({ isPrompterScrolling: !s.isPrompterScrolling }));
-      case 'setPrompterSpeed': return settings.set((s) => ({ settings: { ...s.settings, prompterSpeed: command.speed } }));
-      case 'showPrompterSpeedIndicator': return flash('prompter');
-      case 'playPause': return playPause(command.item);
-      case 'setVolume': return transport.setVolume(command.volume);
-      case 'transpose': return transport.transpose(command.delta);
-      case 'setPlaybackRate': return transport.setPlaybackRate(command.rate);
-      case 'showSpeedIndicator': return flash('speed');
-      case 'restartSong': return transport.restart();
-      case 'startAutoPlay': return autoPlay.toggle(true, { directPlay: true, targetMode: command.kind });
-      case 'stopAutoPlay': return autoPlay.stop(true);
-      case 'openVolumeAdjuster': return openAdjuster(command.folderName, command.queue);
-      case 'closeVolumeAdjuster': return adjuster.close();
-      case 'selectAdjusterRow': return adjuster.selectRow(command.item);
-      case 'toggleExtraSound': void extraSounds?.run({ type: 'toggle', slot: command.slot }); return;
-      case 'extraSounds': {
-        void extraSounds?.run(command.action);
-        // A successful editor save closes the editor.
-        if (command.action.type === 'saveEditor') overlays.set({ soundEditorSlot: null });
-        return;
-      }
-      case 'openSoundEditor': return overlays.set({ soundEditorSlot: command.slot });
-      case 'closeSoundEditor': return overlays.set({ soundEditorSlot: null });
-      case 'editLyrics': void openEditor(); return;
-      case 'saveLyrics': void saveLyrics(command.plainText); return;
-      case 'cancelEditLyrics': return lyrics.set({ ...CLOSED_EDITOR });
-        return;
-      default: {
-        const unhandled: never = command;
-        throw new Error(`No handler for command ${(unhandled as Command).type}`);
-      }
-    }
+    (handlers[command.type] as (c: Command) => void)(command);
+  }
+
+  // Not awaited: the user is told while the rest goes on.
+  function tellPlayFailed(item: LibraryNode) {
+    message(`${text(view().translations, 'song_play_failed', 'The song could not be played.')}\n${item.name}`, { kind: 'error' })
+      .catch((e: unknown) => console.error('Message box failed:', e));
   }
 
   return {
-    stores, view, keyState, dispatch, selectItem, applyFilter, loadTree, takePendingReveal, goToNowPlaying, measureTempo,
-    // One function for the model's life, so the prompter's frame loop is not restarted by a render.
-    finishPrompter: () => lyrics.set({ isPrompterScrolling: false }),
-    setLanguageMenuOpen: (open: boolean | ((isOpen: boolean) => boolean)) => overlays.set((o) => ({
-      isLanguageMenuOpen: typeof open === 'function' ? open(o.isLanguageMenuOpen) : open,
-    })),
-    autoPlay, adjuster, saveEq, setEq, playPause,
-    transportEvents: () => ({ onProgress: autoPlay.onProgress, onSongEnded: autoPlay.onSongEnded,
-      onSongFailed: autoPlay.onSongFailed, onCrossfade: autoPlay.onCrossfade,
-      // Not awaited: the user is told while the rest goes on.
-      onPlayFailed: (item: LibraryNode) => {
-        message(`${text(view().translations, 'song_play_failed', 'The song could not be played.')}\n${item.name}`, { kind: 'error' })
-          .catch((e: unknown) => console.error('Message box failed:', e));
-      } }),
-    dispose: () => { clearTimeout(timers.speed); clearTimeout(timers.prompter); },
+    stores, policy, dom, view, keyState, dispatch, loadTree, takePendingReveal, goToNowPlaying, measureTempo, autoPlay, adjuster,
+    elements, resetCrossfade,
+    dispose: () => {
+      clearTimeout(timers.speed); clearTimeout(timers.prompter);
+    },
+    // Leaving the layout stops the song; the transport itself stays usable (a remount reuses it).
+    stop: () => transport.load(null),
   };
 }

@@ -3,6 +3,7 @@
 // changes nothing and every other key keeps working.
 import { createStore, type Store } from '../core/store';
 import type { ModalName, PanelName } from './commands';
+import { oneRightPanel } from './policy';
 
 export interface OverlayState {
   panel: PanelName | null;
@@ -23,10 +24,11 @@ export const createOverlayStore = (): OverlayStore => createStore<OverlayState>(
   panel: null, modal: null, isLanguageMenuOpen: false, isSpeedIndicatorVisible: false, soundEditorSlot: null,
 });
 
-// The panel after a toggle: the same panel closes, another one takes its place.
-export function toggledPanel(open: PanelName | null, panel: PanelName, available = AVAILABLE_PANELS): PanelName | null {
+// The panel after a toggle, by the layout's rule (the desktop's: the same panel closes, another
+// one takes its place).
+export function toggledPanel(open: PanelName | null, panel: PanelName, available = AVAILABLE_PANELS, rule = oneRightPanel): PanelName | null {
   if (!available.has(panel)) return open;
-  return open === panel ? null : panel;
+  return rule(open, panel);
 }
 
 export function openedModal(open: ModalName | null, modal: ModalName, available = AVAILABLE_MODALS): ModalName | null {

@@ -5,14 +5,14 @@ import { createLibraryStore } from '../library/libraryStore';
 import { createFileInfoStore } from '../library/persistence/fileInfos';
 import { createSearchStore } from '../library/searchStore';
 import { createLyricsStore } from '../lyrics/lyricsStore';
+import { clearHeldKeys, type KeyFocus } from '../model/keys';
+import { createModel } from '../model/model';
+import { createOverlayStore } from '../model/overlays';
 import type { Transport, TransportState } from '../playback/transport';
 import { setHostBridge } from '../platform/host';
 import { createSettingsStore } from '../settings/settingsStore';
 import { FakeHost } from '../tests/fakeHost';
-import type { Command } from './commands';
-import { createDesktopModel } from './desktopModel';
-import { clearHeldKeys, decideKeyDown, type KeyFocus } from './keyboardMap';
-import { createOverlayStore } from './overlays';
+import { decideKeyDown } from './keyboardMap';
 
 const file = (path: string): LibraryNode => ({ name: path.split('/').pop()!.replace(/\.\w+$/, ''), type: 'file', path });
 const songA = file('/m/Set/Alpha.mp3');
@@ -47,9 +47,9 @@ function setUp(playing?: LibraryNode) {
   };
   stores.library.set({ mode: 'infra', infraTree: [set], selectedItem: songA });
   const input = document.createElement('input');
-  const model = createDesktopModel(stores, {
+  const model = createModel(undefined, { stores, dom: {
     scrollContainer: () => null, searchInput: () => input, mainPanel: () => null, songView: () => null,
-  });
+  } });
   const body: KeyFocus = { target: 'body', active: 'body' };
   const press = (pressed: string, focus: KeyFocus = body) => {
     let key = pressed;
@@ -61,23 +61,24 @@ function setUp(playing?: LibraryNode) {
     decision.actions.forEach(model.dispatch);
     return decision.actions;
   };
-  const snapshot = () => ({ ...stores.library.get(), ...stores.search.get(), ...stores.lyrics.get(), ...stores.overlays.get() });
-  return { model, stores, fake, press, snapshot };
+  return { model, stores, fake, press };
 }
 
 let host: FakeHost;
 beforeEach(() => { host = new FakeHost(); setHostBridge(host); });
 afterEach(() => { setHostBridge(null); vi.restoreAllMocks(); });
 
-describe('desktop dispatcher', () => {
-  it.each<[string, Command[]]>([
-    ['the editor', [{ type: 'editLyrics' }]],
-  ])('%s changes nothing until its part exists, and the keys keep working', (_label, commands) => {
-    const { model, press, snapshot, stores } = setUp();
+describe('the desktop keys through the model', () => {
+  it('the editor opens over the open panel and changes nothing else; once it is cancelled the keys work again', async () => {
+    const { model, press, stores } = setUp();
     stores.overlays.set({ panel: 'info' });
-    const before = snapshot();
-    commands.forEach(model.dispatch);
-    expect(snapshot()).toEqual(before);
+    const others = () => ({ ...stores.library.get(), ...stores.search.get(), ...stores.overlays.get() });
+    const before = others();
+    model.dispatch({ type: 'editLyrics' });
+    await vi.waitFor(() => expect(stores.lyrics.get().isEditingLyrics).toBe(true));
+    expect(stores.lyrics.get()).toMatchObject({ isEditorReadOnly: true, editorReadOnlyReason: 'unlinked' });
+    expect(others()).toEqual(before);
+    model.dispatch({ type: 'cancelEditLyrics' });
     press('m');
     expect(stores.library.get().leftPanelVisible.infra).toBe(false);
   });

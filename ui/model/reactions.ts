@@ -1,4 +1,4 @@
-// What follows a change of state in the desktop layout, each with its inputs: memories,
+// What follows a change of state in either layout, each with its inputs: memories,
 // shown lyrics, focus and the selection rules of the lists.
 import type { LibraryNode } from '../core/libraryTypes';
 import type { Reaction } from '../core/reactions';
@@ -7,11 +7,11 @@ import { rememberSelection, rememberSmartView, selectsPlayingSongFolder } from '
 import { scheduleListFocus } from '../library/navigationFocus';
 import { storeSortOrders } from '../library/persistence/storageKeys';
 import { readLyricsForItem, textToDisplay } from '../lyrics/lyricsLoading';
-import type { DesktopDom, DesktopModel } from './desktopModel';
+import type { ModelDom, Model } from './model';
 
 export const SEARCH_BOX_FOCUS_RETRIES_MS: readonly number[] = [50, 100, 150, 300, 600];
 
-export function desktopReactions(model: DesktopModel, dom: DesktopDom): Reaction[] {
+export function modelReactions(model: Model, dom: ModelDom): Reaction[] {
   const { library, search, lyrics, overlays, fileInfos, transport } = model.stores;
   const lib = () => library.get();
   let previousSelection: LibraryNode | null = null;
@@ -91,7 +91,7 @@ export function desktopReactions(model: DesktopModel, dom: DesktopDom): Reaction
         const se = search.get();
         const v = model.view();
         const list = se.committedSearch.trim() ? v.searchList : se.isFilterActive ? v.filterList : null;
-        if (list && list.items.length) model.selectItem(list.items[0], { preventModeSwitch: true, preventPlayback: true });
+        if (list && list.items.length) model.dispatch({ type: 'selectItem', item: list.items[0], options: { preventModeSwitch: true, preventPlayback: true } });
       },
     },
     {
@@ -134,7 +134,7 @@ export function desktopReactions(model: DesktopModel, dom: DesktopDom): Reaction
         const d = model.view().display;
         const call = flatListSelectionFix({ isFlatList: d.isFlatList, displayItems: d.items, selectedItem: lib().selectedItem,
           lockedLyricsItem: lyrics.get().lockedLyricsItem, isPlaying: transport.get().isPlaying });
-        if (call) model.selectItem(call.item, call.options);
+        if (call) model.dispatch({ type: 'selectItem', item: call.item, options: call.options });
       },
     },
     { name: 'file infos reach the transport', inputs: () => [fileInfos.get()], run: () => transport.refreshFileInfo() },

@@ -1,0 +1,110 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+
+import type { LibraryNode } from '../core/libraryTypes';
+import type { Transport, TransportState } from '../playback/transport';
+import { setHostBridge } from '../platform/host';
+import { FakeHost } from '../tests/fakeHost';
+import { createModel, type HandlerMap, type Handlers } from './model';
+import { DESKTOP_POLICY, layoutPolicy, type LayoutPolicy } from './policy';
+
+const song: LibraryNode = { name: 'a', type: 'file', path: '/m/Set/a.mp3' };
+const set: LibraryNode = { name: 'Set', type: 'folder', path: '/m/Set', children: [song] };
+
+// A transport that records the calls the model makes and holds the state the model reads.
+function recordingTransport(state: Partial<TransportState>) {
+  const calls: string[] = [];
+  const current = { nowPlayingItem: song, isPlaying: true, currentTranspose: 0, playbackRate: 1, ...state } as TransportState;
+  const transport = new Proxy({} as Transport, {
+    get: (_t, name: string) => {
+      if (name === 'get') return () => current;
+      if (name === 'subscribe') return () => () => {};
+      return (...args: unknown[]) => { calls.push([name, ...args].join(' ')); };
+    },
+  });
+  return { transport, calls };
+}
+
+function setUp(policy: Partial<LayoutPolicy> = {}, state: Partial<TransportState> = {}, handlers?: Partial<Handlers>) {
+  const { transport, calls } = recordingTransport(state);
+  const model = createModel(layoutPolicy(policy), { stores: { transport }, handlers });
+  model.stores.library.set({ mode: 'infra', infraTree: [set], selectedItem: song });
+  return { model, calls };
+}
+
+beforeEach(() => setHostBridge(new FakeHost()));
+afterEach(() => { setHostBridge(null); vi.restoreAllMocks(); });
+
+describe('the layout policy', () => {
+  it('has the desktop values by default', () => {
+    expect(layoutPolicy()).toEqual(DESKTOP_POLICY);
+    expect(DESKTOP_POLICY).toMatchObject({
+      messages: 'desktop', transposeRange: 6, eqCopy: 'everyChange', adjusterClosesPanel: true,
+      rootStorage: 'mirrorAndLocalStorage', writesMirror: true, adjusterPauseMs: 10, adjusterTargetKey: null, transposedLevelScale: 10,
+    });
+  });
+
+  it.each([
+    [undefined, 6, 1, []],
+    [undefined, 5, 1, ['transpose 1']],
+    [undefined, -6, -1, []],
+    [12, 6, 1, ['transpose 1']],
+    [12, 12, 1, []],
+    [12, -11, -1, ['transpose -1']],
+  ])('range %j: a step from %j by %j reaches the transport as %j', (range, from, delta, expected) => {
+    const { model, calls } = setUp(range ? { transposeRange: range } : {}, { currentTranspose: from });
+    model.dispatch({ type: 'transpose', delta: delta as 1 | -1 });
+    expect(calls).toEqual(expected);
+  });
+
+  it('the panel rule decides what a toggle leaves open', () => {
+    const desktop = setUp().model;
+    desktop.dispatch({ type: 'togglePanel', panel: 'info' });
+    desktop.dispatch({ type: 'togglePanel', panel: 'eq' });
+    expect(desktop.stores.overlays.get().panel).toBe('eq');
+    const keeps = setUp({ panelAfterToggle: (open, panel) => open ?? panel }).model;
+    keeps.dispatch({ type: 'togglePanel', panel: 'info' });
+    keeps.dispatch({ type: 'togglePanel', panel: 'eq' });
+    expect(keeps.stores.overlays.get().panel).toBe('info');
+  });
+
+  it.each([[true, null], [false, 'info']])('an adjuster that closes panels (%j) leaves the panel %j', (closes, panel) => {
+    const { model } = setUp({ adjusterClosesPanel: closes });
+    model.dispatch({ type: 'togglePanel', panel: 'info' });
+    model.dispatch({ type: 'openVolumeAdjuster', folderName: 'Set', queue: [song] });
+    expect(model.stores.adjuster.get().isOpen).toBe(true);
+    expect(model.stores.overlays.get().panel).toBe(panel);
+  });
+
+  it('the messages come from the layout\'s table', () => {
+    expect(setUp().model.view().translations).not.toBe(setUp({ messages: 'tablet' }).model.view().translations);
+  });
+});
+
+describe('the dispatcher', () => {
+  it('a layout replaces only the handlers it names', () => {
+    const stop = vi.fn();
+    const { model, calls } = setUp({}, {}, { restartSong: stop });
+    model.dispatch({ type: 'restartSong' });
+    model.dispatch({ type: 'setVolume', volume: 30 });
+    expect(stop).toHaveBeenCalledWith({ type: 'restartSong' });
+    expect(calls).toEqual(['setVolume 30']);
+  });
+
+  it('a handler map must name every command of its type', () => {
+    // @ts-expect-error: 'closeModal' has no handler
+    const partial: HandlerMap<'openModal' | 'closeModal'> = { openModal: () => {} };
+    expect(Object.keys(partial)).toEqual(['openModal']);
+  });
+
+  it('every intent of the frame is a command: the language, its menu and the auto-play box', () => {
+    const { model, calls } = setUp();
+    model.dispatch({ type: 'setLanguage', lang: 'de' });
+    model.dispatch({ type: 'setLanguageMenuOpen', open: 'toggle' });
+    expect(model.stores.settings.get().lang).toBe('de');
+    expect(model.stores.overlays.get().isLanguageMenuOpen).toBe(true);
+    model.dispatch({ type: 'setLanguageMenuOpen', open: 'toggle' });
+    expect(model.stores.overlays.get().isLanguageMenuOpen).toBe(false);
+    model.dispatch({ type: 'seek', percent: 40 });
+    expect(calls).toEqual(['seek 40']);
+  });
+});

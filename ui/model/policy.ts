@@ -1,0 +1,46 @@
+// What a layout changes in the shared model, as data: each field is one difference of the touch
+// layout, and its default is the desktop's behaviour. A layout passes only what differs.
+import type { PanelName } from './commands';
+
+export interface LayoutPolicy {
+  // Which message table the layout reads.
+  messages: 'desktop' | 'tablet';
+  // Transposition goes from −range to +range semitones.
+  transposeRange: number;
+  // When a song's stored equaliser values are copied into the working values: on every volume
+  // or file-info change, or only when another song is loaded.
+  eqCopy: 'everyChange' | 'newSongOnly';
+  // The right-hand panel after a toggle of `panel` while `open` is open.
+  panelAfterToggle(open: PanelName | null, panel: PanelName): PanelName | null;
+  // Whether opening the volume adjuster closes the open right-hand panel.
+  adjusterClosesPanel: boolean;
+  // Where the library roots are kept.
+  rootStorage: 'mirrorAndLocalStorage' | 'localStorageOnly';
+  // Whether the mirror files are written at all (the adjuster's list save always writes them).
+  writesMirror: boolean;
+  // The volume adjuster's pause before each song it measures, and where its target is kept
+  // (null: not kept, it starts at its default each time).
+  adjusterPauseMs: number;
+  adjusterTargetKey: string | null;
+  // The equaliser panel's scale for the transposed level: 10·log10 or 20·log10 of the factor.
+  transposedLevelScale: 10 | 20;
+}
+
+// One right-hand panel: the same panel closes, another one takes its place.
+export const oneRightPanel = (open: PanelName | null, panel: PanelName): PanelName | null => (open === panel ? null : panel);
+
+export const DESKTOP_POLICY: Readonly<LayoutPolicy> = Object.freeze({
+  messages: 'desktop',
+  transposeRange: 6,
+  eqCopy: 'everyChange',
+  panelAfterToggle: oneRightPanel,
+  adjusterClosesPanel: true,
+  rootStorage: 'mirrorAndLocalStorage',
+  writesMirror: true,
+  adjusterPauseMs: 10,
+  adjusterTargetKey: null,
+  transposedLevelScale: 10,
+});
+
+export const layoutPolicy = (differences: Partial<LayoutPolicy> = {}): Readonly<LayoutPolicy> =>
+  Object.freeze({ ...DESKTOP_POLICY, ...differences });
