@@ -98,7 +98,7 @@ export function DesktopApp() {
   const listAutoPlay = lib.mode === 'infra' && ap.autoPlay && ap.autoPlayMode === 'list';
   const playerBar = (
     <ConnectedPlayerBar transport={transport} translations={t} selectedItem={adj.isOpen ? adj.selectedItem : lib.selectedItem}
-      fileInfos={fileInfos} dispatch={dispatch} listAutoPlayRuns={listAutoPlay} />
+      fileInfos={fileInfos} dispatch={dispatch} listAutoPlayRuns={listAutoPlay} transposeRange={model.policy.transposeRange} />
   );
   return (
     <div className={`dj-app-container${direction === 'rtl' ? ' rtl' : ''}`} dir={direction} data-layout="desktop">

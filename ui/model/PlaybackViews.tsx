@@ -13,6 +13,7 @@ import type { Command } from './commands';
 export function ConnectedPlayerBar(p: {
   transport: Transport; translations: MessageTable; selectedItem: LibraryNode | null;
   fileInfos: Readonly<Record<string, FileInfo>>; dispatch: (command: Command) => void; listAutoPlayRuns?: boolean; className?: string;
+  transposeRange: number;
 }) {
   const s = useTransportState(p.transport);
   const { dispatch } = p;
@@ -20,7 +21,7 @@ export function ConnectedPlayerBar(p: {
     <PlayerBar translations={p.translations} nowPlayingItem={s.nowPlayingItem} selectedItem={p.selectedItem}
       fileInfo={s.nowPlayingItem ? p.fileInfos[s.nowPlayingItem.path] : undefined} isPlaying={s.isPlaying}
       currentTime={s.currentTime} duration={s.duration} progress={s.progress}
-      userVolume={s.userVolume} currentTranspose={s.currentTranspose} listAutoPlayRuns={p.listAutoPlayRuns ?? false}
+      userVolume={s.userVolume} currentTranspose={s.currentTranspose} transposeRange={p.transposeRange} listAutoPlayRuns={p.listAutoPlayRuns ?? false}
       onPlayPause={() => dispatch({ type: 'playPause' })} onSeek={(percent) => dispatch({ type: 'seek', percent })}
       onVolumeChange={(volume) => dispatch({ type: 'setVolume', volume })}
       onTransposeChange={(delta) => dispatch({ type: 'transpose', delta })} className={p.className} />

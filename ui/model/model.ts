@@ -129,6 +129,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
       onSongFailed: (item) => autoPlay.onSongFailed(item),
       onCrossfade: (event, item, kind) => autoPlay.onCrossfade(event, item, kind),
       onPlayFailed: (item) => tellPlayFailed(item),
+      transposeRange: policy.transposeRange,
     });
   }
   const fileInfos = given.fileInfos ?? createFileInfoStore();

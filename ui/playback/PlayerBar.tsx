@@ -19,6 +19,8 @@ export interface PlayerBarProps {
   userVolume: number;
   currentTranspose: number;
   listAutoPlayRuns: boolean;
+  // The layout's transposition range (6 without one).
+  transposeRange?: number;
   onPlayPause: () => void;
   onSeek: (value: number) => void;
   onVolumeChange: (value: number) => void;
@@ -39,7 +41,7 @@ export function PlayerBar(p: PlayerBarProps) {
   const isFile = p.nowPlayingItem?.type === 'file';
   const progress = isFile ? p.progress : 0;
   const seekable = !!p.nowPlayingItem && hasUsableDuration(p.duration);
-  const transposeOff = transposeButtonsDisabled(p.currentTranspose, p.listAutoPlayRuns);
+  const transposeOff = transposeButtonsDisabled(p.currentTranspose, p.listAutoPlayRuns, p.transposeRange);
   return (
     <div className={`main-panel-player${p.className ? ` ${p.className}` : ''}`}>
       <button type="button" className="control-button" title={text(t, 'play_pause')}

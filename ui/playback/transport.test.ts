@@ -348,4 +348,10 @@ describe('playback transport', () => {
     for (let i = 0; i < 8; i++) transport.transpose(-1);
     expect(transport.get().currentTranspose).toBe(-6);
   });
+
+  it('a layout\'s wider transposition range is the transport\'s too', async () => {
+    const { transport } = await setUp({ transposeRange: 12 });
+    for (let i = 0; i < 14; i++) transport.transpose(1);
+    expect(transport.get().currentTranspose).toBe(12);
+  });
 });

@@ -57,6 +57,8 @@ export interface TransportDeps {
   // A song's address on the host's media server: the deck streams it and starts before the
   // whole file is read. Without it (or when it fails) the song is read whole into memory.
   openSong?(path: string): Promise<string>;
+  // Transposition goes from −range to +range semitones (the layout's choice; 6 without one).
+  transposeRange?: number;
   objectUrl: { create(bytes: Uint8Array, type: string): string; revoke(url: string): void };
   mimeTypeFor(path: string): string;
   fileInfo(path: string): FileInfo | undefined;
@@ -805,7 +807,7 @@ export function createTransport(deps: TransportDeps): Transport {
       const d = deck();
       if (!url || !loadedPath || !d || fade) return;
       const from = state.currentTranspose;
-      const to = nextTranspose(from, delta);
+      const to = nextTranspose(from, delta, deps.transposeRange);
       if (to === null) return;
       set({ currentTranspose: to });
       switch (transposeTransition(from, to)) {

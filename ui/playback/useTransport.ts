@@ -21,12 +21,14 @@ export function createPageTransport(p: {
   fileInfo: (path: string) => FileInfo | undefined;
   onPause: () => void;
   onLoaded: (item: LibraryNode) => void;
+  transposeRange?: number;
 } & TransportEvents): TransportHandle {
   const graph = createPageAudioGraph();
   const transport = createTransport({
     audio: audioLib,
     readFile,
     openSong,
+    transposeRange: p.transposeRange,
     objectUrl: {
       create: (bytes, type) => URL.createObjectURL(new Blob([bytes as BlobPart], { type })),
       revoke: (url) => URL.revokeObjectURL(url),
