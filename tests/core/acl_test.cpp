@@ -41,7 +41,7 @@ std::string fullName(const std::string& service, const std::string& command) {
 
 // The allowed table: "name" once, "name:N" N times.
 const std::vector<std::pair<std::string, std::string>> kAllowedTable = {
-    {"program", "check_android_manage_storage open_android_manage_storage_settings read_android_uri "
+    {"program", "check_android_manage_storage open_android_manage_storage_settings open_media read_android_uri "
                 "read_library_folder save_android_uri select_folder"},
     {"app", "bundle_type identifier name register_listener remove_listener version host_version"},
     {"dialog", "ask confirm message open:2 save:2"},
@@ -97,8 +97,8 @@ json paths(std::initializer_list<const char*> patterns) {
 TEST(AclGrant, HasTheTableSize) {
     const auto& g = realGrant();
     EXPECT_TRUE(g.hasAppManifest);
-    EXPECT_EQ(g.allowed.size(), 124u);
-    EXPECT_EQ(entryCount(g.allowed), 169u);
+    EXPECT_EQ(g.allowed.size(), 125u);
+    EXPECT_EQ(entryCount(g.allowed), 170u);
     EXPECT_TRUE(g.denied.empty());
 }
 
@@ -134,7 +134,7 @@ TEST(AclGrant, CommandScopeOneAndTheFileSystemGlobalScope) {
 
 TEST(AclGrant, NamesAndCountsPerServiceMatchTheTable) {
     const auto expected = expectedAllowed();
-    ASSERT_EQ(expected.size(), 124u);
+    ASSERT_EQ(expected.size(), 125u);
     std::map<std::string, std::vector<std::string>> want, got;
     for (const auto& [name, count] : expected) want[serviceOf(name)].push_back(name);
     for (const auto& [name, list] : realGrant().allowed) got[serviceOf(name)].push_back(name);
@@ -158,7 +158,7 @@ TEST(AclAccess, GrantedNamesFromTheMainWindowKeepAllTheirEntries) {
         {"plugin:os|locale", 2},          {"plugin:shell|open", 2},
         {"plugin:opener|open_url", 1},    {"select_folder", 1},
         {"check_android_manage_storage", 1}, {"read_android_uri", 1},
-        {"read_library_folder", 1},
+        {"read_library_folder", 1},       {"open_media", 1},
     };
     for (const auto& r : rows) {
         auto kept = resolveAccess(realGrant(), r.name, "main", "main", kLocal);
@@ -320,7 +320,7 @@ TEST(AclManifests, IdentifierRuleAndProgramPermission) {
     EXPECT_EQ(main.commandsAllow, (std::vector<std::string>{"select_folder", "check_android_manage_storage",
                                                             "open_android_manage_storage_settings",
                                                             "save_android_uri", "read_android_uri",
-                                                            "read_library_folder"}));
+                                                            "read_library_folder", "open_media"}));
     EXPECT_FALSE(t.at("__app-acl__").defaultSet.has_value());
     EXPECT_TRUE(t.at("fs").permissions.at("scope").commandsAllow.empty());
     EXPECT_EQ(t.at("core").defaultSet->members.size(), 9u);

@@ -250,7 +250,7 @@ TEST(RequestDocument, MediaTypeBySignatureThenExtension) {
 }
 
 TEST(DocumentSecurityPolicy, LocksThePageToItsOrigin) {
-    const std::string_view policy = documentSecurityPolicy();
+    const std::string policy = documentSecurityPolicy();
     // Scripts only from the origin; WebAssembly may compile (the transposition engine), nothing else is evaluated.
     EXPECT_TRUE(policy.starts_with("default-src 'self'; script-src 'self' 'wasm-unsafe-eval';"));
     EXPECT_EQ(policy.find("'unsafe-eval'"), std::string_view::npos);
@@ -259,6 +259,11 @@ TEST(DocumentSecurityPolicy, LocksThePageToItsOrigin) {
     // The transposed player fetches the song's in-memory address to decode it; no blob workers.
     EXPECT_NE(policy.find("connect-src 'self' blob: data:"), std::string_view::npos);
     EXPECT_NE(policy.find("worker-src 'self';"), std::string_view::npos);
+    // The window's song server is reached by the decks and by the engine's reads, and only it.
+    const std::string window = documentSecurityPolicy("http://127.0.0.1:4321");
+    EXPECT_NE(window.find("media-src 'self' blob: data: http://127.0.0.1:4321;"), std::string::npos) << window;
+    EXPECT_NE(window.find("connect-src 'self' blob: data: http://127.0.0.1:4321;"), std::string::npos) << window;
+    EXPECT_EQ(policy.find("127.0.0.1"), std::string::npos);
 }
 
 TEST(EmbedDocs, ReadsTheFixtureFolder) {

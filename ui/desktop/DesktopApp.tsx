@@ -122,7 +122,7 @@ export function DesktopApp() {
         onClose={() => dispatch({ type: 'closeWindow' })}
       />
       <div className="main-content">
-        <aside className="left-panel" style={v.isLeftPanelVisible ? undefined : { width: 0, overflow: 'hidden', borderRight: 'none' }}>
+        {!adj.isOpen && (<aside className="left-panel" style={v.isLeftPanelVisible ? undefined : { width: 0, overflow: 'hidden', borderRight: 'none' }}>
           <div className="left-panel-header">
             <label className="auto-play-control" htmlFor="autoplay-checkbox">
               {text(t, 'auto_play')}
@@ -146,7 +146,7 @@ export function DesktopApp() {
               />
             )}
           </div>
-        </aside>
+        </aside>)}
         <div className="content-area-wrapper">
           <div className="top-content-area">
             <main className="main-panel" ref={mainPanelRef} tabIndex={-1}>
@@ -228,7 +228,7 @@ export function DesktopApp() {
             </div>
           </div>
           <div className="main-panel-player-wrapper">
-            {(lib.mode === 'infra' || (v.isSearchOrFilterActive && nowPlayingItem)) && playerBar}
+            {!adj.isOpen && (lib.mode === 'infra' || (v.isSearchOrFilterActive && nowPlayingItem)) && playerBar}
           </div>
         </div>
       </div>

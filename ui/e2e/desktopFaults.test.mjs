@@ -121,6 +121,8 @@ test('the equaliser level takes a typed minus; the adjuster rows in English and 
   await page.waitForSelector(`[data-path="${song}"]`);
   await page.keyboard.press('v');
   await page.waitForSelector('.adjuster-eq-panel .eq-panel-input');
+  // The adjuster takes the left panel's and the player bar's place.
+  assert.deepEqual(await page.$$eval('.left-panel, .main-panel-player-wrapper .main-panel-player', (e) => e.map((x) => x.className)), []);
   assert.equal(await page.$eval('.volume-adjuster-header-bottom-row', (e) => e.textContent.includes('1 Song')), true);
   // The number's text stands apart from the name, also at a large font.
   for (const size of ['', '30px']) {

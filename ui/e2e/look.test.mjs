@@ -143,6 +143,8 @@ test('player bar, sliders, speed indicator and equaliser panel in English and Ar
   await page.waitForSelector(`[data-path="${set}/A.wav"]`);
   await page.keyboard.press('Space');
   await page.waitForSelector('.main-panel-player .bi-pause-circle');
+  // The seek slider takes its look once the song's length is known (it is disabled before).
+  await page.waitForSelector('.main-panel-player .progress-slider:not([disabled])');
   await expectStyles(page, PLAYER_BAR, 'player bar');
 
   // The fills follow the values the components write.

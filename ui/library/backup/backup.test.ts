@@ -133,6 +133,21 @@ describe('restoring', () => {
     expect(reload).toHaveBeenCalledOnce();
   });
 
+  it('reloads only once the success message is closed', async () => {
+    host.addFile('/home/user/b.lrv', encodeBackup({ ...full, sortOrders: null }));
+    host.answerDialogs('/home/user/b.lrv');
+    const reload = vi.fn();
+    let close: () => void = () => {};
+    const shown = new Promise<void>((r) => { close = r; });
+    const restore = handleRestore(run({ reload, alert: () => shown }));
+    await vi.waitFor(() => expect(localStorage.getItem('lyrova-lang')).toBe('tr'));
+    await new Promise((r) => setTimeout(r, 0));
+    expect(reload).not.toHaveBeenCalled();
+    close();
+    expect(await restore).toEqual({ kind: 'restored' });
+    expect(reload).toHaveBeenCalledOnce();
+  });
+
   it.each([
     ['a truncated file', () => encodeBackup(full).slice(0, 90)],
     ['a foreign JSON file', () => '{"name": "package", "version": "1.0.0"}'],

@@ -348,12 +348,12 @@ export interface BackupRun {
   session?: StorageLike | null;
   lock?: Pick<LibraryLock, 'get'>;
   now?: () => Date;
-  alert?(text: string): void;
+  alert?(text: string): unknown;
   reload?(): void;
 }
 
-function alertBox(body: string): void {
-  message(body).catch((error) => console.error('Message box failed:', error));
+function alertBox(body: string): Promise<void> {
+  return message(body).catch((error) => console.error('Message box failed:', error));
 }
 
 export type BackupOutcome = { kind: 'saved'; path: string } | { kind: 'cancelled' } | { kind: 'failed'; error: unknown };
@@ -417,7 +417,8 @@ export async function handleRestore(run: BackupRun): Promise<RestoreOutcome> {
     show(text(t, 'restore_mirror_error', RESTORE_MIRROR_ERROR_FALLBACK));
     return { kind: 'failed', error };
   }
-  show(text(t, 'restore_success'));
+  // The reload waits for the message box: a reload under it cut its call off half-way.
+  await show(text(t, 'restore_success'));
   (run.reload ?? (() => window.location.reload()))();
   return { kind: 'restored' };
 }

@@ -219,6 +219,8 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
       mark(`${name}Start`);
       await sleep(1500);
       mark(`${name}StartEnd`);
+      // A raw AAC stream's length is an estimate that may come a moment later.
+      await until(() => state().duration > 0, `the ${name} song's length`);
       seen.duration = state().duration;
       transport.seek(((state().duration - 1.5) / state().duration) * 100);
       await until(() => state().currentTime > state().duration - 1.3, `the ${name} song near its end`);
@@ -227,7 +229,9 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
       mark(`${name}TailEnd`);
       seen.ended = state().currentTime > state().duration - 0.3;
     } catch (e) {
-      seen.failed = (e as Error).message;
+      const d = decks[state().activeDeck];
+      seen.failed = `${(e as Error).message}; shown ${state().currentTime} s of ${state().duration} s, playing ${state().isPlaying}; `
+        + `element ${JSON.stringify({ paused: d.paused, ended: d.ended, time: d.currentTime, duration: d.duration, ready: d.readyState, error: d.error?.code ?? null })}`;
     }
     transport.load(null);
   }
