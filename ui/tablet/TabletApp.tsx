@@ -5,15 +5,16 @@ import './tablet.css';
 import { useEffect, useMemo, useRef } from 'react';
 
 import { runReactions } from '../core/reactions';
-import { useStore } from '../core/store';
+import { useSelected, useStore } from '../core/store';
 import { SLOT_COUNT } from '../extra-sounds/slotRules';
 import { readStoredLanguage, tabletStartLanguage, textDirection } from '../i18n/languages';
-import { patchTranslations } from '../i18n/translations';
+import { patchTranslations, text } from '../i18n/translations';
 import type { KeyDecider } from '../model/keys';
 import { createModel, type ModelDom } from '../model/model';
 import { modelReactions } from '../model/reactions';
 import { runStartup } from '../model/startup';
 import { StoragePermissionModal } from './StoragePermissionModal';
+import { TabletHeader } from './TabletHeader';
 import { createPermissionStore, requestStoragePermission } from './storagePermission';
 import { TABLET_POLICY } from './tabletPolicy';
 import { tabletStartupSteps } from './tabletStartup';
@@ -49,9 +50,15 @@ export function TabletApp() {
     return () => { stopReactions(); stopStartup(); model.dispose(); model.stop(); };
   }, [model, permission, stores]);
 
-  const { lang } = useStore(stores.settings);
+  const { lang, settings } = useStore(stores.settings);
   const { hasStoragePermission } = useStore(permission);
-  useStore(stores.library);
+  const lib = useStore(stores.library);
+  const se = useStore(stores.search);
+  const ly = useStore(stores.lyrics);
+  const overlay = useStore(stores.overlays);
+  const ap = useStore(stores.autoPlay);
+  const adj = useStore(stores.adjuster);
+  const nowPlayingItem = useSelected(stores.transport, (s) => s.nowPlayingItem);
   const v = model.view();
   const t = v.translations;
   const direction = textDirection(lang);
@@ -63,8 +70,26 @@ export function TabletApp() {
       {Array.from({ length: SLOT_COUNT }, (_, i) => (
         <audio key={i} hidden preload="auto" data-extra-sound-slot={i} ref={elements.soundSlots[i]} />
       ))}
+      <TabletHeader settings={settings} lang={lang} translations={t} dispatch={model.dispatch} state={{
+        mode: lib.mode, nowPlayingItem, prompterEnabled: settings.prompterEnabled, isPrompterScrolling: ly.isPrompterScrolling,
+        autoPlay: ap.autoPlay, panel: overlay.panel, modal: overlay.modal, isVolumeAdjusterOpen: adj.isOpen,
+        isSearchPanelOpen: se.isSearchPanelOpen, committedSearch: se.committedSearch, isFilterActive: se.isFilterActive,
+        isLinkModeArmed: false, isEditingLyrics: ly.isEditingLyrics, selectedItem: lib.selectedItem,
+        sortedFullTree: v.sortedFullTree, isLanguageMenuOpen: overlay.isLanguageMenuOpen,
+      }} />
       <div className="main-content">
         <aside id="left-sidebar" tabIndex={-1} className={`left-panel${v.isLeftPanelVisible ? '' : ' collapsed'}`}>
+          <div className="left-panel-header">
+            <div className="tablet-mode-buttons">
+              {(['lyrics', 'infra'] as const).map((mode) => (
+                <button type="button" key={mode} className={`t-mode-btn${lib.mode === mode ? ' active' : ''}`}
+                  onClick={() => { if (!v.isSearchOrFilterActive) model.dispatch({ type: 'changeMode', mode }); }}>
+                  {text(t, mode === 'lyrics' ? 'lyrics_mode' : 'infra_mode')}
+                </button>
+              ))}
+              {settings.manualCrossfade && <span className="tablet-fade-mark">Fade</span>}
+            </div>
+          </div>
           <div className="directory-tree-container" tabIndex={-1} ref={scrollContainerRef} />
         </aside>
         <main className={`main-panel${v.isLeftPanelVisible ? '' : ' full-width'}`} tabIndex={-1} ref={mainPanelRef}>
