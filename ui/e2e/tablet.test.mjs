@@ -110,3 +110,50 @@ test('the desktop page never fetches the touch unit', async () => {
   assert.deepEqual(page.scripts.filter((u) => /TabletApp/.test(u)), []);
   assert.deepEqual(problems, []);
 });
+
+test('the touch frame: its sheet after the base sheet, the header\'s buttons in order, the left panel collapsing by class', async () => {
+  const app = await openApp(['--os-type', 'android'], cleanups, { device: TABLET });
+  const { page, problems, shots } = app;
+  await page.waitForSelector('[data-layout="tablet"] .app-header');
+  // The touch unit's sheet comes after the base sheet, so it wins where both style the same.
+  const sheets = await page.evaluate(() => [...document.styleSheets].map((s) => s.href ?? '').filter(Boolean));
+  const base = sheets.findIndex((h) => /\/assets\/index-[^/]*\.css$/.test(h));
+  const touch = sheets.findIndex((h) => /TabletApp-[^/]*\.css$/.test(h));
+  assert.ok(base >= 0 && touch > base, sheets.join('\n'));
+  assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('.app-header')).height), '60px');
+
+  const icons = () => page.$$eval('.header-right-section .tablet-icon-btn', (bs) => bs.map((b) => b.querySelector('i')?.className ?? b.textContent));
+  // No song loaded: no find button. Lyrics mode: the equaliser and adjuster faded.
+  assert.deepEqual(await icons(), ['bi bi-chevron-double-up', 'bi bi-collection-play', 'bi bi-music-note-beamed', 'bi bi-info-circle',
+    'bi bi-sliders2-vertical', 'bi bi-megaphone', 'bi bi-search', 'bi bi-funnel', 'bi bi-fonts', 'bi bi-pencil-square', 'bi bi-gear',
+    'bi bi-question-circle', 'EN']);
+  const opacity = (name) => page.$eval(`[data-button="${name}"]`, (b) => getComputedStyle(b).opacity);
+  assert.deepEqual([await opacity('eq'), await opacity('adjuster'), await opacity('link'), await opacity('settings')], ['0.3', '0.3', '0.3', '1']);
+  await page.tap('[data-button="eq"]', { force: true });  // inert, so not "enabled" to playwright
+  assert.equal(await page.getAttribute('[data-button="eq"]', 'class'), 'tablet-icon-btn');
+  await page.screenshot({ path: join(shots, 'tablet-frame-1280.png') });
+
+  await page.tap('.sidebar-toggle-btn');
+  await page.waitForSelector('#left-sidebar.collapsed');
+  // The width runs down over 0.3 s.
+  await page.waitForFunction(() => document.getElementById('left-sidebar').getBoundingClientRect().width === 0);
+  await page.tap('.sidebar-toggle-btn');
+  await page.waitForSelector('#left-sidebar:not(.collapsed)');
+
+  // The language list stays open on a touch elsewhere; a choice closes it.
+  await page.tap('[data-button="language"]');
+  await page.waitForSelector('.language-dropdown-container');
+  await page.tap('.main-panel');
+  assert.equal(await page.locator('.language-dropdown-container').count(), 1);
+  await page.tap('.language-dropdown button:has-text("Deutsch")');
+  await page.waitForSelector('[data-button="language"]:has-text("DE")');
+  assert.equal(await page.locator('.language-dropdown-container').count(), 0);
+
+  // Portrait: the last button can still be reached.
+  await page.setViewportSize({ width: 800, height: 1280 });
+  await page.$eval('[data-button="help"]', (b) => b.scrollIntoView({ inline: 'end' }));
+  const help = await page.$eval('[data-button="help"]', (b) => b.getBoundingClientRect().right);
+  assert.ok(help <= 800, `the help button ends at ${help}`);
+  await page.screenshot({ path: join(shots, 'tablet-frame-800.png') });
+  assert.deepEqual(problems, []);
+});
