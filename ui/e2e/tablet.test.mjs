@@ -121,6 +121,10 @@ test('the touch frame: its sheet after the base sheet, the header\'s buttons in 
   const touch = sheets.findIndex((h) => /TabletApp-[^/]*\.css$/.test(h));
   assert.ok(base >= 0 && touch > base, sheets.join('\n'));
   assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('.app-header')).height), '60px');
+  // Nothing stored: the touch defaults, the lyrics' variables on the frame itself.
+  const frame = await page.$eval('.tablet-app-container', (e) => ['--chord-font-weight', '--lyrics-font-size', '--left-panel-width']
+    .map((v) => getComputedStyle(e).getPropertyValue(v).trim()));
+  assert.deepEqual(frame, ['normal', '18px', '375px']);
 
   const icons = () => page.$$eval('.header-right-section .tablet-icon-btn', (bs) => bs.map((b) => b.querySelector('i')?.className ?? b.textContent));
   // No song loaded: no find button. Lyrics mode: the equaliser and adjuster faded.

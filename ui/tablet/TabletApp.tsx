@@ -2,7 +2,7 @@
 // frame sized for fingers. Whatever is not named as different here is the desktop's behaviour.
 import './tablet.css';
 
-import { useEffect, useMemo, useRef } from 'react';
+import { useEffect, useMemo, useRef, type CSSProperties } from 'react';
 
 import { runReactions } from '../core/reactions';
 import { useSelected, useStore } from '../core/store';
@@ -13,6 +13,7 @@ import type { KeyDecider } from '../model/keys';
 import { createModel, type ModelDom } from '../model/model';
 import { modelReactions } from '../model/reactions';
 import { runStartup } from '../model/startup';
+import type { Settings } from '../settings/settingsRecord';
 import { StoragePermissionModal } from './StoragePermissionModal';
 import { TabletHeader } from './TabletHeader';
 import { createPermissionStore, requestStoragePermission } from './storagePermission';
@@ -24,6 +25,12 @@ patchTranslations();
 // The touch layout's own keys come later; until then no key acts.
 const noKey: KeyDecider = (_e, _focus, s) => ({ rule: 'none', actions: [], preventDefault: false, stopPropagation: false, held: s.held });
 const KEY_MAP = { down: noKey, up: noKey };
+
+// The lyrics' colours and sizes ride on the frame itself, only as style properties.
+const frameVariables = (s: Settings) => ({
+  '--chord-color': s.chordColor, '--chord-font-weight': s.chordFontWeight || 'normal', '--highlight-color': s.highlightColor,
+  '--lyrics-text-color': s.lyricsTextColor, '--lyrics-font-size': `${s.lyricsFontSize}px`,
+}) as CSSProperties;
 
 export function TabletApp() {
   const mainPanelRef = useRef<HTMLElement>(null);
@@ -64,7 +71,8 @@ export function TabletApp() {
   const direction = textDirection(lang);
 
   return (
-    <div className={`dj-app-container tablet-app-container${direction === 'rtl' ? ' rtl' : ''}`} dir={direction} data-layout="tablet">
+    <div className={`dj-app-container tablet-app-container${direction === 'rtl' ? ' rtl' : ''}`} dir={direction} data-layout="tablet"
+      style={frameVariables(settings)}>
       <audio ref={elements.deck1} hidden preload="auto" />
       <audio ref={elements.deck2} hidden preload="auto" />
       {Array.from({ length: SLOT_COUNT }, (_, i) => (
@@ -78,7 +86,7 @@ export function TabletApp() {
         sortedFullTree: v.sortedFullTree, isLanguageMenuOpen: overlay.isLanguageMenuOpen,
       }} />
       <div className="main-content">
-        <aside id="left-sidebar" tabIndex={-1} className={`left-panel${v.isLeftPanelVisible ? '' : ' collapsed'}`}>
+        {!adj.isOpen && <aside id="left-sidebar" tabIndex={-1} className={`left-panel${v.isLeftPanelVisible ? '' : ' collapsed'}`}>
           <div className="left-panel-header">
             <div className="tablet-mode-buttons">
               {(['lyrics', 'infra'] as const).map((mode) => (
@@ -91,7 +99,7 @@ export function TabletApp() {
             </div>
           </div>
           <div className="directory-tree-container" tabIndex={-1} ref={scrollContainerRef} />
-        </aside>
+        </aside>}
         <main className={`main-panel${v.isLeftPanelVisible ? '' : ' full-width'}`} tabIndex={-1} ref={mainPanelRef}>
           <div className="main-panel-top-section">
             <div className="song-view-container" ref={songViewRef} />
