@@ -14,12 +14,14 @@ mkdirSync(shots, { recursive: true });
 // The splash is shortened to nothing unless a test keeps its real timings (realSplash).
 // storage: local storage entries in place before the first start (kept as the page leaves
 // them across reloads).
-export async function openApp(harnessArgs, cleanups, { setupHome, helpAtStart = false, realSplash = false, storage = {}, beforeStart } = {}) {
+// device: the viewport and context options of another device (a touch tablet).
+export async function openApp(harnessArgs, cleanups, { setupHome, helpAtStart = false, realSplash = false, storage = {}, beforeStart, device } = {}) {
   const h = await startHarness(harnessArgs);
   cleanups.push(() => h.stop());
   const roots = setupHome ? setupHome(h.home) : {};
   const profile = mkdtempSync(join(tmpdir(), 'lyrova-chromium-'));
-  const context = await launchChromium(profile, { viewport: { width: 1400, height: 860 } });
+  const { viewport = { width: 1400, height: 860 }, ...deviceContext } = device ?? {};
+  const context = await launchChromium(profile, { viewport, context: deviceContext });
   cleanups.push(async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); });
   const page = context.pages()[0] ?? await context.newPage();
   // Every wait is for an event; the bound only has to hold on a busy machine.

@@ -7,9 +7,10 @@ import { chromium } from 'playwright-core';
 export const browserPath = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((p) => existsSync(p)) ?? '/usr/bin/chromium';
 
 // autoplay: audio may start without a gesture, as in the program's window.
-export function launchChromium(profile, { viewport, autoplay = true } = {}) {
+// context: further context options (a touch device: hasTouch, isMobile).
+export function launchChromium(profile, { viewport, autoplay = true, context = {} } = {}) {
   const args = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'];
   if (autoplay) args.push('--autoplay-policy=no-user-gesture-required');
-  return chromium.launchPersistentContext(profile, { executablePath: browserPath, headless: true, ...(viewport ? { viewport } : {}), args });
+  return chromium.launchPersistentContext(profile, { executablePath: browserPath, headless: true, ...(viewport ? { viewport } : {}), ...context, args });
 }

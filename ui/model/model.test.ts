@@ -40,6 +40,7 @@ describe('the layout policy', () => {
     expect(DESKTOP_POLICY).toMatchObject({
       messages: 'desktop', transposeRange: 6, eqCopy: 'everyChange', adjusterClosesPanel: true,
       rootStorage: 'mirrorAndLocalStorage', writesMirror: true, adjusterPauseMs: 10, adjusterTargetKey: null, transposedLevelScale: 10,
+      leftPanelFlag: 'perMode',
     });
   });
 
@@ -73,6 +74,28 @@ describe('the layout policy', () => {
     model.dispatch({ type: 'openVolumeAdjuster', folderName: 'Set', queue: [song] });
     expect(model.stores.adjuster.get().isOpen).toBe(true);
     expect(model.stores.overlays.get().panel).toBe(panel);
+  });
+
+  it.each([
+    ['perMode', [false, true], [false, false]],
+    ['shared', [false, false], [true, true]],
+  ] as const)('with a %s left-panel flag a toggle in lyrics mode leaves lyrics and songs %j', (flag, afterOne, afterSwitchAndToggle) => {
+    const { model } = setUp({ leftPanelFlag: flag });
+    const shown = () => (['lyrics', 'infra'] as const).map((mode) => {
+      model.stores.library.set({ mode });
+      return model.view().isLeftPanelVisible;
+    });
+    model.stores.library.set({ mode: 'lyrics' });
+    model.dispatch({ type: 'toggleLeftPanel' });
+    expect(shown()).toEqual(afterOne);
+    model.dispatch({ type: 'toggleLeftPanel' });  // in songs mode now
+    expect(shown()).toEqual(afterSwitchAndToggle);
+  });
+
+  it('the settings start from the layout\'s defaults', () => {
+    const { model } = setUp({ defaultSettings: { ...DESKTOP_POLICY.defaultSettings, lyricsFontSize: 18 } });
+    expect(model.stores.settings.get().settings.lyricsFontSize).toBe(18);
+    expect(setUp().model.stores.settings.get().settings).toEqual(DESKTOP_POLICY.defaultSettings);
   });
 
   it('the messages come from the layout\'s table', () => {

@@ -143,7 +143,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   }) : undefined);
   const stores = {
     library: given.library ?? createLibraryStore(), search: given.search ?? createSearchStore(),
-    lyrics: given.lyrics ?? createLyricsStore(), settings: given.settings ?? createSettingsStore(),
+    lyrics: given.lyrics ?? createLyricsStore(), settings: given.settings ?? createSettingsStore(policy.defaultSettings),
     overlays: given.overlays ?? createOverlayStore(), fileInfos, transport: given.transport ?? page!.transport,
     autoPlay: given.autoPlay ?? createAutoPlayStore(), adjuster: given.adjuster ?? createAdjusterStore(), extraSounds,
   };
@@ -194,7 +194,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
       isSearchOrFilterActive: searchOrFilterInForce(se), smartView: st.listViewMode === 'smart',
       playingItem: tr.isPlaying ? tr.nowPlayingItem : null,
       lyricsSourceItem: lyricsSourceOf({ isFilterActive: se.isFilterActive, selectedItem: lib.selectedItem, lockedLyricsItem: locked }),
-      isLeftPanelVisible: lib.leftPanelVisible[lib.mode],
+      isLeftPanelVisible: lib.leftPanelVisible[policy.leftPanelFlag === 'shared' ? 'lyrics' : lib.mode],
       centreView: centreViewOf({ mode: lib.mode, isVolumeAdjusterOpen: stores.adjuster.get().isOpen,
         autoPlay: stores.autoPlay.get().autoPlay, autoPlayMode: stores.autoPlay.get().autoPlayMode }),
     };
@@ -635,7 +635,11 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     },
     goToSongFolder: (c) => goToSongFolder(c.item),
     goToNowPlaying: () => goToNowPlaying(),
-    toggleLeftPanel: () => library.set((s) => ({ leftPanelVisible: { ...s.leftPanelVisible, [s.mode]: !s.leftPanelVisible[s.mode] } })),
+    toggleLeftPanel: () => library.set((s) => {
+      if (policy.leftPanelFlag === 'perMode') return { leftPanelVisible: { ...s.leftPanelVisible, [s.mode]: !s.leftPanelVisible[s.mode] } };
+      const shown = !s.leftPanelVisible.lyrics;
+      return { leftPanelVisible: { lyrics: shown, infra: shown } };
+    }),
     chooseLibraryRoot: () => { void chooseRoot(); },
     linkLyrics: () => { void linkLyrics(); },
     setLinkMap: (c) => library.set({ linkMap: c.map }),

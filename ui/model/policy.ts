@@ -1,5 +1,6 @@
 // What a layout changes in the shared model, as data: each field is one difference of the touch
 // layout, and its default is the desktop's behaviour. A layout passes only what differs.
+import { DEFAULT_SETTINGS, type Settings } from '../settings/settingsRecord';
 import type { PanelName } from './commands';
 
 export interface LayoutPolicy {
@@ -24,6 +25,10 @@ export interface LayoutPolicy {
   adjusterTargetKey: string | null;
   // The equaliser panel's scale for the transposed level: 10·log10 or 20·log10 of the factor.
   transposedLevelScale: 10 | 20;
+  // The settings in force before the start-up load overlays the stored ones.
+  defaultSettings: Readonly<Settings>;
+  // One left-panel flag for each library mode, or one for both.
+  leftPanelFlag: 'perMode' | 'shared';
 }
 
 // One right-hand panel: the same panel closes, another one takes its place.
@@ -40,6 +45,8 @@ export const DESKTOP_POLICY: Readonly<LayoutPolicy> = Object.freeze({
   adjusterPauseMs: 10,
   adjusterTargetKey: null,
   transposedLevelScale: 10,
+  defaultSettings: DEFAULT_SETTINGS,
+  leftPanelFlag: 'perMode',
 });
 
 export const layoutPolicy = (differences: Partial<LayoutPolicy> = {}): Readonly<LayoutPolicy> =>

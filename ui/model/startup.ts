@@ -92,7 +92,7 @@ export const STARTUP_STEPS: readonly StartupStep[] = [
       let live = true;
       const { fileInfos, library, settings } = model.stores;
       connectMirrorRebuild(fileInfos);
-      void runStartupLoad().then((r) => {
+      void runStartupLoad({ defaults: model.policy.defaultSettings }).then((r) => {
         if (!live) return;
         library.set({ linkMap: r.infraLyricsMap, sortOrders: r.sortOrders });
         fileInfos.set(r.fileInfos);
@@ -157,4 +157,11 @@ export function runStartup(steps: readonly StartupStep[], ctx: StartupContext): 
     }
   }
   return () => { for (const c of cleanups.reverse()) c(); };
+}
+
+// One shared step by its name, for a layout that composes its own order.
+export function findStep(name: string): StartupStep {
+  const step = STARTUP_STEPS.find((s) => s.name === name);
+  if (!step) throw new Error(`no start-up step "${name}"`);
+  return step;
 }

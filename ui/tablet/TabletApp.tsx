@@ -1,20 +1,116 @@
-// The touch layout unit: a stub until the touch layout is built.
+// The touch layout: the shared model with the touch policy, its own start-up order and the
+// frame sized for fingers. Whatever is not named as different here is the desktop's behaviour.
 import './tablet.css';
 
-import { useEffect } from 'react';
+import { useEffect, useMemo, useRef, type CSSProperties } from 'react';
 
-import { patchTranslations, translationsFor } from '../i18n/translations';
-import { SUPPORTED_LANGUAGES } from '../model/sharedUnit';
-import { scheduleSplashRemoval } from '../model/splash';
+import { runReactions } from '../core/reactions';
+import { useSelected, useStore } from '../core/store';
+import { SLOT_COUNT } from '../extra-sounds/slotRules';
+import { readStoredLanguage, tabletStartLanguage, textDirection } from '../i18n/languages';
+import { patchTranslations, text } from '../i18n/translations';
+import type { KeyDecider } from '../model/keys';
+import { createModel, type ModelDom } from '../model/model';
+import { modelReactions } from '../model/reactions';
+import { runStartup } from '../model/startup';
+import type { Settings } from '../settings/settingsRecord';
+import { StoragePermissionModal } from './StoragePermissionModal';
+import { TabletHeader } from './TabletHeader';
+import { createPermissionStore, requestStoragePermission } from './storagePermission';
+import { TABLET_POLICY } from './tabletPolicy';
+import { tabletStartupSteps } from './tabletStartup';
 
 patchTranslations();
 
+// The touch layout's own keys come later; until then no key acts.
+const noKey: KeyDecider = (_e, _focus, s) => ({ rule: 'none', actions: [], preventDefault: false, stopPropagation: false, held: s.held });
+const KEY_MAP = { down: noKey, up: noKey };
+
+// The lyrics' colours and sizes ride on the frame itself, only as style properties.
+const frameVariables = (s: Settings) => ({
+  '--chord-color': s.chordColor, '--chord-font-weight': s.chordFontWeight || 'normal', '--highlight-color': s.highlightColor,
+  '--lyrics-text-color': s.lyricsTextColor, '--lyrics-font-size': `${s.lyricsFontSize}px`,
+}) as CSSProperties;
+
 export function TabletApp() {
-  const translations = translationsFor('en', 'tablet');
-  useEffect(() => scheduleSplashRemoval(), []);
+  const mainPanelRef = useRef<HTMLElement>(null);
+  const scrollContainerRef = useRef<HTMLDivElement>(null);
+  const songViewRef = useRef<HTMLDivElement>(null);
+
+  const { model, permission } = useMemo(() => {
+    const made = createModel(TABLET_POLICY, { dom: {
+      scrollContainer: () => scrollContainerRef.current, searchInput: () => null,
+      mainPanel: () => mainPanelRef.current, songView: () => songViewRef.current,
+    } satisfies ModelDom });
+    // Known before the first render; the system locale plays no part.
+    made.stores.settings.set({ lang: tabletStartLanguage(readStoredLanguage()) });
+    return { model: made, permission: createPermissionStore() };
+  }, []);
+  const { stores, elements } = model;
+
+  useEffect(() => {
+    const steps = tabletStartupSteps({ permission, reload: () => window.location.reload() });
+    const stopStartup = runStartup(steps, { model, dom: model.dom, keyMap: KEY_MAP });
+    const { library, search, lyrics, settings, overlays, fileInfos, transport, autoPlay, adjuster } = stores;
+    const stopReactions = runReactions(modelReactions(model, model.dom),
+      [library, search, lyrics, settings, overlays, fileInfos, transport, autoPlay, adjuster]);
+    return () => { stopReactions(); stopStartup(); model.dispose(); model.stop(); };
+  }, [model, permission, stores]);
+
+  const { lang, settings } = useStore(stores.settings);
+  const { hasStoragePermission } = useStore(permission);
+  const lib = useStore(stores.library);
+  const se = useStore(stores.search);
+  const ly = useStore(stores.lyrics);
+  const overlay = useStore(stores.overlays);
+  const ap = useStore(stores.autoPlay);
+  const adj = useStore(stores.adjuster);
+  const nowPlayingItem = useSelected(stores.transport, (s) => s.nowPlayingItem);
+  const v = model.view();
+  const t = v.translations;
+  const direction = textDirection(lang);
+
   return (
-    <div className="tablet-app" data-layout="tablet" data-languages={SUPPORTED_LANGUAGES.length}>
-      {translations.lyrics_mode} · {translations.infra_mode}
+    <div className={`dj-app-container tablet-app-container${direction === 'rtl' ? ' rtl' : ''}`} dir={direction} data-layout="tablet"
+      style={frameVariables(settings)}>
+      <audio ref={elements.deck1} hidden preload="auto" />
+      <audio ref={elements.deck2} hidden preload="auto" />
+      {Array.from({ length: SLOT_COUNT }, (_, i) => (
+        <audio key={i} hidden preload="auto" data-extra-sound-slot={i} ref={elements.soundSlots[i]} />
+      ))}
+      <TabletHeader settings={settings} lang={lang} translations={t} dispatch={model.dispatch} state={{
+        mode: lib.mode, nowPlayingItem, prompterEnabled: settings.prompterEnabled, isPrompterScrolling: ly.isPrompterScrolling,
+        autoPlay: ap.autoPlay, panel: overlay.panel, modal: overlay.modal, isVolumeAdjusterOpen: adj.isOpen,
+        isSearchPanelOpen: se.isSearchPanelOpen, committedSearch: se.committedSearch, isFilterActive: se.isFilterActive,
+        isLinkModeArmed: false, isEditingLyrics: ly.isEditingLyrics, selectedItem: lib.selectedItem,
+        sortedFullTree: v.sortedFullTree, isLanguageMenuOpen: overlay.isLanguageMenuOpen,
+      }} />
+      <div className="main-content">
+        {!adj.isOpen && <aside id="left-sidebar" tabIndex={-1} className={`left-panel${v.isLeftPanelVisible ? '' : ' collapsed'}`}>
+          <div className="left-panel-header">
+            <div className="tablet-mode-buttons">
+              {(['lyrics', 'infra'] as const).map((mode) => (
+                <button type="button" key={mode} className={`t-mode-btn${lib.mode === mode ? ' active' : ''}`}
+                  onClick={() => { if (!v.isSearchOrFilterActive) model.dispatch({ type: 'changeMode', mode }); }}>
+                  {text(t, mode === 'lyrics' ? 'lyrics_mode' : 'infra_mode')}
+                </button>
+              ))}
+              {settings.manualCrossfade && <span className="tablet-fade-mark">Fade</span>}
+            </div>
+          </div>
+          <div className="directory-tree-container" tabIndex={-1} ref={scrollContainerRef} />
+        </aside>}
+        <main className={`main-panel${v.isLeftPanelVisible ? '' : ' full-width'}`} tabIndex={-1} ref={mainPanelRef}>
+          <div className="main-panel-top-section">
+            <div className="song-view-container" ref={songViewRef} />
+          </div>
+        </main>
+      </div>
+      {hasStoragePermission === false && (
+        <StoragePermissionModal translations={t} onRequest={() => { void requestStoragePermission(); }} />
+      )}
     </div>
   );
 }
+
+export default TabletApp;

@@ -55,6 +55,8 @@ export interface StartupOptions {
   reload?: () => void;
   // For the names of copies kept aside.
   now?: () => number;
+  // The layout's settings defaults, under the stored record.
+  defaults?: Readonly<Settings>;
 }
 
 export interface StartupLoadResult {
@@ -232,9 +234,9 @@ export async function runStartupLoad(options: StartupOptions = {}): Promise<Star
     } else {
       fileInfos = loadStoredFileInfos(storage) ?? {};
     }
-    settings = loadStoredSettings('Failed to parse local settings:', storage);
+    settings = loadStoredSettings('Failed to parse local settings:', storage, options.defaults);
   } else {
-    settings = loadStoredSettings('Failed to parse settings:', storage);
+    settings = loadStoredSettings('Failed to parse settings:', storage, options.defaults);
     fileInfos = loadStoredFileInfos(storage) ?? {};
   }
 

@@ -185,18 +185,19 @@ export function loadStoredRoot(key: RootKey, storage: StorageLike = localStorage
   return storedText(key, storage);
 }
 
-// DEFAULT_SETTINGS overlaid field by field with the stored record.
+// The layout's defaults overlaid field by field with the stored record.
 export function loadStoredSettings(
   parseFailureText = 'Failed to parse settings:',
   storage: StorageLike = localStorage,
+  defaults: Readonly<Settings> = DEFAULT_SETTINGS,
 ): Settings {
   const text = storedText(SETTINGS_KEY, storage);
-  if (text === null) return { ...DEFAULT_SETTINGS };
+  if (text === null) return { ...defaults };
   const parsed = parseJson(text);
   if (parsed.ok && !isPlainObject(parsed.value)) {
     console.warn(`Stored ${SETTINGS_KEY} is ${describeValue(parsed.value)}, not a record; using the defaults.`);
   }
-  return loadSettings(text, DEFAULT_SETTINGS, (error) => console.error(parseFailureText, error));
+  return loadSettings(text, defaults, (error) => console.error(parseFailureText, error));
 }
 
 export function loadStoredFileInfos(storage: StorageLike = localStorage): FileInfoMap | null {

@@ -1,0 +1,16 @@
+// Where the touch layout differs from the desktop in the shared model.
+import { layoutPolicy } from '../model/policy';
+import { TABLET_DEFAULT_SETTINGS } from '../settings/settingsRecord';
+
+export const TARGET_DB_STORAGE_KEY = 'lyrova-target-db';
+
+export const TABLET_POLICY = layoutPolicy({
+  messages: 'tablet',
+  transposeRange: 12,
+  transposedLevelScale: 20,
+  defaultSettings: TABLET_DEFAULT_SETTINGS,
+  leftPanelFlag: 'shared',
+  rootStorage: 'localStorageOnly',
+  writesMirror: false,
+  adjusterTargetKey: TARGET_DB_STORAGE_KEY,
+});

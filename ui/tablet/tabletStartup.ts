@@ -1,0 +1,102 @@
+// The touch layout's start-up, in order, as data: the shared steps it keeps and its own.
+import { findStep, type StartupStep } from '../model/startup';
+import { APP_RESUMED_EVENT, setWindowFocus, WINDOW_BLUR_EVENT, WINDOW_FOCUS_EVENT } from '../platform/host';
+import { createFocusForcing, focusSelectedRow, type FocusForcing } from './focusForcing';
+import { ANY_TARGET, MAIN_WINDOW, subscribeHostEvent } from './hostEvents';
+import { HOST_PERMISSION, startStoragePermission, type PermissionStore } from './storagePermission';
+import { TABLET_POLICY } from './tabletPolicy';
+
+export interface TabletParts {
+  permission: PermissionStore;
+  // The page's reload after a granted permission.
+  reload(): void;
+  focus?: FocusForcing;
+}
+
+const writeStored = (key: string, value: string) => {
+  try {
+    localStorage.setItem(key, value);
+  } catch (e) {
+    console.warn(`Could not store ${key}:`, e);
+  }
+};
+
+export function tabletStartupSteps(parts: TabletParts): StartupStep[] {
+  const focus = parts.focus ?? createFocusForcing({ requestWindowFocus: setWindowFocus, now: () => performance.now() });
+  return [
+    findStep('extra-sound players'),
+    {
+      name: 'store target level',
+      start: ({ model }) => {
+        const key = TABLET_POLICY.adjusterTargetKey!;
+        const adjuster = model.stores.adjuster;
+        if (!adjuster) return;
+        let last = adjuster.get().targetDb;
+        writeStored(key, last);
+        return adjuster.subscribe(() => {
+          const next = adjuster.get().targetDb;
+          if (next !== last) writeStored(key, (last = next));
+        });
+      },
+    },
+    findStep('splash fade'),
+    {
+      name: 'storage permission',
+      start: () => startStoragePermission(parts.permission, { ...HOST_PERMISSION, reload: parts.reload }),
+    },
+    findStep('crossfade reset'),
+    findStep('start-up load'),
+    {
+      // A tree not yet read (or read empty) is read again when the user comes back.
+      name: 'library re-read',
+      start: ({ model }) => {
+        const reread = () => {
+          const { lyricsTree, infraTree } = model.stores.library.get();
+          if (lyricsTree.length === 0) void model.loadTree('lyrics');
+          if (infraTree.length === 0) void model.loadTree('infra');
+        };
+        const a = subscribeHostEvent(WINDOW_FOCUS_EVENT, reread, ANY_TARGET, 'Failed to subscribe to window focus:');
+        const b = subscribeHostEvent(APP_RESUMED_EVENT, reread, ANY_TARGET, 'Failed to subscribe to app resume:');
+        return () => { a(); b(); };
+      },
+    },
+    findStep('store language'),
+    findStep('theme'),
+    findStep('keyboard map'),
+    {
+      name: 'focus forcing',
+      start: () => {
+        focus.atStart();
+        const a = subscribeHostEvent(WINDOW_FOCUS_EVENT, focus.onWindowFocus, MAIN_WINDOW, 'Failed to setup focus listener:');
+        const b = subscribeHostEvent(WINDOW_BLUR_EVENT, () => {}, MAIN_WINDOW, 'Failed to setup focus listener:');
+        return () => { a(); b(); focus.stop(); };
+      },
+    },
+    {
+      // With nothing selected the tree's first node is; the selected row takes the focus.
+      name: 'selection focus',
+      start: ({ model }) => {
+        const { library } = model.stores;
+        let lastTree: unknown = null;
+        let lastSelection: unknown = null;
+        const run = () => {
+          const state = library.get();
+          if (state.isLoadingFolder) return;
+          const tree = model.view().sortedFullTree;
+          if (tree === lastTree && state.selectedItem === lastSelection) return;
+          lastTree = tree;
+          lastSelection = state.selectedItem;
+          if (!state.selectedItem && tree.length > 0) {
+            library.set({ selectedItem: tree[0] });
+            return;  // the change runs this again
+          }
+          const path = state.selectedItem?.path ?? tree[0]?.path ?? null;
+          focus.onSelection(() => focusSelectedRow(path));
+        };
+        run();
+        return library.subscribe(run);
+      },
+    },
+    findStep('start-up re-link'),
+  ];
+}
