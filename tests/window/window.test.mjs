@@ -354,7 +354,8 @@ test('what a listener hears: the volume, both songs through a crossfade, the pit
   for (const [name, seen] of Object.entries(s.formats)) {
     assert.equal(seen.failed, undefined, `the ${name} song: ${seen.failed}`);
     const start = median(ear.windows(`${name}Start`, `${name}StartEnd`, 100, (w) => toneDb(w, 48000, 740)));
-    const tail = median(ear.windows(`${name}Tail`, `${name}TailEnd`, 100, (w) => toneDb(w, 48000, 740)));
+    // Its last moments as one piece: a seek may land closer to the end than asked.
+    const tail = toneDb(ear.between(`${name}Tail`, `${name}TailEnd`), 48000, 740);
     assert.ok(start > -25 && tail > -25, `the ${name} song is heard at its start (${start.toFixed(1)} dB) and before its end (${tail.toFixed(1)} dB)`);
     assert.ok(Math.abs(seen.duration - 6) < 0.2 && seen.ended, `the ${name} song is 6 s long (${seen.duration}) and played to its end (${seen.ended})`);
   }
