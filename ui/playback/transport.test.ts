@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import type { LibraryNode } from '../core/libraryTypes';
 import type { TransposedPlayer } from './audioLib';
-import { createTransport, TRANSPOSED_POLL_MS, type AudioLibraryLike, type MediaElementLike, type TransportDeps } from './transport';
+import { createTransport, END_STALL_MS, TRANSPOSED_POLL_MS, type AudioLibraryLike, type MediaElementLike, type TransportDeps } from './transport';
 
 // A media element whose time the test moves; events are sent as the real element sends them.
 class FakeMedia implements MediaElementLike {
@@ -10,6 +10,7 @@ class FakeMedia implements MediaElementLike {
   currentTime = 0;
   duration = NaN;
   paused = true;
+  ended = false;
   playbackRate = 1;
   volume = 1;
   private listeners = new Map<string, Set<() => void>>();
@@ -176,6 +177,39 @@ describe('playback transport', () => {
     const { deck } = await setUp({ openSong: async () => { throw new Error('songs are not served by address here'); } });
     expect(deck.src).toBe('blob:song');
     expect(warn).toHaveBeenCalledWith('The song is read whole instead of streamed:', expect.any(Error));
+  });
+
+  it('a deck that stands still in its last moments counts as ended; one that stands still earlier does not', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const onSongEnded = vi.fn();
+    for (const [stallAt, ends] of [[19.5, true], [15, false]] as const) {
+      onSongEnded.mockClear();
+      const { transport, deck, run } = await setUp({ onSongEnded });
+      run(stallAt);
+      deck.advance = () => {};
+      run(END_STALL_MS / 1000 + 0.1);
+      expect(onSongEnded).toHaveBeenCalledTimes(ends ? 1 : 0);
+      expect(transport.get().isPlaying).toBe(!ends);
+      expect(deck.paused).toBe(ends);
+      if (ends) expect(transport.get().currentTime).toBe(20);
+    }
+    expect(warn).toHaveBeenCalledOnce();
+  });
+
+  it('a song that ends by itself is not ended twice, nor one the user paused near its end', async () => {
+    const onSongEnded = vi.fn();
+    const { transport, deck, run } = await setUp({ onSongEnded });
+    run(19.5);
+    transport.pause();
+    run(END_STALL_MS / 1000 + 0.1);
+    expect(onSongEnded).not.toHaveBeenCalled();
+    transport.play();
+    run(0.4);
+    deck.paused = true;
+    deck.ended = true;
+    deck.emit('ended');
+    run(END_STALL_MS / 1000 + 0.1);
+    expect(onSongEnded).toHaveBeenCalledOnce();
   });
 
   it('takes the length from every duration change (a player may report it late)', async () => {

@@ -132,6 +132,9 @@ export interface Transport {
 }
 
 export const TRANSPOSED_POLL_MS = 100;
+// A playing deck this close to its end that shows no progress for this long has ended.
+export const END_STALL_SECONDS = 1.5;
+export const END_STALL_MS = 3000;
 
 const INITIAL: TransportState = {
   nowPlayingItem: null, isPlaying: false, currentTime: 0, duration: 0, progress: 0, userVolume: 50,
@@ -389,6 +392,27 @@ export function createTransport(deps: TransportDeps): Transport {
     }
   };
 
+  // The window's engine now and then stalls a song in its last moments and never ends it: a
+  // deck that stands still that close to its end counts as ended, so auto-play goes on.
+  let stallTimer: unknown = null;
+  const stopWatch = () => {
+    if (stallTimer !== null) cancel(stallTimer);
+    stallTimer = null;
+  };
+  const watchEnd = (d: MediaElementLike) => {
+    stopWatch();
+    if (!hasUsableDuration(state.duration) || state.duration - d.currentTime > END_STALL_SECONDS) return;
+    const at = d.currentTime;
+    stallTimer = after(() => {
+      stallTimer = null;
+      if (d !== deck() || path === 'on' || fade || d.paused || hasEnded(d) || d.currentTime !== at) return;
+      console.warn(`The song stood still ${(state.duration - at).toFixed(2)} s before its end; it counts as ended.`);
+      d.pause();
+      set({ isPlaying: false, ...shownAt(state.duration) });
+      if (state.nowPlayingItem) deps.onSongEnded?.(state.nowPlayingItem);
+    }, END_STALL_MS);
+  };
+
   const deckHandlers = (d: MediaElementLike): Record<string, () => void> => {
     // WebKitGTK reports an MP3's length later than its first metadata event: every change counts.
     const takeDuration = () => {
@@ -410,6 +434,7 @@ export function createTransport(deps: TransportDeps): Transport {
         if (path === 'on' || d !== deck()) return;
         if (hasUsableDuration(d.duration)) set({ currentTime: d.currentTime, progress: progressPercent(d.currentTime, state.duration || d.duration) });
         if (hasUsableDuration(state.duration)) deps.onProgress?.(state.duration - d.currentTime);
+        watchEnd(d);
       },
       ended: () => {
         if (path === 'on' || d !== deck() || fade) return;
@@ -649,6 +674,7 @@ export function createTransport(deps: TransportDeps): Transport {
       starting = false;
       if (!options.fromStart && item?.path && item.path === loadedPath && url && d?.src === url && !fade) return;
       const token = ++loadToken;
+      stopWatch();
       framesLength = null;
       // A load cuts a running fade off: every deck is emptied below.
       if (fade?.incomingUrl) deps.objectUrl.revoke(fade.incomingUrl);
@@ -871,6 +897,7 @@ export function createTransport(deps: TransportDeps): Transport {
     },
 
     autoPlayCleanUp() {
+      stopWatch();
       cutFade();
       endFade();
       const spare = idle();
@@ -903,6 +930,7 @@ export function createTransport(deps: TransportDeps): Transport {
 
     dispose() {
       loadToken++;
+      stopWatch();
       endFade();
       disposePlayer();
       detach.forEach((f) => f());
