@@ -73,7 +73,7 @@ std::string headOf(const HttpResponse& r, bool keepAlive, bool chunked) {
 }
 
 // Writes all of bytes on a non-blocking socket, waiting at most kWriteTimeout for each step.
-bool sendAll(int fd, std::string_view bytes) {
+bool sendAll(int fd, std::string_view bytes, std::chrono::milliseconds timeout = kWriteTimeout) {
     while (!bytes.empty()) {
         ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
@@ -83,7 +83,7 @@ bool sendAll(int fd, std::string_view bytes) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd p{fd, POLLOUT, 0};
-            int ready = ::poll(&p, 1, static_cast<int>(std::chrono::milliseconds(kWriteTimeout).count()));
+            int ready = ::poll(&p, 1, static_cast<int>(timeout.count()));
             if (ready <= 0 || (p.revents & (POLLERR | POLLHUP))) return false;
             continue;
         }
@@ -404,7 +404,7 @@ void LoopbackServer::serve(std::unique_ptr<Connection> c) {
         auto write = [&](std::string_view bytes) {
             if (!open || bytes.empty()) return open;
             if (bytes.size() > left) bytes = bytes.substr(0, static_cast<std::size_t>(left));
-            open = sendAll(c->fd, bytes);
+            open = sendAll(c->fd, bytes, response.streamWriteTimeout.count() > 0 ? response.streamWriteTimeout : kWriteTimeout);
             left -= bytes.size();
             return open && left > 0;
         };

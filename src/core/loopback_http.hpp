@@ -49,6 +49,9 @@ struct HttpResponse {
     // With `stream`: the body is exactly this many bytes, sent as they come with a Content-Length
     // (a media player needs the length to seek); nothing is streamed for a HEAD request.
     std::optional<std::uint64_t> streamLength;
+    // How long a client may take no byte of a streamed body before the connection closes
+    // (0: the server's own bound). A media player stops reading while its buffer is full.
+    std::chrono::milliseconds streamWriteTimeout{0};
 
     static HttpResponse text(int status, std::string body) {
         HttpResponse r;

@@ -154,6 +154,8 @@ http::HttpResponse MediaFiles::answer(const http::HttpRequest& request) const {
                                                   std::to_string(range.offset + range.length - 1) + "/" + std::to_string(size)});
     }
     r.streamLength = range.length;
+    // A paused song's player reads on only when it plays again: its connection waits.
+    r.streamWriteTimeout = std::chrono::hours(6);
     r.stream = [file, offset = range.offset, length = range.length](const std::function<bool(std::string_view)>& write,
                                                                      const std::function<bool()>&) {
         std::string buffer(256 * 1024, '\0');

@@ -25,6 +25,7 @@ struct Served {
     int status;
     std::string body;
     std::map<std::string, std::string> headers;
+    std::chrono::milliseconds writeTimeout{0};
 };
 
 Served get(const MediaFiles& media, const std::string& target, const std::string& range = {}, const std::string& method = "GET") {
@@ -33,7 +34,7 @@ Served get(const MediaFiles& media, const std::string& target, const std::string
     req.target = target;
     if (!range.empty()) req.headers["range"] = range;
     http::HttpResponse r = media.answer(req);
-    Served out{r.status, r.body, {}};
+    Served out{r.status, r.body, {}, r.streamWriteTimeout};
     for (const auto& [name, value] : r.headers) out.headers[name] = value;
     if (r.stream) {
         EXPECT_TRUE(r.streamLength.has_value());
@@ -99,6 +100,8 @@ TEST(MediaFiles, ServesAnOpenedSongWholeAndInParts) {
     EXPECT_EQ(whole.body, bytes);
     EXPECT_EQ(whole.headers["Content-Type"], "audio/flac");
     EXPECT_EQ(whole.headers["Accept-Ranges"], "bytes");
+    // A player stops reading while its buffer is full, or while the song is paused.
+    EXPECT_GE(whole.writeTimeout, std::chrono::hours(1));
 
     Served part = get(media, address, "bytes=262100-262199");
     EXPECT_EQ(part.status, 206);

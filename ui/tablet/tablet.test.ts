@@ -46,8 +46,19 @@ const stillTransport = () => new Proxy({} as Transport, {
 });
 
 let host: TabletHost;
-beforeEach(() => { host = new TabletHost(); setHostBridge(host); localStorage.clear(); });
-afterEach(() => { setHostBridge(null); vi.useRealTimers(); vi.restoreAllMocks(); });
+// The start-ups run as on an android device: its storage check answers from the script.
+beforeEach(() => {
+  host = new TabletHost();
+  setHostBridge(host);
+  localStorage.clear();
+  (window as { __LYROVA_OS__?: unknown }).__LYROVA_OS__ = { os_type: 'android' };
+});
+afterEach(() => {
+  setHostBridge(null);
+  delete (window as { __LYROVA_OS__?: unknown }).__LYROVA_OS__;
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
 
 const settle = () => vi.advanceTimersByTimeAsync(0);
 
