@@ -360,11 +360,12 @@ test('what a listener hears: the volume, both songs through a crossfade, the pit
     assert.ok(Math.abs(seen.duration - 6) < 0.2 && seen.ended, `the ${name} song is 6 s long (${seen.duration}) and played to its end (${seen.ended})`);
   }
 
-  // The press to the first sound, beside the same audio as WAV and a bare element on the MP3's bytes.
-  const starts = Object.fromEntries(['longMp3', 'longWav', 'bareMp3'].map((n) => [n, Math.round(ear.onsetMs(`${n}Press`))]));
+  // The press to the first sound, beside the same audio as WAV and bare elements on the MP3's
+  // bytes in memory and on its address.
+  const starts = Object.fromEntries(['longMp3', 'longWav', 'bareMp3', 'bareAddress'].map((n) => [n, Math.round(ear.onsetMs(`${n}Press`))]));
   console.log(`in the real window: press to first sound ${JSON.stringify(starts)} ms (the MP3's element: ${JSON.stringify(s.longMp3Events)}`
     + `${s.longMp3Failed ? `, ${s.longMp3Failed}` : ''}${s.longWavFailed ? `, the WAV: ${s.longWavFailed}` : ''}`
-    + `${s.bareMp3Failed ? `, the bare element: ${s.bareMp3Failed}` : ''})`);
+    + `${s.bareMp3Failed ? `, the bare element: ${s.bareMp3Failed}` : ''}${s.bareAddressFailed ? `, on the address: ${s.bareAddressFailed}` : ''})`);
   assert.ok(Number.isFinite(starts.longMp3) && Number.isFinite(starts.longWav), `the long MP3 and WAV start: ${JSON.stringify(starts)}`);
 });
 

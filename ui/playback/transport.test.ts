@@ -212,6 +212,13 @@ describe('playback transport', () => {
     expect(onSongEnded).toHaveBeenCalledOnce();
   });
 
+  it('takes a length the element learned without telling, at its next time update', async () => {
+    const { transport, deck, run } = await setUp();
+    deck.duration = 31;
+    run(0.3);
+    expect(transport.get().duration).toBe(31);
+  });
+
   it('takes the length from every duration change (a player may report it late)', async () => {
     const { transport, deck } = await setUp();
     expect(transport.get().duration).toBe(20);

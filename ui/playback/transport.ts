@@ -432,6 +432,8 @@ export function createTransport(deps: TransportDeps): Transport {
       },
       timeupdate: () => {
         if (path === 'on' || d !== deck()) return;
+        // WebKit learns a raw AAC stream's length later without a duration change event.
+        takeDuration();
         if (hasUsableDuration(d.duration)) set({ currentTime: d.currentTime, progress: progressPercent(d.currentTime, state.duration || d.duration) });
         if (hasUsableDuration(state.duration)) deps.onProgress?.(state.duration - d.currentTime);
         watchEnd(d);

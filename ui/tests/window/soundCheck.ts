@@ -8,7 +8,7 @@ import { createExtraSoundEngine } from '../../extra-sounds/engine';
 import type { LibraryNode } from '../../core/libraryTypes';
 import * as audioLib from '../../playback/audioLib';
 import { createSoundElementRouting } from '../../playback/pageAudioGraph';
-import { readFile } from '../../platform/host';
+import { openSong, readFile } from '../../platform/host';
 import { windowTransport } from './transportCheck';
 
 export interface SoundCheckFiles {
@@ -189,6 +189,21 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
     mark('bareMp3End');
     bare.pause();
     URL.revokeObjectURL(url);
+    // And a bare element on the song's address: what the engine itself takes to stream it.
+    const streamed = new Audio(await openSong(files.longMp3));
+    await sleep(500);
+    mark('bareAddressPress');
+    try {
+      await streamed.play().catch(() => streamed.play());
+      await until(() => streamed.currentTime > 0.3, 'the bare element on the address playing', 60000);
+    } catch (e) {
+      result.bareAddressFailed = String((e as Error)?.message ?? e);
+    }
+    await sleep(1000);
+    mark('bareAddressEnd');
+    streamed.pause();
+    streamed.removeAttribute('src');
+    streamed.load();
   }
 
   // A long FLAC from its start, then past its first minute.
