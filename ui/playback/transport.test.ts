@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import type { LibraryNode } from '../core/libraryTypes';
 import type { TransposedPlayer } from './audioLib';
-import { createTransport, END_STALL_MS, TRANSPOSED_POLL_MS, type AudioLibraryLike, type MediaElementLike, type TransportDeps } from './transport';
+import { createTransport, END_STALL_MS, STALL_MS, TRANSPOSED_POLL_MS, type AudioLibraryLike, type MediaElementLike, type TransportDeps } from './transport';
 
 // A media element whose time the test moves; events are sent as the real element sends them.
 class FakeMedia implements MediaElementLike {
@@ -179,21 +179,46 @@ describe('playback transport', () => {
     expect(warn).toHaveBeenCalledWith('The song is read whole instead of streamed:', expect.any(Error));
   });
 
-  it('a deck that stands still in its last moments counts as ended; one that stands still earlier does not', async () => {
+  it('a deck that stands still in its last moments counts as ended; one that stands still earlier is asked for its place again', async () => {
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
     const onSongEnded = vi.fn();
-    for (const [stallAt, ends] of [[19.5, true], [15, false]] as const) {
-      onSongEnded.mockClear();
-      const { transport, deck, run } = await setUp({ onSongEnded });
-      run(stallAt);
-      deck.advance = () => {};
-      run(END_STALL_MS / 1000 + 0.1);
-      expect(onSongEnded).toHaveBeenCalledTimes(ends ? 1 : 0);
-      expect(transport.get().isPlaying).toBe(!ends);
-      expect(deck.paused).toBe(ends);
-      if (ends) expect(transport.get().currentTime).toBe(20);
-    }
+    const { transport, deck, run } = await setUp({ onSongEnded });
+    run(19.5);
+    deck.advance = () => {};
+    run(END_STALL_MS / 1000 + 0.1);
+    expect(onSongEnded).toHaveBeenCalledOnce();
+    expect(transport.get()).toMatchObject({ isPlaying: false, currentTime: 20 });
+    expect(deck.paused).toBe(true);
     expect(warn).toHaveBeenCalledOnce();
+
+    warn.mockClear();
+    onSongEnded.mockClear();
+    const again = await setUp({ onSongEnded });
+    again.run(15);
+    const seeks: number[] = [];
+    const stuck = again.deck;
+    stuck.advance = () => {};
+    let place = stuck.currentTime;
+    Object.defineProperty(stuck, 'currentTime', { get: () => place, set: (v: number) => { seeks.push(v); place = v; } });
+    again.run((STALL_MS / 1000) * 5);
+    // Asked again a few times, at the place it stood, and never ended or paused.
+    expect(seeks).toEqual([15, 15, 15].map(() => expect.closeTo(place, 6)));
+    expect(onSongEnded).not.toHaveBeenCalled();
+    expect(again.transport.get().isPlaying).toBe(true);
+    expect(warn).toHaveBeenCalledTimes(3);
+  });
+
+  it('a deck that goes on after being asked again plays on untouched', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const { transport, deck, run } = await setUp();
+    run(10);
+    const advance = deck.advance.bind(deck);
+    deck.advance = () => {};
+    run(STALL_MS / 1000 + 0.05);
+    deck.advance = advance;
+    run(3);
+    expect(transport.get().currentTime).toBeGreaterThan(12);
+    expect(transport.get().isPlaying).toBe(true);
   });
 
   it('a song that ends by itself is not ended twice, nor one the user paused near its end', async () => {

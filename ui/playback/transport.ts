@@ -135,6 +135,9 @@ export const TRANSPOSED_POLL_MS = 100;
 // A playing deck this close to its end that shows no progress for this long has ended.
 export const END_STALL_SECONDS = 1.5;
 export const END_STALL_MS = 3000;
+// Elsewhere a deck without progress for this long is asked for its place again, a few times a song.
+export const STALL_MS = 1500;
+const MAX_STALL_NUDGES = 3;
 
 const INITIAL: TransportState = {
   nowPlayingItem: null, isPlaying: false, currentTime: 0, duration: 0, progress: 0, userVolume: 50,
@@ -392,25 +395,37 @@ export function createTransport(deps: TransportDeps): Transport {
     }
   };
 
-  // The window's engine now and then stalls a song in its last moments and never ends it: a
-  // deck that stands still that close to its end counts as ended, so auto-play goes on.
+  // The window's engine now and then stalls a playing song and never goes on: after a seek
+  // (a long FLAC stood still a second later, silent) or in its last moments (it never ends).
+  // A deck that shows no progress at all is asked for its place again; one that stands still
+  // that close to its end counts as ended, so auto-play goes on.
   let stallTimer: unknown = null;
+  let nudges = 0;
   const stopWatch = () => {
     if (stallTimer !== null) cancel(stallTimer);
     stallTimer = null;
   };
-  const watchEnd = (d: MediaElementLike) => {
+  const watchStall = (d: MediaElementLike) => {
     stopWatch();
-    if (!hasUsableDuration(state.duration) || state.duration - d.currentTime > END_STALL_SECONDS) return;
+    if (!hasUsableDuration(state.duration)) return;
     const at = d.currentTime;
+    const nearEnd = state.duration - at <= END_STALL_SECONDS;
     stallTimer = after(() => {
       stallTimer = null;
       if (d !== deck() || path === 'on' || fade || d.paused || hasEnded(d) || d.currentTime !== at) return;
-      console.warn(`The song stood still ${(state.duration - at).toFixed(2)} s before its end; it counts as ended.`);
-      d.pause();
-      set({ isPlaying: false, ...shownAt(state.duration) });
-      if (state.nowPlayingItem) deps.onSongEnded?.(state.nowPlayingItem);
-    }, END_STALL_MS);
+      if (nearEnd) {
+        console.warn(`The song stood still ${(state.duration - at).toFixed(2)} s before its end; it counts as ended.`);
+        d.pause();
+        set({ isPlaying: false, ...shownAt(state.duration) });
+        if (state.nowPlayingItem) deps.onSongEnded?.(state.nowPlayingItem);
+        return;
+      }
+      if (nudges >= MAX_STALL_NUDGES) return;
+      nudges += 1;
+      console.warn(`The song stood still at ${at.toFixed(2)} s; it is asked for its place again.`);
+      d.currentTime = at;
+      watchStall(d);
+    }, nearEnd ? END_STALL_MS : STALL_MS);
   };
 
   const deckHandlers = (d: MediaElementLike): Record<string, () => void> => {
@@ -436,7 +451,7 @@ export function createTransport(deps: TransportDeps): Transport {
         takeDuration();
         if (hasUsableDuration(d.duration)) set({ currentTime: d.currentTime, progress: progressPercent(d.currentTime, state.duration || d.duration) });
         if (hasUsableDuration(state.duration)) deps.onProgress?.(state.duration - d.currentTime);
-        watchEnd(d);
+        watchStall(d);
       },
       ended: () => {
         if (path === 'on' || d !== deck() || fade) return;
@@ -677,6 +692,7 @@ export function createTransport(deps: TransportDeps): Transport {
       if (!options.fromStart && item?.path && item.path === loadedPath && url && d?.src === url && !fade) return;
       const token = ++loadToken;
       stopWatch();
+      nudges = 0;
       framesLength = null;
       // A load cuts a running fade off: every deck is emptied below.
       if (fade?.incomingUrl) deps.objectUrl.revoke(fade.incomingUrl);
