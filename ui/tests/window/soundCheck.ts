@@ -171,32 +171,39 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
     mark(`${name}End`);
     transport.load(null);
   }
-  // A bare element from press to sound, marked `${name}Press` and `${name}End`. The window's
-  // engine now and then refuses a first play: it gets a second try too, and a figure is
-  // missing rather than the check failing.
-  const timeBare = async (name: string, src: string) => {
-    const bare = new Audio(src);
-    await sleep(500);
-    mark(`${name}Press`);
-    try {
-      await bare.play().catch(() => bare.play());
-      await until(() => bare.currentTime > 0.3, `the bare element (${name}) playing`, 60000);
-    } catch (e) {
-      result[`${name}Failed`] = String((e as Error)?.message ?? e);
-    }
-    await sleep(1000);
-    mark(`${name}End`);
-    bare.pause();
-    bare.removeAttribute('src');
-    bare.load();
-  };
   {
     const bytes = await readFile(files.longMp3);
     const url = URL.createObjectURL(new Blob([bytes as BlobPart], { type: 'audio/mpeg' }));
-    await timeBare('bareMp3', url);
+    const bare = new Audio(url);
+    await sleep(500);
+    mark('bareMp3Press');
+    // The window's engine now and then refuses a first play: the bare element gets a second
+    // try too, and a figure is missing rather than the check failing.
+    try {
+      await bare.play().catch(() => bare.play());
+      await until(() => bare.currentTime > 0.3, 'the bare element playing', 60000);
+    } catch (e) {
+      result.bareMp3Failed = String((e as Error)?.message ?? e);
+    }
+    await sleep(1000);
+    mark('bareMp3End');
+    bare.pause();
     URL.revokeObjectURL(url);
-    // And on the song's address: what the engine itself takes to stream it.
-    await timeBare('bareAddress', await openSong(files.longMp3));
+    // And a bare element on the song's address: what the engine itself takes to stream it.
+    const streamed = new Audio(await openSong(files.longMp3));
+    await sleep(500);
+    mark('bareAddressPress');
+    try {
+      await streamed.play().catch(() => streamed.play());
+      await until(() => streamed.currentTime > 0.3, 'the bare element on the address playing', 60000);
+    } catch (e) {
+      result.bareAddressFailed = String((e as Error)?.message ?? e);
+    }
+    await sleep(1000);
+    mark('bareAddressEnd');
+    streamed.pause();
+    streamed.removeAttribute('src');
+    streamed.load();
   }
 
   // A long FLAC from its start, then past its first minute.
