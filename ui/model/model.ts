@@ -272,7 +272,8 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     const target = item ?? (adj.isOpen && adj.selectedItem ? adj.selectedItem
       : lib.mode === 'infra' && lib.selectedItem?.type === 'file' ? lib.selectedItem : null);
     if (!target) return;
-    if (settings.get().settings.manualCrossfade && t.isPlaying && t.nowPlayingItem) {
+    const fades = settings.get().settings.manualCrossfade && (policy.crossfadeWithAdjusterOpen || !adj.isOpen);
+    if (fades && t.isPlaying && t.nowPlayingItem) {
       if (t.currentTranspose !== 0) void transport.transposeCrossfade(target);
       else void transport.crossfade(target, 'manual');
       return;
@@ -701,7 +702,10 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
       // Past the layout's range nothing changes.
       if (nextTranspose(transport.get().currentTranspose, c.delta, policy.transposeRange) !== null) transport.transpose(c.delta);
     },
-    setPlaybackRate: (c) => transport.setPlaybackRate(c.rate),
+    setPlaybackRate: (c) => {
+      transport.setPlaybackRate(c.rate);
+      if (policy.rateChangeShowsIndicator) flash('speed');
+    },
     showSpeedIndicator: () => flash('speed'),
     restartSong: () => transport.restart(),
     setEq: (c) => transport.setEq(c.key, c.value),

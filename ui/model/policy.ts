@@ -1,6 +1,7 @@
 // What a layout changes in the shared model, as data: each field is one difference of the touch
 // layout, and its default is the desktop's behaviour. A layout passes only what differs.
 import { DEFAULT_SETTINGS, type Settings } from '../settings/settingsRecord';
+import type { PlayerBarRules } from '../playback/PlayerBar';
 import type { PanelName } from './commands';
 
 export interface LayoutPolicy {
@@ -29,7 +30,14 @@ export interface LayoutPolicy {
   defaultSettings: Readonly<Settings>;
   // One left-panel flag for each library mode, or one for both.
   leftPanelFlag: 'perMode' | 'shared';
+  // The player bar: the seek slider's step, and what disables its buttons.
+  playerBar: Readonly<PlayerBarRules>;
+  // Every speed change shows the speed indicator (the equaliser panel's slider too).
+  rateChangeShowsIndicator: boolean;
+  // A play request while a song plays fades into the new song even with the volume adjuster open.
+  crossfadeWithAdjusterOpen: boolean;
 }
+
 
 // One right-hand panel: the same panel closes, another one takes its place.
 export const oneRightPanel = (open: PanelName | null, panel: PanelName): PanelName | null => (open === panel ? null : panel);
@@ -47,6 +55,9 @@ export const DESKTOP_POLICY: Readonly<LayoutPolicy> = Object.freeze({
   transposedLevelScale: 10,
   defaultSettings: DEFAULT_SETTINGS,
   leftPanelFlag: 'perMode',
+  playerBar: Object.freeze({ seekStep: 0.1, seekNeedsDuration: true, playNeedsItem: true, transposeBounded: true }),
+  rateChangeShowsIndicator: false,
+  crossfadeWithAdjusterOpen: true,
 });
 
 export const layoutPolicy = (differences: Partial<LayoutPolicy> = {}): Readonly<LayoutPolicy> =>

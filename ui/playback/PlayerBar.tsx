@@ -27,7 +27,20 @@ export interface PlayerBarProps {
   onTransposeChange: (delta: 1 | -1) => void;
   // Added to the bar's own class, e.g. the volume adjuster's player.
   className?: string;
+  // The layout's rules for the seek step and the buttons (the desktop's without them).
+  rules?: Readonly<PlayerBarRules>;
 }
+
+export interface PlayerBarRules {
+  seekStep: number;
+  // The seek slider waits for a known length, and the play button for a song or a selection.
+  seekNeedsDuration: boolean;
+  playNeedsItem: boolean;
+  // The transposition buttons stop at the range's ends and during list auto-play.
+  transposeBounded: boolean;
+}
+
+const DESKTOP_RULES: Readonly<PlayerBarRules> = { seekStep: SEEK_SLIDER_STEP, seekNeedsDuration: true, playNeedsItem: true, transposeBounded: true };
 
 // The measured tempo, else an older tempo tag that holds a point.
 export function songTempo(info: FileInfo | undefined): string {
@@ -40,12 +53,16 @@ export function PlayerBar(p: PlayerBarProps) {
   const t = p.translations;
   const isFile = p.nowPlayingItem?.type === 'file';
   const progress = isFile ? p.progress : 0;
-  const seekable = !!p.nowPlayingItem && hasUsableDuration(p.duration);
-  const transposeOff = transposeButtonsDisabled(p.currentTranspose, p.listAutoPlayRuns, p.transposeRange);
+  const rules = p.rules ?? DESKTOP_RULES;
+  const seekable = !!p.nowPlayingItem && (!rules.seekNeedsDuration || hasUsableDuration(p.duration));
+  // Unbounded buttons need only a song: the range check alone stops them.
+  const transposeOff = rules.transposeBounded
+    ? transposeButtonsDisabled(p.currentTranspose, p.listAutoPlayRuns, p.transposeRange)
+    : { down: !p.nowPlayingItem, up: !p.nowPlayingItem };
   return (
     <div className={`main-panel-player${p.className ? ` ${p.className}` : ''}`}>
       <button type="button" className="control-button" title={text(t, 'play_pause')}
-        disabled={!p.nowPlayingItem && !p.selectedItem} onClick={p.onPlayPause}>
+        disabled={rules.playNeedsItem && !p.nowPlayingItem && !p.selectedItem} onClick={p.onPlayPause}>
         <i className={`bi ${p.isPlaying ? 'bi-pause-circle' : 'bi-play-circle'}`}
           style={{ color: p.isPlaying ? '#cccddb' : '#9798b5' }} />
       </button>
@@ -57,7 +74,7 @@ export function PlayerBar(p: PlayerBarProps) {
       </span>
       <div className="progress-container">
         <span className="time-display">{formatTime(p.currentTime)}</span>
-        <input type="range" className="progress-slider" min={0} max={100} step={SEEK_SLIDER_STEP} value={progress} disabled={!seekable}
+        <input type="range" className="progress-slider" min={0} max={100} step={rules.seekStep} value={progress} disabled={!seekable}
           style={{ '--progress-percent': `${progress}%` } as CSSProperties}
           onChange={(e) => p.onSeek(Number(e.target.value))} />
         <span className="time-display">{formatTime(p.duration)}</span>

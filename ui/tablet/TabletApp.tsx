@@ -15,6 +15,7 @@ import { modelReactions } from '../model/reactions';
 import { runStartup } from '../model/startup';
 import type { Settings } from '../settings/settingsRecord';
 import { StoragePermissionModal } from './StoragePermissionModal';
+import { playerBarHasContent, SpeedIndicator, TabletPlayerBar } from './TabletPlayback';
 import { TabletHeader } from './TabletHeader';
 import { createPermissionStore, requestStoragePermission } from './storagePermission';
 import { TABLET_POLICY } from './tabletPolicy';
@@ -66,6 +67,8 @@ export function TabletApp() {
   const ap = useStore(stores.autoPlay);
   const adj = useStore(stores.adjuster);
   const nowPlayingItem = useSelected(stores.transport, (s) => s.nowPlayingItem);
+  const playbackRate = useSelected(stores.transport, (s) => s.playbackRate);
+  const fileInfos = useStore(stores.fileInfos);
   const v = model.view();
   const t = v.translations;
   const direction = textDirection(lang);
@@ -103,7 +106,13 @@ export function TabletApp() {
         <main className={`main-panel${v.isLeftPanelVisible ? '' : ' full-width'}`} tabIndex={-1} ref={mainPanelRef}>
           <div className="main-panel-top-section">
             <div className="song-view-container" ref={songViewRef} />
+            {overlay.isSpeedIndicatorVisible && <SpeedIndicator translations={t} playbackRate={playbackRate} />}
           </div>
+          {!adj.isOpen && (
+            <TabletPlayerBar transport={stores.transport} translations={t} policy={model.policy} selectedItem={lib.selectedItem}
+              fileInfos={fileInfos} dispatch={model.dispatch} leftPanelShown={v.isLeftPanelVisible}
+              hasContent={playerBarHasContent({ songsMode: lib.mode === 'infra', searchOrFilter: v.isSearchOrFilterActive, nowPlaying: !!nowPlayingItem })} />
+          )}
         </main>
       </div>
       {hasStoragePermission === false && (

@@ -13,4 +13,7 @@ export const TABLET_POLICY = layoutPolicy({
   rootStorage: 'localStorageOnly',
   writesMirror: false,
   adjusterTargetKey: TARGET_DB_STORAGE_KEY,
+  playerBar: { seekStep: 1, seekNeedsDuration: false, playNeedsItem: false, transposeBounded: false },
+  rateChangeShowsIndicator: true,
+  crossfadeWithAdjusterOpen: false,
 });
