@@ -14,6 +14,7 @@ import { createModel, type ModelDom } from '../model/model';
 import { modelReactions } from '../model/reactions';
 import { runStartup } from '../model/startup';
 import type { Settings } from '../settings/settingsRecord';
+import { FloatingControl, useLyricsDoubleTap } from './FloatingControl';
 import { StoragePermissionModal } from './StoragePermissionModal';
 import { playerBarHasContent, SpeedIndicator, TabletPlayerBar } from './TabletPlayback';
 import { TabletHeader } from './TabletHeader';
@@ -72,6 +73,9 @@ export function TabletApp() {
   const v = model.view();
   const t = v.translations;
   const direction = textDirection(lang);
+  const isPlaying = useSelected(stores.transport, (s) => s.isPlaying);
+  const lyricsTaps = useLyricsDoubleTap((target) => !!songViewRef.current?.contains(target as Node | null),
+    () => model.dispatch({ type: 'resetPrompter' }));
 
   return (
     <div className={`dj-app-container tablet-app-container${direction === 'rtl' ? ' rtl' : ''}`} dir={direction} data-layout="tablet"
@@ -104,9 +108,13 @@ export function TabletApp() {
           <div className="directory-tree-container" tabIndex={-1} ref={scrollContainerRef} />
         </aside>}
         <main className={`main-panel${v.isLeftPanelVisible ? '' : ' full-width'}`} tabIndex={-1} ref={mainPanelRef}>
-          <div className="main-panel-top-section">
+          <div className="main-panel-top-section" onTouchStart={lyricsTaps.onTouchStart} onDoubleClick={lyricsTaps.onDoubleClick}>
             <div className="song-view-container" ref={songViewRef} />
             {overlay.isSpeedIndicatorVisible && <SpeedIndicator translations={t} playbackRate={playbackRate} />}
+            <FloatingControl translations={t} dispatch={model.dispatch} mode={lib.mode} isPrompterScrolling={ly.isPrompterScrolling}
+              isPlaying={isPlaying} songLoaded={!!nowPlayingItem} searchOrFilter={v.isSearchOrFilterActive}
+              isVolumeAdjusterOpen={adj.isOpen} prompterSpeed={settings.prompterSpeed} playbackRate={playbackRate}
+              iconColor={settings.infraIconColor} />
           </div>
           {!adj.isOpen && (
             <TabletPlayerBar transport={stores.transport} translations={t} policy={model.policy} selectedItem={lib.selectedItem}
