@@ -306,7 +306,8 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
       else library.set((s) => ({ openFolders: setFolderOpen(s.openFolders, folder.path, true) }));
     },
     closeVolumeAdjuster: () => adjuster.close(),
-  });
+    songsTree: () => library.get().infraTree,
+  }, policy.autoPlay);
 
   function saveEq() {
     const song = transport.get().nowPlayingItem;
@@ -693,7 +694,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   };
 
   const playbackHandlers: HandlerMap<'playPause' | 'seek' | 'setVolume' | 'transpose' | 'setPlaybackRate' | 'showSpeedIndicator'
-    | 'restartSong' | 'setEq' | 'saveEq' | 'setAutoPlay' | 'startAutoPlay' | 'stopAutoPlay' | 'openVolumeAdjuster'
+    | 'restartSong' | 'setEq' | 'saveEq' | 'setAutoPlay' | 'startAutoPlay' | 'setAutoPlayMode' | 'stopAutoPlay' | 'openVolumeAdjuster'
     | 'closeVolumeAdjuster' | 'selectAdjusterRow'> = {
     playPause: (c) => playPause(c.item),
     seek: (c) => transport.seek(c.percent),
@@ -711,7 +712,14 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     setEq: (c) => transport.setEq(c.key, c.value),
     saveEq: () => saveEq(),
     setAutoPlay: (c) => autoPlay.toggle(c.on),
-    startAutoPlay: (c) => autoPlay.toggle(true, { directPlay: true, targetMode: c.kind }),
+    // Running in this kind it stops and reveals the song; running in the other it starts again in this one.
+    startAutoPlay: (c) => {
+      const ap = stores.autoPlay.get();
+      if (!ap.autoPlay) autoPlay.toggle(true, { directPlay: true, targetMode: c.kind });
+      else if (ap.autoPlayMode === c.kind) autoPlay.stop(true);
+      else autoPlay.switchMode(c.kind);
+    },
+    setAutoPlayMode: (c) => stores.autoPlay.set({ autoPlayMode: c.mode }),
     stopAutoPlay: () => autoPlay.stop(true),
     openVolumeAdjuster: (c) => openAdjuster(c.folderName, c.queue),
     closeVolumeAdjuster: () => adjuster.close(),

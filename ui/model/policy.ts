@@ -1,6 +1,7 @@
 // What a layout changes in the shared model, as data: each field is one difference of the touch
 // layout, and its default is the desktop's behaviour. A layout passes only what differs.
 import { DEFAULT_SETTINGS, type Settings } from '../settings/settingsRecord';
+import { DESKTOP_AUTO_PLAY_RULES, type AutoPlayRules } from '../playback/autoPlay';
 import type { PlayerBarRules } from '../playback/PlayerBar';
 import type { PanelName } from './commands';
 
@@ -36,6 +37,8 @@ export interface LayoutPolicy {
   rateChangeShowsIndicator: boolean;
   // A play request while a song plays fades into the new song even with the volume adjuster open.
   crossfadeWithAdjusterOpen: boolean;
+  // Auto-play's queue source and what the end of the queue leaves loaded.
+  autoPlay: Readonly<AutoPlayRules>;
 }
 
 
@@ -58,6 +61,7 @@ export const DESKTOP_POLICY: Readonly<LayoutPolicy> = Object.freeze({
   playerBar: Object.freeze({ seekStep: 0.1, seekNeedsDuration: true, playNeedsItem: true, transposeBounded: true }),
   rateChangeShowsIndicator: false,
   crossfadeWithAdjusterOpen: true,
+  autoPlay: DESKTOP_AUTO_PLAY_RULES,
 });
 
 export const layoutPolicy = (differences: Partial<LayoutPolicy> = {}): Readonly<LayoutPolicy> =>

@@ -125,7 +125,7 @@ export interface Transport {
   // The settings save: a running crossfade finishes at once, never freezing half-way.
   completeCrossfade(): void;
   // Auto-play turned off: a running crossfade is cut off, the idle deck and an ended deck emptied.
-  autoPlayCleanUp(): void;
+  autoPlayCleanUp(options?: { keepEnded?: boolean }): void;
   // The transposed song goes back to its deck where it is (auto-play plays untransposed).
   leaveTransposition(): void;
   dispose(): void;
@@ -914,7 +914,7 @@ export function createTransport(deps: TransportDeps): Transport {
       else endFade();  // still reading: nothing placed yet, the outgoing song plays on
     },
 
-    autoPlayCleanUp() {
+    autoPlayCleanUp(options = {}) {
       stopWatch();
       cutFade();
       endFade();
@@ -925,8 +925,8 @@ export function createTransport(deps: TransportDeps): Transport {
         if (old.startsWith('blob:') && old !== url) deps.objectUrl.revoke(old);
       }
       const d = deck();
-      // Only an ended song is emptied: a paused one can be resumed.
-      if (d && hasEnded(d) && path !== 'on') {
+      // Only an ended song is emptied (unless the layout keeps it): a paused one can be resumed.
+      if (d && hasEnded(d) && path !== 'on' && !options.keepEnded) {
         empty(d);
         if (url) deps.objectUrl.revoke(url);
         url = null;

@@ -9,12 +9,14 @@ import { useSelected, useStore } from '../core/store';
 import { SLOT_COUNT } from '../extra-sounds/slotRules';
 import { readStoredLanguage, tabletStartLanguage, textDirection } from '../i18n/languages';
 import { patchTranslations, text } from '../i18n/translations';
+import { LyricsPanel } from '../lyrics/LyricsPanel';
 import type { KeyDecider } from '../model/keys';
 import { createModel, type ModelDom } from '../model/model';
 import { modelReactions } from '../model/reactions';
 import { runStartup } from '../model/startup';
 import type { Settings } from '../settings/settingsRecord';
 import { FloatingControl, useLyricsDoubleTap } from './FloatingControl';
+import { autoPlayViewShown, TabletAutoPlayView } from './TabletAutoPlay';
 import { StoragePermissionModal } from './StoragePermissionModal';
 import { playerBarHasContent, SpeedIndicator, TabletPlayerBar } from './TabletPlayback';
 import { TabletHeader } from './TabletHeader';
@@ -109,7 +111,13 @@ export function TabletApp() {
         </aside>}
         <main className={`main-panel${v.isLeftPanelVisible ? '' : ' full-width'}`} tabIndex={-1} ref={mainPanelRef}>
           <div className="main-panel-top-section" onTouchStart={lyricsTaps.onTouchStart} onDoubleClick={lyricsTaps.onDoubleClick}>
-            <div className="song-view-container" ref={songViewRef} />
+            {autoPlayViewShown(lib.mode, ap.autoPlay) ? (
+              <TabletAutoPlayView transport={stores.transport} translations={t} ap={ap} settings={settings}
+                nowPlayingItem={nowPlayingItem} dispatch={model.dispatch} lyrics={(
+                  <LyricsPanel translations={t} settings={settings} mode={lib.mode} lyricsSourceItem={v.lyricsSourceItem}
+                    lyricsToDisplay={ly.lyricsToDisplay} infraLyricsMap={lib.linkMap} songViewRef={songViewRef} />
+                )} />
+            ) : <div className="song-view-container" ref={songViewRef} />}
             {overlay.isSpeedIndicatorVisible && <SpeedIndicator translations={t} playbackRate={playbackRate} />}
             <FloatingControl translations={t} dispatch={model.dispatch} mode={lib.mode} isPrompterScrolling={ly.isPrompterScrolling}
               isPlaying={isPlaying} songLoaded={!!nowPlayingItem} searchOrFilter={v.isSearchOrFilterActive}

@@ -16,4 +16,5 @@ export const TABLET_POLICY = layoutPolicy({
   playerBar: { seekStep: 1, seekNeedsDuration: false, playNeedsItem: false, transposeBounded: false },
   rateChangeShowsIndicator: true,
   crossfadeWithAdjusterOpen: false,
+  autoPlay: { queue: 'songsTreeAsRead', queueEnd: 'keepLast' },
 });
