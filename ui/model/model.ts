@@ -130,6 +130,8 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
       onCrossfade: (event, item, kind) => autoPlay.onCrossfade(event, item, kind),
       onPlayFailed: (item) => tellPlayFailed(item),
       transposeRange: policy.transposeRange,
+      eqCopy: policy.eqCopy,
+      liveEqTimeConstant: policy.liveEqTimeConstant,
     });
   }
   const fileInfos = given.fileInfos ?? createFileInfoStore();

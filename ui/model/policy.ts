@@ -37,6 +37,8 @@ export interface LayoutPolicy {
   rateChangeShowsIndicator: boolean;
   // A play request while a song plays fades into the new song even with the volume adjuster open.
   crossfadeWithAdjusterOpen: boolean;
+  // The time constant in seconds of the equaliser filters while the panel moves them.
+  liveEqTimeConstant: number;
   // Auto-play's queue source and what the end of the queue leaves loaded.
   autoPlay: Readonly<AutoPlayRules>;
 }
@@ -61,6 +63,7 @@ export const DESKTOP_POLICY: Readonly<LayoutPolicy> = Object.freeze({
   playerBar: Object.freeze({ seekStep: 0.1, seekNeedsDuration: true, playNeedsItem: true, transposeBounded: true }),
   rateChangeShowsIndicator: false,
   crossfadeWithAdjusterOpen: true,
+  liveEqTimeConstant: 0.05,
   autoPlay: DESKTOP_AUTO_PLAY_RULES,
 });
 

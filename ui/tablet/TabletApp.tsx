@@ -17,6 +17,7 @@ import { runStartup } from '../model/startup';
 import type { Settings } from '../settings/settingsRecord';
 import { FloatingControl, useLyricsDoubleTap } from './FloatingControl';
 import { autoPlayViewShown, TabletAutoPlayView } from './TabletAutoPlay';
+import { TabletEqualizer } from './TabletEqualizer';
 import { StoragePermissionModal } from './StoragePermissionModal';
 import { playerBarHasContent, SpeedIndicator, TabletPlayerBar } from './TabletPlayback';
 import { TabletHeader } from './TabletHeader';
@@ -71,6 +72,7 @@ export function TabletApp() {
   const adj = useStore(stores.adjuster);
   const nowPlayingItem = useSelected(stores.transport, (s) => s.nowPlayingItem);
   const playbackRate = useSelected(stores.transport, (s) => s.playbackRate);
+  const eqSettings = useSelected(stores.transport, (s) => s.eqSettings);
   const fileInfos = useStore(stores.fileInfos);
   const v = model.view();
   const t = v.translations;
@@ -110,19 +112,27 @@ export function TabletApp() {
           <div className="directory-tree-container" tabIndex={-1} ref={scrollContainerRef} />
         </aside>}
         <main className={`main-panel${v.isLeftPanelVisible ? '' : ' full-width'}`} tabIndex={-1} ref={mainPanelRef}>
-          <div className="main-panel-top-section" onTouchStart={lyricsTaps.onTouchStart} onDoubleClick={lyricsTaps.onDoubleClick}>
-            {autoPlayViewShown(lib.mode, ap.autoPlay) ? (
-              <TabletAutoPlayView transport={stores.transport} translations={t} ap={ap} settings={settings}
-                nowPlayingItem={nowPlayingItem} dispatch={model.dispatch} lyrics={(
-                  <LyricsPanel translations={t} settings={settings} mode={lib.mode} lyricsSourceItem={v.lyricsSourceItem}
-                    lyricsToDisplay={ly.lyricsToDisplay} infraLyricsMap={lib.linkMap} songViewRef={songViewRef} />
-                )} />
-            ) : <div className="song-view-container" ref={songViewRef} />}
-            {overlay.isSpeedIndicatorVisible && <SpeedIndicator translations={t} playbackRate={playbackRate} />}
-            <FloatingControl translations={t} dispatch={model.dispatch} mode={lib.mode} isPrompterScrolling={ly.isPrompterScrolling}
-              isPlaying={isPlaying} songLoaded={!!nowPlayingItem} searchOrFilter={v.isSearchOrFilterActive}
-              isVolumeAdjusterOpen={adj.isOpen} prompterSpeed={settings.prompterSpeed} playbackRate={playbackRate}
-              iconColor={settings.infraIconColor} />
+          <div className="main-panel-top-section">
+            <div className="tablet-lyrics-area" onTouchStart={lyricsTaps.onTouchStart} onDoubleClick={lyricsTaps.onDoubleClick}>
+              {autoPlayViewShown(lib.mode, ap.autoPlay) ? (
+                <TabletAutoPlayView transport={stores.transport} translations={t} ap={ap} settings={settings}
+                  nowPlayingItem={nowPlayingItem} dispatch={model.dispatch} lyrics={(
+                    <LyricsPanel translations={t} settings={settings} mode={lib.mode} lyricsSourceItem={v.lyricsSourceItem}
+                      lyricsToDisplay={ly.lyricsToDisplay} infraLyricsMap={lib.linkMap} songViewRef={songViewRef} />
+                  )} />
+              ) : <div className="song-view-container" ref={songViewRef} />}
+              {overlay.isSpeedIndicatorVisible && <SpeedIndicator translations={t} playbackRate={playbackRate} />}
+              <FloatingControl translations={t} dispatch={model.dispatch} mode={lib.mode} isPrompterScrolling={ly.isPrompterScrolling}
+                isPlaying={isPlaying} songLoaded={!!nowPlayingItem} searchOrFilter={v.isSearchOrFilterActive}
+                isVolumeAdjusterOpen={adj.isOpen} prompterSpeed={settings.prompterSpeed} playbackRate={playbackRate}
+                iconColor={settings.infraIconColor} />
+            </div>
+            <div className="right-panel-container">
+              {overlay.panel === 'eq' && lib.mode === 'infra' && nowPlayingItem && (
+                <TabletEqualizer nowPlayingItem={nowPlayingItem} translations={t} policy={model.policy} eqSettings={eqSettings}
+                  playbackRate={playbackRate} dispatch={model.dispatch} />
+              )}
+            </div>
           </div>
           {!adj.isOpen && (
             <TabletPlayerBar transport={stores.transport} translations={t} policy={model.policy} selectedItem={lib.selectedItem}

@@ -16,5 +16,7 @@ export const TABLET_POLICY = layoutPolicy({
   playerBar: { seekStep: 1, seekNeedsDuration: false, playNeedsItem: false, transposeBounded: false },
   rateChangeShowsIndicator: true,
   crossfadeWithAdjusterOpen: false,
+  eqCopy: 'newSongOnly',
+  liveEqTimeConstant: 0.1,
   autoPlay: { queue: 'songsTreeAsRead', queueEnd: 'keepLast' },
 });
