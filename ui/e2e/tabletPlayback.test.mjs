@@ -2,54 +2,17 @@
 // by tap, the floating speed control with its collapse and wake, auto-play armed on a song in
 // the songs root, and the equaliser panel's touch field saved and found again after a reload.
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { after, test } from 'node:test';
 
-import { toneWav } from './audioFiles.mjs';
-import { openApp } from './browser.mjs';
+import { openTouchSongs, songsModeAndPlay } from './tabletSongs.mjs';
 
 const cleanups = [];
 after(async () => { for (const c of cleanups.reverse()) await c(); });
 
-const TABLET = { viewport: { width: 1280, height: 800 }, hasTouch: true, isMobile: true };
-
-// A songs root holding one song directly: switching to songs mode selects it.
-async function openTouchSongs() {
-  let root;
-  const app = await openApp(['--os-type', 'android'], cleanups, {
-    device: TABLET,
-    setupHome: (home) => {
-      root = join(home, 'Songs');
-      mkdirSync(root, { recursive: true });
-      writeFileSync(join(root, 'Tone.wav'), toneWav(30));
-      return { songs: root };
-    },
-    beforeStart: async (page) => {
-      // The all-files access is granted, so no modal covers the page.
-      await page.route('**/__ipc__/check_android_manage_storage', (r) => r.fulfill({ status: 200, contentType: 'application/json', body: 'true' }));
-    },
-  });
-  const { page } = app;
-  await page.evaluate((r) => { localStorage.setItem('infraPath', r); }, root);
-  await page.reload();
-  await page.waitForSelector('[data-layout="tablet"]');
-  return { ...app, song: `${root}/Tone.wav` };
-}
-
-async function songsModeAndPlay(page) {
-  await page.tap('.t-mode-btn >> nth=1');
-  // The song is selected once the songs tree is read: the editor's button stops being faded.
-  await page.waitForFunction(() => getComputedStyle(document.querySelector('[data-button="edit"]')).opacity === '1');
-  await page.tap('.main-panel-player .control-button');
-  await page.waitForSelector('.main-panel-player .bi-pause-circle');
-  await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[2]?.textContent === '00:30');
-}
-
 const playing = (page) => page.evaluate(() => [...document.querySelectorAll('audio:not([data-extra-sound-slot])')].some((a) => !a.paused));
 
 test('the touch player bar: play and pause, seek and volume by tap, the name and width with the left panel hidden, ±12', async () => {
-  const { page, problems } = await openTouchSongs();
+  const { page, problems } = await openTouchSongs(cleanups);
   await songsModeAndPlay(page);
   assert.equal(await playing(page), true);
 
@@ -96,7 +59,7 @@ test('the touch player bar: play and pause, seek and volume by tap, the name and
 });
 
 test('the floating speed control: "+", the indicator, collapse after 5 s, wake by touch, "Reset" at 1.00x; auto-play on a root song', async () => {
-  const { page, problems } = await openTouchSongs();
+  const { page, problems } = await openTouchSongs(cleanups);
   await songsModeAndPlay(page);
   await page.waitForSelector('.floating-touch-controller .ftc-speed:not(.ftc-collapsed)');
   assert.equal(await page.isDisabled('.ftc-reset'), true);
@@ -135,18 +98,21 @@ test('the floating speed control: "+", the indicator, collapse after 5 s, wake b
 });
 
 test('the touch equaliser: 1.15 shows "1", "+" and save, the message, and "2" again after a reload', async () => {
-  const { page, problems, song } = await openTouchSongs();
+  const { page, problems, song } = await openTouchSongs(cleanups);
   await songsModeAndPlay(page);
   await page.tap('[data-button="eq"]');
   await page.waitForSelector('.tablet-eq-panel .number-input-container input.eq-panel-input');
   assert.equal(await page.inputValue('.tablet-eq-panel .eq-panel-input'), '1');
   await page.tap('.tablet-eq-panel .number-input-btn >> nth=1');
   await page.waitForFunction(() => document.querySelector('.tablet-eq-panel .eq-panel-input').value === '2');
+  // The save reaches the mirror file too: the reload waits for that write.
+  const synced = page.waitForResponse((r) => decodeURIComponent(r.url()).includes('write_text_file'));
   await page.tap('.tablet-eq-panel .info-panel-save-btn');
   await page.waitForFunction(() => document.querySelector('.tablet-eq-panel .save-message').textContent.length > 0);
   const stored = await page.evaluate((p) => JSON.parse(localStorage.getItem('lyrova-file-infos'))[p].transposeVolumeGain, song);
   assert.ok(Math.abs(stored - 10 ** 0.1) < 1e-9, `stored ${stored}`);
 
+  await synced;
   await page.reload();
   await page.waitForSelector('[data-layout="tablet"]');
   await songsModeAndPlay(page);
