@@ -130,4 +130,22 @@ describe('the dispatcher', () => {
     model.dispatch({ type: 'seek', percent: 40 });
     expect(calls).toEqual(['seek 40']);
   });
+
+  it('the search box, the extra-sounds panel and the adjuster\'s view send their intents as commands', async () => {
+    const { model, calls } = setUp({}, { nowPlayingItem: null, isPlaying: false });
+    model.dispatch({ type: 'typeSearch', text: 'bet' });
+    expect(model.stores.search.get()).toMatchObject({ searchInput: 'bet', committedSearch: '' });
+
+    model.dispatch({ type: 'extraSounds', action: { type: 'openEditor', slot: 2 } });
+    expect(model.stores.overlays.get().soundEditorSlot).toBe(2);
+
+    model.dispatch({ type: 'openVolumeAdjuster', folderName: 'Set', queue: [song] });
+    for (const action of [
+      { type: 'setMode', mode: 'song' }, { type: 'setTarget', text: '80' }, { type: 'setEq', key: 'bass', value: 3 },
+    ] as const) model.dispatch({ type: 'volumeAdjuster', action });
+    expect(model.stores.adjuster.get()).toMatchObject({ analysisMode: 'song', targetDb: '80', eq: { bass: 3 } });
+    model.dispatch({ type: 'volumeAdjuster', action: { type: 'setPlaybackRate', rate: 1.1 } });
+    model.dispatch({ type: 'volumeAdjuster', action: { type: 'playRow', item: song } });
+    expect(calls).toEqual(['setPlaybackRate 1.1', expect.stringMatching(/^load /)]);
+  });
 });

@@ -136,6 +136,20 @@ export function songsToMeasure(selected: LibraryNode | null, tree: readonly Libr
   return queue.length === 0 ? null : { folderName, queue };
 }
 
+// What the adjuster's own controls ask for.
+export type AdjusterAction =
+  | { type: 'setMode'; mode: AnalysisMode }
+  | { type: 'analyse' }
+  | { type: 'setTarget'; text: string }
+  | { type: 'apply' }
+  | { type: 'save' }
+  | { type: 'selectRow'; item: LibraryNode }
+  | { type: 'setEq'; key: keyof EqSettings; value: number }
+  | { type: 'saveEq' };
+
+// What its view asks for: those, and a row's song played or the speed changed, which are the transport's.
+export type AdjusterViewAction = AdjusterAction | { type: 'playRow'; item: LibraryNode } | { type: 'setPlaybackRate'; rate: number };
+
 export interface AdjusterDeps {
   fileInfos(): Readonly<Record<string, FileInfo>>;
   measure(path: string): Promise<number>;
@@ -243,8 +257,26 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
     await deps.saveFileInfo(row.path, { ...stored, ...eq, ...(isPlaying ? { playbackRate: deps.playbackRate() } : {}) });
   }
 
-  return { open, close, refreshStored, selectRow, setMode, analyse, apply, save, setEq, saveEq,
-    setTarget: (text: string) => store.set({ targetDb: text }) };
+  const setTarget = (text: string) => store.set({ targetDb: text });
+
+  function run(action: AdjusterAction): Promise<void> | void {
+    switch (action.type) {
+      case 'setMode': return setMode(action.mode);
+      case 'analyse': return analyse();
+      case 'setTarget': return setTarget(action.text);
+      case 'apply': return apply();
+      case 'save': return save();
+      case 'selectRow': return selectRow(action.item);
+      case 'setEq': return setEq(action.key, action.value);
+      case 'saveEq': return saveEq();
+      default: {
+        const unhandled: never = action;
+        throw new Error(`No handler for adjuster action ${(unhandled as AdjusterAction).type}`);
+      }
+    }
+  }
+
+  return { open, close, refreshStored, selectRow, setMode, analyse, apply, save, setEq, saveEq, setTarget, run };
 }
 
 export type VolumeAdjuster = ReturnType<typeof createVolumeAdjuster>;
