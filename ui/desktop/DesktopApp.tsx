@@ -155,7 +155,7 @@ export function DesktopApp() {
               <div className="main-panel-top-section">
                 <div className="song-view-container">
                   {v.centreView === 'adjuster' ? (
-                    <VolumeAdjusterView translations={t} state={adj} nowPlayingItem={nowPlayingItem} isPlaying={isPlaying}
+                    <VolumeAdjusterView translations={t} state={model.adjuster.shown()} nowPlayingItem={nowPlayingItem} isPlaying={isPlaying}
                       playbackRate={playbackRate} run={(action) => dispatch({ type: 'volumeAdjuster', action })} player={playerBar} />
                   ) : v.centreView === 'listAutoPlay' ? (
                     <div className="autoplay-view">
