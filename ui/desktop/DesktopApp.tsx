@@ -79,6 +79,7 @@ export function DesktopApp() {
   const playbackRate = useSelected(transport, (s) => s.playbackRate);
   const eqSettings = useSelected(transport, (s) => s.eqSettings);
   const ap = useStore(stores.autoPlay);
+  const apQueue = model.autoPlay.queue();
   const adj = useStore(stores.adjuster);
   const sounds = useStore(extraSounds.store);
   const v = model.view();
@@ -154,22 +155,22 @@ export function DesktopApp() {
               <div className="main-panel-top-section">
                 <div className="song-view-container">
                   {v.centreView === 'adjuster' ? (
-                    <VolumeAdjusterView translations={t} state={adj} nowPlayingItem={nowPlayingItem} isPlaying={isPlaying}
+                    <VolumeAdjusterView translations={t} state={model.adjuster.shown()} nowPlayingItem={nowPlayingItem} isPlaying={isPlaying}
                       playbackRate={playbackRate} run={(action) => dispatch({ type: 'volumeAdjuster', action })} player={playerBar} />
                   ) : v.centreView === 'listAutoPlay' ? (
                     <div className="autoplay-view">
-                      <ConnectedAutoPlayHeader transport={transport} translations={t} queueInfo={ap.queueInfo}
+                      <ConnectedAutoPlayHeader transport={transport} translations={t} queueInfo={apQueue.queueInfo}
                         countdown={settings.countdown} nowPlayingItem={nowPlayingItem} isPotbori={false} />
-                      {ap.queue.length > 0 ? (
-                        <AutoPlayQueue queue={ap.queue} selectedItem={nowPlayingItem} listIconSize={settings.listIconSize}
-                          focusedQueueItemPath={ap.focusedQueueItemPath}
+                      {apQueue.queue.length > 0 ? (
+                        <AutoPlayQueue queue={apQueue.queue} selectedItem={nowPlayingItem} listIconSize={settings.listIconSize}
+                          focusedQueueItemPath={apQueue.focusedQueueItemPath}
                           onItemSelect={(item) => dispatch({ type: 'selectItem', item, options: { keepFolderSelection: true } })}
                           onPlayPauseToggle={() => dispatch({ type: 'playPause' })} />
                       ) : <div className="no-song-selected">{text(t, 'no_song_selected')}</div>}
                     </div>
                   ) : (<>
                   {lib.mode === 'infra' && ap.autoPlay && source?.type === 'file' && (
-                    <ConnectedAutoPlayHeader transport={transport} translations={t} queueInfo={ap.queueInfo}
+                    <ConnectedAutoPlayHeader transport={transport} translations={t} queueInfo={apQueue.queueInfo}
                       countdown={settings.countdown} nowPlayingItem={nowPlayingItem} isPotbori />
                   )}
                   <LyricsPanel translations={t} settings={settings} mode={lib.mode}

@@ -32,7 +32,7 @@ function setUp(policy: Partial<LayoutPolicy> = {}, state: Partial<TransportState
 }
 
 beforeEach(() => setHostBridge(new FakeHost()));
-afterEach(() => { setHostBridge(null); vi.restoreAllMocks(); });
+afterEach(() => { setHostBridge(null); vi.restoreAllMocks(); localStorage.clear(); });
 
 describe('the layout policy', () => {
   it('has the desktop values by default', () => {
@@ -147,5 +147,18 @@ describe('the dispatcher', () => {
     model.dispatch({ type: 'volumeAdjuster', action: { type: 'setPlaybackRate', rate: 1.1 } });
     model.dispatch({ type: 'volumeAdjuster', action: { type: 'playRow', item: song } });
     expect(calls).toEqual(['setPlaybackRate 1.1', expect.stringMatching(/^load /)]);
+  });
+
+  it('the auto-play queue follows the playing song without a copy', () => {
+    localStorage.setItem('infraPath', '/m');
+    const { model } = setUp();
+    expect(model.autoPlay.queue()).toMatchObject({ queue: [], queueInfo: { name: '', count: 0 } });
+    model.stores.autoPlay.set({ autoPlay: true });
+    expect(model.autoPlay.queue()).toEqual({ queue: [song], queueInfo: { name: 'Set', count: 1 }, focusedQueueItemPath: song.path });
+    const other: LibraryNode = { name: 'b', type: 'file', path: '/m/Two/b.mp3' };
+    const two: LibraryNode = { name: 'Two', type: 'folder', path: '/m/Two', children: [other] };
+    model.stores.library.set({ infraTree: [set, two] });
+    Object.assign(model.stores.transport.get(), { nowPlayingItem: other });
+    expect(model.autoPlay.queue()).toEqual({ queue: [other], queueInfo: { name: 'Two', count: 1 }, focusedQueueItemPath: other.path });
   });
 });
