@@ -16,6 +16,8 @@ import { runStartup } from '../model/startup';
 import type { Settings } from '../settings/settingsRecord';
 import { StoragePermissionModal } from './StoragePermissionModal';
 import { TabletHeader } from './TabletHeader';
+import { TabletLibraryList } from './TabletLibraryList';
+import { createTabletList, tabletListReactions } from './tabletLibrary';
 import { createPermissionStore, requestStoragePermission } from './storagePermission';
 import { TABLET_POLICY } from './tabletPolicy';
 import { tabletStartupSteps } from './tabletStartup';
@@ -37,14 +39,14 @@ export function TabletApp() {
   const scrollContainerRef = useRef<HTMLDivElement>(null);
   const songViewRef = useRef<HTMLDivElement>(null);
 
-  const { model, permission } = useMemo(() => {
+  const { model, permission, list } = useMemo(() => {
     const made = createModel(TABLET_POLICY, { dom: {
       scrollContainer: () => scrollContainerRef.current, searchInput: () => null,
       mainPanel: () => mainPanelRef.current, songView: () => songViewRef.current,
     } satisfies ModelDom });
     // Known before the first render; the system locale plays no part.
     made.stores.settings.set({ lang: tabletStartLanguage(readStoredLanguage()) });
-    return { model: made, permission: createPermissionStore() };
+    return { model: made, permission: createPermissionStore(), list: createTabletList(made) };
   }, []);
   const { stores, elements } = model;
 
@@ -52,7 +54,7 @@ export function TabletApp() {
     const steps = tabletStartupSteps({ permission, reload: () => window.location.reload() });
     const stopStartup = runStartup(steps, { model, dom: model.dom, keyMap: KEY_MAP });
     const { library, search, lyrics, settings, overlays, fileInfos, transport, autoPlay, adjuster } = stores;
-    const stopReactions = runReactions(modelReactions(model, model.dom),
+    const stopReactions = runReactions([...modelReactions(model, model.dom), ...tabletListReactions(model, model.dom)],
       [library, search, lyrics, settings, overlays, fileInfos, transport, autoPlay, adjuster]);
     return () => { stopReactions(); stopStartup(); model.dispose(); model.stop(); };
   }, [model, permission, stores]);
@@ -98,7 +100,9 @@ export function TabletApp() {
               {settings.manualCrossfade && <span className="tablet-fade-mark">Fade</span>}
             </div>
           </div>
-          <div className="directory-tree-container" tabIndex={-1} ref={scrollContainerRef} />
+          <div className="directory-tree-container" tabIndex={-1} ref={scrollContainerRef}>
+            <TabletLibraryList model={model} list={list} />
+          </div>
         </aside>}
         <main className={`main-panel${v.isLeftPanelVisible ? '' : ' full-width'}`} tabIndex={-1} ref={mainPanelRef}>
           <div className="main-panel-top-section">

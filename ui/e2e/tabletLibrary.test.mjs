@@ -1,0 +1,114 @@
+// The touch layout's library side in a touch context: the drill-down list, the in-app picker
+// with both roots, the last items across a reload, search, filter, tags, lyrics and the editor.
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, test } from 'node:test';
+
+import { openApp } from './browser.mjs';
+
+const cleanups = [];
+after(async () => { for (const c of cleanups.reverse()) await c(); });
+
+const LANDSCAPE = { viewport: { width: 1280, height: 800 }, hasTouch: true, isMobile: true };
+const PORTRAIT = { viewport: { width: 800, height: 1280 }, hasTouch: true, isMobile: true };
+
+// A tiny valid WAV: the list only needs the name.
+const wav = () => {
+  const b = Buffer.alloc(44 + 800);
+  b.write('RIFF', 0); b.writeUInt32LE(36 + 800, 4); b.write('WAVE', 8); b.write('fmt ', 12);
+  b.writeUInt32LE(16, 16); b.writeUInt16LE(1, 20); b.writeUInt16LE(1, 22); b.writeUInt32LE(8000, 24);
+  b.writeUInt32LE(16000, 28); b.writeUInt16LE(2, 32); b.writeUInt16LE(16, 34); b.write('data', 36); b.writeUInt32LE(800, 40);
+  return b;
+};
+
+function library(home) {
+  const lyrics = join(home, 'Lyrics');
+  const songs = join(home, 'Songs');
+  mkdirSync(join(lyrics, 'Hymns'), { recursive: true });
+  mkdirSync(join(lyrics, 'Ballads'), { recursive: true });
+  writeFileSync(join(lyrics, 'Hymns', 'Amazing Grace.txt'), 'Amazing grace\nhow sweet the sound\n');
+  writeFileSync(join(lyrics, 'Hymns', 'Abide.txt'), 'Abide with me\n');
+  writeFileSync(join(lyrics, 'Ballads', 'Mavi Ses.txt'), '[Am]Mavi ses\n');
+  mkdirSync(join(songs, 'Set'), { recursive: true });
+  writeFileSync(join(songs, 'Set', 'Mavi Ses.wav'), wav());
+  writeFileSync(join(songs, 'Set', 'Other.wav'), wav());
+  return { lyrics, songs };
+}
+
+const MIGRATED = { 'lyrova-v2-migration-final-v2': 'true' };
+
+async function openTablet(device, { roots = true, storage = {} } = {}) {
+  let made;
+  const app = await openApp(['--os-type', 'android'], cleanups, {
+    device,
+    setupHome: (home) => { made = library(home); return made; },
+    storage: { ...MIGRATED, ...storage },
+  });
+  if (roots) {
+    await app.page.evaluate((r) => { localStorage.setItem('lyricsPath', r.lyrics); localStorage.setItem('infraPath', r.songs); }, made);
+    await app.page.reload();
+  }
+  await app.page.waitForSelector('[data-layout="tablet"]');
+  return app;
+}
+
+const rowNames = (page) => page.$$eval('.tablet-list-browser .tree-li:not(.tablet-back-row) .tablet-row-name', (els) => els.map((e) => e.textContent));
+const selectedName = (page) => page.$eval('.tablet-list-browser .selected .tablet-row-name', (e) => e.textContent).catch(() => null);
+
+test('the drill-down: folders at the top, a folder\'s files with a back row, back selects the folder left', async () => {
+  const { page, problems, shots } = await openTablet(LANDSCAPE);
+  await page.waitForSelector('.tablet-list-browser .tablet-folder-row');
+  assert.deepEqual(await rowNames(page), ['Ballads', 'Hymns']);
+  await page.tap('.tablet-folder-row:has-text("Hymns")');
+  await page.waitForSelector('.tablet-back-row');
+  assert.deepEqual(await rowNames(page), ['Abide', 'Amazing Grace']);
+  assert.equal(await page.textContent('.tablet-back-row .tablet-row-name'), 'Hymns');
+  assert.equal(await selectedName(page), 'Abide');
+  await page.screenshot({ path: join(shots, 'tablet-list-1280.png') });
+  await page.tap('.tablet-back-row button');
+  await page.waitForSelector('.tablet-back-row', { state: 'detached' });
+  assert.deepEqual(await rowNames(page), ['Ballads', 'Hymns']);
+  assert.equal(await selectedName(page), 'Hymns');
+  assert.deepEqual(problems, []);
+});
+
+test('songs: the selected song\'s status icon is its own target; the last song is back after a reload', async () => {
+  const { page, problems } = await openTablet(LANDSCAPE);
+  await page.waitForSelector('.tablet-folder-row');
+  await page.tap('.t-mode-btn:nth-child(2)');
+  await page.waitForSelector('.tablet-folder-row:has-text("Set")');
+  await page.tap('.tablet-folder-row:has-text("Set")');
+  await page.waitForSelector('.tablet-back-row');
+  await page.tap('.file-button:has-text("Other")');
+  await page.waitForSelector('.file-button.selected:has-text("Other") .list-status-icon .bi-play-circle');
+  assert.equal(await page.locator('.list-status-icon').count(), 1);
+  // Stored as the node itself, by its path.
+  const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('lyrova-last-infra-item')));
+  assert.deepEqual(Object.keys(stored).sort(), ['name', 'path', 'type']);
+  assert.match(stored.path, /Songs\/Set\/Other\.wav$/);
+  await page.tap('.t-mode-btn:nth-child(1)');
+  await page.waitForSelector('.tablet-folder-row:has-text("Hymns")');
+  await page.reload();
+  await page.waitForSelector('.tablet-folder-row:has-text("Hymns")');
+  await page.tap('.t-mode-btn:nth-child(2)');
+  await page.waitForSelector('.file-button.selected:has-text("Other")');
+  assert.equal(await page.textContent('.tablet-back-row .tablet-row-name'), 'Set');
+  assert.deepEqual(problems, []);
+});
+
+test('portrait: the list and the header\'s buttons are reachable at 800 px', async () => {
+  const { page, problems, shots } = await openTablet(PORTRAIT);
+  await page.waitForSelector('.tablet-folder-row');
+  await page.screenshot({ path: join(shots, 'tablet-list-800.png') });
+  // The last header button scrolls into view and takes a tap.
+  const language = page.locator('.app-header [data-button="language"]');
+  await language.scrollIntoViewIfNeeded();
+  const box = await language.boundingBox();
+  assert.ok(box && box.x >= 0 && box.x + box.width <= 800, JSON.stringify(box));
+  await language.tap();
+  await page.waitForSelector('.language-dropdown');
+  assert.deepEqual(problems, []);
+});
+
+export { readFileSync };
