@@ -111,4 +111,55 @@ test('portrait: the list and the header\'s buttons are reachable at 800 px', asy
   assert.deepEqual(problems, []);
 });
 
+test('both roots chosen in the in-app picker; a folder of the wrong kind is refused; a link made by hand', async () => {
+  const { page, problems, shots } = await openTablet(LANDSCAPE, { roots: false });
+  await page.waitForSelector('.tablet-empty-placeholder');
+  await page.tap('.folder-select-btn');
+  await page.waitForSelector('.folder-selection-modal .folder-row:has-text("Lyrics")');
+  assert.equal(await page.textContent('.folder-browser-current'), 'Internal Storage');
+  assert.equal(await page.locator('.folder-browser-up').isDisabled(), true);
+  await page.screenshot({ path: join(shots, 'tablet-picker-1280.png') });
+  // Songs are no lyrics: refused, nothing changes.
+  await page.tap('.folder-row:has-text("Songs")');
+  await page.waitForSelector('.folder-browser-current:has-text("Internal Storage/Songs")');
+  await page.tap('.folder-selection-confirm');
+  await page.waitForSelector('.folder-selection-modal', { state: 'detached' });
+  await page.waitForSelector('.tablet-empty-placeholder');
+  assert.equal(await page.evaluate(() => localStorage.getItem('lyricsPath')), null);
+
+  await page.tap('.folder-select-btn');
+  await page.tap('.folder-row:has-text("Lyrics")');
+  await page.waitForSelector('.folder-browser-current:has-text("Internal Storage/Lyrics")');
+  await page.tap('.folder-selection-confirm');
+  await page.waitForSelector('.tablet-folder-row:has-text("Hymns")');
+  assert.match(await page.evaluate(() => localStorage.getItem('lyricsPath')), /\/Lyrics$/);
+
+  await page.tap('.t-mode-btn:nth-child(2)');
+  await page.waitForSelector('.tablet-empty-placeholder');
+  await page.tap('.folder-select-btn');
+  await page.tap('.folder-row:has-text("Songs")');
+  await page.waitForSelector('.folder-browser-current:has-text("Internal Storage/Songs")');
+  await page.tap('.folder-selection-confirm');
+  await page.waitForSelector('.tablet-folder-row:has-text("Set")');
+  assert.match(await page.evaluate(() => localStorage.getItem('infraPath')), /\/Songs$/);
+
+  // The link: the selected song, a lyrics file picked by hand, the (T) mark.
+  await page.tap('.tablet-folder-row:has-text("Set")');
+  await page.tap('.file-button:has-text("Mavi Ses")');
+  await page.waitForSelector('.file-button.selected:has-text("Mavi Ses")');
+  await page.tap('.app-header [data-button="link"]');
+  await page.waitForSelector('.folder-selection-header:has-text("Link Lyrics to Song")');
+  assert.equal(await page.locator('.folder-selection-confirm').isDisabled(), true);
+  await page.tap('.folder-row:has-text("Lyrics")');
+  await page.tap('.folder-row:has-text("Ballads")');
+  await page.tap('.file-row:has-text("Mavi Ses.txt")');
+  await page.tap('.folder-selection-confirm');
+  await page.waitForSelector('.file-button:has-text("Mavi Ses") .tablet-linked-mark');
+  const links = JSON.parse(await page.evaluate(() => localStorage.getItem('lyrova-infra-lyrics-map')));
+  const [[song, lyrics]] = Object.entries(links);
+  assert.match(song, /Songs\/Set\/Mavi Ses\.wav$/);
+  assert.match(lyrics, /Lyrics\/Ballads\/Mavi Ses\.txt$/);
+  assert.deepEqual(problems, []);
+});
+
 export { readFileSync };

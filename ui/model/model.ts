@@ -742,6 +742,8 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   }
 
   return {
+    // One gate per mode: every read of a tree, whoever starts it, and the newest wins.
+    readGate,
     stores, policy, dom, view, keyState, dispatch, loadTree, takePendingReveal, goToNowPlaying, measureTempo, autoPlay, adjuster,
     elements, resetCrossfade,
     dispose: () => {

@@ -16,8 +16,10 @@ import { runStartup } from '../model/startup';
 import type { Settings } from '../settings/settingsRecord';
 import { StoragePermissionModal } from './StoragePermissionModal';
 import { TabletHeader } from './TabletHeader';
+import { FolderPicker } from './FolderPicker';
 import { TabletLibraryList } from './TabletLibraryList';
 import { createTabletList, tabletListReactions } from './tabletLibrary';
+import { createTabletRoots, type TabletRoots } from './tabletRoots';
 import { createPermissionStore, requestStoragePermission } from './storagePermission';
 import { TABLET_POLICY } from './tabletPolicy';
 import { tabletStartupSteps } from './tabletStartup';
@@ -39,14 +41,20 @@ export function TabletApp() {
   const scrollContainerRef = useRef<HTMLDivElement>(null);
   const songViewRef = useRef<HTMLDivElement>(null);
 
-  const { model, permission, list } = useMemo(() => {
+  const { model, permission, list, roots } = useMemo(() => {
+    // The folder button and the link button go through the in-app picker, never a native dialog.
+    let picking: TabletRoots | null = null;
     const made = createModel(TABLET_POLICY, { dom: {
       scrollContainer: () => scrollContainerRef.current, searchInput: () => null,
       mainPanel: () => mainPanelRef.current, songView: () => songViewRef.current,
-    } satisfies ModelDom });
+    } satisfies ModelDom, handlers: {
+      chooseLibraryRoot: () => { void picking?.openPicker('main'); },
+      linkLyrics: () => picking?.linkLyrics(),
+    } });
+    picking = createTabletRoots(made);
     // Known before the first render; the system locale plays no part.
     made.stores.settings.set({ lang: tabletStartLanguage(readStoredLanguage()) });
-    return { model: made, permission: createPermissionStore(), list: createTabletList(made) };
+    return { model: made, permission: createPermissionStore(), list: createTabletList(made), roots: picking };
   }, []);
   const { stores, elements } = model;
 
@@ -61,6 +69,7 @@ export function TabletApp() {
 
   const { lang, settings } = useStore(stores.settings);
   const { hasStoragePermission } = useStore(permission);
+  const picker = useStore(roots.picker);
   const lib = useStore(stores.library);
   const se = useStore(stores.search);
   const ly = useStore(stores.lyrics);
@@ -84,7 +93,7 @@ export function TabletApp() {
         mode: lib.mode, nowPlayingItem, prompterEnabled: settings.prompterEnabled, isPrompterScrolling: ly.isPrompterScrolling,
         autoPlay: ap.autoPlay, panel: overlay.panel, modal: overlay.modal, isVolumeAdjusterOpen: adj.isOpen,
         isSearchPanelOpen: se.isSearchPanelOpen, committedSearch: se.committedSearch, isFilterActive: se.isFilterActive,
-        isLinkModeArmed: false, isEditingLyrics: ly.isEditingLyrics, selectedItem: lib.selectedItem,
+        isLinkModeArmed: picker.isLinkModeArmed, isEditingLyrics: ly.isEditingLyrics, selectedItem: lib.selectedItem,
         sortedFullTree: v.sortedFullTree, isLanguageMenuOpen: overlay.isLanguageMenuOpen,
       }} />
       <div className="main-content">
@@ -99,9 +108,14 @@ export function TabletApp() {
               ))}
               {settings.manualCrossfade && <span className="tablet-fade-mark">Fade</span>}
             </div>
+            <button type="button" className="tablet-icon-btn folder-select-btn"
+              title={lib.mode === 'lyrics' ? 'Sözler için klasör ekle' : 'Şarkılar için klasör ekle'}
+              onClick={() => model.dispatch({ type: 'chooseLibraryRoot' })}>
+              <i className="bi bi-folder-plus" />
+            </button>
           </div>
           <div className="directory-tree-container" tabIndex={-1} ref={scrollContainerRef}>
-            <TabletLibraryList model={model} list={list} />
+            <TabletLibraryList model={model} list={list} takeTap={roots.takeTap} />
           </div>
         </aside>}
         <main className={`main-panel${v.isLeftPanelVisible ? '' : ' full-width'}`} tabIndex={-1} ref={mainPanelRef}>
@@ -110,6 +124,10 @@ export function TabletApp() {
           </div>
         </main>
       </div>
+      {picker.isFolderSelectorOpen && picker.storageRoot && (
+        <FolderPicker storageRoot={picker.storageRoot} mode={picker.folderSelectorMode} highlightColor={settings.highlightColor}
+          translations={t} onCancel={roots.closePicker} onSelect={(folder, fileName) => { void roots.selectFromPicker(folder, fileName); }} />
+      )}
       {hasStoragePermission === false && (
         <StoragePermissionModal translations={t} onRequest={() => { void requestStoragePermission(); }} />
       )}

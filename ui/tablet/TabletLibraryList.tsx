@@ -1,5 +1,6 @@
 // The left panel's list: the loading text while a tree is read, the shared tree in the standard
 // view, the drill-down list in the smart view.
+import type { LibraryNode } from '../core/libraryTypes';
 import { useSelected, useStore } from '../core/store';
 import { text } from '../i18n/translations';
 import { DirectoryTree } from '../library/DirectoryTree';
@@ -8,7 +9,8 @@ import type { Model } from '../model/model';
 import { TabletListBrowser } from './TabletListBrowser';
 import { tabletRows, type TabletList } from './tabletLibrary';
 
-export function TabletLibraryList({ model, list }: { model: Model; list: TabletList }) {
+// takeTap: an armed link takes a tap before the list does.
+export function TabletLibraryList({ model, list, takeTap }: { model: Model; list: TabletList; takeTap(item: LibraryNode): boolean }) {
   const { stores, dispatch } = model;
   const lib = useStore(stores.library);
   const se = useStore(stores.search);
@@ -36,7 +38,7 @@ export function TabletLibraryList({ model, list }: { model: Model; list: TabletL
     : se.isFilterActive ? () => dispatch({ type: 'endFilter' }) : undefined;
   return (
     <TabletListBrowser items={rows.items} currentFolder={rows.currentFolder} isFlatList={rows.isFlatList}
-      onNavigateBack={list.navigateBack} onEnterFolder={list.enterFolder} onSelectFile={list.selectFile}
+      onNavigateBack={list.navigateBack} onEnterFolder={list.enterFolder} onSelectFile={(item, options) => { if (!takeTap(item)) list.selectFile(item, options); }}
       selectedItem={lib.selectedItem} mode={lib.mode} infraLyricsMap={lib.linkMap} listTitle={v.display.listTitle}
       isPlaying={isPlaying} nowPlayingItem={nowPlayingItem} onCloseSearchOrFilter={close} translations={t}
       listFontSize={settings.listFontSize} listIconSize={settings.listIconSize} />
