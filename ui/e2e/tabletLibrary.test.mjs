@@ -162,4 +162,27 @@ test('both roots chosen in the in-app picker; a folder of the wrong kind is refu
   assert.deepEqual(problems, []);
 });
 
+test('an app resume reads a tree again that was empty, once its files appear; the first start shows the update overlay', async () => {
+  let later;
+  const app = await openApp(['--os-type', 'android'], cleanups, {
+    device: LANDSCAPE,
+    setupHome: (home) => { later = join(home, 'Later'); mkdirSync(later); return { later }; },
+  });
+  const { page, h, problems } = app;
+  // A first start: the overlay covers the window, then closes by itself and sets its flag.
+  await page.waitForSelector('.migration-overlay');
+  await page.evaluate((root) => { localStorage.setItem('infraPath', root); }, later);
+  await page.waitForSelector('.migration-overlay', { state: 'detached' });
+  assert.equal(await page.evaluate(() => localStorage.getItem('lyrova-v2-migration-final-v2')), 'true');
+  await page.reload();
+  await page.waitForSelector('[data-layout="tablet"]');
+  await page.tap('.t-mode-btn:nth-child(2)');
+  await page.waitForSelector('.tablet-empty-placeholder');
+  mkdirSync(join(later, 'Set'));
+  writeFileSync(join(later, 'Set', 'Found.wav'), wav());
+  await h.harness('/__harness__/emit', { method: 'POST', body: JSON.stringify({ event: 'lyrova://resumed', label: 'main' }) });
+  await page.waitForSelector('.tablet-folder-row:has-text("Set")');
+  assert.deepEqual(problems, []);
+});
+
 export { readFileSync };

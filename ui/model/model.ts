@@ -378,6 +378,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   const loadTree = (mode: LibraryMode, ahead?: TreeReadAhead) => loadLibraryTree(mode, {
     gate: readGate,
     setTree: (m, tree) => library.set(m === 'lyrics' ? { lyricsTree: tree } : { infraTree: tree }),
+    read: { keepEmptyFolders: policy.keepEmptyFolders },
   }, ahead);
 
   // The mirror's settings file, when the layout writes the mirror at all; the roots go there too

@@ -17,6 +17,7 @@ import type { Settings } from '../settings/settingsRecord';
 import { StoragePermissionModal } from './StoragePermissionModal';
 import { TabletHeader } from './TabletHeader';
 import { FolderPicker } from './FolderPicker';
+import { createMigrationStore, MigrationOverlay } from './migrationOverlay';
 import { TabletLibraryList } from './TabletLibraryList';
 import { createTabletList, tabletListReactions } from './tabletLibrary';
 import { createTabletRoots, type TabletRoots } from './tabletRoots';
@@ -41,7 +42,7 @@ export function TabletApp() {
   const scrollContainerRef = useRef<HTMLDivElement>(null);
   const songViewRef = useRef<HTMLDivElement>(null);
 
-  const { model, permission, list, roots } = useMemo(() => {
+  const { model, permission, list, roots, migration } = useMemo(() => {
     // The folder button and the link button go through the in-app picker, never a native dialog.
     let picking: TabletRoots | null = null;
     const made = createModel(TABLET_POLICY, { dom: {
@@ -54,18 +55,19 @@ export function TabletApp() {
     picking = createTabletRoots(made);
     // Known before the first render; the system locale plays no part.
     made.stores.settings.set({ lang: tabletStartLanguage(readStoredLanguage()) });
-    return { model: made, permission: createPermissionStore(), list: createTabletList(made), roots: picking };
+    return { model: made, permission: createPermissionStore(), list: createTabletList(made), roots: picking,
+      migration: createMigrationStore() };
   }, []);
   const { stores, elements } = model;
 
   useEffect(() => {
-    const steps = tabletStartupSteps({ permission, reload: () => window.location.reload() });
+    const steps = tabletStartupSteps({ permission, migration, reload: () => window.location.reload() });
     const stopStartup = runStartup(steps, { model, dom: model.dom, keyMap: KEY_MAP });
     const { library, search, lyrics, settings, overlays, fileInfos, transport, autoPlay, adjuster } = stores;
     const stopReactions = runReactions([...modelReactions(model, model.dom), ...tabletListReactions(model, model.dom)],
       [library, search, lyrics, settings, overlays, fileInfos, transport, autoPlay, adjuster]);
     return () => { stopReactions(); stopStartup(); model.dispose(); model.stop(); };
-  }, [model, permission, stores]);
+  }, [model, permission, migration, stores]);
 
   const { lang, settings } = useStore(stores.settings);
   const { hasStoragePermission } = useStore(permission);
@@ -128,6 +130,7 @@ export function TabletApp() {
         <FolderPicker storageRoot={picker.storageRoot} mode={picker.folderSelectorMode} highlightColor={settings.highlightColor}
           translations={t} onCancel={roots.closePicker} onSelect={(folder, fileName) => { void roots.selectFromPicker(folder, fileName); }} />
       )}
+      <MigrationOverlay store={migration} />
       {hasStoragePermission === false && (
         <StoragePermissionModal translations={t} onRequest={() => { void requestStoragePermission(); }} />
       )}

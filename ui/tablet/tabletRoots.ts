@@ -50,7 +50,7 @@ export interface RootDeps {
 }
 
 const defaultDeps = (): RootDeps => ({
-  readTree: (folder, mode) => readLibraryTree(folder, mode),
+  readTree: (folder, mode) => readLibraryTree(folder, mode, { keepEmptyFolders: true }),
   hasFiles: (folder, extensions) => hasFilesWithExtensions(folder, extensions, readDir),
   alert: (body) => { message(body).catch((e: unknown) => console.error('Message box failed:', e)); },
   storage: localStorage,
