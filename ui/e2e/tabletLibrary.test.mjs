@@ -185,4 +185,84 @@ test('an app resume reads a tree again that was empty, once its files appear; th
   assert.deepEqual(problems, []);
 });
 
-export { readFileSync };
+// Polls a condition of the disk, which sends no event.
+async function until(check) {
+  for (let i = 0; i < 600; i++) {
+    if (check()) return;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  assert.fail('the condition never held');
+}
+
+test('lyrics shown and edited through the shared editor; search, a tag, a filter; Arabic right to left', async () => {
+  const { page, problems, shots, roots } = await openTablet(LANDSCAPE);
+  await page.tap('.tablet-folder-row:has-text("Ballads")');
+  await page.waitForSelector('.file-button.selected:has-text("Mavi Ses")');
+  // File text reaches the page as text: the chord is marked, nothing else.
+  await page.waitForFunction(() => document.querySelector('.song-view')?.textContent.includes('Mavi ses'));
+  assert.deepEqual(await page.$$eval('.song-view .chord-span', (els) => els.map((e) => e.textContent)), ['Am']);
+
+  await page.tap('.app-header [data-button="edit"]');
+  await page.waitForSelector('.lyrics-editor-content-inline');
+  await page.focus('.lyrics-editor-content-inline');
+  await page.keyboard.press('Control+End');
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('Yeni satır');
+  await page.click('.lyrics-editor-toolbar-inline .settings-btn.save');
+  const file = join(roots.lyrics, 'Ballads', 'Mavi Ses.txt');
+  await until(() => readFileSync(file, 'utf8') === '[Am]Mavi ses\nYeni satır\n');
+  await page.waitForSelector('.lyrics-editor-content-inline', { state: 'detached' });
+  await page.waitForFunction(() => document.querySelector('.song-view')?.textContent.includes('Yeni satır'));
+  // The edit button toggles the editor.
+  await page.tap('.app-header [data-button="edit"]');
+  await page.waitForSelector('.lyrics-editor-content-inline');
+  await page.tap('.app-header [data-button="edit"]');
+  await page.waitForSelector('.lyrics-editor-content-inline', { state: 'detached' });
+  assert.equal(readFileSync(file, 'utf8'), '[Am]Mavi ses\nYeni satır\n');
+
+  // Search: a blank text commits nothing; a name found as lyrics and as a song lists both.
+  await page.tap('.app-header [data-button="search"]');
+  await page.waitForSelector('.search-panel #search-input');
+  await page.tap('.search-panel .info-panel-save-btn');
+  assert.equal(await page.locator('.search-panel').count(), 1);
+  await page.fill('#search-input', '  mavi ');
+  await page.press('#search-input', 'Enter');
+  await page.waitForSelector('.search-results-header .close-search-filter-btn');
+  assert.equal(await page.textContent('.search-results-query'), 'mavi ..');
+  assert.deepEqual((await rowNames(page)).sort(), ['Mavi Ses', 'Mavi Ses']);
+  await page.screenshot({ path: join(shots, 'tablet-search-1280.png') });
+  await page.tap('.close-search-filter-btn');
+  await page.waitForSelector('.search-results-header', { state: 'detached' });
+
+  // A tag on a song, then a filter by it.
+  await page.tap('.t-mode-btn:nth-child(2)');
+  await page.tap('.tablet-folder-row:has-text("Set")');
+  await page.tap('.file-button:has-text("Other")');
+  await page.waitForSelector('.file-button.selected:has-text("Other")');
+  await page.tap('.app-header [data-button="info"]');
+  await page.waitForSelector('.info-panel');
+  assert.equal(await page.locator('.info-panel .close-btn').count(), 0);
+  await page.locator('.info-panel input[type="text"]').last().fill('rock');
+  await page.tap('.info-panel .info-panel-save-btn');
+  await page.waitForSelector('.info-panel', { state: 'detached' });
+  const infos = JSON.parse(await page.evaluate(() => localStorage.getItem('lyrova-file-infos')));
+  assert.equal(Object.values(infos)[0].grup, 'ROCK');
+  await page.tap('.app-header [data-button="filter"]');
+  await page.waitForSelector('.info-panel');
+  await page.tap('#filter-panel-grup');
+  await page.getByRole('option', { name: 'ROCK' }).tap();
+  await page.tap('.info-panel .info-panel-save-btn');
+  await page.waitForSelector('.search-results-header .close-search-filter-btn');
+  assert.deepEqual(await rowNames(page), ['Other']);
+  await page.tap('.close-search-filter-btn');
+  await page.waitForSelector('.search-results-header', { state: 'detached' });
+
+  // Arabic: the layout's outermost element turns right to left.
+  await page.tap('.app-header [data-button="language"]');
+  await page.tap('.language-dropdown button:has-text("العربية")');
+  await page.waitForSelector('[data-layout="tablet"][dir="rtl"]');
+  await page.screenshot({ path: join(shots, 'tablet-arabic-1280.png') });
+  await page.setViewportSize({ width: 800, height: 1280 });
+  await page.screenshot({ path: join(shots, 'tablet-arabic-800.png') });
+  assert.deepEqual(problems, []);
+});

@@ -19,6 +19,7 @@ import { TabletHeader } from './TabletHeader';
 import { FolderPicker } from './FolderPicker';
 import { createMigrationStore, MigrationOverlay } from './migrationOverlay';
 import { TabletLibraryList } from './TabletLibraryList';
+import { TabletLyricsArea, TabletSidePanels } from './TabletPanels';
 import { createTabletList, tabletListReactions } from './tabletLibrary';
 import { createTabletRoots, type TabletRoots } from './tabletRoots';
 import { createPermissionStore, requestStoragePermission } from './storagePermission';
@@ -122,9 +123,14 @@ export function TabletApp() {
         </aside>}
         <main className={`main-panel${v.isLeftPanelVisible ? '' : ' full-width'}`} tabIndex={-1} ref={mainPanelRef}>
           <div className="main-panel-top-section">
-            <div className="song-view-container" ref={songViewRef} />
+            <div className="song-view-container">
+              <TabletLyricsArea model={model} songViewRef={songViewRef} />
+            </div>
           </div>
         </main>
+        <div className="right-panel-container">
+          <TabletSidePanels model={model} />
+        </div>
       </div>
       {picker.isFolderSelectorOpen && picker.storageRoot && (
         <FolderPicker storageRoot={picker.storageRoot} mode={picker.folderSelectorMode} highlightColor={settings.highlightColor}
