@@ -41,6 +41,8 @@ export interface LayoutPolicy {
   liveEqTimeConstant: number;
   // Auto-play's queue source and what the end of the queue leaves loaded.
   autoPlay: Readonly<AutoPlayRules>;
+  // Whether a library folder without a file of the kind is listed.
+  keepEmptyFolders: boolean;
 }
 
 
@@ -65,6 +67,7 @@ export const DESKTOP_POLICY: Readonly<LayoutPolicy> = Object.freeze({
   crossfadeWithAdjusterOpen: true,
   liveEqTimeConstant: 0.05,
   autoPlay: DESKTOP_AUTO_PLAY_RULES,
+  keepEmptyFolders: false,
 });
 
 export const layoutPolicy = (differences: Partial<LayoutPolicy> = {}): Readonly<LayoutPolicy> =>

@@ -9,7 +9,6 @@ import { useSelected, useStore } from '../core/store';
 import { SLOT_COUNT } from '../extra-sounds/slotRules';
 import { readStoredLanguage, tabletStartLanguage, textDirection } from '../i18n/languages';
 import { patchTranslations, text } from '../i18n/translations';
-import { LyricsPanel } from '../lyrics/LyricsPanel';
 import type { KeyDecider } from '../model/keys';
 import { createModel, type ModelDom } from '../model/model';
 import { modelReactions } from '../model/reactions';
@@ -21,6 +20,12 @@ import { TabletEqualizer } from './TabletEqualizer';
 import { StoragePermissionModal } from './StoragePermissionModal';
 import { playerBarHasContent, SpeedIndicator, TabletPlayerBar } from './TabletPlayback';
 import { TabletHeader } from './TabletHeader';
+import { FolderPicker } from './FolderPicker';
+import { createMigrationStore, MigrationOverlay } from './migrationOverlay';
+import { TabletLibraryList } from './TabletLibraryList';
+import { TabletLyricsArea, TabletSidePanels } from './TabletPanels';
+import { createTabletList, tabletListReactions } from './tabletLibrary';
+import { createTabletRoots, type TabletRoots } from './tabletRoots';
 import { createPermissionStore, requestStoragePermission } from './storagePermission';
 import { TABLET_POLICY } from './tabletPolicy';
 import { tabletStartupSteps } from './tabletStartup';
@@ -42,28 +47,36 @@ export function TabletApp() {
   const scrollContainerRef = useRef<HTMLDivElement>(null);
   const songViewRef = useRef<HTMLDivElement>(null);
 
-  const { model, permission } = useMemo(() => {
+  const { model, permission, list, roots, migration } = useMemo(() => {
+    // The folder button and the link button go through the in-app picker, never a native dialog.
+    let picking: TabletRoots | null = null;
     const made = createModel(TABLET_POLICY, { dom: {
       scrollContainer: () => scrollContainerRef.current, searchInput: () => null,
       mainPanel: () => mainPanelRef.current, songView: () => songViewRef.current,
-    } satisfies ModelDom });
+    } satisfies ModelDom, handlers: {
+      chooseLibraryRoot: () => { void picking?.openPicker('main'); },
+      linkLyrics: () => picking?.linkLyrics(),
+    } });
+    picking = createTabletRoots(made);
     // Known before the first render; the system locale plays no part.
     made.stores.settings.set({ lang: tabletStartLanguage(readStoredLanguage()) });
-    return { model: made, permission: createPermissionStore() };
+    return { model: made, permission: createPermissionStore(), list: createTabletList(made), roots: picking,
+      migration: createMigrationStore() };
   }, []);
   const { stores, elements } = model;
 
   useEffect(() => {
-    const steps = tabletStartupSteps({ permission, reload: () => window.location.reload() });
+    const steps = tabletStartupSteps({ permission, migration, reload: () => window.location.reload() });
     const stopStartup = runStartup(steps, { model, dom: model.dom, keyMap: KEY_MAP });
     const { library, search, lyrics, settings, overlays, fileInfos, transport, autoPlay, adjuster } = stores;
-    const stopReactions = runReactions(modelReactions(model, model.dom),
+    const stopReactions = runReactions([...modelReactions(model, model.dom), ...tabletListReactions(model, model.dom)],
       [library, search, lyrics, settings, overlays, fileInfos, transport, autoPlay, adjuster]);
     return () => { stopReactions(); stopStartup(); model.dispose(); model.stop(); };
-  }, [model, permission, stores]);
+  }, [model, permission, migration, stores]);
 
   const { lang, settings } = useStore(stores.settings);
   const { hasStoragePermission } = useStore(permission);
+  const picker = useStore(roots.picker);
   const lib = useStore(stores.library);
   const se = useStore(stores.search);
   const ly = useStore(stores.lyrics);
@@ -93,7 +106,7 @@ export function TabletApp() {
         mode: lib.mode, nowPlayingItem, prompterEnabled: settings.prompterEnabled, isPrompterScrolling: ly.isPrompterScrolling,
         autoPlay: ap.autoPlay, panel: overlay.panel, modal: overlay.modal, isVolumeAdjusterOpen: adj.isOpen,
         isSearchPanelOpen: se.isSearchPanelOpen, committedSearch: se.committedSearch, isFilterActive: se.isFilterActive,
-        isLinkModeArmed: false, isEditingLyrics: ly.isEditingLyrics, selectedItem: lib.selectedItem,
+        isLinkModeArmed: picker.isLinkModeArmed, isEditingLyrics: ly.isEditingLyrics, selectedItem: lib.selectedItem,
         sortedFullTree: v.sortedFullTree, isLanguageMenuOpen: overlay.isLanguageMenuOpen,
       }} />
       <div className="main-content">
@@ -108,30 +121,28 @@ export function TabletApp() {
               ))}
               {settings.manualCrossfade && <span className="tablet-fade-mark">Fade</span>}
             </div>
+            <button type="button" className="tablet-icon-btn folder-select-btn"
+              title={lib.mode === 'lyrics' ? 'Sözler için klasör ekle' : 'Şarkılar için klasör ekle'}
+              onClick={() => model.dispatch({ type: 'chooseLibraryRoot' })}>
+              <i className="bi bi-folder-plus" />
+            </button>
           </div>
-          <div className="directory-tree-container" tabIndex={-1} ref={scrollContainerRef} />
+          <div className="directory-tree-container" tabIndex={-1} ref={scrollContainerRef}>
+            <TabletLibraryList model={model} list={list} takeTap={roots.takeTap} />
+          </div>
         </aside>}
         <main className={`main-panel${v.isLeftPanelVisible ? '' : ' full-width'}`} tabIndex={-1} ref={mainPanelRef}>
           <div className="main-panel-top-section">
-            <div className="tablet-lyrics-area" onTouchStart={lyricsTaps.onTouchStart} onDoubleClick={lyricsTaps.onDoubleClick}>
+            <div className="song-view-container tablet-lyrics-area" onTouchStart={lyricsTaps.onTouchStart} onDoubleClick={lyricsTaps.onDoubleClick}>
               {autoPlayViewShown(lib.mode, ap.autoPlay) ? (
-                <TabletAutoPlayView transport={stores.transport} translations={t} ap={ap} settings={settings}
-                  nowPlayingItem={nowPlayingItem} dispatch={model.dispatch} lyrics={(
-                    <LyricsPanel translations={t} settings={settings} mode={lib.mode} lyricsSourceItem={v.lyricsSourceItem}
-                      lyricsToDisplay={ly.lyricsToDisplay} infraLyricsMap={lib.linkMap} songViewRef={songViewRef} />
-                  )} />
-              ) : <div className="song-view-container" ref={songViewRef} />}
+                <TabletAutoPlayView transport={stores.transport} translations={t} ap={ap} queue={model.autoPlay.queue()} settings={settings}
+                  nowPlayingItem={nowPlayingItem} dispatch={model.dispatch} lyrics={<TabletLyricsArea model={model} songViewRef={songViewRef} />} />
+              ) : <TabletLyricsArea model={model} songViewRef={songViewRef} />}
               {overlay.isSpeedIndicatorVisible && <SpeedIndicator translations={t} playbackRate={playbackRate} />}
               <FloatingControl translations={t} dispatch={model.dispatch} mode={lib.mode} isPrompterScrolling={ly.isPrompterScrolling}
                 isPlaying={isPlaying} songLoaded={!!nowPlayingItem} searchOrFilter={v.isSearchOrFilterActive}
                 isVolumeAdjusterOpen={adj.isOpen} prompterSpeed={settings.prompterSpeed} playbackRate={playbackRate}
                 iconColor={settings.infraIconColor} />
-            </div>
-            <div className="right-panel-container">
-              {overlay.panel === 'eq' && lib.mode === 'infra' && nowPlayingItem && (
-                <TabletEqualizer nowPlayingItem={nowPlayingItem} translations={t} policy={model.policy} eqSettings={eqSettings}
-                  playbackRate={playbackRate} dispatch={model.dispatch} />
-              )}
             </div>
           </div>
           {!adj.isOpen && (
@@ -140,7 +151,19 @@ export function TabletApp() {
               hasContent={playerBarHasContent({ songsMode: lib.mode === 'infra', searchOrFilter: v.isSearchOrFilterActive, nowPlaying: !!nowPlayingItem })} />
           )}
         </main>
+        <div className="right-panel-container">
+          <TabletSidePanels model={model} />
+          {overlay.panel === 'eq' && lib.mode === 'infra' && nowPlayingItem && (
+            <TabletEqualizer nowPlayingItem={nowPlayingItem} translations={t} policy={model.policy} eqSettings={eqSettings}
+              playbackRate={playbackRate} dispatch={model.dispatch} />
+          )}
+        </div>
       </div>
+      {picker.isFolderSelectorOpen && picker.storageRoot && (
+        <FolderPicker storageRoot={picker.storageRoot} mode={picker.folderSelectorMode} highlightColor={settings.highlightColor}
+          translations={t} onCancel={roots.closePicker} onSelect={(folder, fileName) => { void roots.selectFromPicker(folder, fileName); }} />
+      )}
+      <MigrationOverlay store={migration} />
       {hasStoragePermission === false && (
         <StoragePermissionModal translations={t} onRequest={() => { void requestStoragePermission(); }} />
       )}

@@ -6,7 +6,7 @@ import type { LibraryMode, LibraryNode } from '../core/libraryTypes';
 import { text, type MessageTable } from '../i18n/translations';
 import type { Command } from '../model/commands';
 import { ConnectedAutoPlayHeader } from '../model/PlaybackViews';
-import type { AutoPlayMode, AutoPlayState } from '../playback/autoPlay';
+import type { AutoPlayMode, AutoPlayQueueView, AutoPlayState } from '../playback/autoPlay';
 import { AutoPlayQueue } from '../playback/AutoPlayViews';
 import type { Transport } from '../playback/transport';
 import type { Settings } from '../settings/settingsRecord';
@@ -14,23 +14,24 @@ import type { Settings } from '../settings/settingsRecord';
 export const autoPlayViewShown = (mode: LibraryMode, autoPlay: boolean) => mode === 'infra' && autoPlay;
 
 export type AutoPlayBody = 'chooser' | 'lyrics' | 'queue';
-export const autoPlayBody = (ap: Pick<AutoPlayState, 'queue' | 'autoPlayMode'>): AutoPlayBody =>
-  ap.queue.length === 0 ? 'chooser' : ap.autoPlayMode === 'potbori' ? 'lyrics' : 'queue';
+export const autoPlayBody = (queue: readonly LibraryNode[], autoPlayMode: AutoPlayMode): AutoPlayBody =>
+  queue.length === 0 ? 'chooser' : autoPlayMode === 'potbori' ? 'lyrics' : 'queue';
 
 const CHOICES: readonly { mode: AutoPlayMode; label: string }[] = [
   { mode: 'list', label: 'auto_play_mode_list' }, { mode: 'potbori', label: 'auto_play_mode_potbori' },
 ];
 
 export function TabletAutoPlayView(p: {
-  transport: Transport; translations: MessageTable; ap: AutoPlayState; settings: Settings; nowPlayingItem: LibraryNode | null;
+  transport: Transport; translations: MessageTable; ap: AutoPlayState; queue: AutoPlayQueueView; settings: Settings;
+  nowPlayingItem: LibraryNode | null;
   dispatch: (command: Command) => void; lyrics: ReactNode;
 }) {
-  const { ap, settings, dispatch } = p;
+  const { ap, queue, settings, dispatch } = p;
   const t = p.translations;
-  const body = autoPlayBody(ap);
+  const body = autoPlayBody(queue.queue, ap.autoPlayMode);
   return (
     <div className="autoplay-view">
-      <ConnectedAutoPlayHeader transport={p.transport} translations={t} queueInfo={ap.queueInfo}
+      <ConnectedAutoPlayHeader transport={p.transport} translations={t} queueInfo={queue.queueInfo}
         countdown={settings.countdown} nowPlayingItem={p.nowPlayingItem} isPotbori={ap.autoPlayMode === 'potbori'} />
       {body === 'chooser' ? (
         <div className="no-song-selected autoplay-mode-chooser">
@@ -46,8 +47,8 @@ export function TabletAutoPlayView(p: {
           })}
         </div>
       ) : body === 'lyrics' ? p.lyrics : (
-        <AutoPlayQueue queue={ap.queue} selectedItem={p.nowPlayingItem} listIconSize={settings.listIconSize}
-          focusedQueueItemPath={ap.focusedQueueItemPath} actOnTouchEnd
+        <AutoPlayQueue queue={queue.queue} selectedItem={p.nowPlayingItem} listIconSize={settings.listIconSize}
+          focusedQueueItemPath={queue.focusedQueueItemPath} actOnTouchEnd
           onItemSelect={(item) => dispatch({ type: 'playPause', item })}
           onPlayPauseToggle={() => dispatch({ type: 'playPause' })} />
       )}

@@ -62,7 +62,7 @@ describe('the touch queue', () => {
   it.each([
     [[], 'list', 'chooser'], [[], 'potbori', 'chooser'], [[a], 'list', 'queue'], [[a], 'potbori', 'lyrics'],
   ] as const)('queue %j in mode %j shows the %s', (queue, autoPlayMode, body) => {
-    expect(autoPlayBody({ queue, autoPlayMode })).toBe(body);
+    expect(autoPlayBody(queue, autoPlayMode)).toBe(body);
   });
 
   it('a queue row acts on touch end, its default prevented: another row is chosen, the playing one toggles', () => {
@@ -81,7 +81,8 @@ describe('touch auto-play through the shared model', () => {
   it('armed with nothing playing: the queue is empty, the mode chooser sets the mode', async () => {
     const { model } = await setUp(TABLET_POLICY);
     model.dispatch({ type: 'setAutoPlay', on: true });
-    expect(model.stores.autoPlay.get()).toMatchObject({ autoPlay: true, queue: [] });
+    expect(model.stores.autoPlay.get().autoPlay).toBe(true);
+    expect(model.autoPlay.queue().queue).toEqual([]);
     model.dispatch({ type: 'setAutoPlayMode', mode: 'potbori' });
     expect(model.stores.autoPlay.get().autoPlayMode).toBe('potbori');
   });
@@ -93,7 +94,7 @@ describe('touch auto-play through the shared model', () => {
     await play();
     expect(model.stores.autoPlay.get()).toMatchObject({ autoPlay: true, autoPlayMode: 'list' });
     // The queue is the folder as read, not as sorted.
-    expect(model.stores.autoPlay.get().queue.map((n) => n.name)).toEqual(['b', 'a']);
+    expect(model.autoPlay.queue().queue.map((n) => n.name)).toEqual(['b', 'a']);
     model.dispatch({ type: 'startAutoPlay', kind: 'potbori' });
     await play();
     expect(model.stores.autoPlay.get()).toMatchObject({ autoPlay: true, autoPlayMode: 'potbori' });
@@ -112,7 +113,7 @@ describe('touch auto-play through the shared model', () => {
     model.dispatch({ type: 'selectItem', item: a, options: { preventPlayback: true } });
     model.dispatch({ type: 'startAutoPlay', kind: 'list' });
     await play();
-    expect(model.stores.autoPlay.get().queue.length).toBe(2);
+    expect(model.autoPlay.queue().queue.length).toBe(2);
     const selection = model.stores.library.get().selectedItem;
     const last = policy === TABLET_POLICY ? 'a' : 'b';  // the last of the folder as read, or as sorted
     // Played to the end: the next one, then the last one.

@@ -19,4 +19,5 @@ export const TABLET_POLICY = layoutPolicy({
   eqCopy: 'newSongOnly',
   liveEqTimeConstant: 0.1,
   autoPlay: { queue: 'songsTreeAsRead', queueEnd: 'keepLast' },
+  keepEmptyFolders: true,
 });
