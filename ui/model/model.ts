@@ -722,7 +722,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
       const ap = stores.autoPlay.get();
       if (!ap.autoPlay) autoPlay.toggle(true, { directPlay: true, targetMode: c.kind });
       else if (ap.autoPlayMode === c.kind) autoPlay.stop(true);
-      else autoPlay.switchMode(c.kind);
+      else autoPlay.restart(c.kind);
     },
     setAutoPlayMode: (c) => stores.autoPlay.set({ autoPlayMode: c.mode }),
     stopAutoPlay: () => autoPlay.stop(true),

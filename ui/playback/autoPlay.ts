@@ -171,9 +171,9 @@ export function createAutoPlay(store: AutoPlayStore, transport: Transport, actio
     }
   }
 
-  // Auto-play running in another mode starts again in this one, from the selection.
-  function switchMode(kind: AutoPlayMode) {
-    if (!s().autoPlay || s().autoPlayMode === kind) return;
+  // Running auto-play starts again in `kind` from the selection (another mode, or a folder entered).
+  function restart(kind: AutoPlayMode) {
+    if (!s().autoPlay) return;
     store.set({ autoPlay: false });
     toggle(true, { directPlay: true, targetMode: kind });
   }
@@ -235,7 +235,7 @@ export function createAutoPlay(store: AutoPlayStore, transport: Transport, actio
     }
   }
 
-  return { toggle, stop, switchMode, queue, onProgress, onSongEnded, onSongFailed, onCrossfade, next };
+  return { toggle, stop, restart, queue, onProgress, onSongEnded, onSongFailed, onCrossfade, next };
 }
 
 export type AutoPlay = ReturnType<typeof createAutoPlay>;

@@ -11,6 +11,7 @@ import { setHostBridge } from '../platform/host';
 import { fakeAudio, FakeMedia } from '../tests/fakeDecks';
 import { FakeHost } from '../tests/fakeHost';
 import { autoPlayBody } from './TabletAutoPlay';
+import { createTabletList } from './tabletLibrary';
 import { TABLET_POLICY } from './tabletPolicy';
 
 const file = (folder: string, name: string): LibraryNode => ({ name, type: 'file', path: `/m/${folder}${folder ? '/' : ''}${name}.ogg` });
@@ -130,5 +131,21 @@ describe('touch auto-play through the shared model', () => {
       expect(transport.get().progress).toBe(100);
       expect(model.stores.library.get().selectedItem).toEqual(selection);
     }
+  });
+
+  it.each([
+    // mode, the song that plays, the selection, whether the list entered the folder
+    ['list', 'a', 'Set', 'folders'],
+    ['potbori', 'a', 'a', 'files'],
+  ] as const)('armed in %s, a tapped folder starts its songs: %s plays, %s selected, the list shows %s', async (kind, song, selected, level) => {
+    const { model, transport, play } = await setUp(TABLET_POLICY);
+    model.dispatch({ type: 'setAutoPlay', on: true });
+    model.dispatch({ type: 'setAutoPlayMode', mode: kind });
+    createTabletList(model).enterFolder(set);
+    await play();
+    expect([transport.get().nowPlayingItem?.name, model.stores.library.get().selectedItem?.name, model.stores.library.get().smartListView])
+      .toEqual([song, selected, level]);
+    expect(model.stores.autoPlay.get()).toMatchObject({ autoPlay: true, autoPlayMode: kind });
+    expect(model.autoPlay.queue().queue.length).toBe(2);
   });
 });

@@ -81,6 +81,16 @@ export function createTabletList(model: Model) {
     enterFolder(folder: LibraryNode) {
       const node = findNodeByPath(model.view().sortedFullTree, folder.path) ?? folder;
       const plan = planEnterFolder(node, transport.get().nowPlayingItem);
+      const ap = model.stores.autoPlay.get();
+      // Running auto-play in songs mode starts again on the folder's songs; only potpourri enters
+      // the folder (a folder without songs is entered in potpourri, and changes nothing in list).
+      if (ap.autoPlay && library.get().mode === 'infra') {
+        const list = ap.autoPlayMode === 'list';
+        if (!node.children?.some((n) => n.type === 'file')) { if (!list) setLevel(plan.level); return; }
+        library.set({ selectedItem: node });
+        model.autoPlay.restart(ap.autoPlayMode);
+        return;
+      }
       setLevel(plan.level);
       if (plan.selection) autoSelect(plan.selection);
     },
