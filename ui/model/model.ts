@@ -378,6 +378,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   const loadTree = (mode: LibraryMode, ahead?: TreeReadAhead) => loadLibraryTree(mode, {
     gate: readGate,
     setTree: (m, tree) => library.set(m === 'lyrics' ? { lyricsTree: tree } : { infraTree: tree }),
+    read: { keepEmptyFolders: policy.keepEmptyFolders },
   }, ahead);
 
   // The mirror's settings file, when the layout writes the mirror at all; the roots go there too
@@ -750,6 +751,8 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   }
 
   return {
+    // One gate per mode: every read of a tree, whoever starts it, and the newest wins.
+    readGate,
     stores, policy, dom, view, keyState, dispatch, loadTree, takePendingReveal, goToNowPlaying, measureTempo, autoPlay, adjuster,
     elements, resetCrossfade,
     dispose: () => {
