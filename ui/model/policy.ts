@@ -31,6 +31,9 @@ export interface LayoutPolicy {
   leftPanelFlag: 'perMode' | 'shared';
   // Whether a library folder without a file of the kind is listed.
   keepEmptyFolders: boolean;
+  // Which library a revealed folder belongs to: always songs, or the lyrics library when it lies
+  // under the lyrics root (a file goes by its extension either way).
+  folderLibrary: 'songs' | 'byLyricsRoot';
 }
 
 // One right-hand panel: the same panel closes, another one takes its place.
@@ -50,6 +53,7 @@ export const DESKTOP_POLICY: Readonly<LayoutPolicy> = Object.freeze({
   defaultSettings: DEFAULT_SETTINGS,
   leftPanelFlag: 'perMode',
   keepEmptyFolders: false,
+  folderLibrary: 'songs',
 });
 
 export const layoutPolicy = (differences: Partial<LayoutPolicy> = {}): Readonly<LayoutPolicy> =>

@@ -64,6 +64,19 @@ describe('the drill-down on the shared model', () => {
   });
 });
 
+describe('revealing a folder', () => {
+  it.each([
+    ['under the lyrics root stays in lyrics mode on the touch layout', TABLET_POLICY, '/l/Hymns', 'lyrics'],
+    ['beside the lyrics root goes to songs mode', TABLET_POLICY, '/l 2/Set', 'infra'],
+    ['goes to songs mode on the desktop, as before', undefined, '/l/Hymns', 'infra'],
+  ])('%s', (_name, policy, path, mode) => {
+    localStorage.setItem('lyricsPath', '/l');
+    const model = createModel(policy, { stores: { transport: stillTransport() } });
+    model.dispatch({ type: 'goToSongFolder', item: { name: 'x', type: 'folder', path, children: [] } });
+    expect(model.stores.library.get().mode).toBe(mode);
+  });
+});
+
 describe('the last item of each mode across starts', () => {
   it('is written only when its path changes, as the node without its children', async () => {
     const { library, storage } = setup();

@@ -14,4 +14,5 @@ export const TABLET_POLICY = layoutPolicy({
   writesMirror: false,
   adjusterTargetKey: TARGET_DB_STORAGE_KEY,
   keepEmptyFolders: true,
+  folderLibrary: 'byLyricsRoot',
 });
