@@ -19,7 +19,7 @@ import { handleBackup } from '../library/backup/backup';
 import { dialogStartFolder, rememberDialogChoice } from '../library/dialogFolders';
 import { handleLinkLyrics } from '../library/links/manualLink';
 import {
-  libraryOf, MODE_SWITCH_REVEAL_DELAYS_MS, planModeChange, planReveal, REVEAL_SCROLL_DELAY_MS,
+  kindOfItem, libraryOf, MODE_SWITCH_REVEAL_DELAYS_MS, planModeChange, planReveal, REVEAL_SCROLL_DELAY_MS,
 } from '../library/modeSwitch';
 import {
   applyListStep, applySelectDecision, collapseOrToParent, decideItemSelect, expandOrEnter, setFolderOpen, stepDown, stepUp,
@@ -342,7 +342,8 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
 
   function goToSongFolder(item: LibraryNode, callerChoosesSelection = false) {
     if (!item.path) return;
-    const target = libraryOf(item.path);
+    const target = policy.folderLibrary === 'byLyricsRoot'
+      ? kindOfItem(item, localStorage.getItem(ROOT_STORAGE_KEYS.lyrics)) : libraryOf(item.path);
     if (target === library.get().mode) return revealItemInList(item);
     pendingReveal = item;
     changeMode(target, callerChoosesSelection);

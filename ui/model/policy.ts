@@ -43,6 +43,9 @@ export interface LayoutPolicy {
   autoPlay: Readonly<AutoPlayRules>;
   // Whether a library folder without a file of the kind is listed.
   keepEmptyFolders: boolean;
+  // Which library a revealed folder belongs to: always songs, or the lyrics library when it lies
+  // under the lyrics root (a file goes by its extension either way).
+  folderLibrary: 'songs' | 'byLyricsRoot';
 }
 
 
@@ -68,6 +71,7 @@ export const DESKTOP_POLICY: Readonly<LayoutPolicy> = Object.freeze({
   liveEqTimeConstant: 0.05,
   autoPlay: DESKTOP_AUTO_PLAY_RULES,
   keepEmptyFolders: false,
+  folderLibrary: 'songs',
 });
 
 export const layoutPolicy = (differences: Partial<LayoutPolicy> = {}): Readonly<LayoutPolicy> =>

@@ -102,6 +102,12 @@ export function createTabletList(model: Model) {
     },
     // A tap on a row selects (a second tap on a song plays); the status icon plays at once.
     selectFile(item: LibraryNode, options: { forcePlayback?: boolean } = {}) {
+      // While the tags are being edited a tap only moves the selection; on the playing song it toggles it.
+      if (model.stores.overlays.get().panel === 'info' && item.type === 'file') {
+        library.set({ selectedItem: item });
+        if (item.path === transport.get().nowPlayingItem?.path) model.dispatch({ type: 'playPause', item });
+        return;
+      }
       if (!options.forcePlayback) {
         model.dispatch({ type: 'selectItem', item });
         return;

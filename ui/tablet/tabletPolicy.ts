@@ -20,4 +20,5 @@ export const TABLET_POLICY = layoutPolicy({
   liveEqTimeConstant: 0.1,
   autoPlay: { queue: 'songsTreeAsRead', queueEnd: 'keepLast' },
   keepEmptyFolders: true,
+  folderLibrary: 'byLyricsRoot',
 });
