@@ -2,17 +2,19 @@
 // frame, its page checks the bridge, audio and the channel from inside, local
 // storage survives a restart, closing ends with 0 and no display ends with 101.
 import assert from 'node:assert/strict';
-import { execFileSync, spawn, spawnSync } from 'node:child_process';
+import { execFile, execFileSync, spawn, spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
+import { promisify } from 'node:util';
 
 import { rmsDb, toneDb } from '../../ui/e2e/audioAnalysis.mjs';
 import { clickWav } from '../../ui/e2e/audioFiles.mjs';
 
 const exe = resolve(process.env.LYROVA_WINDOW_CHECK || 'build/lyrova-window-check');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const execFileAsync = promisify(execFile);
 let display, xvfb, wm, sound;
 let recordings = 0;
 const home = mkdtempSync(join(tmpdir(), 'lyrova-window-home-'));
@@ -24,29 +26,32 @@ before(async () => {
     xvfb.once('exit', (c) => fail(new Error(`Xvfb exited ${c}`)));
   });
   wm = spawn('openbox', [], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
+  // The songs are made side by side (each encoder is one process on one core); an MP3 waits
+  // for the WAV it is made from.
+  const make = (command, args) => execFileAsync(command, args);
   // Twelve seconds of beats as MP3 at a constant and at a variable bit rate (without the
   // length header, as many files in the wild come), for the page's transport check.
   const wav = join(home, 'song.wav');
   writeFileSync(wav, clickWav(12, 100));
   // Three seconds of beats for the extra-sound check.
   writeFileSync(join(home, 'sound.wav'), clickWav(3, 120));
-  execFileSync('lame', ['--quiet', '-b', '128', wav, join(home, 'song-cbr.mp3')]);
-  execFileSync('lame', ['--quiet', '-V', '4', '-t', wav, join(home, 'song-vbr.mp3')]);
   // The sound check's songs: two tones to tell the decks apart, and four minutes as FLAC, MP3 and WAV.
-  const tone = (file, seconds, hz) => execFileSync('sox', ['-n', '-r', '44100', '-c', '2', '-b', '16', join(home, file), 'synth', String(seconds), 'sine', String(hz), 'vol', '0.25']);
-  tone('low.wav', 30, 440);
-  tone('high.wav', 30, 1000);
-  tone('long.flac', 240, 660);
-  tone('long.wav', 240, 880);
-  execFileSync('lame', ['--quiet', '-b', '192', join(home, 'long.wav'), join(home, 'long.mp3')]);
-  // Six seconds of 740 Hz in each other listed format (AAC by the sound library's own encoder).
-  tone('short.ogg', 6, 740);
-  for (const [file, mux] of [['short.m4a', ['mp4mux']], ['short.aac', ['aacparse', '!', 'audio/mpeg,stream-format=adts']]]) {
-    execFileSync('gst-launch-1.0', ['-q', 'audiotestsrc', 'freq=740', 'volume=0.25', 'num-buffers=259', 'samplesperbuffer=1024', '!',
-      'audio/x-raw,rate=44100,channels=2', '!', 'audioconvert', '!', 'avenc_aac', '!', ...mux, '!', 'filesink', `location=${join(home, file)}`]);
-  }
-  PADS.forEach((hz, i) => tone(`pad${i}.wav`, 0.6, hz));
-  sound = await startSoundServer(join(home, 'pulse'));
+  const tone = (file, seconds, hz) => make('sox', ['-n', '-r', '44100', '-c', '2', '-b', '16', join(home, file), 'synth', String(seconds), 'sine', String(hz), 'vol', '0.25']);
+  const made = [
+    make('lame', ['--quiet', '-b', '128', wav, join(home, 'song-cbr.mp3')]),
+    make('lame', ['--quiet', '-V', '4', '-t', wav, join(home, 'song-vbr.mp3')]),
+    tone('low.wav', 30, 440),
+    tone('high.wav', 30, 1000),
+    tone('long.flac', 240, 660),
+    tone('long.wav', 240, 880).then(() => make('lame', ['--quiet', '-b', '192', join(home, 'long.wav'), join(home, 'long.mp3')])),
+    // Six seconds of 740 Hz in each other listed format (AAC by the sound library's own encoder).
+    tone('short.ogg', 6, 740),
+    ...[['short.m4a', ['mp4mux']], ['short.aac', ['aacparse', '!', 'audio/mpeg,stream-format=adts']]].map(([file, mux]) =>
+      make('gst-launch-1.0', ['-q', 'audiotestsrc', 'freq=740', 'volume=0.25', 'num-buffers=259', 'samplesperbuffer=1024', '!',
+        'audio/x-raw,rate=44100,channels=2', '!', 'audioconvert', '!', 'avenc_aac', '!', ...mux, '!', 'filesink', `location=${join(home, file)}`])),
+    ...PADS.map((hz, i) => tone(`pad${i}.wav`, 0.6, hz)),
+  ];
+  [sound] = await Promise.all([startSoundServer(join(home, 'pulse')), ...made]);
   // The window manager is ready once it announces itself on the root window.
   for (let i = 0; i < 600 && !/window id/.test(x('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'])); i++) await sleep(100);
 });
