@@ -44,7 +44,10 @@ started=$SECONDS
 lane_realtime=$!
 step window node --test tests/window/*.test.mjs &
 lane_window=$!
+# Niced: on a busy machine the real-time files and the window get the cores first, and the rest
+# (which only waits on events) takes longer instead of stretching what is heard.
 (
+  renice -n 10 "$BASHPID" >/dev/null
   step core ctest --test-dir "$build" --output-on-failure -j "$cores"
   step contract node --test tests/contract/*.test.mjs
   # Vitest beside the end-to-end files, leaving them and the audio lane cores.

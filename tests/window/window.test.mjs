@@ -3,8 +3,8 @@
 // storage survives a restart, closing ends with 0 and no display ends with 101.
 import assert from 'node:assert/strict';
 import { execFile, execFileSync, spawn, spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { loadavg, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
@@ -113,6 +113,9 @@ function windowEnv() {
 async function runChecks() {
   // One recording a run: the restart must not overwrite what the first run's checks measure.
   const recording = join(home, `output-${++recordings}.raw`);
+  const resultFile = join(home, 'window-result.json');
+  // The restart must write its own findings: a run that writes none is told apart.
+  rmSync(resultFile, { force: true });
   const recorder = record(recording);
   const { child, done } = run(windowEnv());
   let id = '';
@@ -123,13 +126,19 @@ async function runChecks() {
   for (let i = 0; i < 30 && !/MAXIMIZED_HORZ/.test(state); i++) { state = x('xprop', ['-id', id, '_NET_WM_STATE']); if (!/MAXIMIZED_HORZ/.test(state)) await sleep(100); }
   const atStart = { state, motif: x('xprop', ['-id', id, '_MOTIF_WM_HINTS']) };
   // A bound for a hung window only; a busy machine may need minutes.
-  const timer = setTimeout(() => child.kill('SIGKILL'), 300000);
+  const bound = 480000;
+  let killed = false;
+  const timer = setTimeout(() => { killed = true; child.kill('SIGKILL'); }, bound);
   const { code, stderr } = await done;
   clearTimeout(timer);
   await recorder.stop();
+  if (!existsSync(resultFile)) {
+    assert.fail(killed ? `the window was still checking itself after ${bound / 1000} s and was closed by force (load ${loadavg()[0].toFixed(1)}): ${stderr}`
+      : `the window closed with exit code ${code} before it wrote what it found: ${stderr}`);
+  }
   // Kept beside its recording for a look after a failure (the restart writes the file anew).
-  if (process.env.LYROVA_KEEP_WINDOW_HOME) writeFileSync(join(home, `result-${recordings}.json`), readFileSync(join(home, 'window-result.json')));
-  return { code, stderr, atStart, result: JSON.parse(readFileSync(join(home, 'window-result.json'), 'utf8')),
+  if (process.env.LYROVA_KEEP_WINDOW_HOME) writeFileSync(join(home, `result-${recordings}.json`), readFileSync(resultFile));
+  return { code, stderr, atStart, result: JSON.parse(readFileSync(resultFile, 'utf8')),
     output: { file: recording } };
 }
 
