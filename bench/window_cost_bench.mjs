@@ -55,13 +55,39 @@ function pssKb(pids) {
 
 const load = () => Number(readFileSync('/proc/loadavg', 'utf8').split(' ')[0]);
 
+// Each thread's ticks by process and thread name, for a look at where the time goes.
+function threadTicks(pids) {
+  const out = new Map();
+  for (const pid of pids) {
+    let proc = '?';
+    try { proc = readFileSync(`/proc/${pid}/comm`, 'utf8').trim(); } catch { continue; }
+    let tasks = [];
+    try { tasks = readdirSync(`/proc/${pid}/task`); } catch { continue; }
+    for (const tid of tasks) {
+      try {
+        const raw = readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
+        const name = raw.slice(raw.indexOf('(') + 1, raw.lastIndexOf(')'));
+        const f = raw.slice(raw.lastIndexOf(')') + 2).split(' ');
+        out.set(`${pid}/${tid} ${proc}: ${name}`, Number(f[11]) + Number(f[12]));
+      } catch { /* gone */ }
+    }
+  }
+  return out;
+}
+
 // Processor time of the process tree over `ms` as a share of one core, and its set size at the end.
 async function measure(root, ms) {
   const t0 = performance.now();
   const before = ticksOf(tree(root));
+  const threadsBefore = process.env.LYROVA_BENCH_THREADS ? threadTicks(tree(root)) : null;
   await sleep(ms);
   const pids = tree(root);
   const after = ticksOf(pids);
+  if (threadsBefore) {
+    const now = threadTicks(pids);
+    const busy = [...now].map(([k, t]) => [k, t - (threadsBefore.get(k) ?? 0)]).filter(([, t]) => t > 0).sort((a, b) => b[1] - a[1]);
+    console.log(busy.slice(0, 15).map(([k, t]) => `  ${String(t).padStart(5)} ${k}`).join('\n'));
+  }
   const seconds = (performance.now() - t0) / 1000;
   let ticks = 0;
   for (const [pid, t] of after) ticks += t - (before.get(pid) ?? 0);
