@@ -1,12 +1,13 @@
 // Every action a key, a button, a panel or the start-up can cause, as one typed command. The
 // model's dispatcher runs each one through its feature's handler map.
 import type { FileInfo, LibraryMode, LibraryNode } from '../core/libraryTypes';
-import type { ExtraSoundAction } from '../extra-sounds/extraSounds';
+import type { ExtraSoundsPanelAction } from '../extra-sounds/extraSounds';
 import type { LanguageCode } from '../i18n/languages';
 import type { SelectOptions } from '../library/libraryLists';
 import type { LinkMap } from '../library/persistence/storageKeys';
 import type { FilterCriteria } from '../library/searchFilter';
 import type { EqKey } from '../playback/transport';
+import type { AdjusterViewAction } from '../playback/volumeAdjuster';
 import type { Settings } from '../settings/settingsRecord';
 
 // The one right-hand panel and the one modal that can be open.
@@ -36,6 +37,8 @@ export type Command =
   | { type: 'backup' }
   // search and filter
   | { type: 'toggleSearch' }
+  // The search box's text as typed; nothing is searched before the commit.
+  | { type: 'typeSearch'; text: string }
   | { type: 'commitSearch' }
   | { type: 'endSearch' }
   | { type: 'toggleFilter' }
@@ -87,11 +90,13 @@ export type Command =
   | { type: 'stopAutoPlay' }
   | { type: 'toggleExtraSound'; slot: number }
   // The extra-sounds panel and its sound editor.
-  | { type: 'extraSounds'; action: ExtraSoundAction }
+  | { type: 'extraSounds'; action: ExtraSoundsPanelAction }
   | { type: 'openSoundEditor'; slot: number }
   | { type: 'closeSoundEditor' }
   | { type: 'openVolumeAdjuster'; folderName: string; queue: readonly LibraryNode[] }
   | { type: 'closeVolumeAdjuster' }
-  | { type: 'selectAdjusterRow'; item: LibraryNode };
+  | { type: 'selectAdjusterRow'; item: LibraryNode }
+  // The adjuster's view.
+  | { type: 'volumeAdjuster'; action: AdjusterViewAction };
 
 export type CommandType = Command['type'];

@@ -11,24 +11,23 @@ import { songCountText } from './songCount';
 import { NumericInput } from '../widgets/NumericInput';
 import { EqPanel } from './EqPanel';
 import type { EqSettings } from './playbackRules';
-import { levelText, type AdjusterState, type VolumeAdjuster } from './volumeAdjuster';
+import { levelText, type AdjusterState, type AdjusterViewAction } from './volumeAdjuster';
 
 export interface VolumeAdjusterViewProps {
   translations: Readonly<MessageTable>;
   state: AdjusterState;
-  adjuster: VolumeAdjuster;
+  // Every control's intent, sent once through the layout's dispatcher.
+  run(action: AdjusterViewAction): void;
   nowPlayingItem: LibraryNode | null;
   isPlaying: boolean;
   playbackRate: number;
-  onPlaybackRateChange: (rate: number) => void;
-  onPlayRow: (item: LibraryNode) => void;
   player?: React.ReactNode;
 }
 
 const rowNumber = (i: number) => `${String(i + 1).padStart(3, '0')}.`;
 
 export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
-  const { state: s, adjuster, translations: t } = p;
+  const { state: s, run, translations: t } = p;
   const listRef = useRef<HTMLDivElement>(null);
   const busy = s.isAnalyzing;
   const songMode = s.analysisMode === 'song';
@@ -59,7 +58,7 @@ export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
             <div className="volume-adjuster-header-mode-buttons">
               {(['list', 'song'] as const).map((m) => (
                 <button type="button" key={m} className={`volume-adjuster-mode-btn${s.analysisMode === m ? ' active' : ''}`}
-                  onClick={() => adjuster.setMode(m)}>{text(t, m === 'list' ? 'volume_adjuster_mode_list' : 'volume_adjuster_mode_song')}</button>
+                  onClick={() => run({ type: 'setMode', mode: m })}>{text(t, m === 'list' ? 'volume_adjuster_mode_list' : 'volume_adjuster_mode_song')}</button>
               ))}
             </div>
           </div>
@@ -71,20 +70,20 @@ export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
             </div>
             <div className="volume-adjuster-controls">
               <button type="button" className={`settings-btn default adjuster-analyse${s.isAnalysisComplete ? ' analyzed' : ''}`}
-                disabled={busy} onClick={() => { void adjuster.analyse(); }}>
+                disabled={busy} onClick={() => run({ type: 'analyse' })}>
                 {text(t, 'analyze_button')} {mark(s.isAnalysisComplete)}
               </button>
               <div className="db-input-group adjuster-target">
                 <NumericInput sizeClass="large" value={s.targetDb} disabled={busy} className="adjuster-target-input"
-                  onChange={(e) => adjuster.setTarget(e.target.value)} />
+                  onChange={(e) => run({ type: 'setTarget', text: e.target.value })} />
                 <label>{text(t, 'target_db_label')}</label>
               </div>
               <button type="button" className={`settings-btn default adjuster-apply${s.isAppliedSuccess ? ' applied' : ''}`}
-                disabled={busy || (songMode && !s.selectedItem)} onClick={() => adjuster.apply()}>
+                disabled={busy || (songMode && !s.selectedItem)} onClick={() => run({ type: 'apply' })}>
                 {text(t, 'apply_button')} {mark(s.isAppliedSuccess)}
               </button>
               <button type="button" className={`settings-btn save adjuster-save${s.isSaveMarkVisible ? ' saved' : ''}`}
-                disabled={busy || !s.hasAppliedAdjustments} onClick={() => { void adjuster.save(); }}>
+                disabled={busy || !s.hasAppliedAdjustments} onClick={() => run({ type: 'save' })}>
                 {text(t, 'save')} {mark(s.isSaveMarkVisible)}
               </button>
             </div>
@@ -101,8 +100,8 @@ export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
                 const isLoaded = songMode && p.nowPlayingItem?.path.toLowerCase() === song.path.toLowerCase();
                 return (
                   <div key={song.path} data-item-path={song.path} className={cls}>
-                    <button type="button" className="volume-adjuster-list-item-btn" onClick={() => adjuster.selectRow(song)}
-                      onDoubleClick={() => songMode && p.onPlayRow(song)}>
+                    <button type="button" className="volume-adjuster-list-item-btn" onClick={() => run({ type: 'selectRow', item: song })}
+                      onDoubleClick={() => { if (songMode) run({ type: 'playRow', item: song }); }}>
                       <span className="adjuster-item-number">
                         {isLoaded ? <i className={`bi ${p.isPlaying ? 'bi-pause-circle' : 'bi-play-circle'}`} /> : rowNumber(i)}
                       </span>
@@ -127,8 +126,9 @@ export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
         </div>
       </div>
       <EqPanel className="adjuster-eq-panel" nowPlayingItem={s.selectedItem} translations={t} eqSettings={s.eq}
-        onEqChange={(key: keyof EqSettings, value: number) => adjuster.setEq(key, value)}
-        onSave={() => { void adjuster.saveEq(); }} playbackRate={p.playbackRate} onPlaybackRateChange={p.onPlaybackRateChange} />
+        onEqChange={(key: keyof EqSettings, value: number) => run({ type: 'setEq', key, value })}
+        onSave={() => run({ type: 'saveEq' })} playbackRate={p.playbackRate}
+        onPlaybackRateChange={(rate) => run({ type: 'setPlaybackRate', rate })} />
     </div>
   );
 }

@@ -3,7 +3,7 @@
 // dB full scale + 100, so a song at -15 dBFS shows 85.00.
 import { findNodeByPath } from '../core/helpers';
 import type { FileInfo, LibraryNode } from '../core/libraryTypes';
-import { createStore, type Store } from '../core/store';
+import { createStore, memoByInputs, type Store } from '../core/store';
 import { storedEqSettings, type EqSettings } from './playbackRules';
 import { VOLUME_LEVEL_MISSING } from '../i18n/fixedTexts';
 
@@ -38,6 +38,9 @@ export interface AdjusterState {
   isSaveMarkVisible: boolean;
   highlightFirst: boolean;
   eq: EqSettings;
+  // The file infos the levels and the two marks above were last changed against; once they
+  // change, what is stored with the songs is shown instead (null: not changed since opening).
+  basis: Readonly<Record<string, FileInfo>> | null;
 }
 
 export type AdjusterStore = Store<AdjusterState>;
@@ -53,7 +56,7 @@ const CLOSED_RESULTS = {
 
 export const createAdjusterStore = (): AdjusterStore => createStore<AdjusterState>({
   isOpen: false, queue: [], folderName: '', selectedItem: null, isPristine: true, analysisMode: 'list',
-  targetDb: DEFAULT_TARGET_DB, eq: storedEqSettings(null), ...CLOSED_RESULTS,
+  targetDb: DEFAULT_TARGET_DB, eq: storedEqSettings(null), ...CLOSED_RESULTS, basis: null,
 });
 
 export const isMeasurable = (db: unknown): db is number => typeof db === 'number' && Number.isFinite(db);
@@ -93,6 +96,14 @@ export function storedResults(queue: readonly LibraryNode[], infos: Readonly<Rec
     if (hasStoredLevel(info)) out[song.path] = { status: 'done', originalDb: info!.originalDb, newDb: info!.adjustedDb, gain: info!.volumeGain };
   }
   return out;
+}
+
+// The adjuster as shown: while it is open and the file infos changed since its own last change,
+// the levels and the marks are those stored with the songs.
+export function shownAdjuster(s: AdjusterState, infos: Readonly<Record<string, FileInfo>>): AdjusterState {
+  if (!s.isOpen || s.basis === infos) return s;
+  const results = storedResults(s.queue, infos);
+  return { ...s, results, hasAppliedAdjustments: Object.keys(results).length > 0, isSaveMarkVisible: allLevelled(s.queue, infos), basis: infos };
 }
 
 export const allLevelled = (queue: readonly LibraryNode[], infos: Readonly<Record<string, FileInfo>>) =>
@@ -136,6 +147,20 @@ export function songsToMeasure(selected: LibraryNode | null, tree: readonly Libr
   return queue.length === 0 ? null : { folderName, queue };
 }
 
+// What the adjuster's own controls ask for.
+export type AdjusterAction =
+  | { type: 'setMode'; mode: AnalysisMode }
+  | { type: 'analyse' }
+  | { type: 'setTarget'; text: string }
+  | { type: 'apply' }
+  | { type: 'save' }
+  | { type: 'selectRow'; item: LibraryNode }
+  | { type: 'setEq'; key: keyof EqSettings; value: number }
+  | { type: 'saveEq' };
+
+// What its view asks for: those, and a row's song played or the speed changed, which are the transport's.
+export type AdjusterViewAction = AdjusterAction | { type: 'playRow'; item: LibraryNode } | { type: 'setPlaybackRate'; rate: number };
+
 export interface AdjusterDeps {
   fileInfos(): Readonly<Record<string, FileInfo>>;
   measure(path: string): Promise<number>;
@@ -155,50 +180,48 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
     const s = store.get();
     return s.analysisMode === 'list' ? s.queue : s.selectedItem ? [s.selectedItem] : [];
   };
-  const setResult = (path: string, r: VolumeAnalysisResult) => store.set((s) => ({ results: { ...s.results, [path]: r } }));
+  const shownOf = memoByInputs(shownAdjuster);
+  const shown = () => shownOf(store.get(), deps.fileInfos());
+  // A change starts from what is shown, and is shown until the file infos change again.
+  const set = (change: Partial<AdjusterState> | ((s: AdjusterState) => Partial<AdjusterState>)) => {
+    const now = shown();
+    store.set({ ...now, ...(typeof change === 'function' ? change(now) : change) });
+  };
+  const setResult = (path: string, r: VolumeAnalysisResult) => set((s) => ({ results: { ...s.results, [path]: r } }));
 
   function open(folderName: string, queue: readonly LibraryNode[]) {
     if (queue.length === 0) return;
-    store.set({ isOpen: true, folderName, queue, selectedItem: queue[0], isPristine: true, eq: storedEqSettings(deps.fileInfos()[queue[0].path]) });
-    refreshStored();
+    store.set({ isOpen: true, folderName, queue, selectedItem: queue[0], isPristine: true, eq: storedEqSettings(deps.fileInfos()[queue[0].path]),
+      basis: null });
   }
 
   function close() {
-    store.set({ isOpen: false, selectedItem: null, ...CLOSED_RESULTS });
-  }
-
-  // Any file-info change while open rebuilds the results from what is stored.
-  function refreshStored() {
-    const s = store.get();
-    if (!s.isOpen) return;
-    const infos = deps.fileInfos();
-    const results = storedResults(s.queue, infos);
-    store.set({ results, hasAppliedAdjustments: Object.keys(results).length > 0, isSaveMarkVisible: allLevelled(s.queue, infos) });
+    store.set({ isOpen: false, selectedItem: null, ...CLOSED_RESULTS, basis: null });
   }
 
   function selectRow(item: LibraryNode) {
-    store.set({ selectedItem: item, isPristine: false, highlightFirst: false, eq: storedEqSettings(deps.fileInfos()[item.path]) });
+    set({ selectedItem: item, isPristine: false, highlightFirst: false, eq: storedEqSettings(deps.fileInfos()[item.path]) });
   }
 
   function setMode(mode: AnalysisMode) {
-    store.set({ analysisMode: mode, isAnalysisComplete: false, isAppliedSuccess: false, highlightFirst: false });
+    set({ analysisMode: mode, isAnalysisComplete: false, isAppliedSuccess: false, highlightFirst: false });
   }
 
   async function analyse() {
-    store.set({ isAppliedSuccess: false, highlightFirst: false });
+    set({ isAppliedSuccess: false, highlightFirst: false });
     const songs = scope();
     if (songs.length === 0 || store.get().isAnalyzing) return;
     const listMode = store.get().analysisMode === 'list';
-    store.set((s) => {
+    set((s) => {
       const results: Record<string, VolumeAnalysisResult> = { ...s.results };
       for (const song of songs) if (results[song.path]) results[song.path] = { status: results[song.path].status, originalDb: results[song.path].originalDb };
       return { isAnalyzing: true, results, ...(listMode ? { hasAppliedAdjustments: false } : {}) };
     });
     for (const song of songs) {
       if (!song.path) continue;
-      store.set({ analyzingItemPath: song.path });
+      set({ analyzingItemPath: song.path });
       await sleep(deps.pauseMs ?? ANALYSIS_PAUSE_MS);
-      setResult(song.path, { status: 'analyzing', originalDb: store.get().results[song.path]?.originalDb });
+      setResult(song.path, { status: 'analyzing', originalDb: shown().results[song.path]?.originalDb });
       try {
         const db = await deps.measure(song.path);
         // A silent song has no level: it shows "--" and gets no gain.
@@ -208,28 +231,28 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
         setResult(song.path, { status: 'error' });
       }
     }
-    store.set({ analyzingItemPath: null, isAnalyzing: false, isAnalysisComplete: true, highlightFirst: listMode });
+    set({ analyzingItemPath: null, isAnalyzing: false, isAnalysisComplete: true, highlightFirst: listMode });
   }
 
   function apply() {
-    store.set({ isAnalysisComplete: false });
+    set({ isAnalysisComplete: false });
     const target = parseTarget(store.get().targetDb);
     if (target === null) return;
     const songs = scope();
-    store.set((s) => ({ results: applyTarget(s.results, songs, target) }));
-    if (songs.length > 0) store.set({ hasAppliedAdjustments: true, isAppliedSuccess: true });
+    set((s) => ({ results: applyTarget(s.results, songs, target) }));
+    if (songs.length > 0) set({ hasAppliedAdjustments: true, isAppliedSuccess: true });
   }
 
   async function save() {
-    store.set({ isAppliedSuccess: false });
-    const records = recordsToSave(store.get().results, deps.fileInfos());
+    set({ isAppliedSuccess: false });
+    const records = recordsToSave(shown().results, deps.fileInfos());
     if (Object.keys(records).length === 0) return;
     await deps.saveRecords(records);
-    store.set({ isSaveMarkVisible: true });
+    set({ isSaveMarkVisible: true });
   }
 
   function setEq(key: keyof EqSettings, value: number) {
-    if (Number.isFinite(value)) store.set((s) => ({ eq: { ...s.eq, [key]: value } }));
+    if (Number.isFinite(value)) set((s) => ({ eq: { ...s.eq, [key]: value } }));
   }
 
   async function saveEq() {
@@ -243,8 +266,26 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
     await deps.saveFileInfo(row.path, { ...stored, ...eq, ...(isPlaying ? { playbackRate: deps.playbackRate() } : {}) });
   }
 
-  return { open, close, refreshStored, selectRow, setMode, analyse, apply, save, setEq, saveEq,
-    setTarget: (text: string) => store.set({ targetDb: text }) };
+  const setTarget = (text: string) => set({ targetDb: text });
+
+  function run(action: AdjusterAction): Promise<void> | void {
+    switch (action.type) {
+      case 'setMode': return setMode(action.mode);
+      case 'analyse': return analyse();
+      case 'setTarget': return setTarget(action.text);
+      case 'apply': return apply();
+      case 'save': return save();
+      case 'selectRow': return selectRow(action.item);
+      case 'setEq': return setEq(action.key, action.value);
+      case 'saveEq': return saveEq();
+      default: {
+        const unhandled: never = action;
+        throw new Error(`No handler for adjuster action ${(unhandled as AdjusterAction).type}`);
+      }
+    }
+  }
+
+  return { open, close, shown, selectRow, setMode, analyse, apply, save, setEq, saveEq, setTarget, run };
 }
 
 export type VolumeAdjuster = ReturnType<typeof createVolumeAdjuster>;

@@ -16,6 +16,12 @@ import { runStartup } from '../model/startup';
 import type { Settings } from '../settings/settingsRecord';
 import { StoragePermissionModal } from './StoragePermissionModal';
 import { TabletHeader } from './TabletHeader';
+import { FolderPicker } from './FolderPicker';
+import { createMigrationStore, MigrationOverlay } from './migrationOverlay';
+import { TabletLibraryList } from './TabletLibraryList';
+import { TabletLyricsArea, TabletSidePanels } from './TabletPanels';
+import { createTabletList, tabletListReactions } from './tabletLibrary';
+import { createTabletRoots, type TabletRoots } from './tabletRoots';
 import { createPermissionStore, requestStoragePermission } from './storagePermission';
 import { TABLET_POLICY } from './tabletPolicy';
 import { tabletStartupSteps } from './tabletStartup';
@@ -37,28 +43,36 @@ export function TabletApp() {
   const scrollContainerRef = useRef<HTMLDivElement>(null);
   const songViewRef = useRef<HTMLDivElement>(null);
 
-  const { model, permission } = useMemo(() => {
+  const { model, permission, list, roots, migration } = useMemo(() => {
+    // The folder button and the link button go through the in-app picker, never a native dialog.
+    let picking: TabletRoots | null = null;
     const made = createModel(TABLET_POLICY, { dom: {
       scrollContainer: () => scrollContainerRef.current, searchInput: () => null,
       mainPanel: () => mainPanelRef.current, songView: () => songViewRef.current,
-    } satisfies ModelDom });
+    } satisfies ModelDom, handlers: {
+      chooseLibraryRoot: () => { void picking?.openPicker('main'); },
+      linkLyrics: () => picking?.linkLyrics(),
+    } });
+    picking = createTabletRoots(made);
     // Known before the first render; the system locale plays no part.
     made.stores.settings.set({ lang: tabletStartLanguage(readStoredLanguage()) });
-    return { model: made, permission: createPermissionStore() };
+    return { model: made, permission: createPermissionStore(), list: createTabletList(made), roots: picking,
+      migration: createMigrationStore() };
   }, []);
   const { stores, elements } = model;
 
   useEffect(() => {
-    const steps = tabletStartupSteps({ permission, reload: () => window.location.reload() });
+    const steps = tabletStartupSteps({ permission, migration, reload: () => window.location.reload() });
     const stopStartup = runStartup(steps, { model, dom: model.dom, keyMap: KEY_MAP });
     const { library, search, lyrics, settings, overlays, fileInfos, transport, autoPlay, adjuster } = stores;
-    const stopReactions = runReactions(modelReactions(model, model.dom),
+    const stopReactions = runReactions([...modelReactions(model, model.dom), ...tabletListReactions(model, model.dom)],
       [library, search, lyrics, settings, overlays, fileInfos, transport, autoPlay, adjuster]);
     return () => { stopReactions(); stopStartup(); model.dispose(); model.stop(); };
-  }, [model, permission, stores]);
+  }, [model, permission, migration, stores]);
 
   const { lang, settings } = useStore(stores.settings);
   const { hasStoragePermission } = useStore(permission);
+  const picker = useStore(roots.picker);
   const lib = useStore(stores.library);
   const se = useStore(stores.search);
   const ly = useStore(stores.lyrics);
@@ -82,7 +96,7 @@ export function TabletApp() {
         mode: lib.mode, nowPlayingItem, prompterEnabled: settings.prompterEnabled, isPrompterScrolling: ly.isPrompterScrolling,
         autoPlay: ap.autoPlay, panel: overlay.panel, modal: overlay.modal, isVolumeAdjusterOpen: adj.isOpen,
         isSearchPanelOpen: se.isSearchPanelOpen, committedSearch: se.committedSearch, isFilterActive: se.isFilterActive,
-        isLinkModeArmed: false, isEditingLyrics: ly.isEditingLyrics, selectedItem: lib.selectedItem,
+        isLinkModeArmed: picker.isLinkModeArmed, isEditingLyrics: ly.isEditingLyrics, selectedItem: lib.selectedItem,
         sortedFullTree: v.sortedFullTree, isLanguageMenuOpen: overlay.isLanguageMenuOpen,
       }} />
       <div className="main-content">
@@ -97,15 +111,32 @@ export function TabletApp() {
               ))}
               {settings.manualCrossfade && <span className="tablet-fade-mark">Fade</span>}
             </div>
+            <button type="button" className="tablet-icon-btn folder-select-btn"
+              title={lib.mode === 'lyrics' ? 'Sözler için klasör ekle' : 'Şarkılar için klasör ekle'}
+              onClick={() => model.dispatch({ type: 'chooseLibraryRoot' })}>
+              <i className="bi bi-folder-plus" />
+            </button>
           </div>
-          <div className="directory-tree-container" tabIndex={-1} ref={scrollContainerRef} />
+          <div className="directory-tree-container" tabIndex={-1} ref={scrollContainerRef}>
+            <TabletLibraryList model={model} list={list} takeTap={roots.takeTap} />
+          </div>
         </aside>}
         <main className={`main-panel${v.isLeftPanelVisible ? '' : ' full-width'}`} tabIndex={-1} ref={mainPanelRef}>
           <div className="main-panel-top-section">
-            <div className="song-view-container" ref={songViewRef} />
+            <div className="song-view-container">
+              <TabletLyricsArea model={model} songViewRef={songViewRef} />
+            </div>
           </div>
         </main>
+        <div className="right-panel-container">
+          <TabletSidePanels model={model} />
+        </div>
       </div>
+      {picker.isFolderSelectorOpen && picker.storageRoot && (
+        <FolderPicker storageRoot={picker.storageRoot} mode={picker.folderSelectorMode} highlightColor={settings.highlightColor}
+          translations={t} onCancel={roots.closePicker} onSelect={(folder, fileName) => { void roots.selectFromPicker(folder, fileName); }} />
+      )}
+      <MigrationOverlay store={migration} />
       {hasStoragePermission === false && (
         <StoragePermissionModal translations={t} onRequest={() => { void requestStoragePermission(); }} />
       )}

@@ -13,4 +13,5 @@ export const TABLET_POLICY = layoutPolicy({
   rootStorage: 'localStorageOnly',
   writesMirror: false,
   adjusterTargetKey: TARGET_DB_STORAGE_KEY,
+  keepEmptyFolders: true,
 });
