@@ -276,6 +276,7 @@ export function createTransport(deps: TransportDeps): Transport {
       if (r.ended && fade) return;
       if (r.ended) {
         audio.transport.pause();
+        stopPoll();
         placeTransport(state.duration);
         set({ isPlaying: false, currentTime: state.duration, progress: 100 });
         if (state.nowPlayingItem) deps.onSongEnded?.(state.nowPlayingItem);
@@ -784,6 +785,7 @@ export function createTransport(deps: TransportDeps): Transport {
         }
         audio.transport.start(audio.transport.seconds());
         set({ isPlaying: true });
+        startPoll();
         return;
       }
       const d = deck();
@@ -809,6 +811,8 @@ export function createTransport(deps: TransportDeps): Transport {
         const pos = leadTimer !== null && d ? d.currentTime : songPosition();
         endLead();
         audio.transport.pause();
+        // Nothing runs while paused; play starts the poll again.
+        stopPoll();
         placeTransport(pos);
         set({ isPlaying: false, ...shownAt(pos) });
         deps.onPause?.();
