@@ -34,13 +34,27 @@ constexpr const char* kScript = R"JS((function () {
     return JSON.stringify(args === undefined || args === null ? {} : args);
   }
 
+  // A reload or a close aborts the calls in flight. Their callers must not report that as a
+  // fault, so a call that fails while the page is leaving never settles; a failure that the
+  // page outlives by a moment is a real one.
+  let leaving = false;
+  window.addEventListener('pagehide', function () { leaving = true; });
+  function send(url, init) {
+    return fetch(url, init).catch(function (err) {
+      return new Promise(function (_, reject) {
+        if (leaving) return;
+        setTimeout(function () { if (!leaving) reject(err); }, 500);
+      });
+    });
+  }
+
   async function invoke(command, args, options) {
     const headers = new Headers((options && options.headers) || {});
     const body = await toBody(args, headers);
     if (body instanceof Uint8Array) headers.set('Content-Type', 'application/octet-stream');
     if (CONFIG.token) headers.set('__TOKEN_HEADER__', CONFIG.token);
     if (CONFIG.eventStream && command === 'plugin:event|listen') startEventPump();
-    const response = await fetch('__IPC__' + encodeURIComponent(command), {
+    const response = await send('__IPC__' + encodeURIComponent(command), {
       method: 'POST', body: body, headers: headers, cache: 'no-store'
     });
     const type = response.headers.get('Content-Type') || '';

@@ -41,3 +41,20 @@ test('android: the touch layout', async () => {
   await page.screenshot({ path: join(shots, 'tablet.png') });
   assert.deepEqual(problems, []);
 });
+
+test('a reload drops the calls in flight without a fault; a call that fails while the page stays still fails', async () => {
+  const { page, problems } = await openApp(['--os-type', 'linux'], cleanups);
+  await page.waitForSelector('[data-layout="desktop"]');
+  // One command the host never answers, one whose connection breaks.
+  await page.route('**/__ipc__/plugin%3Aos%7Cplatform', () => {});
+  await page.route('**/__ipc__/plugin%3Aos%7Carch', (route) => route.abort('connectionreset'));
+  await page.evaluate(() => {
+    window.__LYROVA__.invoke('plugin:os|platform').catch((e) => console.error(`the unanswered call failed: ${e}`));
+  });
+  await page.waitForRequest('**/__ipc__/plugin%3Aos%7Cplatform');
+  await page.reload();
+  await page.waitForSelector('[data-layout="desktop"]');
+  const failed = await page.evaluate(() => window.__LYROVA__.invoke('plugin:os|arch').then(() => 'answered', (e) => `failed: ${e}`));
+  assert.match(failed, /^failed: TypeError/);
+  assert.deepEqual(problems, ['console: Failed to load resource: net::ERR_CONNECTION_RESET']);
+});

@@ -140,7 +140,7 @@ test('the touch frame: its sheet after the base sheet, the header\'s buttons in 
   await page.screenshot({ path: join(shots, 'tablet-frame-1280.png') });
 
   await page.tap('.sidebar-toggle-btn');
-  await page.waitForSelector('#left-sidebar.collapsed');
+  await page.waitForSelector('#left-sidebar.collapsed', { state: 'attached' });
   // The width runs down over 0.3 s.
   await page.waitForFunction(() => document.getElementById('left-sidebar').getBoundingClientRect().width === 0);
   await page.tap('.sidebar-toggle-btn');
