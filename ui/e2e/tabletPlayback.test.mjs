@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, test } from 'node:test';
 
+import { toneWav } from './audioFiles.mjs';
 import { openTouchSongs, songsModeAndPlay } from './tabletSongs.mjs';
 
 const cleanups = [];
@@ -119,5 +120,88 @@ test('the touch equaliser: 1.15 shows "1", "+" and save, the message, and "2" ag
   await page.tap('[data-button="eq"]');
   await page.waitForSelector('.tablet-eq-panel .eq-panel-input');
   assert.equal(await page.inputValue('.tablet-eq-panel .eq-panel-input'), '2');
+  assert.deepEqual(problems, []);
+});
+
+const names = (page) => page.$eval('.player-song-name-wrapper', (e) => e.textContent);
+const decks = (page) => page.evaluate(() => [...document.querySelectorAll('audio:not([data-extra-sound-slot])')]
+  .map((a) => ({ paused: a.paused, src: a.getAttribute('src') ?? '' })));
+
+test('list auto-play through a folder\'s two songs ends on the last one, loaded at its end; queue rows act on touch end', async () => {
+  const { page, problems } = await openTouchSongs(cleanups, {
+    set: { '1.wav': toneWav(4, 44100, 220), '2.wav': toneWav(4, 44100, 330) }, settings: { autoPlayFade: false },
+  });
+  await page.tap('.t-mode-btn >> nth=1');
+  await page.waitForSelector('.tablet-folder-row:has-text("Set")');
+  // Armed with nothing playing: the mode chooser, list by default; the tapped folder starts it.
+  await page.tap('[data-button="autoPlay"]');
+  await page.waitForSelector('[data-auto-play-mode="list"].active');
+  await page.tap('.tablet-folder-row:has-text("Set")');
+  await page.waitForSelector('.autoplay-view .autoplay-queue-item');
+  assert.deepEqual(await page.$$eval('.autoplay-queue-item .queue-item-name', (e) => e.map((x) => x.textContent)), ['1', '2']);
+  await page.waitForSelector('.autoplay-queue-item.selected:has-text("1")');
+  // The playing row toggles on a touch: paused, then on again.
+  await page.tap('.autoplay-queue-item.selected');
+  await page.waitForSelector('.main-panel-player .bi-play-circle');
+  await page.tap('.autoplay-queue-item.selected');
+  await page.waitForSelector('.main-panel-player .bi-pause-circle');
+  await page.waitForSelector('.autoplay-queue-item.selected:has-text("2")', { timeout: 30000 });
+  // The queue's end: auto-play off, the last song still loaded at its end.
+  await page.waitForSelector('.autoplay-view', { state: 'detached', timeout: 30000 });
+  assert.equal(await names(page), '2');
+  assert.equal(await page.$eval('.progress-slider', (s) => s.value), '100');
+  assert.deepEqual(problems, []);
+});
+
+test('potpourri through the mode chooser shows the lyrics view in the auto-play view', async () => {
+  const { page, problems } = await openTouchSongs(cleanups, { set: { '1.wav': toneWav(20, 44100, 220), '2.wav': toneWav(20, 44100, 330) } });
+  await page.tap('.t-mode-btn >> nth=1');
+  await page.waitForSelector('.tablet-folder-row:has-text("Set")');
+  await page.tap('[data-button="autoPlay"]');
+  await page.tap('[data-auto-play-mode="potbori"]');
+  await page.tap('.tablet-folder-row:has-text("Set")');
+  await page.waitForSelector('.autoplay-view .song-view');
+  assert.equal(await page.textContent('.autoplay-view .autoplay-mode'), 'POTBORİ');
+  await page.waitForSelector('.main-panel-player .bi-pause-circle');
+  assert.equal(await page.$eval('.tablet-list-browser .selected .tablet-row-name', (e) => e.textContent), '1');
+  assert.deepEqual(problems, []);
+});
+
+test('a double tap on the lyrics view sends the lyrics to the top and stops the prompter', async () => {
+  const verses = Array.from({ length: 200 }, (_, i) => `line ${i + 1}`).join('\n');
+  const { page, problems } = await openTouchSongs(cleanups, { lyrics: { 'Long.txt': verses } });
+  await page.tap('.tablet-folder-row:has-text("Set")');
+  await page.tap('.file-button:has-text("Long")');
+  await page.waitForSelector('.song-view :text("line 200")');
+  await page.tap('[data-button="prompter"]');
+  await page.waitForSelector('.floating-touch-controller .ftc-prompter');
+  await page.waitForFunction(() => document.querySelector('.song-view').scrollTop > 0 || getComputedStyle(document.querySelector('.song-view').firstElementChild).transform !== 'none');
+  // Two touches 0 ms apart, on the page's clock.
+  await page.$eval('.song-view', (v) => {
+    const touch = () => new TouchEvent('touchstart', { bubbles: true, touches: [new Touch({ identifier: 1, target: v })] });
+    v.dispatchEvent(touch());
+    v.dispatchEvent(touch());
+  });
+  await page.waitForSelector('.floating-touch-controller .ftc-prompter', { state: 'detached' });
+  assert.equal(await page.$eval('.song-view', (v) => v.scrollTop), 0);
+  assert.deepEqual(problems, []);
+});
+
+test('a manual crossfade from a list row ends on the other deck', async () => {
+  const { page, problems, set } = await openTouchSongs(cleanups, {
+    set: { '1.wav': toneWav(30, 44100, 220), '2.wav': toneWav(30, 44100, 330) }, settings: { manualCrossfade: true },
+  });
+  await page.tap('.t-mode-btn >> nth=1');
+  await page.tap('.tablet-folder-row:has-text("Set")');
+  // A second tap on a song plays it.
+  for (const name of ['1', '1']) await page.tap(`[data-path="${set}/${name}.wav"] .file-button`);
+  await page.waitForSelector('.main-panel-player .bi-pause-circle');
+  for (const name of ['2', '2']) await page.tap(`[data-path="${set}/${name}.wav"] .file-button`);
+  await page.waitForFunction(() => !document.querySelectorAll('audio')[1].paused, null, { timeout: 30000 });
+  // Twelve seconds on, the first deck is emptied and the second plays alone.
+  await page.waitForFunction(() => !document.querySelectorAll('audio')[0].getAttribute('src'), null, { timeout: 40000 });
+  const end = await decks(page);
+  assert.deepEqual([end[0].paused, end[1].paused], [true, false]);
+  assert.equal(await names(page), '2');
   assert.deepEqual(problems, []);
 });

@@ -45,6 +45,12 @@ function clearTransform(child: HTMLElement | null) {
   child.style.backfaceVisibility = '';
 }
 
+// Views sent to the top while the prompter ran: the loop's end commits the top, not its position.
+const sentToTop = new WeakSet<HTMLElement>();
+export function markPrompterTop(view: HTMLElement): void {
+  sentToTop.add(view);
+}
+
 // Runs the frame loop while enabled and scrolling; commits the position when the loop ends.
 export function usePrompterScroll(p: {
   viewRef: RefObject<HTMLElement | null>;
@@ -85,6 +91,7 @@ export function usePrompterScroll(p: {
     request = requestAnimationFrame(tick);
     return () => {
       cancelAnimationFrame(request);
+      if (sentToTop.delete(view)) frame = { ...frame, position: 0 };
       if (!done) commit();
     };
   }, [viewRef, enabled, speed, scrolling, lyrics, onFinished]);

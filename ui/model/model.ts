@@ -38,6 +38,7 @@ import { libraryLock } from '../library/libraryLock';
 import { planEditorOpening, saveEditedLyrics, withNodeContent } from '../lyrics/lyricsEditing';
 import { lyricsPathFor, lyricsSourceOf } from '../lyrics/lyricsLoading';
 import { CLOSED_EDITOR, createLyricsStore, type LyricsStore } from '../lyrics/lyricsStore';
+import { markPrompterTop } from '../lyrics/prompter';
 import { startAudioLibrary } from '../playback/audioLib';
 import { createAutoPlay, createAutoPlayStore, type AutoPlayStore } from '../playback/autoPlay';
 import { createSoundElementRouting } from '../playback/pageAudioGraph';
@@ -498,8 +499,10 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   }
 
   function resetPrompter() {
-    lyrics.set({ isPrompterScrolling: false });
     const v = dom.songView();
+    // A running prompter commits its place when it stops: it is told to commit the top instead.
+    if (v && lyrics.get().isPrompterScrolling) markPrompterTop(v);
+    lyrics.set({ isPrompterScrolling: false });
     if (v) v.scrollTop = 0;
     const child = v?.firstElementChild as HTMLElement | null | undefined;
     if (child) { child.style.transform = ''; child.style.willChange = ''; child.style.backfaceVisibility = ''; }
