@@ -31,6 +31,7 @@ export type Command =
   | { type: 'focusPanel'; panel: 'left' | 'right' }
   | { type: 'focusLyricsView' }
   | { type: 'focusListRow'; path: string }
+  | { type: 'focusList' }
   | { type: 'setLinkMap'; map: LinkMap }
   | { type: 'saveFileInfo'; path: string; info: FileInfo }
   | { type: 'backup' }
@@ -41,6 +42,7 @@ export type Command =
   | { type: 'toggleFilter' }
   | { type: 'applyFilter'; criteria: FilterCriteria }
   | { type: 'endFilter' }
+  | { type: 'closeSearchPanel' }
   // overlays
   | { type: 'togglePanel'; panel: PanelName }
   | { type: 'closePanel' }
@@ -92,6 +94,11 @@ export type Command =
   | { type: 'closeSoundEditor' }
   | { type: 'openVolumeAdjuster'; folderName: string; queue: readonly LibraryNode[] }
   | { type: 'closeVolumeAdjuster' }
-  | { type: 'selectAdjusterRow'; item: LibraryNode };
+  | { type: 'selectAdjusterRow'; item: LibraryNode }
+  | { type: 'scrollAdjusterRowIntoView'; path: string }
+  // The touch layout's in-app picker; the desktop has none, so its handler does nothing there.
+  | { type: 'closeFolderPicker' }
+  // A command that runs once the page has drawn what the ones before it changed.
+  | { type: 'after'; ms: number; command: Command };
 
 export type CommandType = Command['type'];

@@ -50,7 +50,7 @@ import { closeWindow, exists, homeDir, message, minimizeWindow, remove } from '.
 import {
   applyDefaultSettings, resetAllData, RESET_FAILED_TEXT, RESET_PARTLY_FAILED_TEXT, saveSettingsFromWindow, type MirrorChange,
 } from '../settings/settingsActions';
-import { DEFAULT_SETTINGS, SETTINGS_STORAGE_KEY, type Settings } from '../settings/settingsRecord';
+import { SETTINGS_STORAGE_KEY, type Settings } from '../settings/settingsRecord';
 import { createSettingsStore, type SettingsStore } from '../settings/settingsStore';
 import type { Command, CommandType, ListStepName } from './commands';
 import { centreViewOf, type CentreView, type KeyState } from './keys';
@@ -312,6 +312,17 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     if (!song) return;
     const { eqSettings, playbackRate } = transport.get();
     void saveFileInfo(fileInfos, song.path, { ...fileInfos.get()[song.path], ...eqSettings, playbackRate });
+  }
+
+  // Just enough scrolling to show the whole row: down by what lies below, up by what lies above.
+  function scrollAdjusterRow(path: string) {
+    const container = document.querySelector<HTMLElement>('.autoplay-queue-container');
+    const row = [...(container?.querySelectorAll<HTMLElement>('[data-item-path]') ?? [])].find((r) => r.dataset.itemPath === path);
+    if (!container || !row) return;
+    const box = container.getBoundingClientRect();
+    const r = row.getBoundingClientRect();
+    if (r.bottom > box.bottom) container.scrollTop += r.bottom - box.bottom;
+    else if (r.top < box.top) container.scrollTop -= box.top - r.top;
   }
 
   function openAdjuster(folderName: string, queue: readonly LibraryNode[]) {
@@ -623,7 +634,8 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   // ---- the handlers, one map per feature ------------------------------------------------------
   const libraryHandlers: HandlerMap<'changeMode' | 'selectItem' | 'setSelection' | 'toggleFolder' | 'listStep'
     | 'showSmartFolderFiles' | 'goToSongFolder' | 'goToNowPlaying' | 'toggleLeftPanel' | 'chooseLibraryRoot' | 'linkLyrics'
-    | 'setLinkMap' | 'focusPanel' | 'focusLyricsView' | 'focusListRow' | 'saveFileInfo' | 'backup'> = {
+    | 'setLinkMap' | 'focusPanel' | 'focusLyricsView' | 'focusListRow' | 'focusList' | 'saveFileInfo' | 'backup'
+    | 'closeFolderPicker'> = {
     changeMode: (c) => changeMode(c.mode),
     selectItem: (c) => selectItem(c.item, c.options),
     setSelection: (c) => setSelection(c.item),
@@ -646,17 +658,21 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     focusPanel: (c) => library.set({ focusedPanel: c.panel }),
     focusLyricsView: () => dom.songView()?.focus(),
     focusListRow: (c) => focusListRow(dom.scrollContainer(), c.path),
+    focusList: () => dom.scrollContainer()?.focus(),
+    closeFolderPicker: () => {},
     saveFileInfo: (c) => { void saveFileInfo(fileInfos, c.path, c.info); },
     backup: () => { void handleBackup({ translations: view().translations }); },
   };
 
-  const searchHandlers: HandlerMap<'toggleSearch' | 'commitSearch' | 'endSearch' | 'toggleFilter' | 'applyFilter' | 'endFilter'> = {
+  const searchHandlers: HandlerMap<'toggleSearch' | 'commitSearch' | 'endSearch' | 'toggleFilter' | 'applyFilter' | 'endFilter'
+    | 'closeSearchPanel'> = {
     toggleSearch: () => toggleSearch(),
     commitSearch: () => commitSearch(),
     endSearch: () => endSearchOrFilter(),
     toggleFilter: () => toggleFilter(),
     applyFilter: (c) => applyFilter(c.criteria),
     endFilter: () => endSearchOrFilter(),
+    closeSearchPanel: () => search.set({ isSearchPanelOpen: false }),
   };
 
   const overlayHandlers: HandlerMap<'togglePanel' | 'closePanel' | 'openModal' | 'closeModal' | 'setLanguageMenuOpen'
@@ -672,7 +688,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
 
   const settingsHandlers: HandlerMap<'saveSettings' | 'applyDefaultSettings' | 'resetAllData' | 'setLanguage'> = {
     saveSettings: (c) => { void saveSettingsRecord(c.settings); },
-    applyDefaultSettings: () => applyDefaultSettings(DEFAULT_SETTINGS,
+    applyDefaultSettings: () => applyDefaultSettings(policy.defaultSettings,
       { setSettings: setSettingsInForce, storage: localStorage, storageKey: SETTINGS_STORAGE_KEY }),
     resetAllData: () => { void resetData(); },
     setLanguage: (c) => settings.set({ lang: c.lang }),
@@ -693,7 +709,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
 
   const playbackHandlers: HandlerMap<'playPause' | 'seek' | 'setVolume' | 'transpose' | 'setPlaybackRate' | 'showSpeedIndicator'
     | 'restartSong' | 'setEq' | 'saveEq' | 'setAutoPlay' | 'startAutoPlay' | 'stopAutoPlay' | 'openVolumeAdjuster'
-    | 'closeVolumeAdjuster' | 'selectAdjusterRow'> = {
+    | 'closeVolumeAdjuster' | 'selectAdjusterRow' | 'scrollAdjusterRowIntoView'> = {
     playPause: (c) => playPause(c.item),
     seek: (c) => transport.seek(c.percent),
     setVolume: (c) => transport.setVolume(c.volume),
@@ -712,6 +728,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     openVolumeAdjuster: (c) => openAdjuster(c.folderName, c.queue),
     closeVolumeAdjuster: () => adjuster.close(),
     selectAdjusterRow: (c) => adjuster.selectRow(c.item),
+    scrollAdjusterRowIntoView: (c) => scrollAdjusterRow(c.path),
   };
 
   const extraSoundHandlers: HandlerMap<'toggleExtraSound' | 'extraSounds' | 'openSoundEditor' | 'closeSoundEditor'> = {
@@ -725,8 +742,12 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     closeSoundEditor: () => overlays.set({ soundEditorSlot: null }),
   };
 
+  const timingHandlers: HandlerMap<'after'> = {
+    after: (c) => { setTimeout(() => dispatch(c.command), c.ms); },
+  };
+
   const handlers: Handlers = {
-    ...libraryHandlers, ...searchHandlers, ...overlayHandlers, ...settingsHandlers, ...lyricsHandlers, ...playbackHandlers,
+    ...timingHandlers, ...libraryHandlers, ...searchHandlers, ...overlayHandlers, ...settingsHandlers, ...lyricsHandlers, ...playbackHandlers,
     ...extraSoundHandlers, ...parts.handlers,
   };
 

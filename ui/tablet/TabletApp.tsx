@@ -9,7 +9,6 @@ import { useSelected, useStore } from '../core/store';
 import { SLOT_COUNT } from '../extra-sounds/slotRules';
 import { readStoredLanguage, tabletStartLanguage, textDirection } from '../i18n/languages';
 import { patchTranslations, text } from '../i18n/translations';
-import type { KeyDecider } from '../model/keys';
 import { createModel, type ModelDom } from '../model/model';
 import { modelReactions } from '../model/reactions';
 import { runStartup } from '../model/startup';
@@ -17,14 +16,14 @@ import type { Settings } from '../settings/settingsRecord';
 import { StoragePermissionModal } from './StoragePermissionModal';
 import { TabletHeader } from './TabletHeader';
 import { createPermissionStore, requestStoragePermission } from './storagePermission';
+import { tabletKeyMap } from './tabletKeyboardMap';
 import { TABLET_POLICY } from './tabletPolicy';
 import { tabletStartupSteps } from './tabletStartup';
 
 patchTranslations();
 
-// The touch layout's own keys come later; until then no key acts.
-const noKey: KeyDecider = (_e, _focus, s) => ({ rule: 'none', actions: [], preventDefault: false, stopPropagation: false, held: s.held });
-const KEY_MAP = { down: noKey, up: noKey };
+// The in-app picker is not mounted yet: the key map sees it closed.
+const KEY_MAP = tabletKeyMap(() => false);
 
 // The lyrics' colours and sizes ride on the frame itself, only as style properties.
 const frameVariables = (s: Settings) => ({
