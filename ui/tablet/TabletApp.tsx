@@ -13,8 +13,12 @@ import { createModel, type ModelDom } from '../model/model';
 import { modelReactions } from '../model/reactions';
 import { runStartup } from '../model/startup';
 import type { Settings } from '../settings/settingsRecord';
+import { BackupSection } from '../library/backup/BackupSection';
+import { AutoLinkSection } from '../library/links/AutoLinkSection';
+import { LyricsToolsSection } from '../lyrics/LyricsToolsSection';
 import { StoragePermissionModal } from './StoragePermissionModal';
 import { TabletHeader } from './TabletHeader';
+import { TabletSettingsWindow } from './TabletSettingsWindow';
 import { createPermissionStore, requestStoragePermission } from './storagePermission';
 import { tabletKeyMap } from './tabletKeyboardMap';
 import { TABLET_POLICY } from './tabletPolicy';
@@ -56,7 +60,8 @@ export function TabletApp() {
     return () => { stopReactions(); stopStartup(); model.dispose(); model.stop(); };
   }, [model, permission, stores]);
 
-  const { lang, settings } = useStore(stores.settings);
+  const settingsState = useStore(stores.settings);
+  const { lang, settings } = settingsState;
   const { hasStoragePermission } = useStore(permission);
   const lib = useStore(stores.library);
   const se = useStore(stores.search);
@@ -105,6 +110,22 @@ export function TabletApp() {
           </div>
         </main>
       </div>
+      {overlay.modal === 'settings' && (
+        <TabletSettingsWindow settings={settings} translations={t} defaults={TABLET_POLICY.defaultSettings}
+          isSaving={settingsState.isSavingSettings} isResetting={settingsState.isResettingData}
+          onSave={(draft) => model.dispatch({ type: 'saveSettings', settings: draft })}
+          onApplyDefaults={() => model.dispatch({ type: 'applyDefaultSettings' })}
+          onResetData={() => model.dispatch({ type: 'resetAllData' })}
+          onClose={() => model.dispatch({ type: 'closeModal' })}
+          autoLinkSection={(draft) => (
+            <AutoLinkSection translations={t} infraLyricsMap={lib.linkMap}
+              setInfraLyricsMap={(map) => model.dispatch({ type: 'setLinkMap', map })}
+              getInfraLyricsMap={() => stores.library.get().linkMap} infraIconColor={draft.infraIconColor} />
+          )}
+          lyricsTools={<LyricsToolsSection translations={t} />}
+          backupTools={<BackupSection translations={t} />}
+          onBackup={() => model.dispatch({ type: 'backup' })} />
+      )}
       {hasStoragePermission === false && (
         <StoragePermissionModal translations={t} onRequest={() => { void requestStoragePermission(); }} />
       )}
