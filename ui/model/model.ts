@@ -45,7 +45,9 @@ import { nextTranspose } from '../playback/playbackRules';
 import { analyzeBpm, formatBpm } from '../playback/tempoDetection';
 import type { Transport } from '../playback/transport';
 import { createPageTransport, type TransportHandle } from '../playback/useTransport';
-import { createAdjusterStore, createVolumeAdjuster, measureRmsDb, type AdjusterStore } from '../playback/volumeAdjuster';
+import {
+  createAdjusterStore, createVolumeAdjuster, measureRmsDb, readStoredTarget, type AdjusterStore,
+} from '../playback/volumeAdjuster';
 import { closeWindow, exists, homeDir, message, minimizeWindow, remove } from '../platform/host';
 import {
   applyDefaultSettings, resetAllData, RESET_FAILED_TEXT, RESET_PARTLY_FAILED_TEXT, saveSettingsFromWindow, type MirrorChange,
@@ -145,7 +147,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     library: given.library ?? createLibraryStore(), search: given.search ?? createSearchStore(),
     lyrics: given.lyrics ?? createLyricsStore(), settings: given.settings ?? createSettingsStore(policy.defaultSettings),
     overlays: given.overlays ?? createOverlayStore(), fileInfos, transport: given.transport ?? page!.transport,
-    autoPlay: given.autoPlay ?? createAutoPlayStore(), adjuster: given.adjuster ?? createAdjusterStore(), extraSounds,
+    autoPlay: given.autoPlay ?? createAutoPlayStore(), adjuster: given.adjuster ?? createAdjusterStore(readStoredTarget(policy.adjusterTargetKey)), extraSounds,
   };
   const { library, search, lyrics, settings, overlays, transport } = stores;
   // The page's elements: the two decks and the extra-sound slots, each attached as it mounts.
@@ -290,6 +292,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     playbackRate: () => transport.get().playbackRate,
     nowPlayingPath: () => transport.get().nowPlayingItem?.path ?? null,
     pauseMs: policy.adjusterPauseMs,
+    rules: policy.adjusterRules,
   });
   const autoPlay = createAutoPlay(stores.autoPlay, transport, {
     songsMode: () => library.get().mode === 'infra',

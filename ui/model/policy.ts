@@ -1,6 +1,7 @@
 // What a layout changes in the shared model, as data: each field is one difference of the touch
 // layout, and its default is the desktop's behaviour. A layout passes only what differs.
 import { DEFAULT_SETTINGS, type Settings } from '../settings/settingsRecord';
+import { DESKTOP_ADJUSTER_RULES, type AdjusterRules } from '../playback/volumeAdjuster';
 import type { PanelName } from './commands';
 
 export interface LayoutPolicy {
@@ -23,6 +24,8 @@ export interface LayoutPolicy {
   // (null: not kept, it starts at its default each time).
   adjusterPauseMs: number;
   adjusterTargetKey: string | null;
+  // How the adjuster reads its target, keeps its results and saves in song mode.
+  adjusterRules: Readonly<AdjusterRules>;
   // The equaliser panel's scale for the transposed level: 10·log10 or 20·log10 of the factor.
   transposedLevelScale: 10 | 20;
   // The settings in force before the start-up load overlays the stored ones.
@@ -44,6 +47,7 @@ export const DESKTOP_POLICY: Readonly<LayoutPolicy> = Object.freeze({
   writesMirror: true,
   adjusterPauseMs: 10,
   adjusterTargetKey: null,
+  adjusterRules: DESKTOP_ADJUSTER_RULES,
   transposedLevelScale: 10,
   defaultSettings: DEFAULT_SETTINGS,
   leftPanelFlag: 'perMode',

@@ -5,13 +5,13 @@ import './fades.css';
 import { cloneElement, isValidElement, useEffect, useRef } from 'react';
 
 import type { LibraryNode } from '../core/libraryTypes';
-import { VOLUME_ROW_ERROR } from '../i18n/fixedTexts';
+import { TABLET_NEW_LEVEL_PREFIX, TABLET_ORIGINAL_LEVEL_PREFIX, VOLUME_LEVEL_MISSING, VOLUME_ROW_ERROR } from '../i18n/fixedTexts';
 import { text, type MessageTable } from '../i18n/translations';
 import { songCountText } from './songCount';
 import { NumericInput } from '../widgets/NumericInput';
 import { EqPanel } from './EqPanel';
 import type { EqSettings } from './playbackRules';
-import { levelText, type AdjusterState, type VolumeAdjuster } from './volumeAdjuster';
+import { isMeasurable, levelText, wholeLevelText, type AdjusterState, type VolumeAdjuster } from './volumeAdjuster';
 
 export interface VolumeAdjusterViewProps {
   translations: Readonly<MessageTable>;
@@ -23,6 +23,9 @@ export interface VolumeAdjusterViewProps {
   onPlaybackRateChange: (rate: number) => void;
   onPlayRow: (item: LibraryNode) => void;
   player?: React.ReactNode;
+  // The touch layout: − and + beside the target, whole levels in its own row texts, a tap plays
+  // a row in song mode, and SAVE in song mode stores the row's equaliser.
+  variant?: 'desktop' | 'tablet';
 }
 
 const rowNumber = (i: number) => `${String(i + 1).padStart(3, '0')}.`;
@@ -32,6 +35,19 @@ export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
   const listRef = useRef<HTMLDivElement>(null);
   const busy = s.isAnalyzing;
   const songMode = s.analysisMode === 'song';
+  const touch = p.variant === 'tablet';
+  const save = () => { void (touch && songMode ? adjuster.saveEq() : adjuster.save()); };
+  const levels = (r: AdjusterState['results'][string]) => (touch && !isMeasurable(r.originalDb) ? <span>{VOLUME_LEVEL_MISSING}</span> : touch ? (
+    <>
+      <span>{TABLET_ORIGINAL_LEVEL_PREFIX}{wholeLevelText(r.originalDb)} dB</span>
+      {r.newDb !== undefined && <><i className="bi bi-arrow-right" /><span>{TABLET_NEW_LEVEL_PREFIX}{wholeLevelText(r.newDb)} dB</span></>}
+    </>
+  ) : (
+    <>
+      <span>{text(t, 'original_db')}: {levelText(r.originalDb)}</span>
+      {r.newDb !== undefined && <span>{text(t, 'new_db')}: {levelText(r.newDb)}</span>}
+    </>
+  ));
   useEffect(() => {
     const path = s.analyzingItemPath ?? s.selectedItem?.path;
     const row = path ? listRef.current?.querySelector(`[data-item-path="${CSS.escape(path)}"]`) : null;
@@ -75,8 +91,15 @@ export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
                 {text(t, 'analyze_button')} {mark(s.isAnalysisComplete)}
               </button>
               <div className="db-input-group adjuster-target">
-                <NumericInput sizeClass="large" value={s.targetDb} disabled={busy} className="adjuster-target-input"
-                  onChange={(e) => adjuster.setTarget(e.target.value)} />
+                {touch && <button type="button" className="db-step-btn" disabled={busy} onClick={() => adjuster.stepTarget(-1)}>-</button>}
+                {touch ? (
+                  <input type="number" value={s.targetDb} disabled={busy} className="adjuster-target-input"
+                    onChange={(e) => adjuster.setTarget(e.target.value)} />
+                ) : (
+                  <NumericInput sizeClass="large" value={s.targetDb} disabled={busy} className="adjuster-target-input"
+                    onChange={(e) => adjuster.setTarget(e.target.value)} />
+                )}
+                {touch && <button type="button" className="db-step-btn" disabled={busy} onClick={() => adjuster.stepTarget(1)}>+</button>}
                 <label>{text(t, 'target_db_label')}</label>
               </div>
               <button type="button" className={`settings-btn default adjuster-apply${s.isAppliedSuccess ? ' applied' : ''}`}
@@ -84,7 +107,7 @@ export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
                 {text(t, 'apply_button')} {mark(s.isAppliedSuccess)}
               </button>
               <button type="button" className={`settings-btn save adjuster-save${s.isSaveMarkVisible ? ' saved' : ''}`}
-                disabled={busy || !s.hasAppliedAdjustments} onClick={() => { void adjuster.save(); }}>
+                disabled={busy || ((!touch || !songMode) && !s.hasAppliedAdjustments)} onClick={save}>
                 {text(t, 'save')} {mark(s.isSaveMarkVisible)}
               </button>
             </div>
@@ -101,7 +124,8 @@ export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
                 const isLoaded = songMode && p.nowPlayingItem?.path.toLowerCase() === song.path.toLowerCase();
                 return (
                   <div key={song.path} data-item-path={song.path} className={cls}>
-                    <button type="button" className="volume-adjuster-list-item-btn" onClick={() => adjuster.selectRow(song)}
+                    <button type="button" className="volume-adjuster-list-item-btn" tabIndex={touch ? -1 : undefined}
+                      onClick={() => { adjuster.selectRow(song); if (touch && songMode) p.onPlayRow(song); }}
                       onDoubleClick={() => songMode && p.onPlayRow(song)}>
                       <span className="adjuster-item-number">
                         {isLoaded ? <i className={`bi ${p.isPlaying ? 'bi-pause-circle' : 'bi-play-circle'}`} /> : rowNumber(i)}
@@ -110,12 +134,7 @@ export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
                       <span className="volume-adjuster-db-info">
                         {r?.status === 'analyzing' ? text(t, 'analyzing')
                           : r?.status === 'error' ? <span className="error-text">{VOLUME_ROW_ERROR}</span>
-                            : r?.status === 'done' ? (
-                              <>
-                                <span>{text(t, 'original_db')}: {levelText(r.originalDb)}</span>
-                                {r.newDb !== undefined && <span>{text(t, 'new_db')}: {levelText(r.newDb)}</span>}
-                              </>
-                            ) : null}
+                            : r?.status === 'done' ? levels(r) : null}
                       </span>
                     </button>
                   </div>

@@ -51,10 +51,53 @@ const CLOSED_RESULTS = {
   isAnalysisComplete: false, isAppliedSuccess: false, highlightFirst: false, isSaveMarkVisible: false,
 };
 
-export const createAdjusterStore = (): AdjusterStore => createStore<AdjusterState>({
+export const createAdjusterStore = (targetDb: string = DEFAULT_TARGET_DB): AdjusterStore => createStore<AdjusterState>({
   isOpen: false, queue: [], folderName: '', selectedItem: null, isPristine: true, analysisMode: 'list',
-  targetDb: DEFAULT_TARGET_DB, eq: storedEqSettings(null), ...CLOSED_RESULTS,
+  targetDb, eq: storedEqSettings(null), ...CLOSED_RESULTS,
 });
+
+// Where a layout's adjuster differs; the desktop's rules are the defaults.
+export interface AdjusterRules {
+  // The typed target as a decimal number (nothing happens without one), or as a whole number
+  // with 85 for no number and for 0.
+  target: 'decimal' | 'wholeNumber';
+  // Stored levels replace the results on opening (SAVE enabled when there are any) and closing
+  // clears them; or they fill in what the kept results lack, and the results outlive the view.
+  results: 'replacedOnOpen' | 'keptAndMerged';
+  // The song-mode save: equaliser and speed only, or also the row's gain, with the save mark.
+  songSave: 'eqAndSpeed' | 'withGain';
+}
+
+export const DESKTOP_ADJUSTER_RULES: Readonly<AdjusterRules> = Object.freeze({
+  target: 'decimal', results: 'replacedOnOpen', songSave: 'eqAndSpeed',
+});
+
+// The stored target text, else the default (an empty text too).
+export function readStoredTarget(key: string | null, storage: Pick<Storage, 'getItem'> | null = globalThis.localStorage ?? null): string {
+  if (!key || !storage) return DEFAULT_TARGET_DB;
+  try {
+    return storage.getItem(key) || DEFAULT_TARGET_DB;
+  } catch {
+    return DEFAULT_TARGET_DB;
+  }
+}
+
+// The target as a whole number: its leading digits, 85 when there are none or they read 0.
+export function wholeTarget(text: string): number {
+  const n = Number.parseInt(text, 10);
+  return Number.isFinite(n) && n !== 0 ? n : Number(DEFAULT_TARGET_DB);
+}
+
+// The − and + beside the target: no bounds.
+export function steppedTarget(text: string, step: 1 | -1): string {
+  const n = Number.parseInt(text, 10);
+  return String((Number.isFinite(n) ? n : Number(DEFAULT_TARGET_DB)) + step);
+}
+
+// A row's level without decimals, as the touch layout shows it.
+export function wholeLevelText(db: number | undefined): string {
+  return isMeasurable(db) ? (db + DISPLAY_OFFSET_DB).toFixed(0) : VOLUME_LEVEL_MISSING;
+}
 
 export const isMeasurable = (db: unknown): db is number => typeof db === 'number' && Number.isFinite(db);
 
@@ -95,13 +138,25 @@ export function storedResults(queue: readonly LibraryNode[], infos: Readonly<Rec
   return out;
 }
 
+// Stored levels for the listed songs the results do not hold yet; kept results stay.
+export function mergedStoredResults(results: AnalysisResults, queue: readonly LibraryNode[], infos: Readonly<Record<string, FileInfo>>): AnalysisResults {
+  const stored = storedResults(queue.filter((song) => !results[song.path]), infos);
+  return Object.keys(stored).length === 0 ? results : { ...results, ...stored };
+}
+
+export const allGained = (queue: readonly LibraryNode[], infos: Readonly<Record<string, FileInfo>>) =>
+  queue.length > 0 && queue.every((s) => isMeasurable(infos[s.path]?.volumeGain));
+
 export const allLevelled = (queue: readonly LibraryNode[], infos: Readonly<Record<string, FileInfo>>) =>
   queue.length > 0 && queue.every((s) => hasStoredLevel(infos[s.path]));
 
-// The records SAVE writes: only finite measurements with a computed gain.
-export function recordsToSave(results: AnalysisResults, infos: Readonly<Record<string, FileInfo>>): Record<string, FileInfo> {
+// The records SAVE writes: only finite measurements with a computed gain, and only of the songs
+// listed (results of another folder's songs may outlive the view).
+export function recordsToSave(results: AnalysisResults, infos: Readonly<Record<string, FileInfo>>, listed?: readonly LibraryNode[]): Record<string, FileInfo> {
   const out: Record<string, FileInfo> = {};
-  for (const [path, r] of Object.entries(results)) {
+  const paths = listed ? listed.map((s) => s.path).filter((p) => results[p]) : Object.keys(results);
+  for (const path of paths) {
+    const r = results[path];
     if (r.status !== 'done' || !isMeasurable(r.originalDb) || !isMeasurable(r.newDb) || !isMeasurable(r.gain)) continue;
     out[path] = { ...infos[path], volumeGain: r.gain, originalDb: r.originalDb, adjustedDb: r.newDb };
   }
@@ -147,6 +202,7 @@ export interface AdjusterDeps {
   sleep?(ms: number): Promise<void>;
   // The pause before each song is measured; ANALYSIS_PAUSE_MS when absent.
   pauseMs?: number;
+  rules?: Readonly<AdjusterRules>;
 }
 
 export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
@@ -156,22 +212,29 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
     return s.analysisMode === 'list' ? s.queue : s.selectedItem ? [s.selectedItem] : [];
   };
   const setResult = (path: string, r: VolumeAnalysisResult) => store.set((s) => ({ results: { ...s.results, [path]: r } }));
+  const rules = deps.rules ?? DESKTOP_ADJUSTER_RULES;
+  const kept = rules.results === 'keptAndMerged';
 
   function open(folderName: string, queue: readonly LibraryNode[]) {
     if (queue.length === 0) return;
-    store.set({ isOpen: true, folderName, queue, selectedItem: queue[0], isPristine: true, eq: storedEqSettings(deps.fileInfos()[queue[0].path]) });
+    store.set({ isOpen: true, folderName, queue, selectedItem: queue[0], isPristine: true, analysisMode: kept ? 'list' : store.get().analysisMode,
+      eq: storedEqSettings(deps.fileInfos()[queue[0].path]), ...(kept ? { isSaveMarkVisible: false, isAppliedSuccess: false } : {}) });
     refreshStored();
   }
 
   function close() {
-    store.set({ isOpen: false, selectedItem: null, ...CLOSED_RESULTS });
+    store.set(kept ? { isOpen: false, selectedItem: null } : { isOpen: false, selectedItem: null, ...CLOSED_RESULTS });
   }
 
-  // Any file-info change while open rebuilds the results from what is stored.
+  // Any file-info change while open rebuilds the results from what is stored (or fills them in).
   function refreshStored() {
     const s = store.get();
     if (!s.isOpen) return;
     const infos = deps.fileInfos();
+    if (kept) {
+      store.set({ results: mergedStoredResults(s.results, s.queue, infos), isSaveMarkVisible: allGained(s.queue, infos) });
+      return;
+    }
     const results = storedResults(s.queue, infos);
     store.set({ results, hasAppliedAdjustments: Object.keys(results).length > 0, isSaveMarkVisible: allLevelled(s.queue, infos) });
   }
@@ -192,7 +255,8 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
     store.set((s) => {
       const results: Record<string, VolumeAnalysisResult> = { ...s.results };
       for (const song of songs) if (results[song.path]) results[song.path] = { status: results[song.path].status, originalDb: results[song.path].originalDb };
-      return { isAnalyzing: true, results, ...(listMode ? { hasAppliedAdjustments: false } : {}) };
+      return { isAnalyzing: true, results, ...(listMode || kept ? { hasAppliedAdjustments: false } : {}),
+        ...(kept ? { isAnalysisComplete: false, isSaveMarkVisible: false } : {}) };
     });
     for (const song of songs) {
       if (!song.path) continue;
@@ -212,8 +276,8 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
   }
 
   function apply() {
-    store.set({ isAnalysisComplete: false });
-    const target = parseTarget(store.get().targetDb);
+    store.set({ isAnalysisComplete: false, ...(kept ? { isSaveMarkVisible: false } : {}) });
+    const target = rules.target === 'wholeNumber' ? wholeTarget(store.get().targetDb) : parseTarget(store.get().targetDb);
     if (target === null) return;
     const songs = scope();
     store.set((s) => ({ results: applyTarget(s.results, songs, target) }));
@@ -222,7 +286,7 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
 
   async function save() {
     store.set({ isAppliedSuccess: false });
-    const records = recordsToSave(store.get().results, deps.fileInfos());
+    const records = recordsToSave(store.get().results, deps.fileInfos(), store.get().queue);
     if (Object.keys(records).length === 0) return;
     await deps.saveRecords(records);
     store.set({ isSaveMarkVisible: true });
@@ -240,11 +304,16 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
     // A row that is not playing keeps its own stored speed.
     const playing = deps.nowPlayingPath();
     const isPlaying = !!playing && playing.toLowerCase() === row.path.toLowerCase();
-    await deps.saveFileInfo(row.path, { ...stored, ...eq, ...(isPlaying ? { playbackRate: deps.playbackRate() } : {}) });
+    const r = store.get().results[row.path];
+    const gain = rules.songSave === 'withGain' && r && isMeasurable(r.gain) && isMeasurable(r.originalDb) && isMeasurable(r.newDb)
+      ? { volumeGain: r.gain, originalDb: r.originalDb, adjustedDb: r.newDb } : {};
+    await deps.saveFileInfo(row.path, { ...stored, ...eq, ...(isPlaying ? { playbackRate: deps.playbackRate() } : {}), ...gain });
+    if (rules.songSave === 'withGain') store.set({ isSaveMarkVisible: true });
   }
 
   return { open, close, refreshStored, selectRow, setMode, analyse, apply, save, setEq, saveEq,
-    setTarget: (text: string) => store.set({ targetDb: text }) };
+    setTarget: (text: string) => store.set({ targetDb: text }),
+    stepTarget: (step: 1 | -1) => store.set((s) => ({ targetDb: steppedTarget(s.targetDb, step) })) };
 }
 
 export type VolumeAdjuster = ReturnType<typeof createVolumeAdjuster>;

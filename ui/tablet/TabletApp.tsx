@@ -19,6 +19,7 @@ import { LyricsToolsSection } from '../lyrics/LyricsToolsSection';
 import { StoragePermissionModal } from './StoragePermissionModal';
 import { TabletHeader } from './TabletHeader';
 import { TabletSettingsWindow } from './TabletSettingsWindow';
+import { TabletVolumeAdjuster } from './TabletVolumeAdjuster';
 import { createPermissionStore, requestStoragePermission } from './storagePermission';
 import { tabletKeyMap } from './tabletKeyboardMap';
 import { TABLET_POLICY } from './tabletPolicy';
@@ -106,7 +107,8 @@ export function TabletApp() {
         </aside>}
         <main className={`main-panel${v.isLeftPanelVisible ? '' : ' full-width'}`} tabIndex={-1} ref={mainPanelRef}>
           <div className="main-panel-top-section">
-            <div className="song-view-container" ref={songViewRef} />
+            {v.centreView === 'adjuster' && <TabletVolumeAdjuster model={model} translations={t} />}
+            <div className="song-view-container" ref={songViewRef} hidden={v.centreView === 'adjuster'} />
           </div>
         </main>
       </div>

@@ -13,4 +13,6 @@ export const TABLET_POLICY = layoutPolicy({
   rootStorage: 'localStorageOnly',
   writesMirror: false,
   adjusterTargetKey: TARGET_DB_STORAGE_KEY,
+  adjusterPauseMs: 50,
+  adjusterRules: { target: 'wholeNumber', results: 'keptAndMerged', songSave: 'withGain' },
 });
