@@ -7,6 +7,7 @@ import { isLyricsPath } from '../core/constants';
 import { findNodeByPath, samePath } from '../core/helpers';
 import { ROOT_STORAGE_KEYS, type FileInfo, type LibraryMode, type LibraryNode } from '../core/libraryTypes';
 import { memoByInputs } from '../core/store';
+import { NO_SONGS_IN_FOLDER } from '../i18n/fixedTexts';
 import { text, translationsFor, type MessageTable } from '../i18n/translations';
 import {
   currentTreeFor, deriveDisplayList, folderOnly, type DisplayList, type ResultList, type SelectOptions, type SmartListView,
@@ -329,6 +330,11 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   }
 
   function openAdjuster(folderName: string, queue: readonly LibraryNode[]) {
+    // Only the touch map asks with an empty list: a folder without songs is told so.
+    if (queue.length === 0) {
+      message(NO_SONGS_IN_FOLDER).catch((e: unknown) => console.error('Message box failed:', e));
+      return;
+    }
     if (policy.adjusterClosesPanel) overlays.set({ panel: null });
     adjuster.open(folderName, queue);
   }

@@ -9,10 +9,11 @@ const song = file('/m/Rock/a.mp3');
 const song2 = file('/m/Rock/b.mp3');
 const lyr = file('/l/x.txt');
 const rock: LibraryNode = { name: 'Rock', type: 'folder', path: '/m/Rock', children: [song, song2] };
+const empty: LibraryNode = { name: 'E', type: 'folder', path: '/m/E', children: [] };
 
 const base: TabletKeyState = {
   mode: 'lyrics', prompterEnabled: true, prompterSpeed: 1.5, listViewMode: 'smart', modal: null, isEditingLyrics: false,
-  selectedItem: null, sortedFullTree: [rock], openFolders: {}, smartListView: 'folders', focusedPanel: 'left',
+  selectedItem: null, sortedFullTree: [rock, empty], openFolders: {}, smartListView: 'folders', focusedPanel: 'left',
   committedSearch: '', isSearchPanelOpen: false, isFilterActive: false, panel: null, nowPlayingItem: null, isPlaying: false,
   userVolume: 50, currentTranspose: 0, playbackRate: 1, autoPlay: false, autoPlayMode: 'list', isCrossfading: false,
   isVolumeAdjusterOpen: false, analysisMode: 'list', volumeAnalysisQueue: [], volumeAdjusterSelectedItem: null,
@@ -144,6 +145,8 @@ const rows: Row[] = [
   ['V closes the adjuster and reveals', 'v', { ...adjusterOpen, volumeAdjusterSelectedItem: song },
     [{ type: 'closeVolumeAdjuster' }, { type: 'goToSongFolder', item: song }], true],
   ['V without a selection', 'v', { mode: 'infra' }, [], true],
+  ['V on a folder without songs asks with an empty list', 'v', { mode: 'infra', selectedItem: empty },
+    [{ type: 'openVolumeAdjuster', folderName: 'E', queue: [] }], true],
   ['V in lyrics mode nothing', 'v', { selectedItem: rock }, [], false],
   ['F reveals the song, also paused', 'f', { ...songs, isPlaying: false }, [{ type: 'goToSongFolder', item: song }], false],
   ['F without a song nothing', 'f', { mode: 'infra' }, [], false],

@@ -192,6 +192,8 @@ export function decideTabletKeyDown(e: KeyInput, focus: KeyFocus, s: TabletKeySt
     const songsToAdjust = songsToMeasure(s.selectedItem, s.sortedFullTree);
     const actions: KeyAction[] = s.panel ? [{ type: 'closePanel' }] : [];
     if (songsToAdjust) actions.push({ type: 'openVolumeAdjuster', ...songsToAdjust });
+    // A folder without songs is told so.
+    else if (s.selectedItem.type === 'folder') actions.push({ type: 'openVolumeAdjuster', folderName: s.selectedItem.name, queue: [] });
     return done('V', actions, true);
   }
   if (lower === 'f') return done('F', revealPlaying(s));
