@@ -33,6 +33,22 @@ async function openTablet(songs = {}) {
   return { ...app, set: `${app.roots.songs}/Set` };
 }
 
+// Songs mode, the folder selected, V: the songs tree is read in the background, so the keys
+// are sent again until the view opens.
+async function openAdjuster(page) {
+  await page.keyboard.press('2');
+  for (let attempt = 0; ; attempt++) {
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('v');
+    try {
+      await page.waitForSelector('.combined-adjuster-view', { timeout: 3000 });
+      return;
+    } catch (e) {
+      if (attempt === 20) throw e;
+    }
+  }
+}
+
 const fileInfos = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('lyrova-file-infos') || '{}'));
 const rowText = (page, path) => page.$eval(`[data-item-path="${path}"] .volume-adjuster-db-info`, (e) => e.textContent);
 
@@ -41,10 +57,7 @@ test('the adjuster levels a folder: "Orj : 85 dB", APPLY and SAVE into local sto
   const app = await openTablet({ 'tone.wav': levelWav(2, { amplitude: 0.25 }) });
   const { page, h, set, problems, shots } = app;
   const song = `${set}/tone.wav`;
-  await page.keyboard.press('2');
-  await page.keyboard.press('ArrowDown');
-  await page.keyboard.press('v');
-  await page.waitForSelector('.combined-adjuster-view');
+  await openAdjuster(page);
   assert.equal(await page.locator('.left-panel').count(), 0);
   await page.tap('.adjuster-analyse');
   await page.waitForSelector('.adjuster-analyse .bi-check-lg');
@@ -74,12 +87,9 @@ test('the adjuster levels a folder: "Orj : 85 dB", APPLY and SAVE into local sto
   // Escape closes the view; reopened, the row shows its stored result, SAVE again waits for APPLY.
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => !document.querySelector('.combined-adjuster-view'));
-  await page.reload();
+  await page.reload({ waitUntil: 'domcontentloaded' });
   await page.waitForSelector('[data-layout="tablet"] .app-header');
-  await page.keyboard.press('2');
-  await page.keyboard.press('ArrowDown');
-  await page.keyboard.press('v');
-  await page.waitForSelector('.combined-adjuster-view');
+  await openAdjuster(page);
   assert.equal(await page.inputValue('.adjuster-target-input'), '86');
   assert.equal(await rowText(page, song), 'Orj : 85 dBYeni : 85 dB');
   assert.ok(await page.isDisabled('.adjuster-save'));
@@ -90,10 +100,7 @@ test('the adjuster levels a folder: "Orj : 85 dB", APPLY and SAVE into local sto
 test('keys typed into a field go to the field: the target takes "1" and "9" without a mode switch or a sound', async () => {
   const app = await openTablet({ 'tone.wav': levelWav(1, { amplitude: 0.25 }) });
   const { page, problems } = app;
-  await page.keyboard.press('2');
-  await page.keyboard.press('ArrowDown');
-  await page.keyboard.press('v');
-  await page.waitForSelector('.combined-adjuster-view');
+  await openAdjuster(page);
   await page.fill('.adjuster-target-input', '');
   await page.focus('.adjuster-target-input');
   await page.keyboard.type('19');
@@ -111,21 +118,19 @@ test('keys typed into a field go to the field: the target takes "1" and "9" with
 test('"7" plays the third slot with the panel closed', async () => {
   const slot = (name, path) => ({ name, path, volume: 50, loop: false, originalBpm: null, targetBpm: null, bpmSync: false });
   const empty = { name: null, path: null, volume: 50, loop: false, originalBpm: null, targetBpm: null, bpmSync: false };
-  let soundPath;
+  const storage = {};
   const app = await openApp(['--os-type', 'android'], cleanups, {
     device: TABLET,
+    storage,
     setupHome: (home) => {
       mkdirSync(join(home, 'Sounds'));
-      soundPath = join(home, 'Sounds', 'horn.wav');
+      const soundPath = join(home, 'Sounds', 'horn.wav');
       writeFileSync(soundPath, levelWav(3, { amplitude: 0.25 }));
+      storage['lyrova-extra-sounds'] = JSON.stringify([empty, empty, slot('horn', soundPath), empty, empty]);
       return {};
     },
   });
   const { page, problems } = app;
-  await page.waitForSelector('[data-layout="tablet"]');
-  await page.evaluate((set) => { localStorage.setItem('lyrova-extra-sounds', JSON.stringify(set)); },
-    [empty, empty, slot('horn', soundPath), empty, empty]);
-  await page.reload();
   await page.waitForSelector('[data-layout="tablet"] .app-header');
   await page.waitForFunction(() => document.querySelector('[data-extra-sound-slot="2"]')?.src.startsWith('blob:'));
   assert.equal(await page.locator('.extra-sounds-panel').count(), 0);
@@ -187,8 +192,9 @@ test('the colour picker: a pick changes the copy only, Escape discards it, a sav
   assert.equal(await page.locator('.settings-window').count(), 1);
   await page.tap('.settings-footer .settings-btn.save');
   await page.waitForFunction(() => !document.querySelector('.settings-window'));
-  assert.equal(await rootHighlight(), picked);
-  await page.reload();
+  // The record in force reaches the theme once the save's mirror step is done.
+  await page.waitForFunction((c) => getComputedStyle(document.documentElement).getPropertyValue('--highlight-color').trim() === c, picked);
+  await page.reload({ waitUntil: 'domcontentloaded' });
   await page.waitForSelector('[data-layout="tablet"] .app-header');
   assert.equal(await rootHighlight(), picked);
   assert.equal(JSON.parse(await page.evaluate(() => localStorage.getItem('lyrova-settings'))).highlightColor, picked);
