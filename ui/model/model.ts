@@ -139,7 +139,8 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   const extraSounds = given.extraSounds ?? (page ? createExtraSounds({
     fileInfos,
     saveFileInfo: (path, record) => saveFileInfo(fileInfos, path, record),
-    shownItemPath: () => view().lyricsSourceItem?.path || null,
+    shownItemPath: () => extraSoundItemPath(),
+    rules: policy.extraSoundRules,
     translations: () => view().translations,
     dialogStart: () => dialogStartFolder('sounds'),
     dialogChosen: (chosen, isFolder) => rememberDialogChoice('sounds', chosen, isFolder),
@@ -201,6 +202,14 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
       centreView: centreViewOf({ mode: lib.mode, isVolumeAdjusterOpen: stores.adjuster.get().isOpen,
         autoPlay: stores.autoPlay.get().autoPlay, autoPlayMode: stores.autoPlay.get().autoPlayMode }),
     };
+  }
+
+  // Whose own extra-sound set the slots hold.
+  function extraSoundItemPath(): string | null {
+    if (policy.extraSoundItem === 'lyricsSource') return view().lyricsSourceItem?.path || null;
+    const selected = library.get().selectedItem;
+    const item = searchOrFilterInForce(search.get()) ? selected : selected ?? lyrics.get().lockedLyricsItem;
+    return item?.path || null;
   }
 
   // What the key map decides on, read fresh for every key.
@@ -772,7 +781,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   }
 
   return {
-    stores, policy, dom, view, keyState, dispatch, loadTree, takePendingReveal, goToNowPlaying, measureTempo, autoPlay, adjuster,
+    stores, policy, dom, view, keyState, dispatch, extraSoundItemPath, loadTree, takePendingReveal, goToNowPlaying, measureTempo, autoPlay, adjuster,
     elements, resetCrossfade,
     dispose: () => {
       clearTimeout(timers.speed); clearTimeout(timers.prompter);

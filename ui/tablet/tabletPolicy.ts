@@ -15,4 +15,6 @@ export const TABLET_POLICY = layoutPolicy({
   adjusterTargetKey: TARGET_DB_STORAGE_KEY,
   adjusterPauseMs: 50,
   adjusterRules: { target: 'wholeNumber', results: 'keptAndMerged', songSave: 'withGain' },
+  extraSoundRules: { setVolume: 'fifty', clearedLevel: 'reset', withoutAnySet: 'empty', setFolder: 'told' },
+  extraSoundItem: 'selectionFirst',
 });
