@@ -17,6 +17,7 @@ import { BackupSection } from '../library/backup/BackupSection';
 import { AutoLinkSection } from '../library/links/AutoLinkSection';
 import { LyricsToolsSection } from '../lyrics/LyricsToolsSection';
 import { StoragePermissionModal } from './StoragePermissionModal';
+import { TabletExtraSounds } from './TabletExtraSounds';
 import { TabletHeader } from './TabletHeader';
 import { TabletSettingsWindow } from './TabletSettingsWindow';
 import { TabletVolumeAdjuster } from './TabletVolumeAdjuster';
@@ -111,6 +112,8 @@ export function TabletApp() {
             <div className="song-view-container" ref={songViewRef} hidden={v.centreView === 'adjuster'} />
           </div>
         </main>
+        <TabletExtraSounds model={model} translations={t} showPanel={overlay.panel === 'extraSounds'}
+          onPickSound={() => {}} onPickSet={() => {}} />
       </div>
       {overlay.modal === 'settings' && (
         <TabletSettingsWindow settings={settings} translations={t} defaults={TABLET_POLICY.defaultSettings}
