@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import type { FileInfo } from '../core/libraryTypes';
 import type { DirEntry } from '../platform/host';
-import { createExtraSoundsModel, GLOBAL_SET_KEY, type ExtraSoundRules } from './extraSoundsModel';
+import { createExtraSoundsModel, GLOBAL_SET_KEY, hasSoundBelow, type ExtraSoundRules } from './extraSoundsModel';
 import { createExtraSoundsStore } from './extraSoundsStore';
 import { blankSlot } from './slotRules';
 
@@ -27,7 +27,7 @@ function setup(o: { infos?: Record<string, FileInfo>; stored?: Record<string, st
     fileInfos: () => infos,
     saveFileInfo: async (path, record) => { saves.push([path, record]); infos = { ...infos, [path]: record }; },
     shownItemPath: () => (o.shown === undefined ? '/lyrics/song.txt' : o.shown),
-    translations: () => ({ load_sound_set: 'Load set of 6 sounds', extra_sounds_folder_error: 'No audio files in this folder.' }),
+    translations: () => ({ load_sound_set: 'Load set of 6 sounds' }),
     openDialog: async (options) => { dialogs.push(options); return (answers.shift() ?? null) as string | null; },
     readDir: async (path) => {
       const listed = o.dirs?.[path];
@@ -197,7 +197,10 @@ describe('the touch layout\'s rules, through its own picker', () => {
   });
 
   it('a folder whose sounds lie only below it passes the check, changes no slot and marks them unsaved', async () => {
-    const t = setup({ rules: TOUCH, dirs: { '/s': [dir('sub')], '/s/sub': [file('x.mp3')] } });
+    const dirs: Record<string, DirEntry[]> = { '/s': [dir('sub')], '/s/sub': [file('x.mp3')], '/e': [dir('d'), file('a.txt')], '/e/d': [] };
+    const readDir = async (p: string) => dirs[p] ?? [];
+    expect([await hasSoundBelow(readDir, '/s'), await hasSoundBelow(readDir, '/e')]).toEqual([true, false]);
+    const t = setup({ rules: TOUCH, dirs });
     const before = t.store.get().sounds;
     await t.model.loadSetFolder('/s');
     expect(t.store.get().sounds).toEqual(before);
@@ -205,12 +208,11 @@ describe('the touch layout\'s rules, through its own picker', () => {
     expect(t.alerts).toEqual([]);
   });
 
-  it('a folder without any sound below it and one that cannot be read are told', async () => {
+  it('a folder that cannot be read is told and logged', async () => {
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
-    const t = setup({ rules: TOUCH, dirs: { '/e': [file('a.txt')], '/bad': new Error('denied') } });
-    await t.model.loadSetFolder('/e');
+    const t = setup({ rules: TOUCH, dirs: { '/bad': new Error('denied') } });
     await t.model.loadSetFolder('/bad');
-    expect(t.alerts).toEqual(['No audio files in this folder.', 'Klasör okunamadı.']);
+    expect(t.alerts).toEqual(['Klasör okunamadı.']);
     expect(error).toHaveBeenCalledWith('Error loading extra sounds set:', expect.any(Error));
   });
 

@@ -46,8 +46,7 @@ export interface ExtraSoundRules {
   clearedLevel: 'kept' | 'reset';
   // An item without its own set while no global set is stored keeps the slots, or empties them.
   withoutAnySet: 'keep' | 'empty';
-  // A set folder that cannot be listed is logged, or also told; a folder without a sound
-  // anywhere below it is told before anything changes.
+  // A set folder that cannot be listed is logged, or also told.
   setFolder: 'logged' | 'told';
 }
 
@@ -58,6 +57,18 @@ export const DESKTOP_EXTRA_SOUND_RULES: Readonly<ExtraSoundRules> = Object.freez
 const SET_VOLUME = 50;
 // How deep the check for a sound below a set folder looks.
 const SOUND_SEARCH_DEPTH = 8;
+
+// Whether a sound file lies in the folder or in a folder below it (the layout's picker asks
+// before a set is loaded from a folder).
+export async function hasSoundBelow(readDir: ExtraSoundsDeps['readDir'], dir: string, depth = 0): Promise<boolean> {
+  const entries = await readDir(dir);
+  if (setFolderSounds(entries).length > 0) return true;
+  if (depth >= SOUND_SEARCH_DEPTH) return false;
+  for (const e of entries) {
+    if (e.isDirectory && e.name && await hasSoundBelow(readDir, slashJoin(dir, e.name), depth + 1)) return true;
+  }
+  return false;
+}
 
 // A folder path and a name joined with one "/", whatever the folder's separators.
 export const slashJoin = (folder: string, name: string) => (folder.endsWith('/') ? `${folder}${name}` : `${folder}/${name}`);
@@ -196,16 +207,6 @@ export function createExtraSoundsModel(deps: ExtraSoundsDeps) {
     if (needsAnalysis) analyse(i, path);
   }
 
-  async function hasSoundBelow(dir: string, depth = 0): Promise<boolean> {
-    const entries = await deps.readDir(dir);
-    if (setFolderSounds(entries).length > 0) return true;
-    if (depth >= SOUND_SEARCH_DEPTH) return false;
-    for (const e of entries) {
-      if (e.isDirectory && e.name && await hasSoundBelow(slashJoin(dir, e.name), depth + 1)) return true;
-    }
-    return false;
-  }
-
   async function loadSet() {
     let folder: string | string[] | null;
     try {
@@ -229,10 +230,6 @@ export function createExtraSoundsModel(deps: ExtraSoundsDeps) {
     const told = rules.setFolder === 'told';
     let paths: string[];
     try {
-      if (told && !(await hasSoundBelow(dir))) {
-        tell(text(deps.translations(), 'extra_sounds_folder_error'));
-        return;
-      }
       const names = setFolderSounds(await deps.readDir(dir));
       paths = told ? names.map((n) => slashJoin(dir, n)) : await Promise.all(names.map((n) => deps.join(dir, n)));
     } catch (error) {
