@@ -40,6 +40,11 @@ private:
     static HostOptions options(Executor& ui) {
         HostOptions o;
         o.uiExecutor = &ui;
+        // Shows the touch layout on this machine: only the OS type the page is told changes.
+        if (const char* forced = g_getenv("LYROVA_OS_TYPE")) {
+            std::string type = forced;
+            if (type == "android" || type == "ios") o.os.osType = o.os.platform = type;
+        }
         return o;
     }
 

@@ -79,6 +79,7 @@ export function DesktopApp() {
   const playbackRate = useSelected(transport, (s) => s.playbackRate);
   const eqSettings = useSelected(transport, (s) => s.eqSettings);
   const ap = useStore(stores.autoPlay);
+  const apQueue = model.autoPlay.queue();
   const adj = useStore(stores.adjuster);
   const sounds = useStore(extraSounds.store);
   const v = model.view();
@@ -114,6 +115,7 @@ export function DesktopApp() {
         isLanguageMenuOpen={overlay.isLanguageMenuOpen}
         setLanguageMenuOpen={setLanguageMenuOpen}
         isSearchPanelOpen={se.isSearchPanelOpen} search={stores.search} searchInputRef={searchInputRef}
+        onSearchType={(typed) => dispatch({ type: 'typeSearch', text: typed })}
         onToggleSearchPanel={() => dispatch({ type: 'toggleSearch' })}
         onToggleFilterPanel={() => dispatch({ type: 'toggleFilter' })}
         onHelp={() => dispatch({ type: 'openModal', modal: 'help' })}
@@ -153,24 +155,22 @@ export function DesktopApp() {
               <div className="main-panel-top-section">
                 <div className="song-view-container">
                   {v.centreView === 'adjuster' ? (
-                    <VolumeAdjusterView translations={t} state={adj} adjuster={model.adjuster} nowPlayingItem={nowPlayingItem}
-                      isPlaying={isPlaying} playbackRate={playbackRate}
-                      onPlaybackRateChange={(rate) => dispatch({ type: 'setPlaybackRate', rate })}
-                      onPlayRow={(item) => dispatch({ type: 'playPause', item })} player={playerBar} />
+                    <VolumeAdjusterView translations={t} state={model.adjuster.shown()} nowPlayingItem={nowPlayingItem} isPlaying={isPlaying}
+                      playbackRate={playbackRate} run={(action) => dispatch({ type: 'volumeAdjuster', action })} player={playerBar} />
                   ) : v.centreView === 'listAutoPlay' ? (
                     <div className="autoplay-view">
-                      <ConnectedAutoPlayHeader transport={transport} translations={t} queueInfo={ap.queueInfo}
+                      <ConnectedAutoPlayHeader transport={transport} translations={t} queueInfo={apQueue.queueInfo}
                         countdown={settings.countdown} nowPlayingItem={nowPlayingItem} isPotbori={false} />
-                      {ap.queue.length > 0 ? (
-                        <AutoPlayQueue queue={ap.queue} selectedItem={nowPlayingItem} listIconSize={settings.listIconSize}
-                          focusedQueueItemPath={ap.focusedQueueItemPath}
+                      {apQueue.queue.length > 0 ? (
+                        <AutoPlayQueue queue={apQueue.queue} selectedItem={nowPlayingItem} listIconSize={settings.listIconSize}
+                          focusedQueueItemPath={apQueue.focusedQueueItemPath}
                           onItemSelect={(item) => dispatch({ type: 'selectItem', item, options: { keepFolderSelection: true } })}
                           onPlayPauseToggle={() => dispatch({ type: 'playPause' })} />
                       ) : <div className="no-song-selected">{text(t, 'no_song_selected')}</div>}
                     </div>
                   ) : (<>
                   {lib.mode === 'infra' && ap.autoPlay && source?.type === 'file' && (
-                    <ConnectedAutoPlayHeader transport={transport} translations={t} queueInfo={ap.queueInfo}
+                    <ConnectedAutoPlayHeader transport={transport} translations={t} queueInfo={apQueue.queueInfo}
                       countdown={settings.countdown} nowPlayingItem={nowPlayingItem} isPotbori />
                   )}
                   <LyricsPanel translations={t} settings={settings} mode={lib.mode}
@@ -210,16 +210,7 @@ export function DesktopApp() {
                 <ExtraSoundsPanel translations={t} sounds={sounds.sounds} playingExtraSounds={sounds.playing}
                   unreadable={sounds.unreadable} showGlobalSaveSuccess={sounds.showGlobalSaveSuccess}
                   isSongSpecific={!!source?.path && fileInfos[source.path]?.extraSounds !== undefined}
-                  onToggleSound={(slot) => dispatch({ type: 'toggleExtraSound', slot })}
-                  onLoadSound={(slot) => dispatch({ type: 'extraSounds', action: { type: 'loadSound', slot } })}
-                  onLoadSet={() => dispatch({ type: 'extraSounds', action: { type: 'loadSet' } })}
-                  onIndividualVolumeChange={(slot, volume) => dispatch({ type: 'extraSounds', action: { type: 'setVolume', slot, volume } })}
-                  onIndividualTransposeChange={(slot, delta) => dispatch({ type: 'extraSounds', action: { type: 'transpose', slot, delta } })}
-                  onClearSound={(slot) => dispatch({ type: 'extraSounds', action: { type: 'clear', slot } })}
-                  onLoopToggle={(slot, loop) => dispatch({ type: 'extraSounds', action: { type: 'setLoop', slot, loop } })}
-                  onSaveToSong={() => dispatch({ type: 'extraSounds', action: { type: 'saveToSong' } })}
-                  onSaveGlobal={() => dispatch({ type: 'extraSounds', action: { type: 'saveGlobal' } })}
-                  onOpenBpmModal={(slot) => dispatch({ type: 'openSoundEditor', slot })} />
+                  run={(action) => dispatch({ type: 'extraSounds', action })} />
               )}
               {overlay.panel === 'filter' && (
                 <FilterPanel onFilter={(criteria) => dispatch({ type: 'applyFilter', criteria })} onClose={() => dispatch({ type: 'endFilter' })}

@@ -18,7 +18,7 @@ function header(lang: (typeof LANGUAGE_CODES)[number], searchOpen = false, menuO
     <DesktopHeader translations={translationsFor(lang, 'desktop')} settings={{ ...DEFAULT_SETTINGS, manualCrossfade: true }}
       mode="lyrics" focusedPanel="left" isSearchOrFilterActive={false} onModeChange={noop} lang={lang} setLang={noop}
       isLanguageMenuOpen={menuOpen} setLanguageMenuOpen={noop} isSearchPanelOpen={searchOpen}
-      search={createSearchStore()} searchInputRef={createRef()} onToggleSearchPanel={noop} onToggleFilterPanel={noop}
+      search={createSearchStore()} onSearchType={noop} searchInputRef={createRef()} onToggleSearchPanel={noop} onToggleFilterPanel={noop}
       onHelp={noop} onSettings={noop} onMinimize={noop} onClose={noop} />,
   );
 }

@@ -24,8 +24,9 @@ export interface DesktopHeaderProps {
   isLanguageMenuOpen: boolean;
   setLanguageMenuOpen: (open: boolean | 'toggle') => void;
   isSearchPanelOpen: boolean;
-  // The box's field reads and writes the typed text in the store itself.
+  // The box's field reads the typed text from the store itself and sends each change.
   search: SearchStore;
+  onSearchType: (text: string) => void;
   searchInputRef: RefObject<HTMLInputElement | null>;
   onToggleSearchPanel: () => void;
   onToggleFilterPanel: () => void;
@@ -64,7 +65,7 @@ export function DesktopHeader(p: DesktopHeaderProps) {
           onClick={() => { if (!p.isSearchPanelOpen) p.onToggleSearchPanel(); }}>
           <span>{SEARCH_SHORTCUT_MARK}</span>
           <i className="bi bi-search" />
-          <SearchBoxInput search={p.search} inputRef={p.searchInputRef} placeholder={text(t, 'search_placeholder')} />
+          <SearchBoxInput search={p.search} onType={p.onSearchType} inputRef={p.searchInputRef} placeholder={text(t, 'search_placeholder')} />
           {/* Enter and Escape in the box are the key map's, so each is handled once. */}
         </div>
         <button type="button" className="header-action-btn" title={text(t, 'filter_button')}

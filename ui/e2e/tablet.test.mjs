@@ -12,6 +12,8 @@ after(async () => { for (const c of cleanups.reverse()) await c(); });
 
 const TABLET = { viewport: { width: 1280, height: 800 }, hasTouch: true, isMobile: true };
 const CHECK = '**/__ipc__/check_android_manage_storage';
+// The one-time update overlay has run: these tests look at what lies beneath it.
+const MIGRATED = { 'lyrova-v2-migration-final-v2': 'true' };
 
 // Counts the calls of one command; answer: a JSON text to answer with, else the host answers.
 async function watchCalls(page, pattern, answer) {
@@ -34,7 +36,7 @@ test('android: a refused permission shows the modal over everything; granted on 
   let check;
   let loads = 0;
   const app = await openApp(['--os-type', 'android'], cleanups, {
-    device: TABLET,
+    device: TABLET, storage: MIGRATED,
     beforeStart: async (page) => {
       check = await watchCalls(page, CHECK, 'false');
       page.on('load', () => { loads++; });
@@ -76,7 +78,7 @@ test('ios: no permission check at all and no modal, while a window focus still r
   let check;
   let reads;
   const app = await openApp(['--os-type', 'ios'], cleanups, {
-    device: TABLET,
+    device: TABLET, storage: MIGRATED,
     setupHome: (home) => { mkdirSync(join(home, 'Lyrics')); return { lyrics: join(home, 'Lyrics') }; },
     beforeStart: async (page) => {
       check = await watchCalls(page, CHECK);
@@ -112,7 +114,7 @@ test('the desktop page never fetches the touch unit', async () => {
 });
 
 test('the touch frame: its sheet after the base sheet, the header\'s buttons in order, the left panel collapsing by class', async () => {
-  const app = await openApp(['--os-type', 'android'], cleanups, { device: TABLET });
+  const app = await openApp(['--os-type', 'android'], cleanups, { device: TABLET, storage: MIGRATED });
   const { page, problems, shots } = app;
   await page.waitForSelector('[data-layout="tablet"] .app-header');
   // The touch unit's sheet comes after the base sheet, so it wins where both style the same.

@@ -14,9 +14,7 @@ const loaded: ExtraSoundSlot = { name: 'Horn', path: '/s/horn.wav', volume: 70, 
 function setup(patch: Partial<ExtraSoundsPanelProps> = {}) {
   const props: ExtraSoundsPanelProps = {
     translations: translationsFor('en', 'desktop'), sounds: initialSet().map((s, i) => (i === 1 ? loaded : s)),
-    onLoadSound: vi.fn(), onLoadSet: vi.fn(), onIndividualVolumeChange: vi.fn(), onClearSound: vi.fn(), onSaveToSong: vi.fn(),
-    onSaveGlobal: vi.fn(), showGlobalSaveSuccess: false, isSongSpecific: false, playingExtraSounds: [false, true, false, false, false],
-    onLoopToggle: vi.fn(), onOpenBpmModal: vi.fn(), onToggleSound: vi.fn(), onIndividualTransposeChange: vi.fn(), ...patch,
+    run: vi.fn(), showGlobalSaveSuccess: false, isSongSpecific: false, playingExtraSounds: [false, true, false, false, false], ...patch,
   };
   render(<ExtraSoundsPanel {...props} />);
   return props;
@@ -46,13 +44,11 @@ describe('extra-sounds panel', () => {
     fireEvent.click(box(1).querySelector('.box-clear-btn')!);
     fireEvent.click(box(1).querySelector('input[type="checkbox"]')!);
     fireEvent.change(box(4).querySelector('input[type="range"]')!, { target: { value: '20' } });
-    expect(p.onToggleSound).toHaveBeenCalledWith(1);
-    expect(p.onLoadSound).toHaveBeenCalledWith(3);
-    expect(p.onIndividualTransposeChange).toHaveBeenCalledWith(1, 1);
-    expect(p.onOpenBpmModal).toHaveBeenCalledWith(1);
-    expect(p.onClearSound).toHaveBeenCalledWith(1);
-    expect(p.onLoopToggle).toHaveBeenCalledWith(1, false);
-    expect(p.onIndividualVolumeChange).toHaveBeenCalledWith(4, 20);
+    for (const action of [
+      { type: 'toggle', slot: 1 }, { type: 'loadSound', slot: 3 }, { type: 'transpose', slot: 1, delta: 1 },
+      { type: 'openEditor', slot: 1 }, { type: 'clear', slot: 1 }, { type: 'setLoop', slot: 1, loop: false },
+      { type: 'setVolume', slot: 4, volume: 20 },
+    ]) expect(p.run).toHaveBeenCalledWith(action);
   });
 
   it('shows a slot whose file cannot be read as empty, and the save marks', () => {

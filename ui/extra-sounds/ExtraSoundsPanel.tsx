@@ -8,24 +8,17 @@ import type { ExtraSoundSet } from '../core/libraryTypes';
 import { LOOP_LABEL } from '../i18n/fixedTexts';
 import { text, type MessageTable } from '../i18n/translations';
 import { NoteIcon } from '../widgets/artwork/NoteIcon';
+import type { ExtraSoundsPanelAction } from './extraSounds';
 import { FIRST_BOX_NUMBER, formatSigned } from './slotRules';
 
 export interface ExtraSoundsPanelProps {
   translations: MessageTable;
   sounds: ExtraSoundSet;
-  onLoadSound(slot: number): void;
-  onLoadSet(): void;
-  onIndividualVolumeChange(slot: number, volume: number): void;
-  onClearSound(slot: number): void;
-  onSaveToSong(): void;
-  onSaveGlobal(): void;
+  // Every control's intent, sent once through the layout's dispatcher.
+  run(action: ExtraSoundsPanelAction): void;
   showGlobalSaveSuccess: boolean;
   isSongSpecific: boolean;
   playingExtraSounds: readonly boolean[];
-  onLoopToggle(slot: number, loop: boolean): void;
-  onOpenBpmModal(slot: number): void;
-  onToggleSound(slot: number): void;
-  onIndividualTransposeChange(slot: number, delta: 1 | -1): void;
   // Slots whose file could not be read show as empty.
   unreadable?: readonly (string | null)[];
 }
@@ -37,18 +30,18 @@ export function ExtraSoundsPanel(p: ExtraSoundsPanelProps) {
   return (
     <aside className="info-panel extra-sounds-panel">
       <div className="info-panel-header">
-        <button type="button" className="folder-select-btn" title={text(t, 'load_sound_set')} onClick={p.onLoadSet}>
+        <button type="button" className="folder-select-btn" title={text(t, 'load_sound_set')} onClick={() => p.run({ type: 'loadSet' })}>
           <i className="bi bi-folder-plus" />
         </button>
         <h3>{text(t, 'extra_sounds')}</h3>
         <button type="button" className={`folder-select-btn${p.isSongSpecific ? ' is-song-specific' : ''}`}
-          title={text(t, 'save_to_song', 'Save to Song')} style={{ fontSize: 20 }} onClick={p.onSaveToSong}
+          title={text(t, 'save_to_song', 'Save to Song')} style={{ fontSize: 20 }} onClick={() => p.run({ type: 'saveToSong' })}
           onMouseEnter={() => setOverSongButton(true)} onMouseLeave={() => setOverSongButton(false)}>
           <i className={`bi ${songMark ? 'bi-check2-square' : 'bi-file-earmark-text'}`}
             style={songMark ? { color: '#00FF66', opacity: 1 } : undefined} />
         </button>
         <button type="button" className="folder-select-btn save-global-btn" title={text(t, 'save_global', 'Save as Global Default')}
-          style={{ fontSize: 22, color: '#ffffff' }} onClick={p.onSaveGlobal}>
+          style={{ fontSize: 22, color: '#ffffff' }} onClick={() => p.run({ type: 'saveGlobal' })}>
           <i className="bi bi-list-check" />
         </button>
         {p.showGlobalSaveSuccess && <i className="bi bi-check-lg global-save-mark" style={{ fontSize: 14, color: '#00FF66' }} />}
@@ -62,13 +55,13 @@ export function ExtraSoundsPanel(p: ExtraSoundsPanelProps) {
           return (
             <div className="extra-sound-box" key={i} data-slot={i}>
               <div className="extra-sound-box-top">
-                <span className="box-number" onClick={() => p.onToggleSound(i)}>{`${number}.`}</span>
-                <span className="box-name" title={name} onClick={() => p.onToggleSound(i)}
+                <span className="box-number" onClick={() => p.run({ type: 'toggle', slot: i })}>{`${number}.`}</span>
+                <span className="box-name" title={name} onClick={() => p.run({ type: 'toggle', slot: i })}
                   style={p.playingExtraSounds[i] ? { color: '#00FF66' } : undefined}>{name}</span>
                 <span className="extra-sound-box-top-actions">
-                  <button type="button" className="box-add-btn" title={text(t, 'load_sound', 'Load')} onClick={() => p.onLoadSound(i)}>+</button>
+                  <button type="button" className="box-add-btn" title={text(t, 'load_sound', 'Load')} onClick={() => p.run({ type: 'loadSound', slot: i })}>+</button>
                   {shown && (
-                    <button type="button" className="box-add-btn box-clear-btn" title={text(t, 'clear_sound', 'Clear')} onClick={() => p.onClearSound(i)}>
+                    <button type="button" className="box-add-btn box-clear-btn" title={text(t, 'clear_sound', 'Clear')} onClick={() => p.run({ type: 'clear', slot: i })}>
                       <i className="bi bi-x-circle" style={{ color: '#00FF66', fontSize: 16 }} />
                     </button>
                   )}
@@ -78,15 +71,15 @@ export function ExtraSoundsPanel(p: ExtraSoundsPanelProps) {
                 <div className="extra-sound-box-middle">
                   <label className="loop-label" title={text(t, 'loop', 'Loop')}>
                     <input type="checkbox" className="settings-checkbox green" checked={shown.loop}
-                      onChange={(e) => { p.onLoopToggle(i, e.currentTarget.checked); e.currentTarget.blur(); }} />
+                      onChange={(e) => { p.run({ type: 'setLoop', slot: i, loop: e.currentTarget.checked }); e.currentTarget.blur(); }} />
                     {LOOP_LABEL}
                   </label>
                   <span className="extra-sound-transpose-control">
-                    <button type="button" className="box-transpose-btn" onClick={() => p.onIndividualTransposeChange(i, -1)}>-</button>
+                    <button type="button" className="box-transpose-btn" onClick={() => p.run({ type: 'transpose', slot: i, delta: -1 })}>-</button>
                     <span className="box-transpose-value" style={{ color: transpose !== 0 ? '#00FF66' : '#ffffff' }}>{formatSigned(transpose)}</span>
-                    <button type="button" className="box-transpose-btn" onClick={() => p.onIndividualTransposeChange(i, 1)}>+</button>
+                    <button type="button" className="box-transpose-btn" onClick={() => p.run({ type: 'transpose', slot: i, delta: 1 })}>+</button>
                   </span>
-                  <button type="button" className="box-bpm-btn" title={text(t, 'bpm_settings', 'BPM Settings')} onClick={() => p.onOpenBpmModal(i)}>
+                  <button type="button" className="box-bpm-btn" title={text(t, 'bpm_settings', 'BPM Settings')} onClick={() => p.run({ type: 'openEditor', slot: i })}>
                     <i className="bi bi-music-note" style={{ color: '#00FF66' }} />
                     {typeof shown.targetBpm === 'number' ? `:${Math.round(shown.targetBpm)}` : ''}
                   </button>
@@ -96,8 +89,8 @@ export function ExtraSoundsPanel(p: ExtraSoundsPanelProps) {
                 <NoteIcon size={14} color="var(--infra-icon-color)" />
                 <input type="range" className="volume-slider" min={0} max={100} value={slot.volume}
                   style={{ '--volume-percent': `${slot.volume}%` } as React.CSSProperties}
-                  onInput={(e) => p.onIndividualVolumeChange(i, Number(e.currentTarget.value))}
-                  onChange={(e) => p.onIndividualVolumeChange(i, Number(e.currentTarget.value))} />
+                  onInput={(e) => p.run({ type: 'setVolume', slot: i, volume: Number(e.currentTarget.value) })}
+                  onChange={(e) => p.run({ type: 'setVolume', slot: i, volume: Number(e.currentTarget.value) })} />
                 <span className="time-display">{`${Math.round(slot.volume)}%`}</span>
               </div>
             </div>

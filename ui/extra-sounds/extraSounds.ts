@@ -26,6 +26,9 @@ export type ExtraSoundAction =
   | { type: 'saveGlobal' }
   | { type: 'saveEditor'; slot: number; values: SoundEditorValues };
 
+// What the panel asks for: the set's own actions, and the sound editor of a slot opened.
+export type ExtraSoundsPanelAction = ExtraSoundAction | { type: 'openEditor'; slot: number };
+
 export interface ExtraSoundsWiring {
   fileInfos: FileInfoStore;
   saveFileInfo(path: string, record: FileInfo): Promise<void>;

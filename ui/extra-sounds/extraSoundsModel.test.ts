@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import type { FileInfo } from '../core/libraryTypes';
 import type { DirEntry } from '../platform/host';
-import { createExtraSoundsModel, GLOBAL_SET_KEY, hasSoundBelow, type ExtraSoundRules } from './extraSoundsModel';
+import { createExtraSoundsModel, GLOBAL_SET_KEY, type ExtraSoundRules } from './extraSoundsModel';
 import { createExtraSoundsStore } from './extraSoundsStore';
 import { blankSlot } from './slotRules';
 
@@ -197,10 +197,7 @@ describe('the touch layout\'s rules, through its own picker', () => {
   });
 
   it('a folder whose sounds lie only below it passes the check, changes no slot and marks them unsaved', async () => {
-    const dirs: Record<string, DirEntry[]> = { '/s': [dir('sub')], '/s/sub': [file('x.mp3')], '/e': [dir('d'), file('a.txt')], '/e/d': [] };
-    const readDir = async (p: string) => dirs[p] ?? [];
-    expect([await hasSoundBelow(readDir, '/s'), await hasSoundBelow(readDir, '/e')]).toEqual([true, false]);
-    const t = setup({ rules: TOUCH, dirs });
+    const t = setup({ rules: TOUCH, dirs: { '/s': [dir('sub')], '/s/sub': [file('x.mp3')] } });
     const before = t.store.get().sounds;
     await t.model.loadSetFolder('/s');
     expect(t.store.get().sounds).toEqual(before);

@@ -55,20 +55,6 @@ export const DESKTOP_EXTRA_SOUND_RULES: Readonly<ExtraSoundRules> = Object.freez
 });
 
 const SET_VOLUME = 50;
-// How deep the check for a sound below a set folder looks.
-const SOUND_SEARCH_DEPTH = 8;
-
-// Whether a sound file lies in the folder or in a folder below it (the layout's picker asks
-// before a set is loaded from a folder).
-export async function hasSoundBelow(readDir: ExtraSoundsDeps['readDir'], dir: string, depth = 0): Promise<boolean> {
-  const entries = await readDir(dir);
-  if (setFolderSounds(entries).length > 0) return true;
-  if (depth >= SOUND_SEARCH_DEPTH) return false;
-  for (const e of entries) {
-    if (e.isDirectory && e.name && await hasSoundBelow(readDir, slashJoin(dir, e.name), depth + 1)) return true;
-  }
-  return false;
-}
 
 // A folder path and a name joined with one "/", whatever the folder's separators.
 export const slashJoin = (folder: string, name: string) => (folder.endsWith('/') ? `${folder}${name}` : `${folder}/${name}`);

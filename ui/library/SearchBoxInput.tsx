@@ -6,15 +6,17 @@ import { useSelected } from '../core/store';
 import type { SearchStore } from './searchStore';
 
 export interface SearchBoxInputProps {
+  // Read only: the typed text goes out as a command.
   search: SearchStore;
+  onType(text: string): void;
   inputRef: RefObject<HTMLInputElement | null>;
   placeholder: string;
 }
 
-export function SearchBoxInput({ search, inputRef, placeholder }: SearchBoxInputProps) {
+export function SearchBoxInput({ search, onType, inputRef, placeholder }: SearchBoxInputProps) {
   const value = useSelected(search, (s) => s.searchInput);
   return (
     <input ref={inputRef} type="text" placeholder={placeholder} value={value}
-      onChange={(e) => search.set({ searchInput: e.target.value })} />
+      onChange={(e) => onType(e.target.value)} />
   );
 }

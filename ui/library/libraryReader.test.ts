@@ -59,6 +59,19 @@ describe('readLibraryTree', () => {
     expect(shape(tree)).toEqual([['Deep', [['Inner', [['Leaf', ['song']]]]]], 'kept']);
   });
 
+  it('keeps folders without files of the kind when asked to, still skipping hidden and unreadable ones', async () => {
+    host
+      .addFile('/lib/.git/config.txt', 'x')
+      .addFile('/lib/OnlyAudio/a.mp3', 'x')
+      .addFolder('/lib/Empty/Deeper')
+      .addFile('/lib/Shut/b.txt', 'b')
+      .addFile('/lib/a.b.txt', 'k');
+    host.failWhen('plugin:fs|read_dir', (a) => (String(a.path).endsWith('/Shut') ? 'access denied' : null));
+    const tree = await readLibraryTree('/lib', 'lyrics', { keepEmptyFolders: true });
+    expect(shape(tree)).toEqual([['Empty', [['Deeper', []]]], ['OnlyAudio', []], 'a.b']);
+    expect(shape(await readLibraryTree('/lib', 'lyrics'))).toEqual(['a.b']);
+  });
+
   it('puts folders first and orders names naturally, ignoring case and accents', async () => {
     host
       .addFile('/m/Track 10.mp3', '')

@@ -150,6 +150,8 @@ interface TreeRead {
   limit: Limit;
   // Whether "\\" separates folders in the host's paths.
   windows: boolean;
+  // Folders without a kept entry stay in the tree (the touch layout lists them).
+  keepEmptyFolders: boolean;
 }
 
 async function readSubFolder(fullPath: string, name: string, path: string, run: TreeRead): Promise<LibraryNode | null> {
@@ -161,7 +163,7 @@ async function readSubFolder(fullPath: string, name: string, path: string, run: 
     console.warn(`Skipping folder that cannot be listed ${fullPath}:`, e);
     return null;
   }
-  return folderNode(name, path, children);
+  return folderNode(name, path, children, run);
 }
 
 function unreadable(node: LibraryNode, fullPath: string, fileName: string, e: unknown): LibraryNode {
@@ -181,8 +183,8 @@ async function readAlone(node: LibraryNode, fullPath: string, fileName: string, 
 
 type Nodes = LibraryNode[] | Promise<LibraryNode[]>;
 
-const folderNode = (name: string, path: string, children: LibraryNode[]): LibraryNode | null =>
-  (children.length ? { name, type: 'folder', path, children } : null);
+const folderNode = (name: string, path: string, children: LibraryNode[], run: TreeRead): LibraryNode | null =>
+  (children.length || run.keepEmptyFolders ? { name, type: 'folder', path, children } : null);
 
 // The node of one entry, at once when the answer holds all it needs; a sub-folder the answer
 // left out, or a file it had no room for, is read with calls of its own.
@@ -195,7 +197,7 @@ function readEntry(blocks: readonly LibraryFolderListing[], childPrefix: string,
   if (entry.isDirectory && !entry.isSymlink) {
     if (entry.listedIn !== undefined) {
       const children = nodesOfBlock(blocks, entry.listedIn, run);
-      return children instanceof Promise ? children.then((c) => folderNode(name, path, c)) : folderNode(name, path, children);
+      return children instanceof Promise ? children.then((c) => folderNode(name, path, c, run)) : folderNode(name, path, children, run);
     }
     if (entry.error !== undefined) {
       console.warn(`Skipping folder that cannot be listed ${fullPath}:`, entry.error);
@@ -236,11 +238,18 @@ async function readFolder(folder: string, run: TreeRead): Promise<LibraryNode[]>
   return nodesOfBlock(blocks, 0, run);
 }
 
+export interface TreeReadOptions {
+  keepEmptyFolders?: boolean;
+}
+
 // The root's kept entries in sibling order. Lyrics files carry their text exactly when the
 // list holds ".txt". Fails only when the root itself cannot be listed.
-export function readLibraryTree(folder: string, kind: LibraryMode | readonly string[]): Promise<LibraryNode[]> {
+export function readLibraryTree(folder: string, kind: LibraryMode | readonly string[], options: TreeReadOptions = {}): Promise<LibraryNode[]> {
   const extensions = typeof kind === 'string' ? extensionsFor(kind) : kind;
-  return readFolder(folder, { extensions, withContent: extensions.includes('.txt'), limit: limiter(MAX_READS_IN_FLIGHT), windows: hostIsWindows() });
+  return readFolder(folder, {
+    extensions, withContent: extensions.includes('.txt'), limit: limiter(MAX_READS_IN_FLIGHT), windows: hostIsWindows(),
+    keepEmptyFolders: options.keepEmptyFolders === true,
+  });
 }
 
 // ---- newest read wins ----------------------------------------------------------------------
@@ -278,6 +287,7 @@ export interface LoadLibraryTreeDeps {
   gate: LatestReadGate;
   setTree(mode: LibraryMode, tree: LibraryNode[]): void;
   storage?: Pick<Storage, 'getItem'>;
+  read?: TreeReadOptions;
 }
 
 // Reads the stored root of the mode and hands the tree over, unless a newer read of the same
@@ -287,7 +297,7 @@ export async function loadLibraryTree(mode: LibraryMode, deps: LoadLibraryTreeDe
   if (!root) return;
   const ticket = deps.gate.begin(mode);
   try {
-    const tree = await (ahead && ahead.mode === mode && ahead.root === root ? ahead.tree : readLibraryTree(root, mode));
+    const tree = await (ahead && ahead.mode === mode && ahead.root === root ? ahead.tree : readLibraryTree(root, mode, deps.read));
     if (!deps.gate.isLatest(mode, ticket)) return;
     deps.setTree(mode, tree);
     // Search and filter fold each name once per tree; that work waits until the list is drawn.

@@ -23,6 +23,8 @@ export interface LyricsPanelProps {
   songViewRef: RefObject<HTMLDivElement | null>;
   prompterSpeed?: number | null;  // shown while the speed indicator is visible
   editor?: ReactNode;  // the lyrics editor, shown in place of the view while it is open
+  // The message of an unlinked song; the touch tables name it differently.
+  noLyricsLinkedKey?: 'no_lyrics_linked_simple' | 'no_lyrics_linked';
 }
 
 export function LyricsPanel(p: LyricsPanelProps) {
@@ -43,7 +45,7 @@ export function LyricsPanel(p: LyricsPanelProps) {
           </div>
           {unlinkedSong && (
             <div className="no-lyrics-indicator" style={{ paddingInlineStart: iconSize + 6 }}>
-              ({text(p.translations, 'no_lyrics_linked_simple')})
+              ({text(p.translations, p.noLyricsLinkedKey ?? 'no_lyrics_linked_simple')})
             </div>
           )}
         </div>

@@ -1,12 +1,13 @@
 // Every action a key, a button, a panel or the start-up can cause, as one typed command. The
 // model's dispatcher runs each one through its feature's handler map.
 import type { FileInfo, LibraryMode, LibraryNode } from '../core/libraryTypes';
-import type { ExtraSoundAction } from '../extra-sounds/extraSounds';
+import type { ExtraSoundsPanelAction } from '../extra-sounds/extraSounds';
 import type { LanguageCode } from '../i18n/languages';
 import type { SelectOptions } from '../library/libraryLists';
 import type { LinkMap } from '../library/persistence/storageKeys';
 import type { FilterCriteria } from '../library/searchFilter';
 import type { EqKey } from '../playback/transport';
+import type { AdjusterViewAction } from '../playback/volumeAdjuster';
 import type { Settings } from '../settings/settingsRecord';
 
 // The one right-hand panel and the one modal that can be open.
@@ -37,6 +38,8 @@ export type Command =
   | { type: 'backup' }
   // search and filter
   | { type: 'toggleSearch' }
+  // The search box's text as typed; nothing is searched before the commit.
+  | { type: 'typeSearch'; text: string }
   | { type: 'commitSearch' }
   | { type: 'endSearch' }
   | { type: 'toggleFilter' }
@@ -89,7 +92,7 @@ export type Command =
   | { type: 'stopAutoPlay' }
   | { type: 'toggleExtraSound'; slot: number }
   // The extra-sounds panel and its sound editor.
-  | { type: 'extraSounds'; action: ExtraSoundAction }
+  | { type: 'extraSounds'; action: ExtraSoundsPanelAction }
   | { type: 'openSoundEditor'; slot: number }
   | { type: 'closeSoundEditor' }
   | { type: 'openVolumeAdjuster'; folderName: string; queue: readonly LibraryNode[] }
@@ -99,6 +102,8 @@ export type Command =
   // The touch layout's in-app picker; the desktop has none, so its handler does nothing there.
   | { type: 'closeFolderPicker' }
   // A command that runs once the page has drawn what the ones before it changed.
-  | { type: 'after'; ms: number; command: Command };
+  | { type: 'after'; ms: number; command: Command }
+  // The adjuster's view.
+  | { type: 'volumeAdjuster'; action: AdjusterViewAction };
 
 export type CommandType = Command['type'];

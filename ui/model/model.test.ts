@@ -32,7 +32,7 @@ function setUp(policy: Partial<LayoutPolicy> = {}, state: Partial<TransportState
 }
 
 beforeEach(() => setHostBridge(new FakeHost()));
-afterEach(() => { setHostBridge(null); vi.restoreAllMocks(); });
+afterEach(() => { setHostBridge(null); vi.restoreAllMocks(); localStorage.clear(); });
 
 describe('the layout policy', () => {
   it('has the desktop values by default', () => {
@@ -160,5 +160,36 @@ describe('the dispatcher', () => {
     localStorage.setItem('lyrova-target-db', '70');
     expect(setUp().model.stores.adjuster.get().targetDb).toBe('85');
     localStorage.clear();
+  });
+
+  it('the search box, the extra-sounds panel and the adjuster\'s view send their intents as commands', async () => {
+    const { model, calls } = setUp({}, { nowPlayingItem: null, isPlaying: false });
+    model.dispatch({ type: 'typeSearch', text: 'bet' });
+    expect(model.stores.search.get()).toMatchObject({ searchInput: 'bet', committedSearch: '' });
+
+    model.dispatch({ type: 'extraSounds', action: { type: 'openEditor', slot: 2 } });
+    expect(model.stores.overlays.get().soundEditorSlot).toBe(2);
+
+    model.dispatch({ type: 'openVolumeAdjuster', folderName: 'Set', queue: [song] });
+    for (const action of [
+      { type: 'setMode', mode: 'song' }, { type: 'setTarget', text: '80' }, { type: 'setEq', key: 'bass', value: 3 },
+    ] as const) model.dispatch({ type: 'volumeAdjuster', action });
+    expect(model.stores.adjuster.get()).toMatchObject({ analysisMode: 'song', targetDb: '80', eq: { bass: 3 } });
+    model.dispatch({ type: 'volumeAdjuster', action: { type: 'setPlaybackRate', rate: 1.1 } });
+    model.dispatch({ type: 'volumeAdjuster', action: { type: 'playRow', item: song } });
+    expect(calls).toEqual(['setPlaybackRate 1.1', expect.stringMatching(/^load /)]);
+  });
+
+  it('the auto-play queue follows the playing song without a copy', () => {
+    localStorage.setItem('infraPath', '/m');
+    const { model } = setUp();
+    expect(model.autoPlay.queue()).toMatchObject({ queue: [], queueInfo: { name: '', count: 0 } });
+    model.stores.autoPlay.set({ autoPlay: true });
+    expect(model.autoPlay.queue()).toEqual({ queue: [song], queueInfo: { name: 'Set', count: 1 }, focusedQueueItemPath: song.path });
+    const other: LibraryNode = { name: 'b', type: 'file', path: '/m/Two/b.mp3' };
+    const two: LibraryNode = { name: 'Two', type: 'folder', path: '/m/Two', children: [other] };
+    model.stores.library.set({ infraTree: [set, two] });
+    Object.assign(model.stores.transport.get(), { nowPlayingItem: other });
+    expect(model.autoPlay.queue()).toEqual({ queue: [other], queueInfo: { name: 'Two', count: 1 }, focusedQueueItemPath: other.path });
   });
 });

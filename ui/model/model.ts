@@ -407,6 +407,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   const loadTree = (mode: LibraryMode, ahead?: TreeReadAhead) => loadLibraryTree(mode, {
     gate: readGate,
     setTree: (m, tree) => library.set(m === 'lyrics' ? { lyricsTree: tree } : { infraTree: tree }),
+    read: { keepEmptyFolders: policy.keepEmptyFolders },
   }, ahead);
 
   // The mirror's settings file, when the layout writes the mirror at all; the roots go there too
@@ -682,9 +683,10 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     backup: () => { void handleBackup({ translations: view().translations }); },
   };
 
-  const searchHandlers: HandlerMap<'toggleSearch' | 'commitSearch' | 'endSearch' | 'toggleFilter' | 'applyFilter' | 'endFilter'
-    | 'closeSearchPanel'> = {
+  const searchHandlers: HandlerMap<'toggleSearch' | 'typeSearch' | 'commitSearch' | 'endSearch' | 'toggleFilter' | 'applyFilter'
+    | 'endFilter' | 'closeSearchPanel'> = {
     toggleSearch: () => toggleSearch(),
+    typeSearch: (c) => search.set({ searchInput: c.text }),
     commitSearch: () => commitSearch(),
     endSearch: () => endSearchOrFilter(),
     toggleFilter: () => toggleFilter(),
@@ -727,7 +729,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
 
   const playbackHandlers: HandlerMap<'playPause' | 'seek' | 'setVolume' | 'transpose' | 'setPlaybackRate' | 'showSpeedIndicator'
     | 'restartSong' | 'setEq' | 'saveEq' | 'setAutoPlay' | 'startAutoPlay' | 'stopAutoPlay' | 'openVolumeAdjuster'
-    | 'closeVolumeAdjuster' | 'selectAdjusterRow' | 'scrollAdjusterRowIntoView'> = {
+    | 'closeVolumeAdjuster' | 'selectAdjusterRow' | 'volumeAdjuster' | 'scrollAdjusterRowIntoView'> = {
     playPause: (c) => playPause(c.item),
     seek: (c) => transport.seek(c.percent),
     setVolume: (c) => transport.setVolume(c.volume),
@@ -746,12 +748,18 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     openVolumeAdjuster: (c) => openAdjuster(c.folderName, c.queue),
     closeVolumeAdjuster: () => adjuster.close(),
     selectAdjusterRow: (c) => adjuster.selectRow(c.item),
+    volumeAdjuster: ({ action }) => {
+      if (action.type === 'playRow') playPause(action.item);
+      else if (action.type === 'setPlaybackRate') transport.setPlaybackRate(action.rate);
+      else void adjuster.run(action);
+    },
     scrollAdjusterRowIntoView: (c) => scrollAdjusterRow(c.path),
   };
 
   const extraSoundHandlers: HandlerMap<'toggleExtraSound' | 'extraSounds' | 'openSoundEditor' | 'closeSoundEditor'> = {
     toggleExtraSound: (c) => { void extraSounds?.run({ type: 'toggle', slot: c.slot }); },
     extraSounds: (c) => {
+      if (c.action.type === 'openEditor') { overlays.set({ soundEditorSlot: c.action.slot }); return; }
       void extraSounds?.run(c.action);
       // A successful editor save closes the editor.
       if (c.action.type === 'saveEditor') overlays.set({ soundEditorSlot: null });
@@ -781,6 +789,8 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   }
 
   return {
+    // One gate per mode: every read of a tree, whoever starts it, and the newest wins.
+    readGate,
     stores, policy, dom, view, keyState, dispatch, extraSoundItemPath, loadTree, takePendingReveal, goToNowPlaying, measureTempo, autoPlay, adjuster,
     elements, resetCrossfade,
     dispose: () => {

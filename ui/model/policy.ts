@@ -37,6 +37,8 @@ export interface LayoutPolicy {
   defaultSettings: Readonly<Settings>;
   // One left-panel flag for each library mode, or one for both.
   leftPanelFlag: 'perMode' | 'shared';
+  // Whether a library folder without a file of the kind is listed.
+  keepEmptyFolders: boolean;
 }
 
 // One right-hand panel: the same panel closes, another one takes its place.
@@ -58,6 +60,7 @@ export const DESKTOP_POLICY: Readonly<LayoutPolicy> = Object.freeze({
   transposedLevelScale: 10,
   defaultSettings: DEFAULT_SETTINGS,
   leftPanelFlag: 'perMode',
+  keepEmptyFolders: false,
 });
 
 export const layoutPolicy = (differences: Partial<LayoutPolicy> = {}): Readonly<LayoutPolicy> =>

@@ -139,16 +139,6 @@ export function modelReactions(model: Model, dom: ModelDom): Reaction[] {
     },
     { name: 'file infos reach the transport', inputs: () => [fileInfos.get()], run: () => transport.refreshFileInfo() },
     {
-      name: 'the auto-play queue follows the song, the mode and the tree',
-      inputs: () => [model.stores.autoPlay.get().autoPlay, transport.get().nowPlayingItem, model.view().sortedFullTree],
-      run: () => model.autoPlay.refreshQueue(),
-    },
-    {
-      name: "the adjuster shows the stored levels",
-      inputs: () => [model.stores.adjuster.get().isOpen, model.stores.adjuster.get().queue, fileInfos.get()],
-      run: () => model.adjuster.refreshStored(),
-    },
-    {
       // The adjuster's equaliser is heard while its row is the playing song.
       name: "the adjuster's equaliser preview",
       inputs: () => [model.stores.adjuster.get().eq],

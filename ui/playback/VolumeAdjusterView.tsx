@@ -11,17 +11,16 @@ import { songCountText } from './songCount';
 import { NumericInput } from '../widgets/NumericInput';
 import { EqPanel } from './EqPanel';
 import type { EqSettings } from './playbackRules';
-import { isMeasurable, levelText, wholeLevelText, type AdjusterState, type VolumeAdjuster } from './volumeAdjuster';
+import { isMeasurable, levelText, wholeLevelText, type AdjusterState, type AdjusterViewAction } from './volumeAdjuster';
 
 export interface VolumeAdjusterViewProps {
   translations: Readonly<MessageTable>;
   state: AdjusterState;
-  adjuster: VolumeAdjuster;
+  // Every control's intent, sent once through the layout's dispatcher.
+  run(action: AdjusterViewAction): void;
   nowPlayingItem: LibraryNode | null;
   isPlaying: boolean;
   playbackRate: number;
-  onPlaybackRateChange: (rate: number) => void;
-  onPlayRow: (item: LibraryNode) => void;
   player?: React.ReactNode;
   // The touch layout: − and + beside the target, whole levels in its own row texts, a tap plays
   // a row in song mode, and SAVE in song mode stores the row's equaliser.
@@ -31,12 +30,11 @@ export interface VolumeAdjusterViewProps {
 const rowNumber = (i: number) => `${String(i + 1).padStart(3, '0')}.`;
 
 export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
-  const { state: s, adjuster, translations: t } = p;
+  const { state: s, run, translations: t } = p;
   const listRef = useRef<HTMLDivElement>(null);
   const busy = s.isAnalyzing;
   const songMode = s.analysisMode === 'song';
   const touch = p.variant === 'tablet';
-  const save = () => { void (touch && songMode ? adjuster.saveEq() : adjuster.save()); };
   const levels = (r: AdjusterState['results'][string]) => (touch && !isMeasurable(r.originalDb) ? <span>{VOLUME_LEVEL_MISSING}</span> : touch ? (
     <>
       <span>{TABLET_ORIGINAL_LEVEL_PREFIX}{wholeLevelText(r.originalDb)} dB</span>
@@ -75,7 +73,7 @@ export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
             <div className="volume-adjuster-header-mode-buttons">
               {(['list', 'song'] as const).map((m) => (
                 <button type="button" key={m} className={`volume-adjuster-mode-btn${s.analysisMode === m ? ' active' : ''}`}
-                  onClick={() => adjuster.setMode(m)}>{text(t, m === 'list' ? 'volume_adjuster_mode_list' : 'volume_adjuster_mode_song')}</button>
+                  onClick={() => run({ type: 'setMode', mode: m })}>{text(t, m === 'list' ? 'volume_adjuster_mode_list' : 'volume_adjuster_mode_song')}</button>
               ))}
             </div>
           </div>
@@ -87,27 +85,28 @@ export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
             </div>
             <div className="volume-adjuster-controls">
               <button type="button" className={`settings-btn default adjuster-analyse${s.isAnalysisComplete ? ' analyzed' : ''}`}
-                disabled={busy} onClick={() => { void adjuster.analyse(); }}>
+                disabled={busy} onClick={() => run({ type: 'analyse' })}>
                 {text(t, 'analyze_button')} {mark(s.isAnalysisComplete)}
               </button>
               <div className="db-input-group adjuster-target">
-                {touch && <button type="button" className="db-step-btn" disabled={busy} onClick={() => adjuster.stepTarget(-1)}>-</button>}
+                {touch && <button type="button" className="db-step-btn" disabled={busy} onClick={() => run({ type: 'stepTarget', step: -1 })}>-</button>}
                 {touch ? (
                   <input type="number" value={s.targetDb} disabled={busy} className="adjuster-target-input"
-                    onChange={(e) => adjuster.setTarget(e.target.value)} />
+                    onChange={(e) => run({ type: 'setTarget', text: e.target.value })} />
                 ) : (
                   <NumericInput sizeClass="large" value={s.targetDb} disabled={busy} className="adjuster-target-input"
-                    onChange={(e) => adjuster.setTarget(e.target.value)} />
+                    onChange={(e) => run({ type: 'setTarget', text: e.target.value })} />
                 )}
-                {touch && <button type="button" className="db-step-btn" disabled={busy} onClick={() => adjuster.stepTarget(1)}>+</button>}
+                {touch && <button type="button" className="db-step-btn" disabled={busy} onClick={() => run({ type: 'stepTarget', step: 1 })}>+</button>}
                 <label>{text(t, 'target_db_label')}</label>
               </div>
               <button type="button" className={`settings-btn default adjuster-apply${s.isAppliedSuccess ? ' applied' : ''}`}
-                disabled={busy || (songMode && !s.selectedItem)} onClick={() => adjuster.apply()}>
+                disabled={busy || (songMode && !s.selectedItem)} onClick={() => run({ type: 'apply' })}>
                 {text(t, 'apply_button')} {mark(s.isAppliedSuccess)}
               </button>
               <button type="button" className={`settings-btn save adjuster-save${s.isSaveMarkVisible ? ' saved' : ''}`}
-                disabled={busy || ((!touch || !songMode) && !s.hasAppliedAdjustments)} onClick={save}>
+                disabled={busy || ((!touch || !songMode) && !s.hasAppliedAdjustments)}
+                onClick={() => run({ type: touch && songMode ? 'saveEq' : 'save' })}>
                 {text(t, 'save')} {mark(s.isSaveMarkVisible)}
               </button>
             </div>
@@ -125,8 +124,8 @@ export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
                 return (
                   <div key={song.path} data-item-path={song.path} className={cls}>
                     <button type="button" className="volume-adjuster-list-item-btn" tabIndex={touch ? -1 : undefined}
-                      onClick={() => { adjuster.selectRow(song); if (touch && songMode) p.onPlayRow(song); }}
-                      onDoubleClick={() => songMode && p.onPlayRow(song)}>
+                      onClick={() => { run({ type: 'selectRow', item: song }); if (touch && songMode) run({ type: 'playRow', item: song }); }}
+                      onDoubleClick={() => { if (songMode) run({ type: 'playRow', item: song }); }}>
                       <span className="adjuster-item-number">
                         {isLoaded ? <i className={`bi ${p.isPlaying ? 'bi-pause-circle' : 'bi-play-circle'}`} /> : rowNumber(i)}
                       </span>
@@ -146,8 +145,9 @@ export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
         </div>
       </div>
       <EqPanel className="adjuster-eq-panel" nowPlayingItem={s.selectedItem} translations={t} eqSettings={s.eq}
-        onEqChange={(key: keyof EqSettings, value: number) => adjuster.setEq(key, value)}
-        onSave={() => { void adjuster.saveEq(); }} playbackRate={p.playbackRate} onPlaybackRateChange={p.onPlaybackRateChange} />
+        onEqChange={(key: keyof EqSettings, value: number) => run({ type: 'setEq', key, value })}
+        onSave={() => run({ type: 'saveEq' })} playbackRate={p.playbackRate}
+        onPlaybackRateChange={(rate) => run({ type: 'setPlaybackRate', rate })} />
     </div>
   );
 }

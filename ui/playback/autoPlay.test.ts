@@ -98,10 +98,6 @@ describe('auto-play over a folder', () => {
       closeVolumeAdjuster: () => log.push('close adjuster'),
     };
     ap = createAutoPlay(store, transport, actions);
-    transport.subscribe(() => {
-      const q = store.get().queue;
-      if (store.get().autoPlay && !q.some((n) => n.path === transport.get().nowPlayingItem?.path)) ap!.refreshQueue();
-    });
     // Each song runs 20 s on whichever deck holds it.
     const playing = () => decks.find((d) => !d.paused && d.src) ?? null;
     const play = async (seconds: number) => {
@@ -123,7 +119,7 @@ describe('auto-play over a folder', () => {
     const { ap, store, transport, decks, log, play, selected } = await setUp({ fade: false });
     ap.toggle(true, { directPlay: true, targetMode: 'list' });
     await flush();
-    expect(store.get().queueInfo).toEqual({ name: 'Set', count: 3 });
+    expect(ap.queue().queueInfo).toEqual({ name: 'Set', count: 3 });
     expect(transport.get().nowPlayingItem).toBe(s1);
     const order: string[] = [s1.name];
     transport.subscribe(() => { const n = transport.get().nowPlayingItem?.name; if (n && order.at(-1) !== n) order.push(n); });
@@ -195,7 +191,7 @@ describe('auto-play over a folder', () => {
     expect(transport.get()).toMatchObject({ nowPlayingItem: s2, isPlaying: true, activeDeck: 0 });
     expect(decks[0].paused).toBe(false);
     expect(decks[0].currentTime).toBe(startsAt);
-    expect(store.get().queueInfo).toEqual({ name: 'Set', count: 3 });
+    expect(ap.queue().queueInfo).toEqual({ name: 'Set', count: 3 });
     // The next song follows (faded in or after the end) and the last one ends auto-play.
     await play(20 - startsAt + 13);
     expect(transport.get().nowPlayingItem).toBe(s3);
@@ -213,9 +209,10 @@ describe('auto-play over a folder', () => {
     await flush();
     expect(transport.get().nowPlayingItem).toBe(s2);
     expect(decks[0].currentTime).toBe(5);
-    expect(store.get().queueInfo.count).toBe(3);
+    expect(ap.queue().queueInfo.count).toBe(3);
     ap.toggle(false);
-    expect(store.get()).toMatchObject({ autoPlay: false, queueInfo: { name: '', count: 0 } });
+    expect(store.get().autoPlay).toBe(false);
+    expect(ap.queue().queueInfo).toEqual({ name: '', count: 0 });
     expect(decks[0].paused).toBe(false);
   });
 });

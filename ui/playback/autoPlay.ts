@@ -4,7 +4,7 @@
 // controller runs them on the transport and on the library through the actions it is given.
 import { findNodeByPath, parentFolderOf } from '../core/helpers';
 import type { LibraryNode } from '../core/libraryTypes';
-import { createStore, type Store } from '../core/store';
+import { createStore, memoByInputs, type Store } from '../core/store';
 import { FADE_LEAD_SECONDS } from './playbackRules';
 import type { CrossfadeKind, Transport } from './transport';
 
@@ -18,19 +18,24 @@ export interface QueueInfo {
 export interface AutoPlayState {
   autoPlay: boolean;
   autoPlayMode: AutoPlayMode;
-  queue: readonly LibraryNode[];
-  queueInfo: QueueInfo;
-  focusedQueueItemPath: string | null;
   // Songs of this run that could not be read or decoded: the queue steps over them.
   skipped: ReadonlySet<string>;
 }
 
 export type AutoPlayStore = Store<AutoPlayState>;
 
+// The queue in force, derived from the switch, the now-playing song and the list; the row the
+// queue view keeps in sight is the now-playing song's.
+export interface AutoPlayQueueView {
+  queue: readonly LibraryNode[];
+  queueInfo: QueueInfo;
+  focusedQueueItemPath: string | null;
+}
+
 const NO_QUEUE = { queue: [] as readonly LibraryNode[], queueInfo: { name: '', count: 0 } };
 
 export const createAutoPlayStore = (): AutoPlayStore => createStore<AutoPlayState>({
-  autoPlay: false, autoPlayMode: 'list', ...NO_QUEUE, focusedQueueItemPath: null, skipped: new Set(),
+  autoPlay: false, autoPlayMode: 'list', skipped: new Set(),
 });
 
 // The files of the song's folder in list order; the root's top-level files for a song in a root.
@@ -97,21 +102,19 @@ export interface AutoPlayActions {
 export function createAutoPlay(store: AutoPlayStore, transport: Transport, actions: AutoPlayActions) {
   const s = () => store.get();
   const list = () => s().autoPlayMode === 'list';
-  const next = () => nextQueueItem(s().queue, transport.get().nowPlayingItem, s().skipped);
+  const queueOf = memoByInputs((autoPlay: boolean, song: LibraryNode | null, tree: readonly LibraryNode[]): AutoPlayQueueView => ({
+    ...buildAutoPlayQueue(autoPlay, song, tree), focusedQueueItemPath: song?.path ?? null,
+  }));
+  const queue = () => queueOf(s().autoPlay, transport.get().nowPlayingItem, actions.sortedFullTree());
+  const next = () => nextQueueItem(queue().queue, transport.get().nowPlayingItem, s().skipped);
   const selectFollowing = (item: LibraryNode) => {
     if (actions.songsMode()) actions.selectItem(item, { preventPlayback: true, keepFolderSelection: list() });
   };
 
-  function refreshQueue() {
-    const song = transport.get().nowPlayingItem;
-    store.set({ ...buildAutoPlayQueue(s().autoPlay, song, actions.sortedFullTree()),
-      ...(song ? { focusedQueueItemPath: song.path } : {}) });
-  }
-
   // Every way of stopping ends here: the decks are cleaned up and the adjuster closes.
   function stop(reveal: boolean) {
     if (!s().autoPlay) return;
-    store.set({ autoPlay: false, ...NO_QUEUE, skipped: new Set() });
+    store.set({ autoPlay: false, skipped: new Set() });
     transport.autoPlayCleanUp();
     actions.closeVolumeAdjuster();
     const song = transport.get().nowPlayingItem;
@@ -136,7 +139,7 @@ export function createAutoPlay(store: AutoPlayStore, transport: Transport, actio
   function toggle(on: boolean, options: { directPlay?: boolean; targetMode?: AutoPlayMode } = {}) {
     if (!on) return stop(true);
     if (s().autoPlay) return;
-    store.set({ autoPlay: true, ...(options.targetMode ? { autoPlayMode: options.targetMode } : {}), ...NO_QUEUE, skipped: new Set() });
+    store.set({ autoPlay: true, ...(options.targetMode ? { autoPlayMode: options.targetMode } : {}), skipped: new Set() });
     transport.leaveTransposition();
     if (options.directPlay) {
       const selected = actions.selected();
@@ -150,7 +153,6 @@ export function createAutoPlay(store: AutoPlayStore, transport: Transport, actio
       // A paused song is not carried into auto-play; a playing one goes on where it is.
       transport.load(null);
     }
-    refreshQueue();
   }
 
   // The active deck moved on: near the end the next song fades in.
@@ -204,7 +206,7 @@ export function createAutoPlay(store: AutoPlayStore, transport: Transport, actio
     }
   }
 
-  return { toggle, stop, refreshQueue, onProgress, onSongEnded, onSongFailed, onCrossfade, next };
+  return { toggle, stop, queue, onProgress, onSongEnded, onSongFailed, onCrossfade, next };
 }
 
 export type AutoPlay = ReturnType<typeof createAutoPlay>;

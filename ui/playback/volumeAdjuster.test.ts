@@ -109,16 +109,36 @@ describe('gains, targets and what is saved', () => {
       saveRecords, saveFileInfo: async () => {}, playbackRate: () => 1, nowPlayingPath: () => null, sleep: async () => {},
     });
     adjuster.open('m', [a, b, c]);
-    expect(store.get().results[c.path]).toMatchObject({ gain: 0.5 });
+    expect(adjuster.shown().results[c.path]).toMatchObject({ gain: 0.5 });
     await adjuster.analyse();
-    expect(store.get().results).toEqual({ [a.path]: { status: 'done', originalDb: -20 }, [b.path]: { status: 'done' }, [c.path]: { status: 'error' } });
+    expect(adjuster.shown().results).toEqual({ [a.path]: { status: 'done', originalDb: -20 }, [b.path]: { status: 'done' }, [c.path]: { status: 'error' } });
     expect(error).toHaveBeenCalledWith('Analysis failed for c', expect.any(Error));
     adjuster.apply();
     await adjuster.save();
     expect(Object.keys(saveRecords.mock.calls[0][0])).toEqual([a.path]);
     expect(infos[c.path]).toEqual({ volumeGain: 0.5, originalDb: -9, adjustedDb: -15 });
     expect(infos[b.path]).toBeUndefined();
-    expect(store.get().isSaveMarkVisible).toBe(true);
+    expect(adjuster.shown().isSaveMarkVisible).toBe(true);
+  });
+
+  it('the shown levels follow the stored ones at once, and a change made since is shown until they change again', () => {
+    const store = createAdjusterStore();
+    let infos: Record<string, FileInfo> = { [a.path]: { originalDb: -20, adjustedDb: -15, volumeGain: 1.7783 } };
+    const adjuster = createVolumeAdjuster(store, {
+      fileInfos: () => infos, measure: async () => -20, saveRecords: async () => {}, saveFileInfo: async () => {},
+      playbackRate: () => 1, nowPlayingPath: () => null, sleep: async () => {},
+    });
+    adjuster.open('m', [a, b]);
+    expect(adjuster.shown()).toMatchObject({ results: { [a.path]: { newDb: -15 } }, hasAppliedAdjustments: true, isSaveMarkVisible: false });
+    adjuster.setTarget('90');
+    adjuster.apply();
+    expect(adjuster.shown().results[a.path].newDb).toBeCloseTo(-10, 6);
+    infos = { ...infos, [b.path]: { originalDb: -12, adjustedDb: -15, volumeGain: 0.7079 } };
+    expect(adjuster.shown()).toMatchObject({
+      results: { [a.path]: { newDb: -15 }, [b.path]: { newDb: -15 } }, hasAppliedAdjustments: true, isSaveMarkVisible: true,
+    });
+    adjuster.close();
+    expect(adjuster.shown()).toMatchObject({ results: {}, hasAppliedAdjustments: false, isSaveMarkVisible: false });
   });
 
   // row, the now-playing path, the row's stored record, what the save writes

@@ -3,7 +3,7 @@
 // dB full scale + 100, so a song at -15 dBFS shows 85.00.
 import { findNodeByPath } from '../core/helpers';
 import type { FileInfo, LibraryNode } from '../core/libraryTypes';
-import { createStore, type Store } from '../core/store';
+import { createStore, memoByInputs, type Store } from '../core/store';
 import { storedEqSettings, type EqSettings } from './playbackRules';
 import { VOLUME_LEVEL_MISSING } from '../i18n/fixedTexts';
 
@@ -38,6 +38,9 @@ export interface AdjusterState {
   isSaveMarkVisible: boolean;
   highlightFirst: boolean;
   eq: EqSettings;
+  // The file infos the levels and the two marks above were last changed against; once they
+  // change, what is stored with the songs is shown instead (null: not changed since opening).
+  basis: Readonly<Record<string, FileInfo>> | null;
 }
 
 export type AdjusterStore = Store<AdjusterState>;
@@ -53,7 +56,7 @@ const CLOSED_RESULTS = {
 
 export const createAdjusterStore = (targetDb: string = DEFAULT_TARGET_DB): AdjusterStore => createStore<AdjusterState>({
   isOpen: false, queue: [], folderName: '', selectedItem: null, isPristine: true, analysisMode: 'list',
-  targetDb, eq: storedEqSettings(null), ...CLOSED_RESULTS,
+  targetDb, eq: storedEqSettings(null), ...CLOSED_RESULTS, basis: null,
 });
 
 // Where a layout's adjuster differs; the desktop's rules are the defaults.
@@ -61,7 +64,7 @@ export interface AdjusterRules {
   // The typed target as a decimal number (nothing happens without one), or as a whole number
   // with 85 for no number and for 0.
   target: 'decimal' | 'wholeNumber';
-  // Stored levels replace the results on opening (SAVE enabled when there are any) and closing
+  // Stored levels replace the shown results (SAVE enabled when there are any) and closing
   // clears them; or they fill in what the kept results lack, and the results outlive the view.
   results: 'replacedOnOpen' | 'keptAndMerged';
   // The song-mode save: equaliser and speed only, or also the row's gain, with the save mark.
@@ -138,6 +141,19 @@ export function storedResults(queue: readonly LibraryNode[], infos: Readonly<Rec
   return out;
 }
 
+// The adjuster as shown: while it is open and the file infos changed since its own last change,
+// the levels and the marks are those stored with the songs.
+export function shownAdjuster(
+  s: AdjusterState, infos: Readonly<Record<string, FileInfo>>, rules: Readonly<AdjusterRules> = DESKTOP_ADJUSTER_RULES,
+): AdjusterState {
+  if (!s.isOpen || s.basis === infos) return s;
+  if (rules.results === 'keptAndMerged') {
+    return { ...s, results: mergedStoredResults(s.results, s.queue, infos), isSaveMarkVisible: allGained(s.queue, infos), basis: infos };
+  }
+  const results = storedResults(s.queue, infos);
+  return { ...s, results, hasAppliedAdjustments: Object.keys(results).length > 0, isSaveMarkVisible: allLevelled(s.queue, infos), basis: infos };
+}
+
 // Stored levels for the listed songs the results do not hold yet; kept results stay.
 export function mergedStoredResults(results: AnalysisResults, queue: readonly LibraryNode[], infos: Readonly<Record<string, FileInfo>>): AnalysisResults {
   const stored = storedResults(queue.filter((song) => !results[song.path]), infos);
@@ -191,6 +207,21 @@ export function songsToMeasure(selected: LibraryNode | null, tree: readonly Libr
   return queue.length === 0 ? null : { folderName, queue };
 }
 
+// What the adjuster's own controls ask for.
+export type AdjusterAction =
+  | { type: 'setMode'; mode: AnalysisMode }
+  | { type: 'analyse' }
+  | { type: 'setTarget'; text: string }
+  | { type: 'stepTarget'; step: 1 | -1 }
+  | { type: 'apply' }
+  | { type: 'save' }
+  | { type: 'selectRow'; item: LibraryNode }
+  | { type: 'setEq'; key: keyof EqSettings; value: number }
+  | { type: 'saveEq' };
+
+// What its view asks for: those, and a row's song played or the speed changed, which are the transport's.
+export type AdjusterViewAction = AdjusterAction | { type: 'playRow'; item: LibraryNode } | { type: 'setPlaybackRate'; rate: number };
+
 export interface AdjusterDeps {
   fileInfos(): Readonly<Record<string, FileInfo>>;
   measure(path: string): Promise<number>;
@@ -211,48 +242,43 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
     const s = store.get();
     return s.analysisMode === 'list' ? s.queue : s.selectedItem ? [s.selectedItem] : [];
   };
-  const setResult = (path: string, r: VolumeAnalysisResult) => store.set((s) => ({ results: { ...s.results, [path]: r } }));
   const rules = deps.rules ?? DESKTOP_ADJUSTER_RULES;
   const kept = rules.results === 'keptAndMerged';
+  const shownOf = memoByInputs(shownAdjuster);
+  const shown = () => shownOf(store.get(), deps.fileInfos(), rules);
+  // A change starts from what is shown, and is shown until the file infos change again.
+  const set = (change: Partial<AdjusterState> | ((s: AdjusterState) => Partial<AdjusterState>)) => {
+    const now = shown();
+    store.set({ ...now, ...(typeof change === 'function' ? change(now) : change) });
+  };
+  const setResult = (path: string, r: VolumeAnalysisResult) => set((s) => ({ results: { ...s.results, [path]: r } }));
 
   function open(folderName: string, queue: readonly LibraryNode[]) {
     if (queue.length === 0) return;
-    store.set({ isOpen: true, folderName, queue, selectedItem: queue[0], isPristine: true, analysisMode: kept ? 'list' : store.get().analysisMode,
-      eq: storedEqSettings(deps.fileInfos()[queue[0].path]), ...(kept ? { isSaveMarkVisible: false, isAppliedSuccess: false } : {}) });
-    refreshStored();
+    store.set({ isOpen: true, folderName, queue, selectedItem: queue[0], isPristine: true, eq: storedEqSettings(deps.fileInfos()[queue[0].path]),
+      basis: null, ...(kept ? { analysisMode: 'list', isSaveMarkVisible: false, isAppliedSuccess: false } : {}) });
   }
 
+  // Kept results stay for the next opening; only what the list showed goes.
   function close() {
-    store.set(kept ? { isOpen: false, selectedItem: null } : { isOpen: false, selectedItem: null, ...CLOSED_RESULTS });
-  }
-
-  // Any file-info change while open rebuilds the results from what is stored (or fills them in).
-  function refreshStored() {
-    const s = store.get();
-    if (!s.isOpen) return;
-    const infos = deps.fileInfos();
-    if (kept) {
-      store.set({ results: mergedStoredResults(s.results, s.queue, infos), isSaveMarkVisible: allGained(s.queue, infos) });
-      return;
-    }
-    const results = storedResults(s.queue, infos);
-    store.set({ results, hasAppliedAdjustments: Object.keys(results).length > 0, isSaveMarkVisible: allLevelled(s.queue, infos) });
+    store.set(kept ? { ...shown(), isOpen: false, selectedItem: null, basis: null }
+      : { isOpen: false, selectedItem: null, ...CLOSED_RESULTS, basis: null });
   }
 
   function selectRow(item: LibraryNode) {
-    store.set({ selectedItem: item, isPristine: false, highlightFirst: false, eq: storedEqSettings(deps.fileInfos()[item.path]) });
+    set({ selectedItem: item, isPristine: false, highlightFirst: false, eq: storedEqSettings(deps.fileInfos()[item.path]) });
   }
 
   function setMode(mode: AnalysisMode) {
-    store.set({ analysisMode: mode, isAnalysisComplete: false, isAppliedSuccess: false, highlightFirst: false });
+    set({ analysisMode: mode, isAnalysisComplete: false, isAppliedSuccess: false, highlightFirst: false });
   }
 
   async function analyse() {
-    store.set({ isAppliedSuccess: false, highlightFirst: false });
+    set({ isAppliedSuccess: false, highlightFirst: false });
     const songs = scope();
     if (songs.length === 0 || store.get().isAnalyzing) return;
     const listMode = store.get().analysisMode === 'list';
-    store.set((s) => {
+    set((s) => {
       const results: Record<string, VolumeAnalysisResult> = { ...s.results };
       for (const song of songs) if (results[song.path]) results[song.path] = { status: results[song.path].status, originalDb: results[song.path].originalDb };
       return { isAnalyzing: true, results, ...(listMode || kept ? { hasAppliedAdjustments: false } : {}),
@@ -260,9 +286,9 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
     });
     for (const song of songs) {
       if (!song.path) continue;
-      store.set({ analyzingItemPath: song.path });
+      set({ analyzingItemPath: song.path });
       await sleep(deps.pauseMs ?? ANALYSIS_PAUSE_MS);
-      setResult(song.path, { status: 'analyzing', originalDb: store.get().results[song.path]?.originalDb });
+      setResult(song.path, { status: 'analyzing', originalDb: shown().results[song.path]?.originalDb });
       try {
         const db = await deps.measure(song.path);
         // A silent song has no level: it shows "--" and gets no gain.
@@ -272,28 +298,28 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
         setResult(song.path, { status: 'error' });
       }
     }
-    store.set({ analyzingItemPath: null, isAnalyzing: false, isAnalysisComplete: true, highlightFirst: listMode });
+    set({ analyzingItemPath: null, isAnalyzing: false, isAnalysisComplete: true, highlightFirst: listMode });
   }
 
   function apply() {
-    store.set({ isAnalysisComplete: false, ...(kept ? { isSaveMarkVisible: false } : {}) });
+    set({ isAnalysisComplete: false, ...(kept ? { isSaveMarkVisible: false } : {}) });
     const target = rules.target === 'wholeNumber' ? wholeTarget(store.get().targetDb) : parseTarget(store.get().targetDb);
     if (target === null) return;
     const songs = scope();
-    store.set((s) => ({ results: applyTarget(s.results, songs, target) }));
-    if (songs.length > 0) store.set({ hasAppliedAdjustments: true, isAppliedSuccess: true });
+    set((s) => ({ results: applyTarget(s.results, songs, target) }));
+    if (songs.length > 0) set({ hasAppliedAdjustments: true, isAppliedSuccess: true });
   }
 
   async function save() {
-    store.set({ isAppliedSuccess: false });
-    const records = recordsToSave(store.get().results, deps.fileInfos(), store.get().queue);
+    set({ isAppliedSuccess: false });
+    const records = recordsToSave(shown().results, deps.fileInfos(), store.get().queue);
     if (Object.keys(records).length === 0) return;
     await deps.saveRecords(records);
-    store.set({ isSaveMarkVisible: true });
+    set({ isSaveMarkVisible: true });
   }
 
   function setEq(key: keyof EqSettings, value: number) {
-    if (Number.isFinite(value)) store.set((s) => ({ eq: { ...s.eq, [key]: value } }));
+    if (Number.isFinite(value)) set((s) => ({ eq: { ...s.eq, [key]: value } }));
   }
 
   async function saveEq() {
@@ -304,16 +330,35 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
     // A row that is not playing keeps its own stored speed.
     const playing = deps.nowPlayingPath();
     const isPlaying = !!playing && playing.toLowerCase() === row.path.toLowerCase();
-    const r = store.get().results[row.path];
+    const r = shown().results[row.path];
     const gain = rules.songSave === 'withGain' && r && isMeasurable(r.gain) && isMeasurable(r.originalDb) && isMeasurable(r.newDb)
       ? { volumeGain: r.gain, originalDb: r.originalDb, adjustedDb: r.newDb } : {};
     await deps.saveFileInfo(row.path, { ...stored, ...eq, ...(isPlaying ? { playbackRate: deps.playbackRate() } : {}), ...gain });
-    if (rules.songSave === 'withGain') store.set({ isSaveMarkVisible: true });
+    if (rules.songSave === 'withGain') set({ isSaveMarkVisible: true });
   }
 
-  return { open, close, refreshStored, selectRow, setMode, analyse, apply, save, setEq, saveEq,
-    setTarget: (text: string) => store.set({ targetDb: text }),
-    stepTarget: (step: 1 | -1) => store.set((s) => ({ targetDb: steppedTarget(s.targetDb, step) })) };
+  const setTarget = (text: string) => set({ targetDb: text });
+  const stepTarget = (step: 1 | -1) => set((s) => ({ targetDb: steppedTarget(s.targetDb, step) }));
+
+  function run(action: AdjusterAction): Promise<void> | void {
+    switch (action.type) {
+      case 'setMode': return setMode(action.mode);
+      case 'analyse': return analyse();
+      case 'setTarget': return setTarget(action.text);
+      case 'stepTarget': return stepTarget(action.step);
+      case 'apply': return apply();
+      case 'save': return save();
+      case 'selectRow': return selectRow(action.item);
+      case 'setEq': return setEq(action.key, action.value);
+      case 'saveEq': return saveEq();
+      default: {
+        const unhandled: never = action;
+        throw new Error(`No handler for adjuster action ${(unhandled as AdjusterAction).type}`);
+      }
+    }
+  }
+
+  return { open, close, shown, selectRow, setMode, analyse, apply, save, setEq, saveEq, setTarget, stepTarget, run };
 }
 
 export type VolumeAdjuster = ReturnType<typeof createVolumeAdjuster>;

@@ -1,10 +1,10 @@
 import { cleanup, fireEvent, render } from '@testing-library/react';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 
 import type { LibraryNode } from '../core/libraryTypes';
 import { translationsFor } from '../i18n/translations';
 import { VolumeAdjusterView } from '../playback/VolumeAdjusterView';
-import { createAdjusterStore, type AdjusterState, type VolumeAdjuster } from '../playback/volumeAdjuster';
+import { createAdjusterStore, type AdjusterState, type AdjusterViewAction } from '../playback/volumeAdjuster';
 
 afterEach(cleanup);
 // jsdom has no CSS.escape; these paths need none.
@@ -14,13 +14,11 @@ const a: LibraryNode = { name: 'a', type: 'file', path: '/m/F/a.mp3' };
 const b: LibraryNode = { name: 'b', type: 'file', path: '/m/F/b.mp3' };
 
 function show(state: Partial<AdjusterState>) {
-  const adjuster = { save: vi.fn(), saveEq: vi.fn(), stepTarget: vi.fn(), selectRow: vi.fn(), setMode: vi.fn(), setTarget: vi.fn(),
-    analyse: vi.fn(), apply: vi.fn(), setEq: vi.fn() } as unknown as VolumeAdjuster;
-  const onPlayRow = vi.fn();
+  const actions: AdjusterViewAction[] = [];
   const s = { ...createAdjusterStore().get(), isOpen: true, folderName: 'F', queue: [a, b], selectedItem: a, ...state };
-  render(<VolumeAdjusterView variant="tablet" translations={translationsFor('en', 'tablet')} state={s} adjuster={adjuster}
-    nowPlayingItem={null} isPlaying={false} playbackRate={1} onPlaybackRateChange={() => {}} onPlayRow={onPlayRow} />);
-  return { adjuster, onPlayRow };
+  render(<VolumeAdjusterView variant="tablet" translations={translationsFor('en', 'tablet')} state={s}
+    run={(action) => actions.push(action)} nowPlayingItem={null} isPlaying={false} playbackRate={1} />);
+  return { actions };
 }
 
 const rowText = (path: string) => document.querySelector(`[data-item-path="${path}"] .volume-adjuster-db-info`)!.textContent;
@@ -35,25 +33,22 @@ describe('the touch adjuster view', () => {
   });
 
   it('steps the target with − and +', () => {
-    const { adjuster } = show({});
+    const { actions } = show({});
     const [minus, plus] = [...document.querySelectorAll('.db-step-btn')] as HTMLButtonElement[];
     fireEvent.click(minus);
     fireEvent.click(plus);
-    expect((adjuster.stepTarget as ReturnType<typeof vi.fn>).mock.calls).toEqual([[-1], [1]]);
+    expect(actions).toEqual([{ type: 'stepTarget', step: -1 }, { type: 'stepTarget', step: 1 }]);
     expect((document.querySelector('.adjuster-target-input') as HTMLInputElement).type).toBe('number');
   });
 
   it('SAVE waits for APPLY in list mode; in song mode it saves the row and a tap plays it', () => {
-    const list = show({});
+    show({});
     expect(button('adjuster-save').disabled).toBe(true);
     cleanup();
     const song = show({ analysisMode: 'song' });
     expect(button('adjuster-save').disabled).toBe(false);
     fireEvent.click(button('adjuster-save'));
-    expect(song.adjuster.saveEq).toHaveBeenCalled();
-    expect(song.adjuster.save).not.toHaveBeenCalled();
     fireEvent.click(document.querySelector(`[data-item-path="${b.path}"] button`)!);
-    expect(song.onPlayRow).toHaveBeenCalledWith(b);
-    expect(list.adjuster.save).not.toHaveBeenCalled();
+    expect(song.actions).toEqual([{ type: 'saveEq' }, { type: 'selectRow', item: b }, { type: 'playRow', item: b }]);
   });
 });

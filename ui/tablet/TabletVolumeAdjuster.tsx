@@ -8,14 +8,13 @@ import { VolumeAdjusterView } from '../playback/VolumeAdjusterView';
 
 export function TabletVolumeAdjuster({ model, translations }: { model: Model; translations: Readonly<MessageTable> }) {
   const { stores, adjuster, dispatch } = model;
-  const state = useStore(stores.adjuster);
+  useStore(stores.adjuster);
+  useStore(stores.fileInfos);
   const nowPlayingItem = useSelected(stores.transport, (s) => s.nowPlayingItem);
   const isPlaying = useSelected(stores.transport, (s) => s.isPlaying);
   const playbackRate = useSelected(stores.transport, (s) => s.playbackRate);
   return (
-    <VolumeAdjusterView variant="tablet" translations={translations} state={state} adjuster={adjuster} nowPlayingItem={nowPlayingItem}
-      isPlaying={isPlaying} playbackRate={playbackRate}
-      onPlaybackRateChange={(rate) => dispatch({ type: 'setPlaybackRate', rate })}
-      onPlayRow={(item) => dispatch({ type: 'playPause', item })} />
+    <VolumeAdjusterView variant="tablet" translations={translations} state={adjuster.shown()} nowPlayingItem={nowPlayingItem}
+      isPlaying={isPlaying} playbackRate={playbackRate} run={(action) => dispatch({ type: 'volumeAdjuster', action })} />
   );
 }

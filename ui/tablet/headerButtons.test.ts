@@ -53,6 +53,9 @@ describe('the header buttons', () => {
   it('the edit button is faded unless a file is selected; a running auto-play stops, a stopped one starts', () => {
     expect(find({ selectedItem: set }, 'edit').faded).toBe(true);
     expect(find({}, 'edit').faded).toBe(false);
+    // A second press closes the editor instead of opening it again.
+    expect(find({}, 'edit').commands).toEqual([{ type: 'editLyrics' }]);
+    expect(find({ isEditingLyrics: true }, 'edit').commands).toEqual([{ type: 'cancelEditLyrics' }]);
     expect(find({ autoPlay: true }, 'autoPlay').commands).toEqual([{ type: 'stopAutoPlay' }]);
     expect(find({}, 'autoPlay').commands).toEqual([{ type: 'setAutoPlay', on: true }]);
   });

@@ -67,7 +67,9 @@ export function headerButtons(s: HeaderState): HeaderButton[] {
     button('filter', 'bi bi-funnel', [{ type: 'toggleFilter' }], s.panel === 'filter' || s.isFilterActive),
     // Faded outside songs mode, but it still acts.
     button('link', 'bi bi-fonts', [{ type: 'linkLyrics' }], s.isLinkModeArmed, !songs),
-    button('edit', 'bi bi-pencil-square', [{ type: 'editLyrics' }], s.isEditingLyrics, s.selectedItem?.type !== 'file'),
+    // A second press closes the open editor.
+    button('edit', 'bi bi-pencil-square', [{ type: s.isEditingLyrics ? 'cancelEditLyrics' : 'editLyrics' }], s.isEditingLyrics,
+      s.selectedItem?.type !== 'file'),
     button('settings', 'bi bi-gear', toggleModal(s, 'settings'), s.modal === 'settings'),
     button('help', 'bi bi-question-circle', toggleModal(s, 'help'), s.modal === 'help'),
     button('language', null, [{ type: 'setLanguageMenuOpen', open: 'toggle' }], s.isLanguageMenuOpen),

@@ -68,7 +68,7 @@ describe('the touch start-up', () => {
     expect(steps.map((s) => s.name)).toEqual([
       'extra-sound players', 'store target level', 'splash fade', 'storage permission', 'crossfade reset',
       'start-up load', 'library re-read', 'store language', 'theme', 'keyboard map', 'focus forcing',
-      'selection focus', 'start-up re-link',
+      'selection focus', 'start-up re-link', 'update overlay',
     ]);
   });
 

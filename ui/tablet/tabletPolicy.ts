@@ -17,4 +17,5 @@ export const TABLET_POLICY = layoutPolicy({
   adjusterRules: { target: 'wholeNumber', results: 'keptAndMerged', songSave: 'withGain' },
   extraSoundRules: { setVolume: 'fifty', clearedLevel: 'reset', withoutAnySet: 'empty', setFolder: 'told' },
   extraSoundItem: 'selectionFirst',
+  keepEmptyFolders: true,
 });

@@ -1,16 +1,32 @@
 // The touch layout's start-up, in order, as data: the shared steps it keeps and its own.
+import type { LibraryNode } from '../core/libraryTypes';
+import { applyLinkMap, mergeLinks } from '../library/links/linkStore';
+import type { Model } from '../model/model';
 import { findStep, type StartupStep } from '../model/startup';
 import { APP_RESUMED_EVENT, setWindowFocus, WINDOW_BLUR_EVENT, WINDOW_FOCUS_EVENT } from '../platform/host';
 import { createFocusForcing, focusSelectedRow, type FocusForcing } from './focusForcing';
 import { ANY_TARGET, MAIN_WINDOW, subscribeHostEvent } from './hostEvents';
+import { createMigrationStore, startMigration, type MigrationStore } from './migrationOverlay';
 import { HOST_PERMISSION, startStoragePermission, type PermissionStore } from './storagePermission';
 import { TABLET_POLICY } from './tabletPolicy';
+import { relinkFromTree } from './tabletRelink';
 
 export interface TabletParts {
   permission: PermissionStore;
   // The page's reload after a granted permission.
   reload(): void;
   focus?: FocusForcing;
+  migration?: MigrationStore;
+}
+
+// Links added from the songs tree in memory; stored at once, never written to the mirror here.
+export function relinkSongs(model: Model, tree: readonly LibraryNode[]): void {
+  const { library } = model.stores;
+  const added = relinkFromTree(tree, library.get().linkMap);
+  if (!added) return;
+  void applyLinkMap(mergeLinks(library.get().linkMap, added, 'addOnly'), {
+    setInfraLyricsMap: (map) => library.set({ linkMap: map }), writeMirrorLinks: async () => {},
+  });
 }
 
 const writeStored = (key: string, value: string) => {
@@ -97,6 +113,28 @@ export function tabletStartupSteps(parts: TabletParts): StartupStep[] {
         return library.subscribe(run);
       },
     },
-    findStep('start-up re-link'),
+    {
+      // Again at each new songs tree (a new root, a save in songs mode).
+      name: 'start-up re-link',
+      start: ({ model }) => {
+        const { library } = model.stores;
+        let last: readonly LibraryNode[] | null = null;
+        const run = () => {
+          const tree = library.get().infraTree;
+          if (tree === last) return;
+          last = tree;
+          if (tree.length > 0) relinkSongs(model, tree);
+        };
+        run();
+        return library.subscribe(run);
+      },
+    },
+    {
+      name: 'update overlay',
+      start: ({ model }) => startMigration(parts.migration ?? createMigrationStore(), {
+        songsTree: () => model.stores.library.get().infraTree, subscribe: model.stores.library.subscribe,
+        relink: (tree) => relinkSongs(model, tree), storage: localStorage,
+      }),
+    },
   ];
 }

@@ -1,8 +1,9 @@
 // One in-memory host for every suite: files and folders, scripted dialog answers,
 // delays and failures on demand, and a log of the calls.
 import { CHANGED_SINCE_READ_ERROR, fnv1a64, OUTSIDE_FOLDER_ERROR, type DirEntry, type HostBridge, type InvokeArgs, type InvokeOptions } from '../platform/host';
+import { mainWindowGrant } from './hostGrant';
 
-type Handler = (args: Record<string, unknown>, body?: Uint8Array, headers?: Record<string, string>) => unknown;
+type Handler = (args: Record<string, unknown>, body?: Uint8Array, headers?: Record<string, string>, command?: string) => unknown;
 
 // read_library_folder's answer as the host lays it out (src/core/services/library_batch.hpp).
 export interface EncodedFolderEntry {
@@ -56,6 +57,23 @@ export interface FakeHostOptions {
   home?: string;
   locale?: string | null;
 }
+
+// As the host words a bad argument.
+const argumentError = (command: string, key: string, reason: string) =>
+  `invalid args \`${key}\` for command \`${command.slice(command.indexOf('|') + 1)}\`: ${reason}`;
+
+function requireString(command: string, args: Record<string, unknown>, key: string): string {
+  const value = args[key];
+  if (value === undefined) throw argumentError(command, key, `missing required key ${key}`);
+  if (typeof value !== 'string') {
+    const type = value === null ? 'null' : Array.isArray(value) ? 'sequence' : typeof value === 'object' ? 'map' : typeof value;
+    throw argumentError(command, key, `invalid type: ${type}, expected a string`);
+  }
+  return value;
+}
+
+const ANDROID_ONLY = 'Bu komut sadece Android cihazlarda çalışır.';
+const APP_IDENTIFIER = 'com.qerlan.lyrovane';
 
 export class FakeHost implements HostBridge {
   readonly windowLabel = 'main';
@@ -162,10 +180,12 @@ export class FakeHost implements HostBridge {
     const record = isView || isBuffer ? {} : (args as Record<string, unknown>);
     const body = isView ? Uint8Array.from(args as Uint8Array) : isBuffer ? new Uint8Array(args as ArrayBuffer) : undefined;
     this.calls.push({ command, args: record });
+    // The grant is checked before anything else, as the host does.
+    if (!mainWindowGrant().has(command)) throw `Command ${command} not allowed by ACL`;
     await this.scripted(command, record);
     const handler = this.handlers[command];
-    if (!handler) throw `Command ${command} not allowed by ACL`;
-    return handler(record, body, options?.headers);
+    if (!handler) throw `Command ${command.slice(command.indexOf('|') + 1)} not found`;
+    return handler(record, body, options?.headers, command);
   }
 
   // The delay and failure set for a command.
@@ -204,17 +224,32 @@ export class FakeHost implements HostBridge {
     return entries;
   }
 
-  private path(args: Record<string, unknown>): string {
-    const p = typeof args.path === 'string' ? this.hostPath(args.path) : args.path;
-    if (typeof p !== 'string' || !p.startsWith('/')) throw `path must be absolute: ${String(p)}`;
-    return p;
+  // As the host checks a path: a string, absolute, without "..", then cleaned of "." and doubled
+  // or trailing slashes; one that changes the disk never names the root or the home folder.
+  private path(args: Record<string, unknown>, command = 'plugin:fs|read_file', changesDisk = false): string {
+    const raw = requireString(command, args, 'path');
+    const p = this.hostPath(raw);
+    if (!p.startsWith('/')) throw `path must be absolute: ${raw}`;
+    if (p.split('/').includes('..')) throw `path must not contain '..': ${raw}`;
+    const clean = `/${p.split('/').filter((part) => part && part !== '.').join('/')}`;
+    if (changesDisk && (clean === '/' || clean === this.home || this.resolve(clean) === this.resolve(this.home))) throw `refusing to change ${clean}`;
+    return clean;
+  }
+
+  // The program's own data folders, the only ones a recursive removal may empty.
+  private ownDataFolders(): string[] {
+    const app = (base: string) => `${this.home}/${base}/${APP_IDENTIFIER}`;
+    return [`${this.home}/AppData/Roaming/lyrova`, app('.config'), app('.local/share'), app('.cache')];
   }
 
   // As read_dir and then read_file of every kept file would answer, with the failures set for
   // those two commands and the delays set for read_dir; texts past the bound are left out.
   // Nested, the sub-folders follow breadth first, each listed through read_dir's failures.
   private async libraryFolder(a: Record<string, unknown>): Promise<ArrayBuffer> {
-    const dir = this.path(a);
+    const dir = this.path(a, 'read_library_folder');
+    if (a.nested !== undefined && a.nested !== null && typeof a.nested !== 'boolean') {
+      throw argumentError('read_library_folder', 'nested', 'expected a boolean');
+    }
     await this.scripted('plugin:fs|read_dir', { path: dir });
     const extensions = Array.isArray(a.extensions) ? (a.extensions as string[]).map((e) => e.toLowerCase()) : [];
     let room = Math.min(this.libraryTextBound, typeof a.maxBytes === 'number' ? a.maxBytes : Infinity);
@@ -267,16 +302,26 @@ export class FakeHost implements HostBridge {
   }
 
   private readonly handlers: Record<string, Handler> = {
-    'plugin:fs|read_dir': (a) => this.entriesOf(this.path(a)),
+    'plugin:fs|read_dir': (a, _b, _h, c) => this.entriesOf(this.path(a, c)),
     read_library_folder: (a) => this.libraryFolder(a),
-    'plugin:fs|read_file': (a) => this.read(this.path(a)),
-    'plugin:fs|read_text_file': (a) => this.read(this.path(a)),
-    'plugin:fs|write_text_file': (_a, body, headers) => this.write(decodeURIComponent(headers?.path ?? ''), body, headers?.options),
-    'plugin:fs|exists': (a) => { const p = this.path(a); return this.files.has(p) || this.folders.has(p); },
-    'plugin:fs|mkdir': (a) => { this.addFolder(this.path(a)); return null; },
-    'plugin:fs|remove': (a) => {
-      const p = this.path(a);
-      if (!this.files.delete(p) && !this.folders.has(p)) throw `failed to remove ${p}`;
+    'plugin:fs|read_file': (a, _b, _h, c) => this.read(this.path(a, c)),
+    'plugin:fs|read_text_file': (a, _b, _h, c) => this.read(this.path(a, c)),
+    'plugin:fs|write_text_file': (_a, body, headers, c) =>
+      this.write(this.path({ path: decodeURIComponent(headers?.path ?? '') }, c, true), body, headers?.options),
+    'plugin:fs|exists': (a, _b, _h, c) => { const p = this.path(a, c); return this.files.has(p) || this.folders.has(p); },
+    'plugin:fs|mkdir': (a, _b, _h, c) => { this.addFolder(this.path(a, c, true)); return null; },
+    'plugin:fs|remove': (a, _b, _h, c) => {
+      const p = this.path(a, c, true);
+      if (!this.files.has(p) && !this.folders.has(p)) throw `failed to remove ${p}: No such file or directory (os error 2)`;
+      const recursive = (a.options as { recursive?: unknown } | undefined)?.recursive === true;
+      if (recursive && !this.ownDataFolders().some((own) => p === own || p.startsWith(`${own}/`))) {
+        throw `recursive removal is only allowed inside the program's own data folders: ${p}`;
+      }
+      const inside = (f: string) => f.startsWith(`${p}/`);
+      if (!recursive && ([...this.files.keys()].some(inside) || [...this.folders].some(inside))) {
+        throw `failed to remove ${p}: Directory not empty (os error 39)`;
+      }
+      this.files.delete(p);
       for (const f of [...this.files.keys()]) if (f.startsWith(`${p}/`)) this.files.delete(f);
       for (const f of [...this.folders]) if (f === p || f.startsWith(`${p}/`)) this.folders.delete(f);
       return null;
@@ -300,6 +345,12 @@ export class FakeHost implements HostBridge {
     check_android_manage_storage: () => true,
     open_android_manage_storage_settings: () => null,
     select_folder: () => { throw 'This command is only available on Android'; },
+    read_android_uri: (a) => { requireString('read_android_uri', a, 'uri'); throw ANDROID_ONLY; },
+    save_android_uri: (a) => {
+      requireString('save_android_uri', a, 'uri');
+      requireString('save_android_uri', a, 'content');
+      throw ANDROID_ONLY;
+    },
   };
 
   // As the host writes: through links, with the `within` and `expect` conditions of the options header.

@@ -52,9 +52,24 @@ describe('workingCopyOf', () => {
   it('gives an empty record for a file without one', () => {
     expect(workingCopyOf(undefined)).toEqual({});
   });
+
+  it.each([
+    ['96.5', '', ''], ['96 abc', '96 abc', '96'], ['97', '97', '97'], ['SLOW', 'SLOW', 'SLOW'], ['95,6', '95,6', '95'],
+  ])('the tempo %s opens as %s on the desktop and as %s on the touch layout', (tempo, desktop, tablet) => {
+    expect(workingCopyOf({ tempo }).tempo).toBe(desktop);
+    expect(workingCopyOf({ tempo }, true).tempo).toBe(tablet);
+  });
 });
 
 describe('FileInfoPanel', () => {
+  it('draws its close button on the desktop only', () => {
+    const { unmount } = setup();
+    expect(document.querySelector('.close-btn')).not.toBeNull();
+    unmount();
+    setup({ variant: 'tablet' });
+    expect(document.querySelector('.close-btn')).toBeNull();
+  });
+
   it('shows the header and the four labels in lyrics mode', () => {
     setup();
     expect(screen.getByText('EXTRA INFORMATION')).toBeTruthy();

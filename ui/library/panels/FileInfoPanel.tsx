@@ -16,6 +16,9 @@ export interface FileInfoPanelProps {
   fileInfos: Readonly<Record<string, FileInfo>>;
   onSave: (path: string, info: FileInfo) => void;
   onClose: () => void;
+  // The touch layout's panel: no close button (its header button and Escape close it), and an
+  // entered tempo opens as a whole number.
+  variant?: 'desktop' | 'tablet';
   translations: Readonly<MessageTable>;
   uniqueOptions: UniqueOptions;
   mode: 'lyrics' | 'infra';
@@ -27,21 +30,23 @@ export const PLACEHOLDER = '--';
 export const KEY_CHOICES: readonly string[] = Object.freeze(['', ...SOLFEGE_NOTES]);
 
 // A tempo with "." was measured, not entered: it is no tag and a save clears it.
-export function workingCopyOf(info: FileInfo | undefined): FileInfo {
+export function workingCopyOf(info: FileInfo | undefined, roundTempo = false): FileInfo {
   const copy: FileInfo = { ...(info ?? {}) };
   if (typeof copy.tempo === 'string' && copy.tempo.includes('.')) copy.tempo = '';
+  else if (roundTempo && typeof copy.tempo === 'string' && /^\s*[-+]?\d/.test(copy.tempo)) copy.tempo = String(Math.round(parseFloat(copy.tempo)));
   return copy;
 }
 
 export function FileInfoPanel({
-  selectedItem, fileInfos, onSave, onClose, translations, uniqueOptions, mode,
+  selectedItem, fileInfos, onSave, onClose, translations, uniqueOptions, mode, variant = 'desktop',
 }: FileInfoPanelProps) {
+  const roundTempo = variant === 'tablet';
   const [source, setSource] = useState({ item: selectedItem, infos: fileInfos });
-  const [draft, setDraft] = useState<FileInfo>(() => workingCopyOf(fileInfos[selectedItem.path]));
+  const [draft, setDraft] = useState<FileInfo>(() => workingCopyOf(fileInfos[selectedItem.path], roundTempo));
   // Reset during render, so the other file's tags never show for a frame.
   if (source.item !== selectedItem || source.infos !== fileInfos) {
     setSource({ item: selectedItem, infos: fileInfos });
-    setDraft(workingCopyOf(fileInfos[selectedItem.path]));
+    setDraft(workingCopyOf(fileInfos[selectedItem.path], roundTempo));
   }
 
   const keyRef = useRef<HTMLDivElement>(null);
@@ -109,9 +114,11 @@ export function FileInfoPanel({
     <div className="info-panel" onKeyDownCapture={onTabKey}>
       <div className="info-panel-header">
         <h3>{text(translations, 'extra_information')}</h3>
-        <button type="button" className="close-btn" tabIndex={-1} onClick={onClose}>
-          ×
-        </button>
+        {variant === 'desktop' && (
+          <button type="button" className="close-btn" tabIndex={-1} onClick={onClose}>
+            ×
+          </button>
+        )}
       </div>
       <div className="info-panel-body">
         {field('ton', keyRef, KEY_CHOICES, false)}

@@ -13,6 +13,8 @@ import { usePanelFocus } from './panelFocus';
 export interface FilterPanelProps {
   onFilter: (criteria: FilterCriteria) => void;
   onClose: () => void;
+  // The touch layout's panel has no close button.
+  variant?: 'desktop' | 'tablet';
   translations: Readonly<MessageTable>;
   uniqueOptions: UniqueOptions;
 }
@@ -22,7 +24,7 @@ export function isApplyShortcut(e: { altKey: boolean; key: string; code?: string
   return e.altKey && (e.code === 'KeyF' || e.key.toLowerCase() === 'f');
 }
 
-export function FilterPanel({ onFilter, onClose, translations, uniqueOptions }: FilterPanelProps) {
+export function FilterPanel({ onFilter, onClose, translations, uniqueOptions, variant = 'desktop' }: FilterPanelProps) {
   // Mounted on each opening, so every opening starts empty.
   const [criteria, setCriteria] = useState<FilterCriteria>({});
 
@@ -74,9 +76,11 @@ export function FilterPanel({ onFilter, onClose, translations, uniqueOptions }: 
     <div className="info-panel" onKeyDownCapture={onPanelKeyDown}>
       <div className="info-panel-header">
         <h3>{text(translations, 'filter_extra_information')}</h3>
-        <button type="button" className="close-btn" tabIndex={-1} onClick={onClose}>
-          ×
-        </button>
+        {variant === 'desktop' && (
+          <button type="button" className="close-btn" tabIndex={-1} onClick={onClose}>
+            ×
+          </button>
+        )}
       </div>
       <div className="info-panel-body">
         {field('ton', keyRef, KEY_CHOICES)}

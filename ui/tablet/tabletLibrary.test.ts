@@ -1,0 +1,118 @@
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+
+import { runReactions } from '../core/reactions';
+import type { LibraryNode } from '../core/libraryTypes';
+import { createModel } from '../model/model';
+import { modelReactions } from '../model/reactions';
+import type { Transport } from '../playback/transport';
+import { setHostBridge } from '../platform/host';
+import { FakeHost } from '../tests/fakeHost';
+import { TABLET_POLICY } from './tabletPolicy';
+import { createTabletList, currentNavigationPath, LAST_ITEM_KEYS, readLastItemPath, tabletListReactions, tabletRows } from './tabletLibrary';
+
+const stillTransport = () => new Proxy({} as Transport, {
+  get: (_t, name: string) => {
+    if (name === 'get') return () => ({ nowPlayingItem: null, isPlaying: false, currentTranspose: 0, playbackRate: 1 });
+    if (name === 'subscribe') return () => () => {};
+    return () => {};
+  },
+});
+
+const file = (path: string): LibraryNode => ({ name: path.slice(path.lastIndexOf('/') + 1).replace(/\.[^.]+$/, ''), type: 'file', path });
+const folder = (path: string, children: LibraryNode[]): LibraryNode => ({ name: path.slice(path.lastIndexOf('/') + 1), type: 'folder', path, children });
+const big = folder('/l/Big', Array.from({ length: 50 }, (_, i) => file(`/l/Big/s${i}.txt`)));
+const lyricsTree = [folder('/l/Hymns', [file('/l/Hymns/a.txt'), file('/l/Hymns/b.txt')]), big];
+
+// Counts writes per key; can be told to fail.
+function countingStorage() {
+  const data = new Map<string, string>();
+  const writes: string[] = [];
+  return {
+    writes, data, failing: false,
+    getItem(k: string) { return data.get(k) ?? null; },
+    setItem(k: string, v: string) { if (this.failing) throw new Error('quota'); writes.push(k); data.set(k, v); },
+  };
+}
+
+const flush = () => new Promise<void>((r) => setTimeout(r, 0));
+
+let stops: (() => void)[] = [];
+beforeEach(() => { localStorage.clear(); stops = []; setHostBridge(new FakeHost()); });
+afterEach(() => { for (const s of stops) s(); setHostBridge(null); });
+
+function setup(storage = countingStorage()) {
+  const model = createModel(TABLET_POLICY, { stores: { transport: stillTransport() } });
+  const { library, search, lyrics, settings, overlays, fileInfos } = model.stores;
+  stops.push(runReactions([...modelReactions(model, model.dom), ...tabletListReactions(model, { scrollContainer: () => null }, storage)],
+    [library, search, lyrics, settings, overlays, fileInfos]));
+  return { model, library, storage, list: createTabletList(model) };
+}
+
+describe('the drill-down on the shared model', () => {
+  it('enters a folder, lists its files with a back row, and goes back to the folder selected at the top', async () => {
+    const { model, library, list } = setup();
+    library.set({ lyricsTree });
+    expect(tabletRows(model).items.map((n) => n.name)).toEqual(['Hymns', 'Big']);
+    list.enterFolder(lyricsTree[0]);
+    const rows = tabletRows(model);
+    expect(rows.items.map((n) => n.name)).toEqual(['a', 'b']);
+    expect(rows.currentFolder).toEqual({ name: 'Hymns', path: '/l/Hymns' });
+    expect(library.get().selectedItem?.path).toBe('/l/Hymns/a.txt');
+    list.navigateBack();
+    expect(currentNavigationPath(model)).toEqual([]);
+    expect(library.get().selectedItem?.path).toBe('/l/Hymns');
+  });
+});
+
+describe('the last item of each mode across starts', () => {
+  it('is written only when its path changes, as the node without its children', async () => {
+    const { library, storage } = setup();
+    library.set({ lyricsTree });
+    await flush();
+    const before = storage.writes.length;
+    const writesOf = () => storage.writes.slice(before).filter((k) => k === LAST_ITEM_KEYS.lyrics).length;
+    library.set({ selectedItem: big });
+    await flush();
+    expect(writesOf()).toBe(1);
+    expect(JSON.parse(storage.data.get(LAST_ITEM_KEYS.lyrics)!)).toEqual({ name: 'Big', type: 'folder', path: '/l/Big' });
+    // The same path again (a tree read afresh hands a new node): nothing is written.
+    library.set({ lyricsTree: lyricsTree.map((n) => ({ ...n })) });
+    library.set({ selectedItem: { ...big } });
+    await flush();
+    expect(writesOf()).toBe(1);
+    library.set({ selectedItem: lyricsTree[0] });
+    await flush();
+    expect(writesOf()).toBe(2);
+  });
+
+  it('comes back as the node of the tree read at start, found by its path, and is offered by the mode switch', async () => {
+    const storage = countingStorage();
+    const songs = [folder('/m/Set', [file('/m/Set/a.mp3'), file('/m/Set/b.mp3')])];
+    storage.data.set(LAST_ITEM_KEYS.infra, JSON.stringify({ name: 'b', type: 'file', path: '/m/Set/b.mp3' }));
+    const { model, library } = setup(storage);
+    library.set({ lyricsTree, infraTree: songs });
+    await flush();
+    expect(library.get().memories.lastInfraItem).toBe(songs[0].children![1]);
+    model.dispatch({ type: 'changeMode', mode: 'infra' });
+    await flush();
+    expect(library.get().selectedItem?.path).toBe('/m/Set/b.mp3');
+  });
+
+  it.each([
+    ['not JSON', '{'], ['no path', '{"name":"x"}'], ['a number', '5'], ['null', 'null'],
+  ])('a stored value that is %s counts as none', (_name, raw) => {
+    const storage = countingStorage();
+    storage.data.set(LAST_ITEM_KEYS.infra, raw);
+    expect(readLastItemPath('infra', storage)).toBeNull();
+  });
+
+  it('a storage that refuses the write is logged, and the page goes on', async () => {
+    const storage = countingStorage();
+    storage.failing = true;
+    const { library } = setup(storage);
+    library.set({ lyricsTree });
+    library.set({ selectedItem: big });
+    await flush();
+    expect(library.get().memories.lastLyricsItem?.path).toBe('/l/Big');
+  });
+});
