@@ -185,36 +185,36 @@ describe('the touch layout\'s adjuster rules', () => {
   it.each([
     ['85', 1], ['85.9', 1], ['0', 1], ['', 1], ['abc', 1], ['95', 10 ** (10 / 20)], ['75', 10 ** (-10 / 20)],
   ])('APPLY reads the target %j as a whole number', async (target, gain) => {
-    const { store, adjuster } = touch({ [a.path]: -15 });
+    const { adjuster } = touch({ [a.path]: -15 });
     adjuster.open('F', [a]);
     await adjuster.analyse();
     adjuster.setTarget(target);
     adjuster.apply();
-    expect(store.get().results[a.path].gain).toBeCloseTo(gain, 9);
+    expect(adjuster.shown().results[a.path].gain).toBeCloseTo(gain, 9);
   });
 
   it.each([['', -1, '84'], ['85', 1, '86'], ['0', -1, '-1'], ['100', 1, '101'], ['x', 1, '86']] as const)(
     'the step of %j by %d gives %j', (from, step, to) => {
-      const { store, adjuster } = touch({});
+      const { adjuster } = touch({});
       adjuster.setTarget(from);
       adjuster.stepTarget(step);
-      expect(store.get().targetDb).toBe(to);
+      expect(adjuster.shown().targetDb).toBe(to);
     });
 
   it('stored levels join the kept results without enabling SAVE, and the results outlive the view', async () => {
-    const { store, adjuster, pauses } = touch({ [a.path]: -20 }, { [b.path]: { volumeGain: 2, originalDb: -21, adjustedDb: -15 } });
+    const { adjuster, pauses } = touch({ [a.path]: -20 }, { [b.path]: { volumeGain: 2, originalDb: -21, adjustedDb: -15 } });
     adjuster.open('F', [a, b]);
-    expect(store.get().results[b.path]).toEqual({ status: 'done', originalDb: -21, newDb: -15, gain: 2 });
-    expect(store.get().hasAppliedAdjustments).toBe(false);
+    expect(adjuster.shown().results[b.path]).toEqual({ status: 'done', originalDb: -21, newDb: -15, gain: 2 });
+    expect(adjuster.shown().hasAppliedAdjustments).toBe(false);
     await adjuster.analyse();
     expect(pauses).toEqual([50, 50]);
     adjuster.close();
     adjuster.open('F', [a, b]);
-    expect(store.get().results[a.path]).toEqual({ status: 'done', originalDb: -20 });
+    expect(adjuster.shown().results[a.path]).toEqual({ status: 'done', originalDb: -20 });
   });
 
   it('SAVE stores only the songs on screen; a silent song stores nothing', async () => {
-    const { store, adjuster, saveRecords } = touch({ [a.path]: -20, [b.path]: -Infinity, [other.path]: -10 });
+    const { adjuster, saveRecords } = touch({ [a.path]: -20, [b.path]: -Infinity, [other.path]: -10 });
     adjuster.open('G', [other]);
     await adjuster.analyse();
     adjuster.apply();
@@ -225,23 +225,23 @@ describe('the touch layout\'s adjuster rules', () => {
     await adjuster.save();
     expect(Object.keys(saveRecords.mock.calls[0][0])).toEqual([a.path]);
     expect(saveRecords.mock.calls[0][0][a.path]).toEqual({ volumeGain: 10 ** (5 / 20), originalDb: -20, adjustedDb: -15 });
-    expect([store.get().isSaveMarkVisible, store.get().isAppliedSuccess]).toEqual([true, false]);
+    expect([adjuster.shown().isSaveMarkVisible, adjuster.shown().isAppliedSuccess]).toEqual([true, false]);
   });
 
   it('the SAVE mark is on when every listed song has a stored gain', () => {
-    const { store, adjuster } = touch({}, { [a.path]: { volumeGain: 1.5 }, [b.path]: { volumeGain: 0.7 } });
+    const { adjuster } = touch({}, { [a.path]: { volumeGain: 1.5 }, [b.path]: { volumeGain: 0.7 } });
     adjuster.open('F', [a, b]);
-    expect(store.get().isSaveMarkVisible).toBe(true);
+    expect(adjuster.shown().isSaveMarkVisible).toBe(true);
   });
 
   it('the song-mode save also stores the row\'s gain and shows the mark', async () => {
-    const { store, adjuster, saveFileInfo } = touch({ [a.path]: -25 });
+    const { adjuster, saveFileInfo } = touch({ [a.path]: -25 });
     adjuster.open('F', [a]);
     adjuster.setMode('song');
     await adjuster.analyse();
     adjuster.apply();
     await adjuster.saveEq();
     expect(saveFileInfo.mock.calls[0][1]).toMatchObject({ volumeGain: 10 ** (10 / 20), originalDb: -25, adjustedDb: -15, bass: 0 });
-    expect(store.get().isSaveMarkVisible).toBe(true);
+    expect(adjuster.shown().isSaveMarkVisible).toBe(true);
   });
 });

@@ -17,5 +17,12 @@ export const TABLET_POLICY = layoutPolicy({
   adjusterRules: { target: 'wholeNumber', results: 'keptAndMerged', songSave: 'withGain' },
   extraSoundRules: { setVolume: 'fifty', clearedLevel: 'reset', withoutAnySet: 'empty', setFolder: 'told' },
   extraSoundItem: 'selectionFirst',
+  playerBar: { seekStep: 1, seekNeedsDuration: false, playNeedsItem: false, transposeBounded: false },
+  rateChangeShowsIndicator: true,
+  crossfadeWithAdjusterOpen: false,
+  eqCopy: 'newSongOnly',
+  liveEqTimeConstant: 0.1,
+  autoPlay: { queue: 'songsTreeAsRead', queueEnd: 'keepLast' },
   keepEmptyFolders: true,
+  folderLibrary: 'byLyricsRoot',
 });
