@@ -196,7 +196,8 @@ test('the colour picker: a pick changes the copy only, Escape discards it, a sav
   await page.waitForFunction((c) => getComputedStyle(document.documentElement).getPropertyValue('--highlight-color').trim() === c, picked);
   await page.reload({ waitUntil: 'domcontentloaded' });
   await page.waitForSelector('[data-layout="tablet"] .app-header');
-  assert.equal(await rootHighlight(), picked);
+  // The stored settings come in with the start-up load.
+  await page.waitForFunction((c) => getComputedStyle(document.documentElement).getPropertyValue('--highlight-color').trim() === c, picked);
   assert.equal(JSON.parse(await page.evaluate(() => localStorage.getItem('lyrova-settings'))).highlightColor, picked);
   assert.deepEqual(problems, []);
 });
