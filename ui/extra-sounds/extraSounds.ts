@@ -6,15 +6,18 @@ import type { MessageTable } from '../i18n/translations';
 import type { FileInfoStore } from '../library/persistence/fileInfos';
 import * as audioLib from '../playback/audioLib';
 import { analyzeBpm, formatBpm } from '../playback/tempoDetection';
-import { join, openDialog, readDir, readFile } from '../platform/host';
+import { join, message, openDialog, readDir, readFile } from '../platform/host';
 import { createExtraSoundEngine, type EngineDeps } from './engine';
-import { createExtraSoundsModel, type ExtraSoundsDeps, type SoundEditorValues } from './extraSoundsModel';
+import { createExtraSoundsModel, type ExtraSoundRules, type ExtraSoundsDeps, type SoundEditorValues } from './extraSoundsModel';
 import { createExtraSoundsStore } from './extraSoundsStore';
 
 export type ExtraSoundAction =
   | { type: 'toggle'; slot: number }
   | { type: 'loadSound'; slot: number }
   | { type: 'loadSet' }
+  // A file or a folder chosen in the layout's own picker.
+  | { type: 'loadSoundFile'; slot: number; path: string }
+  | { type: 'loadSetFolder'; folder: string }
   | { type: 'setVolume'; slot: number; volume: number }
   | { type: 'transpose'; slot: number; delta: 1 | -1 }
   | { type: 'clear'; slot: number }
@@ -33,6 +36,7 @@ export interface ExtraSoundsWiring {
   translations(): MessageTable;
   dialogStart?(): Promise<string | undefined>;
   dialogChosen?(chosen: string | string[] | null, isFolder: boolean): void;
+  rules?: Readonly<ExtraSoundRules>;
   // Replaceable for tests and the benchmark.
   engine?: Partial<EngineDeps>;
   model?: Partial<ExtraSoundsDeps>;
@@ -55,6 +59,7 @@ export function createExtraSounds(w: ExtraSoundsWiring) {
     store, engine, storage: localStorage,
     fileInfos: () => w.fileInfos.get(), saveFileInfo: w.saveFileInfo, shownItemPath: w.shownItemPath, translations: w.translations,
     openDialog, readDir, join, analyzeBpm: (path) => analyzeBpm(path), formatBpm, dialogStart: w.dialogStart, dialogChosen: w.dialogChosen,
+    rules: w.rules, alert: (body) => { message(body).catch((e: unknown) => console.error('Message box failed:', e)); },
     ...w.model,
   });
   const m = model;
@@ -65,6 +70,8 @@ export function createExtraSounds(w: ExtraSoundsWiring) {
       case 'toggle': return engine.toggle(action.slot);
       case 'loadSound': return m.loadSound(action.slot);
       case 'loadSet': return m.loadSet();
+      case 'loadSoundFile': return m.loadSoundFile(action.slot, action.path);
+      case 'loadSetFolder': return m.loadSetFolder(action.folder);
       case 'setVolume': return m.setVolume(action.slot, action.volume);
       case 'transpose': return m.transpose(action.slot, action.delta);
       case 'clear': return m.clear(action.slot);

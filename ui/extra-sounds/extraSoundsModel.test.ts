@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import type { FileInfo } from '../core/libraryTypes';
 import type { DirEntry } from '../platform/host';
-import { createExtraSoundsModel, GLOBAL_SET_KEY } from './extraSoundsModel';
+import { createExtraSoundsModel, GLOBAL_SET_KEY, type ExtraSoundRules } from './extraSoundsModel';
 import { createExtraSoundsStore } from './extraSoundsStore';
 import { blankSlot } from './slotRules';
 
@@ -11,7 +11,8 @@ function memoryStorage(initial: Record<string, string> = {}) {
   return { getItem: (k: string) => m.get(k) ?? null, setItem: (k: string, v: string) => { m.set(k, v); }, map: m };
 }
 
-function setup(o: { infos?: Record<string, FileInfo>; stored?: Record<string, string>; shown?: string | null; answers?: unknown[]; dir?: DirEntry[] } = {}) {
+function setup(o: { infos?: Record<string, FileInfo>; stored?: Record<string, string>; shown?: string | null; answers?: unknown[]; dir?: DirEntry[];
+  dirs?: Record<string, DirEntry[] | Error>; rules?: ExtraSoundRules } = {}) {
   const store = createExtraSoundsStore();
   let infos: Record<string, FileInfo> = { ...(o.infos ?? {}) };
   const saves: [string, FileInfo][] = [];
@@ -20,6 +21,7 @@ function setup(o: { infos?: Record<string, FileInfo>; stored?: Record<string, st
   const engine = { applyTranspose: vi.fn(async () => {}), applyVolume: vi.fn(), applyLoop: vi.fn(), applyEdited: vi.fn(async () => {}), clear: vi.fn() };
   const storage = memoryStorage(o.stored);
   const dialogs: unknown[] = [];
+  const alerts: string[] = [];
   const model = createExtraSoundsModel({
     store, engine, storage,
     fileInfos: () => infos,
@@ -27,12 +29,17 @@ function setup(o: { infos?: Record<string, FileInfo>; stored?: Record<string, st
     shownItemPath: () => (o.shown === undefined ? '/lyrics/song.txt' : o.shown),
     translations: () => ({ load_sound_set: 'Load set of 6 sounds' }),
     openDialog: async (options) => { dialogs.push(options); return (answers.shift() ?? null) as string | null; },
-    readDir: async () => o.dir ?? [],
+    readDir: async (path) => {
+      const listed = o.dirs?.[path];
+      if (listed instanceof Error) throw listed;
+      return listed ?? o.dir ?? [];
+    },
+    rules: o.rules, alert: (body) => alerts.push(body),
     join: async (a, b) => `${a}/${b}`,
     analyzeBpm: (path) => new Promise((resolve) => analyses.set(path, resolve)),
     formatBpm: (n) => n.toFixed(3),
   });
-  return { model, store, saves, analyses, engine, storage, dialogs, infos: () => infos, setInfo: (p: string, i: FileInfo) => { infos = { ...infos, [p]: i }; } };
+  return { model, store, saves, analyses, engine, storage, dialogs, alerts, infos: () => infos, setInfo: (p: string, i: FileInfo) => { infos = { ...infos, [p]: i }; } };
 }
 
 const slot0 = (t: ReturnType<typeof setup>) => t.store.get().sounds[0];
@@ -168,5 +175,61 @@ describe('saving', () => {
     expect(slot0(t)).toMatchObject({ name: 'T', originalBpm: 120, targetBpm: 126, loop: true, gain: -2.5, transpose: 2, transposeVolumeGain: 1.15, bpmSync: false });
     expect(t.infos()['/l/a.txt'].extraSounds?.[0].targetBpm).toBe(126);
     expect(t.engine.applyEdited).toHaveBeenCalledWith(0);
+  });
+});
+
+describe('the touch layout\'s rules, through its own picker', () => {
+  const TOUCH: ExtraSoundRules = { setVolume: 'fifty', clearedLevel: 'reset', withoutAnySet: 'empty', setFolder: 'told' };
+  const file = (name: string): DirEntry => ({ name, isDirectory: false, isFile: true, isSymlink: false });
+  const dir = (name: string): DirEntry => ({ name, isDirectory: true, isFile: false, isSymlink: false });
+
+  it('a set folder with three sounds fills slots 1 to 3 at volume 50 with "/" paths and leaves 4 and 5', async () => {
+    const t = setup({ rules: TOUCH, infos: { '/s/b.wav': { bpm: '98.250' }, '/s/c.wav': { tempo: '100' } },
+      dirs: { '/s': [file('c.wav'), file('a10.WAV'), file('b.wav'), file('notes.txt')] } });
+    t.store.set({ sounds: t.store.get().sounds.map((x, k) => ({ ...x, volume: 80, name: `old${k}`, path: `/o/${k}.wav` })) });
+    await t.model.loadSetFolder('/s');
+    const got = t.store.get().sounds.map((x) => [x.name, x.path, x.volume, x.originalBpm]);
+    expect(got).toEqual([
+      ['a10', '/s/a10.WAV', 50, undefined], ['b', '/s/b.wav', 50, 98.25], ['c', '/s/c.wav', 50, 100],
+      ['old3', '/o/3.wav', 80, undefined], ['old4', '/o/4.wav', 80, undefined],
+    ]);
+    expect([...t.analyses.keys()]).toEqual(['/s/a10.WAV']);
+  });
+
+  it('a folder whose sounds lie only below it passes the check, changes no slot and marks them unsaved', async () => {
+    const t = setup({ rules: TOUCH, dirs: { '/s': [dir('sub')], '/s/sub': [file('x.mp3')] } });
+    const before = t.store.get().sounds;
+    await t.model.loadSetFolder('/s');
+    expect(t.store.get().sounds).toEqual(before);
+    expect(t.store.get().hasUnsavedChanges).toBe(true);
+    expect(t.alerts).toEqual([]);
+  });
+
+  it('a folder that cannot be read is told and logged', async () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const t = setup({ rules: TOUCH, dirs: { '/bad': new Error('denied') } });
+    await t.model.loadSetFolder('/bad');
+    expect(t.alerts).toEqual(['Klasör okunamadı.']);
+    expect(error).toHaveBeenCalledWith('Error loading extra sounds set:', expect.any(Error));
+  });
+
+  it('one sound from the picker takes its path as given; clearing puts the transposed level back to 1', async () => {
+    const t = setup({ rules: TOUCH });
+    t.store.set({ sounds: t.store.get().sounds.map((x) => ({ ...x, transposeVolumeGain: 1.4, gain: 3 })) });
+    t.model.loadSoundFile(1, '/s/horn.mp3');
+    expect(t.store.get().sounds[1]).toMatchObject({ name: 'horn', path: '/s/horn.mp3' });
+    t.model.clear(1);
+    expect(t.store.get().sounds[1]).toMatchObject({ name: null, path: null, transposeVolumeGain: 1, gain: 3 });
+  });
+
+  it('an item without its own set while no global set is stored empties the slots; an unreadable global set changes nothing', () => {
+    const t = setup({ rules: TOUCH });
+    t.store.set({ sounds: t.store.get().sounds.map((x) => ({ ...x, name: 'kept', path: '/k.wav' })) });
+    t.model.itemChanged('/l/x.txt');
+    expect(t.store.get().sounds.every((x) => x.path === null)).toBe(true);
+    const u = setup({ rules: TOUCH, stored: { [GLOBAL_SET_KEY]: '{bad' } });
+    u.store.set({ sounds: u.store.get().sounds.map((x) => ({ ...x, name: 'kept', path: '/k.wav' })) });
+    u.model.itemChanged('/l/x.txt');
+    expect(u.store.get().sounds.every((x) => x.path === '/k.wav')).toBe(true);
   });
 });

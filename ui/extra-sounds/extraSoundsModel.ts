@@ -3,7 +3,7 @@
 // editor's save. Every change of the set goes through the store; the engine follows it.
 import type { ExtraSoundSet, ExtraSoundSlot, FileInfo } from '../core/libraryTypes';
 import { AUDIO_EXTENSIONS } from '../core/constants';
-import { AUDIO_FILTER_NAME, SELECT_SOUND_FOR_SLOT_PREFIX } from '../i18n/fixedTexts';
+import { AUDIO_FILTER_NAME, SELECT_SOUND_FOR_SLOT_PREFIX, SOUND_SET_FOLDER_UNREADABLE } from '../i18n/fixedTexts';
 import { text, type MessageTable } from '../i18n/translations';
 import type { DirEntry, OpenDialogOptions } from '../platform/host';
 import type { ExtraSoundEngine } from './engine';
@@ -33,7 +33,31 @@ export interface ExtraSoundsDeps {
   dialogStart?(): Promise<string | undefined>;
   // What a dialog answered, so that the next one starts there.
   dialogChosen?(chosen: string | string[] | null, isFolder: boolean): void;
+  // A message box, not awaited (the touch layout's set loading tells its failures).
+  alert?(body: string): void;
+  rules?: Readonly<ExtraSoundRules>;
 }
+
+// Where a layout's extra sounds differ; the desktop's rules are the defaults.
+export interface ExtraSoundRules {
+  // A loaded set's sounds keep each slot's volume, or start at 50.
+  setVolume: 'kept' | 'fifty';
+  // Clearing a slot keeps its transposed level, or puts it back to 1.
+  clearedLevel: 'kept' | 'reset';
+  // An item without its own set while no global set is stored keeps the slots, or empties them.
+  withoutAnySet: 'keep' | 'empty';
+  // A set folder that cannot be listed is logged, or also told.
+  setFolder: 'logged' | 'told';
+}
+
+export const DESKTOP_EXTRA_SOUND_RULES: Readonly<ExtraSoundRules> = Object.freeze({
+  setVolume: 'kept', clearedLevel: 'kept', withoutAnySet: 'keep', setFolder: 'logged',
+});
+
+const SET_VOLUME = 50;
+
+// A folder path and a name joined with one "/", whatever the folder's separators.
+export const slashJoin = (folder: string, name: string) => (folder.endsWith('/') ? `${folder}${name}` : `${folder}/${name}`);
 
 // What the sound editor hands over on save.
 export interface SoundEditorValues {
@@ -55,6 +79,8 @@ export function createExtraSoundsModel(deps: ExtraSoundsDeps) {
 
   const sounds = () => store.get().sounds;
   const markUnsaved = () => store.set({ hasUnsavedChanges: true });
+  const rules = deps.rules ?? DESKTOP_EXTRA_SOUND_RULES;
+  const tell = (body: string) => deps.alert?.(body);
 
   function setSlot(i: number, change: (slot: ExtraSoundSlot) => ExtraSoundSlot) {
     store.set((s) => ({
@@ -93,6 +119,7 @@ export function createExtraSoundsModel(deps: ExtraSoundsDeps) {
     if (own) return replaceSet(own);
     const global = readGlobal();
     if (global) replaceSet(global);
+    else if (rules.withoutAnySet === 'empty' && deps.storage.getItem(GLOBAL_SET_KEY) === null) replaceSet(normaliseSet([])!);
   }
 
   // Stores the whole set where it belongs now: the shown item's own set, else the global one.
@@ -153,7 +180,12 @@ export function createExtraSoundsModel(deps: ExtraSoundsDeps) {
     }
     deps.dialogChosen?.(chosen, false);
     const path = Array.isArray(chosen) ? chosen[0] : chosen;
-    if (!path) return;
+    if (path) loadSoundFile(i, path);
+  }
+
+  // One sound file into a slot; its tempo is known from its record or measured in the background.
+  function loadSoundFile(i: number, path: string) {
+    if (i < 0 || i >= SLOT_COUNT || !path) return;
     markUnsaved();
     const { slot, needsAnalysis } = withFile(sounds()[i], path);
     setSlot(i, () => slot);
@@ -174,20 +206,31 @@ export function createExtraSoundsModel(deps: ExtraSoundsDeps) {
     }
     deps.dialogChosen?.(folder, true);
     const dir = Array.isArray(folder) ? folder[0] : folder;
+    if (dir) await loadSetFolder(dir);
+  }
+
+  // The first five sounds of a folder into slots 1 to 5; slots beyond them keep their sounds.
+  async function loadSetFolder(dir: string) {
     if (!dir) return;
     markUnsaved();
+    const told = rules.setFolder === 'told';
     let paths: string[];
     try {
       const names = setFolderSounds(await deps.readDir(dir));
-      paths = await Promise.all(names.map((n) => deps.join(dir, n)));
+      paths = told ? names.map((n) => slashJoin(dir, n)) : await Promise.all(names.map((n) => deps.join(dir, n)));
     } catch (error) {
-      console.error('The sound set folder could not be listed:', error);
+      if (!told) {
+        console.error('The sound set folder could not be listed:', error);
+        return;
+      }
+      console.error('Error loading extra sounds set:', error);
+      tell(SOUND_SET_FOLDER_UNREADABLE);
       return;
     }
     const toAnalyse: [number, string][] = [];
     const next = sounds().map((slot, k) => {
       if (k >= paths.length) return slot;
-      const { slot: loaded, needsAnalysis } = withFile(slot, paths[k]);
+      const { slot: loaded, needsAnalysis } = withFile(rules.setVolume === 'fifty' ? { ...slot, volume: SET_VOLUME } : slot, paths[k]);
       if (needsAnalysis) toAnalyse.push([k, paths[k]]);
       return loaded;
     });
@@ -216,7 +259,8 @@ export function createExtraSoundsModel(deps: ExtraSoundsDeps) {
     if (!sounds()[i]) return;
     markUnsaved();
     setSlot(i, (s) => {
-      const next: ExtraSoundSlot = { ...s, name: null, path: null, loop: false, transpose: 0 };
+      const next: ExtraSoundSlot = { ...s, name: null, path: null, loop: false, transpose: 0,
+        ...(rules.clearedLevel === 'reset' ? { transposeVolumeGain: 1 } : {}) };
       delete next.originalBpm;
       delete next.targetBpm;
       return next;
@@ -286,7 +330,7 @@ export function createExtraSoundsModel(deps: ExtraSoundsDeps) {
   }
 
   return {
-    loadStartupSet, itemChanged, loadSound, loadSet, setVolume, transpose, clear, setLoop, saveToSong, saveGlobal,
+    loadStartupSet, itemChanged, loadSound, loadSet, loadSoundFile, loadSetFolder, setVolume, transpose, clear, setLoop, saveToSong, saveGlobal,
     saveEditor, markUnreadable, isSongSpecific,
     dispose: () => { if (saveMarkTimer !== null) clearTimeout(saveMarkTimer); },
   };

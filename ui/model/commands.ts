@@ -32,6 +32,7 @@ export type Command =
   | { type: 'focusPanel'; panel: 'left' | 'right' }
   | { type: 'focusLyricsView' }
   | { type: 'focusListRow'; path: string }
+  | { type: 'focusList' }
   | { type: 'setLinkMap'; map: LinkMap }
   | { type: 'saveFileInfo'; path: string; info: FileInfo }
   | { type: 'backup' }
@@ -44,6 +45,7 @@ export type Command =
   | { type: 'toggleFilter' }
   | { type: 'applyFilter'; criteria: FilterCriteria }
   | { type: 'endFilter' }
+  | { type: 'closeSearchPanel' }
   // overlays
   | { type: 'togglePanel'; panel: PanelName }
   | { type: 'closePanel' }
@@ -98,6 +100,11 @@ export type Command =
   | { type: 'openVolumeAdjuster'; folderName: string; queue: readonly LibraryNode[] }
   | { type: 'closeVolumeAdjuster' }
   | { type: 'selectAdjusterRow'; item: LibraryNode }
+  | { type: 'scrollAdjusterRowIntoView'; path: string }
+  // The touch layout's in-app picker; the desktop has none, so its handler does nothing there.
+  | { type: 'closeFolderPicker' }
+  // A command that runs once the page has drawn what the ones before it changed.
+  | { type: 'after'; ms: number; command: Command }
   // The adjuster's view.
   | { type: 'volumeAdjuster'; action: AdjusterViewAction };
 

@@ -131,6 +131,37 @@ describe('the dispatcher', () => {
     expect(calls).toEqual(['seek 40']);
   });
 
+  it('the commands the touch map adds: a later command, the search panel closing, an empty adjuster list told', async () => {
+    vi.useFakeTimers();
+    const host = new FakeHost();
+    setHostBridge(host);
+    const { model, calls } = setUp();
+    model.dispatch({ type: 'after', ms: 50, command: { type: 'seek', percent: 10 } });
+    expect(calls).toEqual([]);
+    vi.advanceTimersByTime(50);
+    expect(calls).toEqual(['seek 10']);
+    vi.useRealTimers();
+    model.stores.search.set({ isSearchPanelOpen: true, committedSearch: 'x' });
+    model.dispatch({ type: 'closeSearchPanel' });
+    expect(model.stores.search.get()).toMatchObject({ isSearchPanelOpen: false, committedSearch: 'x' });
+    model.stores.overlays.set({ panel: 'eq' });
+    model.dispatch({ type: 'openVolumeAdjuster', folderName: 'Empty', queue: [] });
+    await Promise.resolve();
+    expect(host.dialogs.map((d) => d.args.message)).toEqual(['Klasörde şarkı yok.']);
+    expect(model.stores.adjuster.get().isOpen).toBe(false);
+    expect(model.stores.overlays.get().panel).toBe('eq');
+  });
+
+  it('the touch policy starts the adjuster with the stored target, else 85', () => {
+    localStorage.setItem('lyrova-target-db', '91');
+    expect(setUp({ adjusterTargetKey: 'lyrova-target-db' }).model.stores.adjuster.get().targetDb).toBe('91');
+    localStorage.setItem('lyrova-target-db', '');
+    expect(setUp({ adjusterTargetKey: 'lyrova-target-db' }).model.stores.adjuster.get().targetDb).toBe('85');
+    localStorage.setItem('lyrova-target-db', '70');
+    expect(setUp().model.stores.adjuster.get().targetDb).toBe('85');
+    localStorage.clear();
+  });
+
   it('the search box, the extra-sounds panel and the adjuster\'s view send their intents as commands', async () => {
     const { model, calls } = setUp({}, { nowPlayingItem: null, isPlaying: false });
     model.dispatch({ type: 'typeSearch', text: 'bet' });

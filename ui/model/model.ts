@@ -7,6 +7,7 @@ import { isLyricsPath } from '../core/constants';
 import { findNodeByPath, samePath } from '../core/helpers';
 import { ROOT_STORAGE_KEYS, type FileInfo, type LibraryMode, type LibraryNode } from '../core/libraryTypes';
 import { memoByInputs } from '../core/store';
+import { NO_SONGS_IN_FOLDER } from '../i18n/fixedTexts';
 import { text, translationsFor, type MessageTable } from '../i18n/translations';
 import {
   currentTreeFor, deriveDisplayList, folderOnly, type DisplayList, type ResultList, type SelectOptions, type SmartListView,
@@ -46,12 +47,14 @@ import { nextTranspose } from '../playback/playbackRules';
 import { analyzeBpm, formatBpm } from '../playback/tempoDetection';
 import type { Transport } from '../playback/transport';
 import { createPageTransport, type TransportHandle } from '../playback/useTransport';
-import { createAdjusterStore, createVolumeAdjuster, measureRmsDb, type AdjusterStore } from '../playback/volumeAdjuster';
+import {
+  createAdjusterStore, createVolumeAdjuster, measureRmsDb, readStoredTarget, type AdjusterStore,
+} from '../playback/volumeAdjuster';
 import { closeWindow, exists, homeDir, message, minimizeWindow, remove } from '../platform/host';
 import {
   applyDefaultSettings, resetAllData, RESET_FAILED_TEXT, RESET_PARTLY_FAILED_TEXT, saveSettingsFromWindow, type MirrorChange,
 } from '../settings/settingsActions';
-import { DEFAULT_SETTINGS, SETTINGS_STORAGE_KEY, type Settings } from '../settings/settingsRecord';
+import { SETTINGS_STORAGE_KEY, type Settings } from '../settings/settingsRecord';
 import { createSettingsStore, type SettingsStore } from '../settings/settingsStore';
 import type { Command, CommandType, ListStepName } from './commands';
 import { centreViewOf, type CentreView, type KeyState } from './keys';
@@ -139,7 +142,8 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   const extraSounds = given.extraSounds ?? (page ? createExtraSounds({
     fileInfos,
     saveFileInfo: (path, record) => saveFileInfo(fileInfos, path, record),
-    shownItemPath: () => view().lyricsSourceItem?.path || null,
+    shownItemPath: () => extraSoundItemPath(),
+    rules: policy.extraSoundRules,
     translations: () => view().translations,
     dialogStart: () => dialogStartFolder('sounds'),
     dialogChosen: (chosen, isFolder) => rememberDialogChoice('sounds', chosen, isFolder),
@@ -148,7 +152,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     library: given.library ?? createLibraryStore(), search: given.search ?? createSearchStore(),
     lyrics: given.lyrics ?? createLyricsStore(), settings: given.settings ?? createSettingsStore(policy.defaultSettings),
     overlays: given.overlays ?? createOverlayStore(), fileInfos, transport: given.transport ?? page!.transport,
-    autoPlay: given.autoPlay ?? createAutoPlayStore(), adjuster: given.adjuster ?? createAdjusterStore(), extraSounds,
+    autoPlay: given.autoPlay ?? createAutoPlayStore(), adjuster: given.adjuster ?? createAdjusterStore(readStoredTarget(policy.adjusterTargetKey)), extraSounds,
   };
   const { library, search, lyrics, settings, overlays, transport } = stores;
   // The page's elements: the two decks and the extra-sound slots, each attached as it mounts.
@@ -201,6 +205,14 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
       centreView: centreViewOf({ mode: lib.mode, isVolumeAdjusterOpen: stores.adjuster.get().isOpen,
         autoPlay: stores.autoPlay.get().autoPlay, autoPlayMode: stores.autoPlay.get().autoPlayMode }),
     };
+  }
+
+  // Whose own extra-sound set the slots hold.
+  function extraSoundItemPath(): string | null {
+    if (policy.extraSoundItem === 'lyricsSource') return view().lyricsSourceItem?.path || null;
+    const selected = library.get().selectedItem;
+    const item = searchOrFilterInForce(search.get()) ? selected : selected ?? lyrics.get().lockedLyricsItem;
+    return item?.path || null;
   }
 
   // What the key map decides on, read fresh for every key.
@@ -294,6 +306,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     playbackRate: () => transport.get().playbackRate,
     nowPlayingPath: () => transport.get().nowPlayingItem?.path ?? null,
     pauseMs: policy.adjusterPauseMs,
+    rules: policy.adjusterRules,
   });
   const autoPlay = createAutoPlay(stores.autoPlay, transport, {
     songsMode: () => library.get().mode === 'infra',
@@ -319,7 +332,23 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     void saveFileInfo(fileInfos, song.path, { ...fileInfos.get()[song.path], ...eqSettings, playbackRate });
   }
 
+  // Just enough scrolling to show the whole row: down by what lies below, up by what lies above.
+  function scrollAdjusterRow(path: string) {
+    const container = document.querySelector<HTMLElement>('.autoplay-queue-container');
+    const row = [...(container?.querySelectorAll<HTMLElement>('[data-item-path]') ?? [])].find((r) => r.dataset.itemPath === path);
+    if (!container || !row) return;
+    const box = container.getBoundingClientRect();
+    const r = row.getBoundingClientRect();
+    if (r.bottom > box.bottom) container.scrollTop += r.bottom - box.bottom;
+    else if (r.top < box.top) container.scrollTop -= box.top - r.top;
+  }
+
   function openAdjuster(folderName: string, queue: readonly LibraryNode[]) {
+    // Only the touch map asks with an empty list: a folder without songs is told so.
+    if (queue.length === 0) {
+      message(NO_SONGS_IN_FOLDER).catch((e: unknown) => console.error('Message box failed:', e));
+      return;
+    }
     if (policy.adjusterClosesPanel) overlays.set({ panel: null });
     adjuster.open(folderName, queue);
   }
@@ -632,7 +661,8 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   // ---- the handlers, one map per feature ------------------------------------------------------
   const libraryHandlers: HandlerMap<'changeMode' | 'selectItem' | 'setSelection' | 'toggleFolder' | 'listStep'
     | 'showSmartFolderFiles' | 'goToSongFolder' | 'goToNowPlaying' | 'toggleLeftPanel' | 'chooseLibraryRoot' | 'linkLyrics'
-    | 'setLinkMap' | 'focusPanel' | 'focusLyricsView' | 'focusListRow' | 'saveFileInfo' | 'backup'> = {
+    | 'setLinkMap' | 'focusPanel' | 'focusLyricsView' | 'focusListRow' | 'focusList' | 'saveFileInfo' | 'backup'
+    | 'closeFolderPicker'> = {
     changeMode: (c) => changeMode(c.mode),
     selectItem: (c) => selectItem(c.item, c.options),
     setSelection: (c) => setSelection(c.item),
@@ -655,12 +685,14 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     focusPanel: (c) => library.set({ focusedPanel: c.panel }),
     focusLyricsView: () => dom.songView()?.focus(),
     focusListRow: (c) => focusListRow(dom.scrollContainer(), c.path),
+    focusList: () => dom.scrollContainer()?.focus(),
+    closeFolderPicker: () => {},
     saveFileInfo: (c) => { void saveFileInfo(fileInfos, c.path, c.info); },
     backup: () => { void handleBackup({ translations: view().translations }); },
   };
 
   const searchHandlers: HandlerMap<'toggleSearch' | 'typeSearch' | 'commitSearch' | 'endSearch' | 'toggleFilter' | 'applyFilter'
-    | 'endFilter'> = {
+    | 'endFilter' | 'closeSearchPanel'> = {
     toggleSearch: () => toggleSearch(),
     typeSearch: (c) => search.set({ searchInput: c.text }),
     commitSearch: () => commitSearch(),
@@ -668,6 +700,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     toggleFilter: () => toggleFilter(),
     applyFilter: (c) => applyFilter(c.criteria),
     endFilter: () => endSearchOrFilter(),
+    closeSearchPanel: () => search.set({ isSearchPanelOpen: false }),
   };
 
   const overlayHandlers: HandlerMap<'togglePanel' | 'closePanel' | 'openModal' | 'closeModal' | 'setLanguageMenuOpen'
@@ -683,7 +716,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
 
   const settingsHandlers: HandlerMap<'saveSettings' | 'applyDefaultSettings' | 'resetAllData' | 'setLanguage'> = {
     saveSettings: (c) => { void saveSettingsRecord(c.settings); },
-    applyDefaultSettings: () => applyDefaultSettings(DEFAULT_SETTINGS,
+    applyDefaultSettings: () => applyDefaultSettings(policy.defaultSettings,
       { setSettings: setSettingsInForce, storage: localStorage, storageKey: SETTINGS_STORAGE_KEY }),
     resetAllData: () => { void resetData(); },
     setLanguage: (c) => settings.set({ lang: c.lang }),
@@ -704,7 +737,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
 
   const playbackHandlers: HandlerMap<'playPause' | 'seek' | 'setVolume' | 'transpose' | 'setPlaybackRate' | 'showSpeedIndicator'
     | 'restartSong' | 'setEq' | 'saveEq' | 'setAutoPlay' | 'startAutoPlay' | 'setAutoPlayMode' | 'stopAutoPlay' | 'openVolumeAdjuster'
-    | 'closeVolumeAdjuster' | 'selectAdjusterRow' | 'volumeAdjuster'> = {
+    | 'closeVolumeAdjuster' | 'selectAdjusterRow' | 'volumeAdjuster' | 'scrollAdjusterRowIntoView'> = {
     playPause: (c) => playPause(c.item),
     seek: (c) => transport.seek(c.percent),
     setVolume: (c) => transport.setVolume(c.volume),
@@ -738,6 +771,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
       else if (action.type === 'setPlaybackRate') transport.setPlaybackRate(action.rate);
       else void adjuster.run(action);
     },
+    scrollAdjusterRowIntoView: (c) => scrollAdjusterRow(c.path),
   };
 
   const extraSoundHandlers: HandlerMap<'toggleExtraSound' | 'extraSounds' | 'openSoundEditor' | 'closeSoundEditor'> = {
@@ -752,8 +786,12 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     closeSoundEditor: () => overlays.set({ soundEditorSlot: null }),
   };
 
+  const timingHandlers: HandlerMap<'after'> = {
+    after: (c) => { setTimeout(() => dispatch(c.command), c.ms); },
+  };
+
   const handlers: Handlers = {
-    ...libraryHandlers, ...searchHandlers, ...overlayHandlers, ...settingsHandlers, ...lyricsHandlers, ...playbackHandlers,
+    ...timingHandlers, ...libraryHandlers, ...searchHandlers, ...overlayHandlers, ...settingsHandlers, ...lyricsHandlers, ...playbackHandlers,
     ...extraSoundHandlers, ...parts.handlers,
   };
 
@@ -771,7 +809,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   return {
     // One gate per mode: every read of a tree, whoever starts it, and the newest wins.
     readGate,
-    stores, policy, dom, view, keyState, dispatch, loadTree, takePendingReveal, goToNowPlaying, measureTempo, autoPlay, adjuster,
+    stores, policy, dom, view, keyState, dispatch, extraSoundItemPath, loadTree, takePendingReveal, goToNowPlaying, measureTempo, autoPlay, adjuster,
     elements, resetCrossfade,
     dispose: () => {
       clearTimeout(timers.speed); clearTimeout(timers.prompter);

@@ -1,6 +1,8 @@
 // What a layout changes in the shared model, as data: each field is one difference of the touch
 // layout, and its default is the desktop's behaviour. A layout passes only what differs.
 import { DEFAULT_SETTINGS, type Settings } from '../settings/settingsRecord';
+import { DESKTOP_ADJUSTER_RULES, type AdjusterRules } from '../playback/volumeAdjuster';
+import { DESKTOP_EXTRA_SOUND_RULES, type ExtraSoundRules } from '../extra-sounds/extraSoundsModel';
 import { DESKTOP_AUTO_PLAY_RULES, type AutoPlayRules } from '../playback/autoPlay';
 import type { PlayerBarRules } from '../playback/PlayerBar';
 import type { PanelName } from './commands';
@@ -25,6 +27,12 @@ export interface LayoutPolicy {
   // (null: not kept, it starts at its default each time).
   adjusterPauseMs: number;
   adjusterTargetKey: string | null;
+  // How the adjuster reads its target, keeps its results and saves in song mode.
+  adjusterRules: Readonly<AdjusterRules>;
+  // How sets load, slots clear and an item without any set shows; whose set the slots follow:
+  // the item whose lyrics are shown, or the selection (the locked item only without one).
+  extraSoundRules: Readonly<ExtraSoundRules>;
+  extraSoundItem: 'lyricsSource' | 'selectionFirst';
   // The equaliser panel's scale for the transposed level: 10·log10 or 20·log10 of the factor.
   transposedLevelScale: 10 | 20;
   // The settings in force before the start-up load overlays the stored ones.
@@ -62,6 +70,9 @@ export const DESKTOP_POLICY: Readonly<LayoutPolicy> = Object.freeze({
   writesMirror: true,
   adjusterPauseMs: 10,
   adjusterTargetKey: null,
+  adjusterRules: DESKTOP_ADJUSTER_RULES,
+  extraSoundRules: DESKTOP_EXTRA_SOUND_RULES,
+  extraSoundItem: 'lyricsSource',
   transposedLevelScale: 10,
   defaultSettings: DEFAULT_SETTINGS,
   leftPanelFlag: 'perMode',

@@ -19,7 +19,7 @@ export function modelReactions(model: Model, dom: ModelDom): Reaction[] {
     {
       // The shown item's own set, else the global set; unsaved slot changes go.
       name: 'extra-sound set of the shown item',
-      inputs: () => [model.view().lyricsSourceItem?.path ?? null],
+      inputs: () => [model.extraSoundItemPath()],
       run: ([path]) => { model.stores.extraSounds?.model.itemChanged(path as string | null); },
     },
     {

@@ -11,7 +11,7 @@ import { createLyricsStore } from '../lyrics/lyricsStore';
 import type { Transport } from '../playback/transport';
 import { setHostBridge } from '../platform/host';
 import { RESET_FAILED_TEXT } from '../settings/settingsActions';
-import { DEFAULT_SETTINGS, SETTINGS_STORAGE_KEY } from '../settings/settingsRecord';
+import { DEFAULT_SETTINGS, SETTINGS_STORAGE_KEY, TABLET_DEFAULT_SETTINGS } from '../settings/settingsRecord';
 import { createSettingsStore } from '../settings/settingsStore';
 import { FakeHost } from '../tests/fakeHost';
 import { createModel } from './model';
@@ -104,6 +104,12 @@ describe('save', () => {
     expect(JSON.parse(localStorage.getItem(SETTINGS_STORAGE_KEY)!)).toEqual(DEFAULT_SETTINGS);
     expect(stores.overlays.get().modal).toBe('settings');
     expect(host.calls.some((c) => c.command === 'plugin:fs|write_text_file')).toBe(false);
+  });
+
+  it('apply-defaults takes the layout\'s own defaults', () => {
+    const { model, stores } = setUp({ defaultSettings: TABLET_DEFAULT_SETTINGS });
+    model.dispatch({ type: 'applyDefaultSettings' });
+    expect(stores.settings.get().settings).toMatchObject({ lyricsFontSize: 18, chordFontWeight: 'normal', listRowHeight: 50 });
   });
 });
 

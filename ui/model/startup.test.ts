@@ -41,4 +41,28 @@ describe('start-up', () => {
     expect(log).toEqual(['a', 'c', '-c', '-a']);
     error.mockRestore();
   });
+
+  it('the key listeners stop an event when the map says so, and forget held keys on a blur', () => {
+    const seen: string[][] = [];
+    const keyMap: KeyMap = {
+      down: (e, _f, s) => {
+        seen.push([...s.held.pressed]);
+        return { rule: 'x', actions: [], preventDefault: false, stopPropagation: e.key === 'Escape', held: { ...s.held, pressed: [...s.held.pressed, e.key] } };
+      },
+      up: (_e, _f, s) => ({ rule: 'x', actions: [], preventDefault: false, stopPropagation: false, held: s.held }),
+    };
+    const model = { keyState: (held: unknown) => ({ held }), dispatch: vi.fn() } as unknown as Model;
+    const dom = { searchInput: () => null, songView: () => null, mainPanel: () => null } as unknown as ModelDom;
+    const stop = STARTUP_STEPS.find((s) => s.name === 'keyboard map')!.start({ model, dom, keyMap }) as () => void;
+    const later = vi.fn((e: KeyboardEvent) => e.key);
+    document.addEventListener('keydown', later);
+    document.body.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
+    document.body.dispatchEvent(new KeyboardEvent('keydown', { key: 'h', bubbles: true }));
+    window.dispatchEvent(new Event('blur'));
+    document.body.dispatchEvent(new KeyboardEvent('keydown', { key: 'y', bubbles: true }));
+    expect(later.mock.results.map((r) => r.value)).toEqual(['h', 'y']);
+    expect(seen).toEqual([[], ['Escape'], []]);
+    document.removeEventListener('keydown', later);
+    stop();
+  });
 });

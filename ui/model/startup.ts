@@ -128,6 +128,7 @@ export const STARTUP_STEPS: readonly StartupStep[] = [
         const decision = decide(e, focusOf(e), model.keyState(held));
         held = decision.held;
         if (decision.preventDefault) e.preventDefault();
+        if (decision.stopPropagation) e.stopPropagation();
         for (const command of decision.actions) model.dispatch(command);
       };
       const down = handle(keyMap.down);

@@ -5,13 +5,13 @@ import './fades.css';
 import { cloneElement, isValidElement, useEffect, useRef } from 'react';
 
 import type { LibraryNode } from '../core/libraryTypes';
-import { VOLUME_ROW_ERROR } from '../i18n/fixedTexts';
+import { TABLET_NEW_LEVEL_PREFIX, TABLET_ORIGINAL_LEVEL_PREFIX, VOLUME_LEVEL_MISSING, VOLUME_ROW_ERROR } from '../i18n/fixedTexts';
 import { text, type MessageTable } from '../i18n/translations';
 import { songCountText } from './songCount';
 import { NumericInput } from '../widgets/NumericInput';
 import { EqPanel } from './EqPanel';
 import type { EqSettings } from './playbackRules';
-import { levelText, type AdjusterState, type AdjusterViewAction } from './volumeAdjuster';
+import { isMeasurable, levelText, wholeLevelText, type AdjusterState, type AdjusterViewAction } from './volumeAdjuster';
 
 export interface VolumeAdjusterViewProps {
   translations: Readonly<MessageTable>;
@@ -22,6 +22,9 @@ export interface VolumeAdjusterViewProps {
   isPlaying: boolean;
   playbackRate: number;
   player?: React.ReactNode;
+  // The touch layout: − and + beside the target, whole levels in its own row texts, a tap plays
+  // a row in song mode, and SAVE in song mode stores the row's equaliser.
+  variant?: 'desktop' | 'tablet';
 }
 
 const rowNumber = (i: number) => `${String(i + 1).padStart(3, '0')}.`;
@@ -31,6 +34,18 @@ export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
   const listRef = useRef<HTMLDivElement>(null);
   const busy = s.isAnalyzing;
   const songMode = s.analysisMode === 'song';
+  const touch = p.variant === 'tablet';
+  const levels = (r: AdjusterState['results'][string]) => (touch && !isMeasurable(r.originalDb) ? <span>{VOLUME_LEVEL_MISSING}</span> : touch ? (
+    <>
+      <span>{TABLET_ORIGINAL_LEVEL_PREFIX}{wholeLevelText(r.originalDb)} dB</span>
+      {r.newDb !== undefined && <><i className="bi bi-arrow-right" /><span>{TABLET_NEW_LEVEL_PREFIX}{wholeLevelText(r.newDb)} dB</span></>}
+    </>
+  ) : (
+    <>
+      <span>{text(t, 'original_db')}: {levelText(r.originalDb)}</span>
+      {r.newDb !== undefined && <span>{text(t, 'new_db')}: {levelText(r.newDb)}</span>}
+    </>
+  ));
   useEffect(() => {
     const path = s.analyzingItemPath ?? s.selectedItem?.path;
     const row = path ? listRef.current?.querySelector(`[data-item-path="${CSS.escape(path)}"]`) : null;
@@ -74,8 +89,15 @@ export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
                 {text(t, 'analyze_button')} {mark(s.isAnalysisComplete)}
               </button>
               <div className="db-input-group adjuster-target">
-                <NumericInput sizeClass="large" value={s.targetDb} disabled={busy} className="adjuster-target-input"
-                  onChange={(e) => run({ type: 'setTarget', text: e.target.value })} />
+                {touch && <button type="button" className="db-step-btn" disabled={busy} onClick={() => run({ type: 'stepTarget', step: -1 })}>-</button>}
+                {touch ? (
+                  <input type="number" value={s.targetDb} disabled={busy} className="adjuster-target-input"
+                    onChange={(e) => run({ type: 'setTarget', text: e.target.value })} />
+                ) : (
+                  <NumericInput sizeClass="large" value={s.targetDb} disabled={busy} className="adjuster-target-input"
+                    onChange={(e) => run({ type: 'setTarget', text: e.target.value })} />
+                )}
+                {touch && <button type="button" className="db-step-btn" disabled={busy} onClick={() => run({ type: 'stepTarget', step: 1 })}>+</button>}
                 <label>{text(t, 'target_db_label')}</label>
               </div>
               <button type="button" className={`settings-btn default adjuster-apply${s.isAppliedSuccess ? ' applied' : ''}`}
@@ -83,7 +105,8 @@ export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
                 {text(t, 'apply_button')} {mark(s.isAppliedSuccess)}
               </button>
               <button type="button" className={`settings-btn save adjuster-save${s.isSaveMarkVisible ? ' saved' : ''}`}
-                disabled={busy || !s.hasAppliedAdjustments} onClick={() => run({ type: 'save' })}>
+                disabled={busy || ((!touch || !songMode) && !s.hasAppliedAdjustments)}
+                onClick={() => run({ type: touch && songMode ? 'saveEq' : 'save' })}>
                 {text(t, 'save')} {mark(s.isSaveMarkVisible)}
               </button>
             </div>
@@ -100,7 +123,8 @@ export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
                 const isLoaded = songMode && p.nowPlayingItem?.path.toLowerCase() === song.path.toLowerCase();
                 return (
                   <div key={song.path} data-item-path={song.path} className={cls}>
-                    <button type="button" className="volume-adjuster-list-item-btn" onClick={() => run({ type: 'selectRow', item: song })}
+                    <button type="button" className="volume-adjuster-list-item-btn" tabIndex={touch ? -1 : undefined}
+                      onClick={() => { run({ type: 'selectRow', item: song }); if (touch && songMode) run({ type: 'playRow', item: song }); }}
                       onDoubleClick={() => { if (songMode) run({ type: 'playRow', item: song }); }}>
                       <span className="adjuster-item-number">
                         {isLoaded ? <i className={`bi ${p.isPlaying ? 'bi-pause-circle' : 'bi-play-circle'}`} /> : rowNumber(i)}
@@ -109,12 +133,7 @@ export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
                       <span className="volume-adjuster-db-info">
                         {r?.status === 'analyzing' ? text(t, 'analyzing')
                           : r?.status === 'error' ? <span className="error-text">{VOLUME_ROW_ERROR}</span>
-                            : r?.status === 'done' ? (
-                              <>
-                                <span>{text(t, 'original_db')}: {levelText(r.originalDb)}</span>
-                                {r.newDb !== undefined && <span>{text(t, 'new_db')}: {levelText(r.newDb)}</span>}
-                              </>
-                            ) : null}
+                            : r?.status === 'done' ? levels(r) : null}
                       </span>
                     </button>
                   </div>

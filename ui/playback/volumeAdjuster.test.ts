@@ -162,3 +162,86 @@ describe('gains, targets and what is saved', () => {
     expect(saveFileInfo).toHaveBeenCalledExactlyOnceWith(row.path, expected);
   });
 });
+
+describe('the touch layout\'s adjuster rules', () => {
+  const a: LibraryNode = { name: 'a', type: 'file', path: '/m/F/a.mp3' };
+  const b: LibraryNode = { name: 'b', type: 'file', path: '/m/F/b.mp3' };
+  const other: LibraryNode = { name: 'o', type: 'file', path: '/m/G/o.mp3' };
+  const TOUCH = { target: 'wholeNumber', results: 'keptAndMerged', songSave: 'withGain' } as const;
+
+  function touch(levels: Record<string, number>, infos: Record<string, FileInfo> = {}) {
+    const store = createAdjusterStore();
+    const state = { infos };
+    const saveRecords = vi.fn(async (records: Record<string, FileInfo>) => { state.infos = { ...state.infos, ...records }; });
+    const saveFileInfo = vi.fn(async (path: string, record: FileInfo) => { state.infos = { ...state.infos, [path]: record }; });
+    const pauses: number[] = [];
+    const adjuster = createVolumeAdjuster(store, {
+      fileInfos: () => state.infos, measure: async (path) => levels[path], saveRecords, saveFileInfo,
+      playbackRate: () => 1, nowPlayingPath: () => null, sleep: async (ms) => { pauses.push(ms); }, pauseMs: 50, rules: TOUCH,
+    });
+    return { store, state, adjuster, saveRecords, saveFileInfo, pauses };
+  }
+
+  it.each([
+    ['85', 1], ['85.9', 1], ['0', 1], ['', 1], ['abc', 1], ['95', 10 ** (10 / 20)], ['75', 10 ** (-10 / 20)],
+  ])('APPLY reads the target %j as a whole number', async (target, gain) => {
+    const { adjuster } = touch({ [a.path]: -15 });
+    adjuster.open('F', [a]);
+    await adjuster.analyse();
+    adjuster.setTarget(target);
+    adjuster.apply();
+    expect(adjuster.shown().results[a.path].gain).toBeCloseTo(gain, 9);
+  });
+
+  it.each([['', -1, '84'], ['85', 1, '86'], ['0', -1, '-1'], ['100', 1, '101'], ['x', 1, '86']] as const)(
+    'the step of %j by %d gives %j', (from, step, to) => {
+      const { adjuster } = touch({});
+      adjuster.setTarget(from);
+      adjuster.stepTarget(step);
+      expect(adjuster.shown().targetDb).toBe(to);
+    });
+
+  it('stored levels join the kept results without enabling SAVE, and the results outlive the view', async () => {
+    const { adjuster, pauses } = touch({ [a.path]: -20 }, { [b.path]: { volumeGain: 2, originalDb: -21, adjustedDb: -15 } });
+    adjuster.open('F', [a, b]);
+    expect(adjuster.shown().results[b.path]).toEqual({ status: 'done', originalDb: -21, newDb: -15, gain: 2 });
+    expect(adjuster.shown().hasAppliedAdjustments).toBe(false);
+    await adjuster.analyse();
+    expect(pauses).toEqual([50, 50]);
+    adjuster.close();
+    adjuster.open('F', [a, b]);
+    expect(adjuster.shown().results[a.path]).toEqual({ status: 'done', originalDb: -20 });
+  });
+
+  it('SAVE stores only the songs on screen; a silent song stores nothing', async () => {
+    const { adjuster, saveRecords } = touch({ [a.path]: -20, [b.path]: -Infinity, [other.path]: -10 });
+    adjuster.open('G', [other]);
+    await adjuster.analyse();
+    adjuster.apply();
+    adjuster.close();
+    adjuster.open('F', [a, b]);
+    await adjuster.analyse();
+    adjuster.apply();
+    await adjuster.save();
+    expect(Object.keys(saveRecords.mock.calls[0][0])).toEqual([a.path]);
+    expect(saveRecords.mock.calls[0][0][a.path]).toEqual({ volumeGain: 10 ** (5 / 20), originalDb: -20, adjustedDb: -15 });
+    expect([adjuster.shown().isSaveMarkVisible, adjuster.shown().isAppliedSuccess]).toEqual([true, false]);
+  });
+
+  it('the SAVE mark is on when every listed song has a stored gain', () => {
+    const { adjuster } = touch({}, { [a.path]: { volumeGain: 1.5 }, [b.path]: { volumeGain: 0.7 } });
+    adjuster.open('F', [a, b]);
+    expect(adjuster.shown().isSaveMarkVisible).toBe(true);
+  });
+
+  it('the song-mode save also stores the row\'s gain and shows the mark', async () => {
+    const { adjuster, saveFileInfo } = touch({ [a.path]: -25 });
+    adjuster.open('F', [a]);
+    adjuster.setMode('song');
+    await adjuster.analyse();
+    adjuster.apply();
+    await adjuster.saveEq();
+    expect(saveFileInfo.mock.calls[0][1]).toMatchObject({ volumeGain: 10 ** (10 / 20), originalDb: -25, adjustedDb: -15, bass: 0 });
+    expect(adjuster.shown().isSaveMarkVisible).toBe(true);
+  });
+});

@@ -54,10 +54,53 @@ const CLOSED_RESULTS = {
   isAnalysisComplete: false, isAppliedSuccess: false, highlightFirst: false, isSaveMarkVisible: false,
 };
 
-export const createAdjusterStore = (): AdjusterStore => createStore<AdjusterState>({
+export const createAdjusterStore = (targetDb: string = DEFAULT_TARGET_DB): AdjusterStore => createStore<AdjusterState>({
   isOpen: false, queue: [], folderName: '', selectedItem: null, isPristine: true, analysisMode: 'list',
-  targetDb: DEFAULT_TARGET_DB, eq: storedEqSettings(null), ...CLOSED_RESULTS, basis: null,
+  targetDb, eq: storedEqSettings(null), ...CLOSED_RESULTS, basis: null,
 });
+
+// Where a layout's adjuster differs; the desktop's rules are the defaults.
+export interface AdjusterRules {
+  // The typed target as a decimal number (nothing happens without one), or as a whole number
+  // with 85 for no number and for 0.
+  target: 'decimal' | 'wholeNumber';
+  // Stored levels replace the shown results (SAVE enabled when there are any) and closing
+  // clears them; or they fill in what the kept results lack, and the results outlive the view.
+  results: 'replacedOnOpen' | 'keptAndMerged';
+  // The song-mode save: equaliser and speed only, or also the row's gain, with the save mark.
+  songSave: 'eqAndSpeed' | 'withGain';
+}
+
+export const DESKTOP_ADJUSTER_RULES: Readonly<AdjusterRules> = Object.freeze({
+  target: 'decimal', results: 'replacedOnOpen', songSave: 'eqAndSpeed',
+});
+
+// The stored target text, else the default (an empty text too).
+export function readStoredTarget(key: string | null, storage: Pick<Storage, 'getItem'> | null = globalThis.localStorage ?? null): string {
+  if (!key || !storage) return DEFAULT_TARGET_DB;
+  try {
+    return storage.getItem(key) || DEFAULT_TARGET_DB;
+  } catch {
+    return DEFAULT_TARGET_DB;
+  }
+}
+
+// The target as a whole number: its leading digits, 85 when there are none or they read 0.
+export function wholeTarget(text: string): number {
+  const n = Number.parseInt(text, 10);
+  return Number.isFinite(n) && n !== 0 ? n : Number(DEFAULT_TARGET_DB);
+}
+
+// The − and + beside the target: no bounds.
+export function steppedTarget(text: string, step: 1 | -1): string {
+  const n = Number.parseInt(text, 10);
+  return String((Number.isFinite(n) ? n : Number(DEFAULT_TARGET_DB)) + step);
+}
+
+// A row's level without decimals, as the touch layout shows it.
+export function wholeLevelText(db: number | undefined): string {
+  return isMeasurable(db) ? (db + DISPLAY_OFFSET_DB).toFixed(0) : VOLUME_LEVEL_MISSING;
+}
 
 export const isMeasurable = (db: unknown): db is number => typeof db === 'number' && Number.isFinite(db);
 
@@ -100,19 +143,36 @@ export function storedResults(queue: readonly LibraryNode[], infos: Readonly<Rec
 
 // The adjuster as shown: while it is open and the file infos changed since its own last change,
 // the levels and the marks are those stored with the songs.
-export function shownAdjuster(s: AdjusterState, infos: Readonly<Record<string, FileInfo>>): AdjusterState {
+export function shownAdjuster(
+  s: AdjusterState, infos: Readonly<Record<string, FileInfo>>, rules: Readonly<AdjusterRules> = DESKTOP_ADJUSTER_RULES,
+): AdjusterState {
   if (!s.isOpen || s.basis === infos) return s;
+  if (rules.results === 'keptAndMerged') {
+    return { ...s, results: mergedStoredResults(s.results, s.queue, infos), isSaveMarkVisible: allGained(s.queue, infos), basis: infos };
+  }
   const results = storedResults(s.queue, infos);
   return { ...s, results, hasAppliedAdjustments: Object.keys(results).length > 0, isSaveMarkVisible: allLevelled(s.queue, infos), basis: infos };
 }
 
+// Stored levels for the listed songs the results do not hold yet; kept results stay.
+export function mergedStoredResults(results: AnalysisResults, queue: readonly LibraryNode[], infos: Readonly<Record<string, FileInfo>>): AnalysisResults {
+  const stored = storedResults(queue.filter((song) => !results[song.path]), infos);
+  return Object.keys(stored).length === 0 ? results : { ...results, ...stored };
+}
+
+export const allGained = (queue: readonly LibraryNode[], infos: Readonly<Record<string, FileInfo>>) =>
+  queue.length > 0 && queue.every((s) => isMeasurable(infos[s.path]?.volumeGain));
+
 export const allLevelled = (queue: readonly LibraryNode[], infos: Readonly<Record<string, FileInfo>>) =>
   queue.length > 0 && queue.every((s) => hasStoredLevel(infos[s.path]));
 
-// The records SAVE writes: only finite measurements with a computed gain.
-export function recordsToSave(results: AnalysisResults, infos: Readonly<Record<string, FileInfo>>): Record<string, FileInfo> {
+// The records SAVE writes: only finite measurements with a computed gain, and only of the songs
+// listed (results of another folder's songs may outlive the view).
+export function recordsToSave(results: AnalysisResults, infos: Readonly<Record<string, FileInfo>>, listed?: readonly LibraryNode[]): Record<string, FileInfo> {
   const out: Record<string, FileInfo> = {};
-  for (const [path, r] of Object.entries(results)) {
+  const paths = listed ? listed.map((s) => s.path).filter((p) => results[p]) : Object.keys(results);
+  for (const path of paths) {
+    const r = results[path];
     if (r.status !== 'done' || !isMeasurable(r.originalDb) || !isMeasurable(r.newDb) || !isMeasurable(r.gain)) continue;
     out[path] = { ...infos[path], volumeGain: r.gain, originalDb: r.originalDb, adjustedDb: r.newDb };
   }
@@ -152,6 +212,7 @@ export type AdjusterAction =
   | { type: 'setMode'; mode: AnalysisMode }
   | { type: 'analyse' }
   | { type: 'setTarget'; text: string }
+  | { type: 'stepTarget'; step: 1 | -1 }
   | { type: 'apply' }
   | { type: 'save' }
   | { type: 'selectRow'; item: LibraryNode }
@@ -172,6 +233,7 @@ export interface AdjusterDeps {
   sleep?(ms: number): Promise<void>;
   // The pause before each song is measured; ANALYSIS_PAUSE_MS when absent.
   pauseMs?: number;
+  rules?: Readonly<AdjusterRules>;
 }
 
 export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
@@ -180,8 +242,10 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
     const s = store.get();
     return s.analysisMode === 'list' ? s.queue : s.selectedItem ? [s.selectedItem] : [];
   };
+  const rules = deps.rules ?? DESKTOP_ADJUSTER_RULES;
+  const kept = rules.results === 'keptAndMerged';
   const shownOf = memoByInputs(shownAdjuster);
-  const shown = () => shownOf(store.get(), deps.fileInfos());
+  const shown = () => shownOf(store.get(), deps.fileInfos(), rules);
   // A change starts from what is shown, and is shown until the file infos change again.
   const set = (change: Partial<AdjusterState> | ((s: AdjusterState) => Partial<AdjusterState>)) => {
     const now = shown();
@@ -192,11 +256,13 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
   function open(folderName: string, queue: readonly LibraryNode[]) {
     if (queue.length === 0) return;
     store.set({ isOpen: true, folderName, queue, selectedItem: queue[0], isPristine: true, eq: storedEqSettings(deps.fileInfos()[queue[0].path]),
-      basis: null });
+      basis: null, ...(kept ? { analysisMode: 'list', isSaveMarkVisible: false, isAppliedSuccess: false } : {}) });
   }
 
+  // Kept results stay for the next opening; only what the list showed goes.
   function close() {
-    store.set({ isOpen: false, selectedItem: null, ...CLOSED_RESULTS, basis: null });
+    store.set(kept ? { ...shown(), isOpen: false, selectedItem: null, basis: null }
+      : { isOpen: false, selectedItem: null, ...CLOSED_RESULTS, basis: null });
   }
 
   function selectRow(item: LibraryNode) {
@@ -215,7 +281,8 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
     set((s) => {
       const results: Record<string, VolumeAnalysisResult> = { ...s.results };
       for (const song of songs) if (results[song.path]) results[song.path] = { status: results[song.path].status, originalDb: results[song.path].originalDb };
-      return { isAnalyzing: true, results, ...(listMode ? { hasAppliedAdjustments: false } : {}) };
+      return { isAnalyzing: true, results, ...(listMode || kept ? { hasAppliedAdjustments: false } : {}),
+        ...(kept ? { isAnalysisComplete: false, isSaveMarkVisible: false } : {}) };
     });
     for (const song of songs) {
       if (!song.path) continue;
@@ -235,8 +302,8 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
   }
 
   function apply() {
-    set({ isAnalysisComplete: false });
-    const target = parseTarget(store.get().targetDb);
+    set({ isAnalysisComplete: false, ...(kept ? { isSaveMarkVisible: false } : {}) });
+    const target = rules.target === 'wholeNumber' ? wholeTarget(store.get().targetDb) : parseTarget(store.get().targetDb);
     if (target === null) return;
     const songs = scope();
     set((s) => ({ results: applyTarget(s.results, songs, target) }));
@@ -245,7 +312,7 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
 
   async function save() {
     set({ isAppliedSuccess: false });
-    const records = recordsToSave(shown().results, deps.fileInfos());
+    const records = recordsToSave(shown().results, deps.fileInfos(), store.get().queue);
     if (Object.keys(records).length === 0) return;
     await deps.saveRecords(records);
     set({ isSaveMarkVisible: true });
@@ -263,16 +330,22 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
     // A row that is not playing keeps its own stored speed.
     const playing = deps.nowPlayingPath();
     const isPlaying = !!playing && playing.toLowerCase() === row.path.toLowerCase();
-    await deps.saveFileInfo(row.path, { ...stored, ...eq, ...(isPlaying ? { playbackRate: deps.playbackRate() } : {}) });
+    const r = shown().results[row.path];
+    const gain = rules.songSave === 'withGain' && r && isMeasurable(r.gain) && isMeasurable(r.originalDb) && isMeasurable(r.newDb)
+      ? { volumeGain: r.gain, originalDb: r.originalDb, adjustedDb: r.newDb } : {};
+    await deps.saveFileInfo(row.path, { ...stored, ...eq, ...(isPlaying ? { playbackRate: deps.playbackRate() } : {}), ...gain });
+    if (rules.songSave === 'withGain') set({ isSaveMarkVisible: true });
   }
 
   const setTarget = (text: string) => set({ targetDb: text });
+  const stepTarget = (step: 1 | -1) => set((s) => ({ targetDb: steppedTarget(s.targetDb, step) }));
 
   function run(action: AdjusterAction): Promise<void> | void {
     switch (action.type) {
       case 'setMode': return setMode(action.mode);
       case 'analyse': return analyse();
       case 'setTarget': return setTarget(action.text);
+      case 'stepTarget': return stepTarget(action.step);
       case 'apply': return apply();
       case 'save': return save();
       case 'selectRow': return selectRow(action.item);
@@ -285,7 +358,7 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
     }
   }
 
-  return { open, close, shown, selectRow, setMode, analyse, apply, save, setEq, saveEq, setTarget, run };
+  return { open, close, shown, selectRow, setMode, analyse, apply, save, setEq, saveEq, setTarget, stepTarget, run };
 }
 
 export type VolumeAdjuster = ReturnType<typeof createVolumeAdjuster>;

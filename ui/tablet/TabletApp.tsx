@@ -9,10 +9,12 @@ import { useSelected, useStore } from '../core/store';
 import { SLOT_COUNT } from '../extra-sounds/slotRules';
 import { readStoredLanguage, tabletStartLanguage, textDirection } from '../i18n/languages';
 import { patchTranslations, text } from '../i18n/translations';
-import type { KeyDecider } from '../model/keys';
 import { createModel, type ModelDom } from '../model/model';
 import { modelReactions } from '../model/reactions';
 import { runStartup } from '../model/startup';
+import { BackupSection } from '../library/backup/BackupSection';
+import { AutoLinkSection } from '../library/links/AutoLinkSection';
+import { LyricsToolsSection } from '../lyrics/LyricsToolsSection';
 import type { Settings } from '../settings/settingsRecord';
 import { FloatingControl, useLyricsDoubleTap } from './FloatingControl';
 import { autoPlayViewShown, TabletAutoPlayView } from './TabletAutoPlay';
@@ -20,6 +22,10 @@ import { TabletEqualizer } from './TabletEqualizer';
 import { StoragePermissionModal } from './StoragePermissionModal';
 import { playerBarHasContent, SpeedIndicator, TabletPlayerBar } from './TabletPlayback';
 import { TabletHeader } from './TabletHeader';
+import { loadPickedSounds, TabletExtraSounds } from './TabletExtraSounds';
+import { TabletSettingsWindow } from './TabletSettingsWindow';
+import { TabletVolumeAdjuster } from './TabletVolumeAdjuster';
+import { tabletKeyMap } from './tabletKeyboardMap';
 import { FolderPicker } from './FolderPicker';
 import { createMigrationStore, MigrationOverlay } from './migrationOverlay';
 import { TabletLibraryList } from './TabletLibraryList';
@@ -32,10 +38,6 @@ import { tabletStartupSteps } from './tabletStartup';
 
 patchTranslations();
 
-// The touch layout's own keys come later; until then no key acts.
-const noKey: KeyDecider = (_e, _focus, s) => ({ rule: 'none', actions: [], preventDefault: false, stopPropagation: false, held: s.held });
-const KEY_MAP = { down: noKey, up: noKey };
-
 // The lyrics' colours and sizes ride on the frame itself, only as style properties.
 const frameVariables = (s: Settings) => ({
   '--chord-color': s.chordColor, '--chord-font-weight': s.chordFontWeight || 'normal', '--highlight-color': s.highlightColor,
@@ -47,7 +49,7 @@ export function TabletApp() {
   const scrollContainerRef = useRef<HTMLDivElement>(null);
   const songViewRef = useRef<HTMLDivElement>(null);
 
-  const { model, permission, list, roots, migration } = useMemo(() => {
+  const { model, permission, list, roots, migration, keyMap } = useMemo(() => {
     // The folder button and the link button go through the in-app picker, never a native dialog.
     let picking: TabletRoots | null = null;
     const made = createModel(TABLET_POLICY, { dom: {
@@ -56,25 +58,28 @@ export function TabletApp() {
     } satisfies ModelDom, handlers: {
       chooseLibraryRoot: () => { void picking?.openPicker('main'); },
       linkLyrics: () => picking?.linkLyrics(),
+      closeFolderPicker: () => picking?.closePicker(),
     } });
     picking = createTabletRoots(made);
     // Known before the first render; the system locale plays no part.
     made.stores.settings.set({ lang: tabletStartLanguage(readStoredLanguage()) });
+    const rootsMade = picking;
     return { model: made, permission: createPermissionStore(), list: createTabletList(made), roots: picking,
-      migration: createMigrationStore() };
+      migration: createMigrationStore(), keyMap: tabletKeyMap(() => rootsMade.picker.get().isFolderSelectorOpen) };
   }, []);
   const { stores, elements } = model;
 
   useEffect(() => {
     const steps = tabletStartupSteps({ permission, migration, reload: () => window.location.reload() });
-    const stopStartup = runStartup(steps, { model, dom: model.dom, keyMap: KEY_MAP });
+    const stopStartup = runStartup(steps, { model, dom: model.dom, keyMap });
     const { library, search, lyrics, settings, overlays, fileInfos, transport, autoPlay, adjuster } = stores;
     const stopReactions = runReactions([...modelReactions(model, model.dom), ...tabletListReactions(model, model.dom)],
       [library, search, lyrics, settings, overlays, fileInfos, transport, autoPlay, adjuster]);
     return () => { stopReactions(); stopStartup(); model.dispose(); model.stop(); };
-  }, [model, permission, migration, stores]);
+  }, [model, permission, migration, stores, keyMap]);
 
-  const { lang, settings } = useStore(stores.settings);
+  const settingsState = useStore(stores.settings);
+  const { lang, settings } = settingsState;
   const { hasStoragePermission } = useStore(permission);
   const picker = useStore(roots.picker);
   const lib = useStore(stores.library);
@@ -134,7 +139,7 @@ export function TabletApp() {
         <main className={`main-panel${v.isLeftPanelVisible ? '' : ' full-width'}`} tabIndex={-1} ref={mainPanelRef}>
           <div className="main-panel-top-section">
             <div className="song-view-container tablet-lyrics-area" onTouchStart={lyricsTaps.onTouchStart} onDoubleClick={lyricsTaps.onDoubleClick}>
-              {autoPlayViewShown(lib.mode, ap.autoPlay) ? (
+              {v.centreView === 'adjuster' ? <TabletVolumeAdjuster model={model} translations={t} /> : autoPlayViewShown(lib.mode, ap.autoPlay) ? (
                 <TabletAutoPlayView transport={stores.transport} translations={t} ap={ap} queue={model.autoPlay.queue()} settings={settings}
                   nowPlayingItem={nowPlayingItem} dispatch={model.dispatch} lyrics={<TabletLyricsArea model={model} songViewRef={songViewRef} />} />
               ) : <TabletLyricsArea model={model} songViewRef={songViewRef} />}
@@ -153,6 +158,8 @@ export function TabletApp() {
         </main>
         <div className="right-panel-container">
           <TabletSidePanels model={model} />
+          <TabletExtraSounds model={model} translations={t} showPanel={overlay.panel === 'extraSounds'}
+            onPickSound={(slot) => { void roots.openPicker('extra-single', slot); }} onPickSet={() => { void roots.openPicker('extra-set'); }} />
           {overlay.panel === 'eq' && lib.mode === 'infra' && nowPlayingItem && (
             <TabletEqualizer nowPlayingItem={nowPlayingItem} translations={t} policy={model.policy} eqSettings={eqSettings}
               playbackRate={playbackRate} dispatch={model.dispatch} />
@@ -161,7 +168,28 @@ export function TabletApp() {
       </div>
       {picker.isFolderSelectorOpen && picker.storageRoot && (
         <FolderPicker storageRoot={picker.storageRoot} mode={picker.folderSelectorMode} highlightColor={settings.highlightColor}
-          translations={t} onCancel={roots.closePicker} onSelect={(folder, fileName) => { void roots.selectFromPicker(folder, fileName); }} />
+          translations={t} onCancel={roots.closePicker} onSelect={(folder, fileName) => {
+            const { folderSelectorMode: mode, folderSelectorSlotIndex: slot } = roots.picker.get();
+            if (mode !== 'extra-set' && mode !== 'extra-single') { void roots.selectFromPicker(folder, fileName); return; }
+            roots.closePicker();
+            void loadPickedSounds(model, mode, slot, folder, fileName);
+          }} />
+      )}
+      {overlay.modal === 'settings' && (
+        <TabletSettingsWindow settings={settings} translations={t} defaults={TABLET_POLICY.defaultSettings}
+          isSaving={settingsState.isSavingSettings} isResetting={settingsState.isResettingData}
+          onSave={(draft) => model.dispatch({ type: 'saveSettings', settings: draft })}
+          onApplyDefaults={() => model.dispatch({ type: 'applyDefaultSettings' })}
+          onResetData={() => model.dispatch({ type: 'resetAllData' })}
+          onClose={() => model.dispatch({ type: 'closeModal' })}
+          autoLinkSection={(draft) => (
+            <AutoLinkSection translations={t} infraLyricsMap={lib.linkMap}
+              setInfraLyricsMap={(map) => model.dispatch({ type: 'setLinkMap', map })}
+              getInfraLyricsMap={() => stores.library.get().linkMap} infraIconColor={draft.infraIconColor} />
+          )}
+          lyricsTools={<LyricsToolsSection translations={t} />}
+          backupTools={<BackupSection translations={t} />}
+          onBackup={() => model.dispatch({ type: 'backup' })} />
       )}
       <MigrationOverlay store={migration} />
       {hasStoragePermission === false && (
