@@ -1,9 +1,18 @@
 import { cleanup, fireEvent, render } from '@testing-library/react';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { heldProgress, PlayerBar, type PlayerBarProps } from './PlayerBar';
 
-afterEach(cleanup);
+// A track of 200 pixels: on a 200 s song one pixel is one second.
+beforeEach(() => {
+  vi.stubGlobal('ResizeObserver', class {
+    constructor(private readonly report: () => void) {}
+    observe() { this.report(); }
+    disconnect() {}
+  });
+  vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(200);
+});
+afterEach(() => { cleanup(); vi.unstubAllGlobals(); vi.restoreAllMocks(); });
 
 const song = { name: 'Song', type: 'file' as const, path: '/m/Song.mp3' };
 
@@ -55,20 +64,23 @@ describe('PlayerBar while a song plays', () => {
 });
 
 describe('heldProgress', () => {
-  // A 200 s song: one second is 0.5 % of the track.
+  // A 200 s song: one second is 0.5 % of the track; on 200 pixels one pixel is too, on 1,000 a fifth of it.
   const held = { time: '00:10', progress: 5 };
   it.each([
-    ['a step on within the same second waits', '00:10', 5.2, held.progress],
-    ['the next second shows', '00:11', 5.5, 5.5],
-    ['a move back shows at once', '00:10', 4.9, 4.9],
-    ['a jump of a second or more shows at once', '00:10', 30, 30],
-    ['the share is kept in tenths of a per cent', '00:11', 5.5333, 5.5],
-  ])('%s', (_name, time, progress, shown) => {
-    expect(heldProgress(held, time, progress, 200).progress).toBe(shown);
+    ['a step under a pixel within the same second waits', '00:10', 5.2, 200, held.progress],
+    ['a step of a pixel on a wide track shows', '00:10', 5.11, 1000, 5.1],
+    ['a step under a pixel on a wide track waits', '00:10', 5.05, 1000, held.progress],
+    ['the next second shows', '00:11', 5.5, 200, 5.5],
+    ['a move back shows at once', '00:10', 4.9, 200, 4.9],
+    ['a jump of a second or more shows at once', '00:10', 30, 200, 30],
+    ['the share is kept in tenths of a per cent', '00:11', 5.5333, 200, 5.5],
+  ])('%s', (_name, time, progress, trackPx, shown) => {
+    expect(heldProgress(held, time, progress, 200, trackPx).progress).toBe(shown);
   });
 
-  it('shows the place at once without a length or an earlier place', () => {
-    expect(heldProgress(null, '00:10', 5, 200).progress).toBe(5);
-    expect(heldProgress(held, '00:10', 5.2, 0).progress).toBe(5.2);
+  it('shows every step without a length, a measured track or an earlier place', () => {
+    expect(heldProgress(null, '00:10', 5, 200, 200).progress).toBe(5);
+    expect(heldProgress(held, '00:10', 5.2, 0, 200).progress).toBe(5.2);
+    expect(heldProgress(held, '00:10', 5.2, 200, 0).progress).toBe(5.2);
   });
 });

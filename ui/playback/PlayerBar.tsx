@@ -1,7 +1,7 @@
 // The player bar at the foot of the main panel.
 import './playback.css';
 
-import { memo, useLayoutEffect, useMemo, useRef } from 'react';
+import { memo, useLayoutEffect, useMemo, useRef, useState } from 'react';
 
 import { text, type MessageTable } from '../i18n/translations';
 import type { FileInfo, LibraryNode } from '../core/libraryTypes';
@@ -38,7 +38,7 @@ export function songTempo(info: FileInfo | undefined): string {
 }
 
 // What the bar shows: it renders again only when one of these changes, not at every time
-// update (the time shows whole seconds, the seek slider tenths of a per cent).
+// update (the time shows whole seconds, the seek slider whole pixels).
 interface ShownBar {
   t: Readonly<MessageTable>;
   className?: string;
@@ -55,6 +55,7 @@ interface ShownBar {
   downOff: boolean;
   upOff: boolean;
   on: Handlers;
+  onTrackWidth: (px: number) => void;
 }
 
 interface Handlers {
@@ -67,13 +68,15 @@ interface Handlers {
 
 interface Held { time: string; progress: number }
 
-// The seek slider's place, moved on together with the shown time: in the software-painted
-// window every change on screen costs a frame of the whole window, so the slider's small steps
-// between two seconds wait for the next second (under a second's share of the track). A move
-// back or a jump of a second or more (a seek) shows at once.
-export function heldProgress(held: Held | null, time: string, progress: number, duration: number): Held {
+// The seek slider's place, moved on only when it moves on screen: in the software-painted
+// window every change costs a frame of nearly the whole window, so a step forward smaller
+// than one pixel of the track (and than a second of the song) waits until it adds up or the
+// shown time changes. A move back or a larger jump (a seek) shows at once.
+export function heldProgress(held: Held | null, time: string, progress: number, duration: number, trackPx: number): Held {
   const second = hasUsableDuration(duration) ? 100 / duration : 0;
-  if (held && held.time === time && progress >= held.progress && progress - held.progress < second) return held;
+  const pixel = trackPx > 0 ? 100 / trackPx : 0;
+  const step = Math.min(second, pixel);
+  if (held && held.time === time && progress >= held.progress && progress - held.progress < step) return held;
   return { time, progress: Math.round(progress / SEEK_SLIDER_STEP) / (1 / SEEK_SLIDER_STEP) };
 }
 
@@ -92,13 +95,14 @@ export function PlayerBar(p: PlayerBarProps) {
   const off = transposeButtonsDisabled(p.currentTranspose, p.listAutoPlayRuns, p.transposeRange);
   const time = formatTime(p.currentTime);
   const held = useRef<Held | null>(null);
-  held.current = heldProgress(held.current, time, isFile ? p.progress : 0, p.duration);
+  const [trackPx, setTrackPx] = useState(0);
+  held.current = heldProgress(held.current, time, isFile ? p.progress : 0, p.duration, trackPx);
   return (
     <PlayerBarView t={p.translations} className={p.className} name={p.nowPlayingItem?.name ?? ''}
       canPlay={!!p.nowPlayingItem || !!p.selectedItem} isPlaying={p.isPlaying} tempo={songTempo(p.fileInfo)}
       time={time} length={formatTime(p.duration)} progress={held.current.progress}
       seekable={!!p.nowPlayingItem && hasUsableDuration(p.duration)} volume={p.userVolume}
-      transpose={transposeLabel(p.currentTranspose)} downOff={off.down} upOff={off.up} on={on} />
+      transpose={transposeLabel(p.currentTranspose)} downOff={off.down} upOff={off.up} on={on} onTrackWidth={setTrackPx} />
   );
 }
 
@@ -120,7 +124,7 @@ const PlayerBarView = memo(function PlayerBarView(v: ShownBar) {
       <div className="progress-container">
         <span className="time-display">{v.time}</span>
         <RangeSlider className="progress-slider" min={0} max={100} step={SEEK_SLIDER_STEP} value={v.progress} disabled={!v.seekable}
-          fillVar="--progress-percent" fillPercent={v.progress} onValue={v.on.seek} />
+          fillVar="--progress-percent" fillPercent={v.progress} onValue={v.on.seek} onWidth={v.onTrackWidth} />
         <span className="time-display">{v.length}</span>
       </div>
       <div className="player-right-controls volume-container">
