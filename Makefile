@@ -12,13 +12,26 @@ all: build
 setup:
 	@bash tools/setup.sh
 
-# The built user interface (npm packages installed again only when the lock file changed).
-dist:
-	@cd ui && { [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund; } && npm run build --silent
+# ccache, when installed (tools/setup.sh), keeps compiled objects for every clone of this tree
+# on the machine: paths are taken relative to the clone, so a fresh clone finds them too.
+CCACHE := $(shell command -v ccache 2>/dev/null)
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE))
 
-build: setup dist
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+# npm packages installed again only when the lock file changed (from npm's cache when it has them).
+NPM_CI = cd ui && { [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --prefer-offline --no-audit --no-fund; }
+
+# The built user interface, type-checked first.
+dist:
+	@$(NPM_CI) && npm run build --silent
+
+# The page's type check runs beside the host's compile; either failing fails the build.
+build: setup
+	@$(NPM_CI) && npm run bundle --silent
+	@{ cd ui && npm run typecheck --silent; } & check=$$!; \
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER) >/dev/null && cmake --build $(BUILD) -j $(JOBS); built=$$?; \
+	wait $$check && exit $$built
 
 run: build
 	@if [ -x $(BUILD)/lyrova ]; then exec $(BUILD)/lyrova; \

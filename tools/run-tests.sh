@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs every suite, prints each one's results and times and fails when any failed.
-# Two lanes at once: the real-time audio lane (the end-to-end files that listen to sound as it
-# plays, then the real window) one after another, so no two of them share the machine's audio
-# timing; beside it everything else, the end-to-end files side by side, each file with its own
-# harness and browser profile.
+# Three lanes at once: the real-time audio lane (the end-to-end files that listen to sound as it
+# plays) one after another, so no two of them share chromium's audio timing; the real window,
+# which plays into a sound server of its own; beside them everything else, the end-to-end files
+# side by side, each file with its own harness and browser profile.
 # LYROVA_TEST_JOBS: how many end-to-end files run side by side (default: half the cores).
 set -uo pipefail
 build=${1:-build}
@@ -40,10 +40,14 @@ mapfile -t others < <(ls -S "${others[@]}")
 started=$SECONDS
 (
   for f in "${realtime[@]}"; do step "e2e ${f##*/}" node --test "$f"; done
-  step window node --test tests/window/*.test.mjs
 ) &
 lane_realtime=$!
+step window node --test tests/window/*.test.mjs &
+lane_window=$!
+# Niced: on a busy machine the real-time files and the window get the cores first, and the rest
+# (which only waits on events) takes longer instead of stretching what is heard.
 (
+  renice -n 10 "$BASHPID" >/dev/null
   step core ctest --test-dir "$build" --output-on-failure -j "$cores"
   step contract node --test tests/contract/*.test.mjs
   # Vitest beside the end-to-end files, leaving them and the audio lane cores.
@@ -52,7 +56,7 @@ lane_realtime=$!
   wait
 ) &
 lane_others=$!
-wait "$lane_realtime" "$lane_others"
+wait "$lane_realtime" "$lane_window" "$lane_others"
 total=$((SECONDS - started))
 
 # Each suite's output in a fixed order, then the times.

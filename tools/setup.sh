@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config g++
+  build-essential cmake pkg-config g++ ccache
   nlohmann-json3-dev libbrotli-dev libssl-dev zlib1g-dev
   libgtest-dev googletest
   libwebkit2gtk-4.1-dev

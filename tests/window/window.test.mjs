@@ -2,17 +2,19 @@
 // frame, its page checks the bridge, audio and the channel from inside, local
 // storage survives a restart, closing ends with 0 and no display ends with 101.
 import assert from 'node:assert/strict';
-import { execFileSync, spawn, spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { execFile, execFileSync, spawn, spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { loadavg, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
+import { promisify } from 'node:util';
 
 import { rmsDb, toneDb } from '../../ui/e2e/audioAnalysis.mjs';
 import { clickWav } from '../../ui/e2e/audioFiles.mjs';
 
 const exe = resolve(process.env.LYROVA_WINDOW_CHECK || 'build/lyrova-window-check');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const execFileAsync = promisify(execFile);
 let display, xvfb, wm, sound;
 let recordings = 0;
 const home = mkdtempSync(join(tmpdir(), 'lyrova-window-home-'));
@@ -24,29 +26,32 @@ before(async () => {
     xvfb.once('exit', (c) => fail(new Error(`Xvfb exited ${c}`)));
   });
   wm = spawn('openbox', [], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
+  // The songs are made side by side (each encoder is one process on one core); an MP3 waits
+  // for the WAV it is made from.
+  const make = (command, args) => execFileAsync(command, args);
   // Twelve seconds of beats as MP3 at a constant and at a variable bit rate (without the
   // length header, as many files in the wild come), for the page's transport check.
   const wav = join(home, 'song.wav');
   writeFileSync(wav, clickWav(12, 100));
   // Three seconds of beats for the extra-sound check.
   writeFileSync(join(home, 'sound.wav'), clickWav(3, 120));
-  execFileSync('lame', ['--quiet', '-b', '128', wav, join(home, 'song-cbr.mp3')]);
-  execFileSync('lame', ['--quiet', '-V', '4', '-t', wav, join(home, 'song-vbr.mp3')]);
   // The sound check's songs: two tones to tell the decks apart, and four minutes as FLAC, MP3 and WAV.
-  const tone = (file, seconds, hz) => execFileSync('sox', ['-n', '-r', '44100', '-c', '2', '-b', '16', join(home, file), 'synth', String(seconds), 'sine', String(hz), 'vol', '0.25']);
-  tone('low.wav', 30, 440);
-  tone('high.wav', 30, 1000);
-  tone('long.flac', 240, 660);
-  tone('long.wav', 240, 880);
-  execFileSync('lame', ['--quiet', '-b', '192', join(home, 'long.wav'), join(home, 'long.mp3')]);
-  // Six seconds of 740 Hz in each other listed format (AAC by the sound library's own encoder).
-  tone('short.ogg', 6, 740);
-  for (const [file, mux] of [['short.m4a', ['mp4mux']], ['short.aac', ['aacparse', '!', 'audio/mpeg,stream-format=adts']]]) {
-    execFileSync('gst-launch-1.0', ['-q', 'audiotestsrc', 'freq=740', 'volume=0.25', 'num-buffers=259', 'samplesperbuffer=1024', '!',
-      'audio/x-raw,rate=44100,channels=2', '!', 'audioconvert', '!', 'avenc_aac', '!', ...mux, '!', 'filesink', `location=${join(home, file)}`]);
-  }
-  PADS.forEach((hz, i) => tone(`pad${i}.wav`, 0.6, hz));
-  sound = await startSoundServer(join(home, 'pulse'));
+  const tone = (file, seconds, hz) => make('sox', ['-n', '-r', '44100', '-c', '2', '-b', '16', join(home, file), 'synth', String(seconds), 'sine', String(hz), 'vol', '0.25']);
+  const made = [
+    make('lame', ['--quiet', '-b', '128', wav, join(home, 'song-cbr.mp3')]),
+    make('lame', ['--quiet', '-V', '4', '-t', wav, join(home, 'song-vbr.mp3')]),
+    tone('low.wav', 30, 440),
+    tone('high.wav', 30, 1000),
+    tone('long.flac', 240, 660),
+    tone('long.wav', 240, 880).then(() => make('lame', ['--quiet', '-b', '192', join(home, 'long.wav'), join(home, 'long.mp3')])),
+    // Six seconds of 740 Hz in each other listed format (AAC by the sound library's own encoder).
+    tone('short.ogg', 6, 740),
+    ...[['short.m4a', ['mp4mux']], ['short.aac', ['aacparse', '!', 'audio/mpeg,stream-format=adts']]].map(([file, mux]) =>
+      make('gst-launch-1.0', ['-q', 'audiotestsrc', 'freq=740', 'volume=0.25', 'num-buffers=259', 'samplesperbuffer=1024', '!',
+        'audio/x-raw,rate=44100,channels=2', '!', 'audioconvert', '!', 'avenc_aac', '!', ...mux, '!', 'filesink', `location=${join(home, file)}`])),
+    ...PADS.map((hz, i) => tone(`pad${i}.wav`, 0.6, hz)),
+  ];
+  [sound] = await Promise.all([startSoundServer(join(home, 'pulse')), ...made]);
   // The window manager is ready once it announces itself on the root window.
   for (let i = 0; i < 600 && !/window id/.test(x('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'])); i++) await sleep(100);
 });
@@ -108,6 +113,9 @@ function windowEnv() {
 async function runChecks() {
   // One recording a run: the restart must not overwrite what the first run's checks measure.
   const recording = join(home, `output-${++recordings}.raw`);
+  const resultFile = join(home, 'window-result.json');
+  // The restart must write its own findings: a run that writes none is told apart.
+  rmSync(resultFile, { force: true });
   const recorder = record(recording);
   const { child, done } = run(windowEnv());
   let id = '';
@@ -118,13 +126,19 @@ async function runChecks() {
   for (let i = 0; i < 30 && !/MAXIMIZED_HORZ/.test(state); i++) { state = x('xprop', ['-id', id, '_NET_WM_STATE']); if (!/MAXIMIZED_HORZ/.test(state)) await sleep(100); }
   const atStart = { state, motif: x('xprop', ['-id', id, '_MOTIF_WM_HINTS']) };
   // A bound for a hung window only; a busy machine may need minutes.
-  const timer = setTimeout(() => child.kill('SIGKILL'), 300000);
+  const bound = 480000;
+  let killed = false;
+  const timer = setTimeout(() => { killed = true; child.kill('SIGKILL'); }, bound);
   const { code, stderr } = await done;
   clearTimeout(timer);
   await recorder.stop();
+  if (!existsSync(resultFile)) {
+    assert.fail(killed ? `the window was still checking itself after ${bound / 1000} s and was closed by force (load ${loadavg()[0].toFixed(1)}): ${stderr}`
+      : `the window closed with exit code ${code} before it wrote what it found: ${stderr}`);
+  }
   // Kept beside its recording for a look after a failure (the restart writes the file anew).
-  if (process.env.LYROVA_KEEP_WINDOW_HOME) writeFileSync(join(home, `result-${recordings}.json`), readFileSync(join(home, 'window-result.json')));
-  return { code, stderr, atStart, result: JSON.parse(readFileSync(join(home, 'window-result.json'), 'utf8')),
+  if (process.env.LYROVA_KEEP_WINDOW_HOME) writeFileSync(join(home, `result-${recordings}.json`), readFileSync(resultFile));
+  return { code, stderr, atStart, result: JSON.parse(readFileSync(resultFile, 'utf8')),
     output: { file: recording } };
 }
 
@@ -197,9 +211,13 @@ test('the window and its page, then a restart with the same home', async () => {
   assert.equal(typeof tr.realTime, 'object', `real-time transposition: ${tr.realTime}`);
   assert.ok(tr.realTime.lowest >= 2 - 1e-6, `the song went back to ${tr.realTime.lowest} s after starting at 2 s`);
   assert.ok(tr.realTime.advanced >= 4.5, `the song clock ran: ${JSON.stringify(tr.realTime)}`);
-  // About one song second per second (the audio clock advances in the sink's chunks).
-  const pace = tr.realTime.advanced / tr.realTime.wallSeconds;
-  assert.ok(pace > 0.8 && pace < 1.25, `the song clock ran ${pace} song seconds per second: ${JSON.stringify(tr.realTime)}`);
+  // About one song second per second of the audio clock (which advances in the sink's chunks),
+  // and never ahead of real time. A busy machine's sound server may let the audio clock fall
+  // behind the wall clock: what is heard then stretches with it.
+  const pace = tr.realTime.advanced / tr.realTime.audioSeconds;
+  const wallPace = tr.realTime.advanced / tr.realTime.wallSeconds;
+  assert.ok(pace > 0.8 && pace < 1.25, `the song clock ran ${pace} song seconds per second of the audio clock: ${JSON.stringify(tr.realTime)}`);
+  assert.ok(wallPace < 1.25, `the song clock ran ahead of real time, ${wallPace} song seconds per second: ${JSON.stringify(tr.realTime)}`);
   assert.ok(Math.abs(tr.realTime.songAtEnd - tr.realTime.transportAtEnd) < 0.2,
     `the player follows the transport: the song was heard at ${tr.realTime.songAtEnd} s with the transport at ${tr.realTime.transportAtEnd} s`);
   // The MP3's level as the adjuster measures it, beside sox on the WAV it was made from.

@@ -28,7 +28,20 @@ export interface PlayerBarProps {
   onTransposeChange: (delta: 1 | -1) => void;
   // Added to the bar's own class, e.g. the volume adjuster's player.
   className?: string;
+  // The layout's rules for the seek step and the buttons (the desktop's without them).
+  rules?: Readonly<PlayerBarRules>;
 }
+
+export interface PlayerBarRules {
+  seekStep: number;
+  // The seek slider waits for a known length, and the play button for a song or a selection.
+  seekNeedsDuration: boolean;
+  playNeedsItem: boolean;
+  // The transposition buttons stop at the range's ends and during list auto-play.
+  transposeBounded: boolean;
+}
+
+const DESKTOP_RULES: Readonly<PlayerBarRules> = { seekStep: SEEK_SLIDER_STEP, seekNeedsDuration: true, playNeedsItem: true, transposeBounded: true };
 
 // The measured tempo, else an older tempo tag that holds a point.
 export function songTempo(info: FileInfo | undefined): string {
@@ -50,6 +63,7 @@ interface ShownBar {
   length: string;
   progress: number;
   seekable: boolean;
+  seekStep: number;
   volume: number;
   transpose: string;
   downOff: boolean;
@@ -72,12 +86,12 @@ interface Held { time: string; progress: number }
 // window every change costs a frame of nearly the whole window, so a step forward smaller
 // than one pixel of the track (and than a second of the song) waits until it adds up or the
 // shown time changes. A move back or a larger jump (a seek) shows at once.
-export function heldProgress(held: Held | null, time: string, progress: number, duration: number, trackPx: number): Held {
+export function heldProgress(held: Held | null, time: string, progress: number, duration: number, trackPx: number,
+  step = SEEK_SLIDER_STEP): Held {
   const second = hasUsableDuration(duration) ? 100 / duration : 0;
   const pixel = trackPx > 0 ? 100 / trackPx : 0;
-  const step = Math.min(second, pixel);
-  if (held && held.time === time && progress >= held.progress && progress - held.progress < step) return held;
-  return { time, progress: Math.round(progress / SEEK_SLIDER_STEP) / (1 / SEEK_SLIDER_STEP) };
+  if (held && held.time === time && progress >= held.progress && progress - held.progress < Math.min(second, pixel)) return held;
+  return { time, progress: Math.round(progress / step) / (1 / step) };
 }
 
 export function PlayerBar(p: PlayerBarProps) {
@@ -92,16 +106,20 @@ export function PlayerBar(p: PlayerBarProps) {
     up: () => latest.current.onTransposeChange(1),
   }), []);
   const isFile = p.nowPlayingItem?.type === 'file';
-  const off = transposeButtonsDisabled(p.currentTranspose, p.listAutoPlayRuns, p.transposeRange);
+  const rules = p.rules ?? DESKTOP_RULES;
+  // Unbounded buttons need only a song: the range check alone stops them.
+  const off = rules.transposeBounded
+    ? transposeButtonsDisabled(p.currentTranspose, p.listAutoPlayRuns, p.transposeRange)
+    : { down: !p.nowPlayingItem, up: !p.nowPlayingItem };
   const time = formatTime(p.currentTime);
   const held = useRef<Held | null>(null);
   const [trackPx, setTrackPx] = useState(0);
-  held.current = heldProgress(held.current, time, isFile ? p.progress : 0, p.duration, trackPx);
+  held.current = heldProgress(held.current, time, isFile ? p.progress : 0, p.duration, trackPx, rules.seekStep);
   return (
     <PlayerBarView t={p.translations} className={p.className} name={p.nowPlayingItem?.name ?? ''}
-      canPlay={!!p.nowPlayingItem || !!p.selectedItem} isPlaying={p.isPlaying} tempo={songTempo(p.fileInfo)}
+      canPlay={!rules.playNeedsItem || !!p.nowPlayingItem || !!p.selectedItem} isPlaying={p.isPlaying} tempo={songTempo(p.fileInfo)}
       time={time} length={formatTime(p.duration)} progress={held.current.progress}
-      seekable={!!p.nowPlayingItem && hasUsableDuration(p.duration)} volume={p.userVolume}
+      seekable={!!p.nowPlayingItem && (!rules.seekNeedsDuration || hasUsableDuration(p.duration))} seekStep={rules.seekStep} volume={p.userVolume}
       transpose={transposeLabel(p.currentTranspose)} downOff={off.down} upOff={off.up} on={on} onTrackWidth={setTrackPx} />
   );
 }
@@ -123,7 +141,7 @@ const PlayerBarView = memo(function PlayerBarView(v: ShownBar) {
       </span>
       <div className="progress-container">
         <span className="time-display">{v.time}</span>
-        <RangeSlider className="progress-slider" min={0} max={100} step={SEEK_SLIDER_STEP} value={v.progress} disabled={!v.seekable}
+        <RangeSlider className="progress-slider" min={0} max={100} step={v.seekStep} value={v.progress} disabled={!v.seekable}
           fillVar="--progress-percent" fillPercent={v.progress} onValue={v.on.seek} onWidth={v.onTrackWidth} />
         <span className="time-display">{v.length}</span>
       </div>

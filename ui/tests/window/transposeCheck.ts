@@ -3,7 +3,7 @@
 // frequency), then a generated song played transposed in real time (the song clock runs at
 // one second per second from where it started, never behind it; a second transposition of
 // the same song starts from its kept audio). Built into the window-check pages.
-import { createTransposedPlayer, startAudioLibrary, transport } from '../../playback/audioLib';
+import { audioClockNow, createTransposedPlayer, startAudioLibrary, transport } from '../../playback/audioLib';
 import { createStretchEngine } from '../../playback/audioEngine';
 // @ts-expect-error plain JavaScript shared with the end-to-end tests
 import { cents, peakHz } from '../../e2e/audioAnalysis.mjs';
@@ -64,10 +64,10 @@ async function realTime() {
     transport.start(2);
     const wall0 = performance.now();
     let lowest = Infinity;
-    // The song's clock, the transport's and the wall clock read together: a busy machine may
-    // hold the page between two reads, never inside one.
+    // The song's clock, the transport's, the audio clock and the wall clock read together: a
+    // busy machine may hold the page between two reads, never inside one.
     const read = () => {
-      const at = { song: first.player.songSeconds() ?? -1, transport: transport.seconds(), wall: performance.now() };
+      const at = { song: first.player.songSeconds() ?? -1, transport: transport.seconds(), audio: audioClockNow(), wall: performance.now() };
       lowest = Math.min(lowest, at.song, at.transport);
       return at;
     };
@@ -82,6 +82,7 @@ async function realTime() {
     }
     moving ??= last;
     const wallSeconds = (last.wall - moving.wall) / 1000;
+    const audioSeconds = last.audio - moving.audio;
     const advanced = last.transport - moving.transport;
     const song = last.song;
     transport.pause();
@@ -90,7 +91,7 @@ async function realTime() {
     second.player.dispose();
     transport.stop();
     URL.revokeObjectURL(url);
-    return { loadMs: first.ms, secondLoadMs: second.ms, lowest, advanced, wallSeconds, songAtEnd: song, transportAtEnd: last.transport };
+    return { loadMs: first.ms, secondLoadMs: second.ms, lowest, advanced, wallSeconds, audioSeconds, songAtEnd: song, transportAtEnd: last.transport };
   } catch (e) {
     return describe(e);
   }

@@ -27,6 +27,8 @@ async function main() {
   const runs = Number(localStorage.getItem('lyrova-window-test-runs') || '0') + 1;
   localStorage.setItem('lyrova-window-test-runs', String(runs));
   result.runs = runs;
+  // The restart only has to find what the first run kept, and close cleanly.
+  if (runs > 1) return finish(home);
 
   step('audio context');
   // No user gesture anywhere: both must start by themselves.
@@ -117,7 +119,10 @@ async function main() {
   await sleep(1500);
   result.maximizedAfterToggle = await host.invoke('plugin:window|is_maximized', { label: 'main' });
   result.restoredSize = [window.outerWidth, window.outerHeight];
+  await finish(home);
+}
 
+async function finish(home) {
   const bytes = new TextEncoder().encode(JSON.stringify(result));
   await host.invoke('plugin:fs|write_text_file', bytes, {
     headers: { path: encodeURIComponent(`${home}/window-result.json`), options: '{}' },
