@@ -1,18 +1,9 @@
 import { cleanup, fireEvent, render } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 
-import { heldProgress, PlayerBar, type PlayerBarProps } from './PlayerBar';
+import { PlayerBar, shownProgress, type PlayerBarProps } from './PlayerBar';
 
-// A track of 200 pixels: on a 200 s song one pixel is one second.
-beforeEach(() => {
-  vi.stubGlobal('ResizeObserver', class {
-    constructor(private readonly report: () => void) {}
-    observe() { this.report(); }
-    disconnect() {}
-  });
-  vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(200);
-});
-afterEach(() => { cleanup(); vi.unstubAllGlobals(); vi.restoreAllMocks(); });
+afterEach(cleanup);
 
 const song = { name: 'Song', type: 'file' as const, path: '/m/Song.mp3' };
 
@@ -38,18 +29,20 @@ function watch(root: Element) {
 const at = (time: number, over: Partial<PlayerBarProps> = {}) => props({ currentTime: time, progress: (time / 200) * 100, ...over });
 
 describe('PlayerBar while a song plays', () => {
-  it('time updates within the shown second write nothing; the next second writes the time and the slider, never the volume slider', () => {
+  it('time updates within the shown second and slider step write nothing; a new step writes the slider, never the volume slider', () => {
+    // 200 s: a slider step of 0.1 % is 0.2 s.
     const { rerender, container } = render(<PlayerBar {...at(10)} />);
     const stop = watch(container);
-    for (const t of [10.25, 10.5, 10.75]) rerender(<PlayerBar {...at(t)} onSeek={() => {}} />);
+    for (const t of [10.05, 10.08]) rerender(<PlayerBar {...at(t)} onSeek={() => {}} />);
     expect(stop()).toEqual([]);
     const stop2 = watch(container);
-    rerender(<PlayerBar {...at(11)} />);
+    rerender(<PlayerBar {...at(10.25)} />);
     const writes = stop2();
     expect(writes.some((w) => w.includes('progress-slider'))).toBe(true);
-    expect(writes.some((w) => w.includes('volume-slider'))).toBe(false);
+    expect(writes.some((w) => w.includes('volume-slider') || w.includes('time-display'))).toBe(false);
+    expect((container.querySelector('.progress-slider') as HTMLInputElement).style.getPropertyValue('--progress-percent')).toBe('5.1%');
+    rerender(<PlayerBar {...at(11)} />);
     expect(container.querySelectorAll('.time-display')[1].textContent).toBe('00:11');
-    expect((container.querySelector('.progress-slider') as HTMLInputElement).style.getPropertyValue('--progress-percent')).toBe('5.5%');
   });
 
   it('calls the latest handlers although the bar did not render again', () => {
@@ -63,24 +56,13 @@ describe('PlayerBar while a song plays', () => {
   });
 });
 
-describe('heldProgress', () => {
-  // A 200 s song: one second is 0.5 % of the track; on 200 pixels one pixel is too, on 1,000 a fifth of it.
-  const held = { time: '00:10', progress: 5 };
+describe('shownProgress', () => {
   it.each([
-    ['a step under a pixel within the same second waits', '00:10', 5.2, 200, held.progress],
-    ['a step of a pixel on a wide track shows', '00:10', 5.11, 1000, 5.1],
-    ['a step under a pixel on a wide track waits', '00:10', 5.05, 1000, held.progress],
-    ['the next second shows', '00:11', 5.5, 200, 5.5],
-    ['a move back shows at once', '00:10', 4.9, 200, 4.9],
-    ['a jump of a second or more shows at once', '00:10', 30, 200, 30],
-    ['the share is kept in tenths of a per cent', '00:11', 5.5333, 200, 5.5],
-  ])('%s', (_name, time, progress, trackPx, shown) => {
-    expect(heldProgress(held, time, progress, 200, trackPx).progress).toBe(shown);
-  });
-
-  it('shows every step without a length, a measured track or an earlier place', () => {
-    expect(heldProgress(null, '00:10', 5, 200, 200).progress).toBe(5);
-    expect(heldProgress(held, '00:10', 5.2, 0, 200).progress).toBe(5.2);
-    expect(heldProgress(held, '00:10', 5.2, 200, 0).progress).toBe(5.2);
+    [5.04, undefined, 5],
+    [5.06, undefined, 5.1],
+    [33.3333, undefined, 33.3],
+    [42.6, 1, 43],
+  ])('%s per cent in steps of %s shows %s', (progress, step, shown) => {
+    expect(shownProgress(progress, step)).toBe(shown);
   });
 });

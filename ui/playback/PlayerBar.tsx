@@ -1,7 +1,7 @@
 // The player bar at the foot of the main panel.
 import './playback.css';
 
-import { memo, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { memo, useLayoutEffect, useMemo, useRef } from 'react';
 
 import { text, type MessageTable } from '../i18n/translations';
 import type { FileInfo, LibraryNode } from '../core/libraryTypes';
@@ -51,7 +51,7 @@ export function songTempo(info: FileInfo | undefined): string {
 }
 
 // What the bar shows: it renders again only when one of these changes, not at every time
-// update (the time shows whole seconds, the seek slider whole pixels).
+// update (the time shows whole seconds, the seek slider its steps).
 interface ShownBar {
   t: Readonly<MessageTable>;
   className?: string;
@@ -69,7 +69,6 @@ interface ShownBar {
   downOff: boolean;
   upOff: boolean;
   on: Handlers;
-  onTrackWidth: (px: number) => void;
 }
 
 interface Handlers {
@@ -80,19 +79,8 @@ interface Handlers {
   up: () => void;
 }
 
-interface Held { time: string; progress: number }
-
-// The seek slider's place, moved on only when it moves on screen: in the software-painted
-// window every change costs a frame of nearly the whole window, so a step forward smaller
-// than one pixel of the track (and than a second of the song) waits until it adds up or the
-// shown time changes. A move back or a larger jump (a seek) shows at once.
-export function heldProgress(held: Held | null, time: string, progress: number, duration: number, trackPx: number,
-  step = SEEK_SLIDER_STEP): Held {
-  const second = hasUsableDuration(duration) ? 100 / duration : 0;
-  const pixel = trackPx > 0 ? 100 / trackPx : 0;
-  if (held && held.time === time && progress >= held.progress && progress - held.progress < Math.min(second, pixel)) return held;
-  return { time, progress: Math.round(progress / step) / (1 / step) };
-}
+// The seek slider's place in its own steps: a time update within the same step changes nothing on screen.
+export const shownProgress = (progress: number, step = SEEK_SLIDER_STEP): number => Math.round(progress / step) / (1 / step);
 
 export function PlayerBar(p: PlayerBarProps) {
   // The handlers the view holds stay the same; each calls the latest props' own.
@@ -112,15 +100,12 @@ export function PlayerBar(p: PlayerBarProps) {
     ? transposeButtonsDisabled(p.currentTranspose, p.listAutoPlayRuns, p.transposeRange)
     : { down: !p.nowPlayingItem, up: !p.nowPlayingItem };
   const time = formatTime(p.currentTime);
-  const held = useRef<Held | null>(null);
-  const [trackPx, setTrackPx] = useState(0);
-  held.current = heldProgress(held.current, time, isFile ? p.progress : 0, p.duration, trackPx, rules.seekStep);
   return (
     <PlayerBarView t={p.translations} className={p.className} name={p.nowPlayingItem?.name ?? ''}
       canPlay={!rules.playNeedsItem || !!p.nowPlayingItem || !!p.selectedItem} isPlaying={p.isPlaying} tempo={songTempo(p.fileInfo)}
-      time={time} length={formatTime(p.duration)} progress={held.current.progress}
+      time={time} length={formatTime(p.duration)} progress={isFile ? shownProgress(p.progress, rules.seekStep) : 0}
       seekable={!!p.nowPlayingItem && (!rules.seekNeedsDuration || hasUsableDuration(p.duration))} seekStep={rules.seekStep} volume={p.userVolume}
-      transpose={transposeLabel(p.currentTranspose)} downOff={off.down} upOff={off.up} on={on} onTrackWidth={setTrackPx} />
+      transpose={transposeLabel(p.currentTranspose)} downOff={off.down} upOff={off.up} on={on} />
   );
 }
 
@@ -142,7 +127,7 @@ const PlayerBarView = memo(function PlayerBarView(v: ShownBar) {
       <div className="progress-container">
         <span className="time-display">{v.time}</span>
         <RangeSlider className="progress-slider" min={0} max={100} step={v.seekStep} value={v.progress} disabled={!v.seekable}
-          fillVar="--progress-percent" fillPercent={v.progress} onValue={v.on.seek} onWidth={v.onTrackWidth} />
+          fillVar="--progress-percent" fillPercent={v.progress} onValue={v.on.seek} />
         <span className="time-display">{v.length}</span>
       </div>
       <div className="player-right-controls volume-container">
