@@ -1,7 +1,7 @@
 import { cleanup, fireEvent, render } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
-import { heldProgress, PlayerBar, type PlayerBarProps } from './PlayerBar';
+import { PlayerBar, shownProgress, type PlayerBarProps } from './PlayerBar';
 
 afterEach(cleanup);
 
@@ -29,18 +29,20 @@ function watch(root: Element) {
 const at = (time: number, over: Partial<PlayerBarProps> = {}) => props({ currentTime: time, progress: (time / 200) * 100, ...over });
 
 describe('PlayerBar while a song plays', () => {
-  it('time updates within the shown second write nothing; the next second writes the time and the slider, never the volume slider', () => {
+  it('time updates within the shown second and slider step write nothing; a new step writes the slider, never the volume slider', () => {
+    // 200 s: a slider step of 0.1 % is 0.2 s.
     const { rerender, container } = render(<PlayerBar {...at(10)} />);
     const stop = watch(container);
-    for (const t of [10.25, 10.5, 10.75]) rerender(<PlayerBar {...at(t)} onSeek={() => {}} />);
+    for (const t of [10.05, 10.08]) rerender(<PlayerBar {...at(t)} onSeek={() => {}} />);
     expect(stop()).toEqual([]);
     const stop2 = watch(container);
-    rerender(<PlayerBar {...at(11)} />);
+    rerender(<PlayerBar {...at(10.25)} />);
     const writes = stop2();
     expect(writes.some((w) => w.includes('progress-slider'))).toBe(true);
-    expect(writes.some((w) => w.includes('volume-slider'))).toBe(false);
+    expect(writes.some((w) => w.includes('volume-slider') || w.includes('time-display'))).toBe(false);
+    expect((container.querySelector('.progress-slider') as HTMLInputElement).style.getPropertyValue('--progress-percent')).toBe('5.1%');
+    rerender(<PlayerBar {...at(11)} />);
     expect(container.querySelectorAll('.time-display')[1].textContent).toBe('00:11');
-    expect((container.querySelector('.progress-slider') as HTMLInputElement).style.getPropertyValue('--progress-percent')).toBe('5.5%');
   });
 
   it('calls the latest handlers although the bar did not render again', () => {
@@ -54,21 +56,13 @@ describe('PlayerBar while a song plays', () => {
   });
 });
 
-describe('heldProgress', () => {
-  // A 200 s song: one second is 0.5 % of the track.
-  const held = { time: '00:10', progress: 5 };
+describe('shownProgress', () => {
   it.each([
-    ['a step on within the same second waits', '00:10', 5.2, held.progress],
-    ['the next second shows', '00:11', 5.5, 5.5],
-    ['a move back shows at once', '00:10', 4.9, 4.9],
-    ['a jump of a second or more shows at once', '00:10', 30, 30],
-    ['the share is kept in tenths of a per cent', '00:11', 5.5333, 5.5],
-  ])('%s', (_name, time, progress, shown) => {
-    expect(heldProgress(held, time, progress, 200).progress).toBe(shown);
-  });
-
-  it('shows the place at once without a length or an earlier place', () => {
-    expect(heldProgress(null, '00:10', 5, 200).progress).toBe(5);
-    expect(heldProgress(held, '00:10', 5.2, 0).progress).toBe(5.2);
+    [5.04, undefined, 5],
+    [5.06, undefined, 5.1],
+    [33.3333, undefined, 33.3],
+    [42.6, 1, 43],
+  ])('%s per cent in steps of %s shows %s', (progress, step, shown) => {
+    expect(shownProgress(progress, step)).toBe(shown);
   });
 });

@@ -51,7 +51,7 @@ export function songTempo(info: FileInfo | undefined): string {
 }
 
 // What the bar shows: it renders again only when one of these changes, not at every time
-// update (the time shows whole seconds, the seek slider tenths of a per cent).
+// update (the time shows whole seconds, the seek slider its steps).
 interface ShownBar {
   t: Readonly<MessageTable>;
   className?: string;
@@ -79,17 +79,8 @@ interface Handlers {
   up: () => void;
 }
 
-interface Held { time: string; progress: number }
-
-// The seek slider's place, moved on together with the shown time: in the software-painted
-// window every change on screen costs a frame of the whole window, so the slider's small steps
-// between two seconds wait for the next second (under a second's share of the track). A move
-// back or a jump of a second or more (a seek) shows at once.
-export function heldProgress(held: Held | null, time: string, progress: number, duration: number, step = SEEK_SLIDER_STEP): Held {
-  const second = hasUsableDuration(duration) ? 100 / duration : 0;
-  if (held && held.time === time && progress >= held.progress && progress - held.progress < second) return held;
-  return { time, progress: Math.round(progress / step) / (1 / step) };
-}
+// The seek slider's place in its own steps: a time update within the same step changes nothing on screen.
+export const shownProgress = (progress: number, step = SEEK_SLIDER_STEP): number => Math.round(progress / step) / (1 / step);
 
 export function PlayerBar(p: PlayerBarProps) {
   // The handlers the view holds stay the same; each calls the latest props' own.
@@ -109,12 +100,10 @@ export function PlayerBar(p: PlayerBarProps) {
     ? transposeButtonsDisabled(p.currentTranspose, p.listAutoPlayRuns, p.transposeRange)
     : { down: !p.nowPlayingItem, up: !p.nowPlayingItem };
   const time = formatTime(p.currentTime);
-  const held = useRef<Held | null>(null);
-  held.current = heldProgress(held.current, time, isFile ? p.progress : 0, p.duration, rules.seekStep);
   return (
     <PlayerBarView t={p.translations} className={p.className} name={p.nowPlayingItem?.name ?? ''}
       canPlay={!rules.playNeedsItem || !!p.nowPlayingItem || !!p.selectedItem} isPlaying={p.isPlaying} tempo={songTempo(p.fileInfo)}
-      time={time} length={formatTime(p.duration)} progress={held.current.progress}
+      time={time} length={formatTime(p.duration)} progress={isFile ? shownProgress(p.progress, rules.seekStep) : 0}
       seekable={!!p.nowPlayingItem && (!rules.seekNeedsDuration || hasUsableDuration(p.duration))} seekStep={rules.seekStep} volume={p.userVolume}
       transpose={transposeLabel(p.currentTranspose)} downOff={off.down} upOff={off.up} on={on} />
   );
