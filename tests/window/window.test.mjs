@@ -33,8 +33,9 @@ before(async () => {
   // length header, as many files in the wild come), for the page's transport check.
   const wav = join(home, 'song.wav');
   writeFileSync(wav, clickWav(12, 100));
-  // Three seconds of beats for the extra-sound check.
-  writeFileSync(join(home, 'sound.wav'), clickWav(3, 120));
+  // Eight seconds of beats for the extra-sound check: long enough that a busy machine's stall
+  // does not outlast it before the check has seen it play.
+  writeFileSync(join(home, 'sound.wav'), clickWav(8, 120));
   // The sound check's songs: two tones to tell the decks apart, and four minutes as FLAC, MP3 and WAV.
   const tone = (file, seconds, hz) => make('sox', ['-n', '-r', '44100', '-c', '2', '-b', '16', join(home, file), 'synth', String(seconds), 'sine', String(hz), 'vol', '0.25']);
   const made = [
@@ -86,7 +87,10 @@ async function startSoundServer(dir) {
   writeFileSync(config, ['load-module module-null-sink sink_name=listener rate=48000 channels=2',
     'set-default-sink listener', `load-module module-native-protocol-unix auth-anonymous=1 socket=${socket}`].join('\n'));
   const env = { ...process.env, HOME: dir, XDG_RUNTIME_DIR: dir, XDG_CONFIG_HOME: dir };
-  const server = spawn('pulseaudio', ['-n', '--daemonize=no', '--exit-idle-time=-1', '--log-target=stderr', '-F', config], { env, stdio: 'ignore' });
+  // At a higher priority where the system grants it: a busy machine's load then drops less of
+  // what the window plays.
+  const server = spawn('pulseaudio', ['-n', '--daemonize=no', '--exit-idle-time=-1', '--high-priority=yes', '--realtime=yes', '--log-target=stderr', '-F', config],
+    { env, stdio: 'ignore' });
   const address = `unix:${socket}`;
   for (let i = 0; i < 300; i++) {
     if (spawnSync('pactl', ['list', 'short', 'sinks'], { env: { ...env, PULSE_SERVER: address }, encoding: 'utf8' }).stdout?.includes('listener')) {
