@@ -5,6 +5,7 @@ build=${1:-build}
 LYROVA_HARNESS="$build/lyrova-harness" node bench/host_bench.mjs
 LYROVA_HARNESS="$build/lyrova-harness" node bench/ui_bench.mjs
 LYROVA_HARNESS="$build/lyrova-harness" node bench/library_bench.mjs
+LYROVA_HARNESS="$build/lyrova-harness" node bench/window_cost_bench.mjs
 LYROVA_HARNESS="$build/lyrova-harness" node bench/playback_bench.mjs
 LYROVA_HARNESS="$build/lyrova-harness" node bench/fades_bench.mjs
 LYROVA_HARNESS="$build/lyrova-harness" node bench/casing_bench.mjs

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 
 import type { LibraryNode } from '../core/libraryTypes';
 import {
-  emptyMemories, FOLDERS_VIEW, planModeChange, planReveal, rememberSelection, selectsPlayingSongFolder,
+  emptyMemories, FOLDERS_VIEW, isUnderRoot, kindOfItem, planModeChange, planReveal, rememberSelection, selectsPlayingSongFolder,
   type ModeSwitchInput,
 } from './modeSwitch';
 
@@ -107,3 +107,25 @@ describe('reveal and memories', () => {
     expect(selectsPlayingSongFolder(otherSong, infraTree[0], null, false, parentOf)).toBe(false);
   });
 });
+
+describe('roots and the library of an item', () => {
+  it.each([
+    ['/x/Songs/a.mp3', '/x/Songs', true],
+    ['/x/Songs', '/x/Songs', true],
+    ['/x/Songs 2/a.mp3', '/x/Songs', false],
+    ['/x/songs/A.mp3', '/X/Songs/', true],
+    ['C:\\x\\Songs\\a.mp3', 'C:/x/Songs', true],
+    ['/anything', '', true],
+  ])('%s under %s: %s', (path, root, under) => {
+    expect(isUnderRoot(path, root)).toBe(under);
+  });
+
+  it('a folder belongs to the lyrics library by its root, a file by its extension', () => {
+    expect(kindOfItem(folder('/l/Hymns', []), '/l')).toBe('lyrics');
+    expect(kindOfItem(folder('/l 2/Hymns', []), '/l')).toBe('infra');
+    expect(kindOfItem(folder('/m/Set', []), null)).toBe('lyrics');
+    expect(kindOfItem(file('/m/a.TXT'), '/l')).toBe('lyrics');
+    expect(kindOfItem(file('/m/a.mp3'), null)).toBe('infra');
+  });
+});
+

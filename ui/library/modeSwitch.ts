@@ -127,6 +127,25 @@ export function planReveal(item: LibraryNode, sortedFullTree: readonly LibraryNo
 
 export const libraryOf = (path: string): LibraryMode => (isLyricsPath(path) ? 'lyrics' : 'infra');
 
+// "/" form, lower-cased: how roots and paths are compared.
+const canonical = (path: string) => path.replace(/\\/g, '/').toLowerCase();
+
+// A path lies under a root when it is the root or starts with the root and "/", so
+// "/x/Songs" never claims "/x/Songs 2/a.mp3". An empty root holds every path.
+export function isUnderRoot(path: string, root: string | null | undefined): boolean {
+  if (!root) return true;
+  const r = canonical(root).replace(/\/+$/, '');
+  const p = canonical(path);
+  return p === r || p.startsWith(`${r}/`);
+}
+
+// The library an item belongs to: a lyrics file, or a folder under the lyrics root.
+export function kindOfItem(item: LibraryNode, lyricsRoot: string | null): LibraryMode {
+  if (isLyricsPath(item.path)) return 'lyrics';
+  if (item.type === 'folder' && isUnderRoot(item.path, lyricsRoot)) return 'lyrics';
+  return 'infra';
+}
+
 // The first attempt 300 ms after a switch, then three more if the row is not there yet.
 export const MODE_SWITCH_REVEAL_DELAYS_MS = [300, 450, 700, 1100];
 export const REVEAL_SCROLL_DELAY_MS = 150;

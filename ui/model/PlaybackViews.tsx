@@ -3,7 +3,7 @@
 import type { FileInfo, LibraryNode } from '../core/libraryTypes';
 import type { MessageTable } from '../i18n/translations';
 import { AutoPlayHeader, type AutoPlayHeaderProps } from '../playback/AutoPlayViews';
-import { PlayerBar } from '../playback/PlayerBar';
+import { PlayerBar, type PlayerBarRules } from '../playback/PlayerBar';
 import { hasUsableDuration } from '../playback/playbackRules';
 import { SongTime } from '../playback/SongTime';
 import type { Transport } from '../playback/transport';
@@ -13,7 +13,7 @@ import type { Command } from './commands';
 export function ConnectedPlayerBar(p: {
   transport: Transport; translations: MessageTable; selectedItem: LibraryNode | null;
   fileInfos: Readonly<Record<string, FileInfo>>; dispatch: (command: Command) => void; listAutoPlayRuns?: boolean; className?: string;
-  transposeRange: number;
+  transposeRange: number; rules?: Readonly<PlayerBarRules>;
 }) {
   const s = useTransportState(p.transport);
   const { dispatch } = p;
@@ -24,7 +24,7 @@ export function ConnectedPlayerBar(p: {
       userVolume={s.userVolume} currentTranspose={s.currentTranspose} transposeRange={p.transposeRange} listAutoPlayRuns={p.listAutoPlayRuns ?? false}
       onPlayPause={() => dispatch({ type: 'playPause' })} onSeek={(percent) => dispatch({ type: 'seek', percent })}
       onVolumeChange={(volume) => dispatch({ type: 'setVolume', volume })}
-      onTransposeChange={(delta) => dispatch({ type: 'transpose', delta })} className={p.className} />
+      onTransposeChange={(delta) => dispatch({ type: 'transpose', delta })} className={p.className} rules={p.rules} />
   );
 }
 

@@ -87,6 +87,8 @@ export type Command =
   // The auto-play box: on starts from the selection, off stops.
   | { type: 'setAutoPlay'; on: boolean }
   | { type: 'startAutoPlay'; kind: AutoPlayKind }
+  // The touch layout's mode chooser, while auto-play waits for a folder.
+  | { type: 'setAutoPlayMode'; mode: AutoPlayKind }
   | { type: 'stopAutoPlay' }
   | { type: 'toggleExtraSound'; slot: number }
   // The extra-sounds panel and its sound editor.

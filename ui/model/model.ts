@@ -19,7 +19,7 @@ import { handleBackup } from '../library/backup/backup';
 import { dialogStartFolder, rememberDialogChoice } from '../library/dialogFolders';
 import { handleLinkLyrics } from '../library/links/manualLink';
 import {
-  libraryOf, MODE_SWITCH_REVEAL_DELAYS_MS, planModeChange, planReveal, REVEAL_SCROLL_DELAY_MS,
+  kindOfItem, libraryOf, MODE_SWITCH_REVEAL_DELAYS_MS, planModeChange, planReveal, REVEAL_SCROLL_DELAY_MS,
 } from '../library/modeSwitch';
 import {
   applyListStep, applySelectDecision, collapseOrToParent, decideItemSelect, expandOrEnter, setFolderOpen, stepDown, stepUp,
@@ -130,6 +130,8 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
       onCrossfade: (event, item, kind) => autoPlay.onCrossfade(event, item, kind),
       onPlayFailed: (item) => tellPlayFailed(item),
       transposeRange: policy.transposeRange,
+      eqCopy: policy.eqCopy,
+      liveEqTimeConstant: policy.liveEqTimeConstant,
     });
   }
   const fileInfos = given.fileInfos ?? createFileInfoStore();
@@ -272,7 +274,8 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     const target = item ?? (adj.isOpen && adj.selectedItem ? adj.selectedItem
       : lib.mode === 'infra' && lib.selectedItem?.type === 'file' ? lib.selectedItem : null);
     if (!target) return;
-    if (settings.get().settings.manualCrossfade && t.isPlaying && t.nowPlayingItem) {
+    const fades = settings.get().settings.manualCrossfade && (policy.crossfadeWithAdjusterOpen || !adj.isOpen);
+    if (fades && t.isPlaying && t.nowPlayingItem) {
       if (t.currentTranspose !== 0) void transport.transposeCrossfade(target);
       else void transport.crossfade(target, 'manual');
       return;
@@ -305,7 +308,8 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
       else library.set((s) => ({ openFolders: setFolderOpen(s.openFolders, folder.path, true) }));
     },
     closeVolumeAdjuster: () => adjuster.close(),
-  });
+    songsTree: () => library.get().infraTree,
+  }, policy.autoPlay);
 
   function saveEq() {
     const song = transport.get().nowPlayingItem;
@@ -338,7 +342,8 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
 
   function goToSongFolder(item: LibraryNode, callerChoosesSelection = false) {
     if (!item.path) return;
-    const target = libraryOf(item.path);
+    const target = policy.folderLibrary === 'byLyricsRoot'
+      ? kindOfItem(item, localStorage.getItem(ROOT_STORAGE_KEYS.lyrics)) : libraryOf(item.path);
     if (target === library.get().mode) return revealItemInList(item);
     pendingReveal = item;
     changeMode(target, callerChoosesSelection);
@@ -695,7 +700,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   };
 
   const playbackHandlers: HandlerMap<'playPause' | 'seek' | 'setVolume' | 'transpose' | 'setPlaybackRate' | 'showSpeedIndicator'
-    | 'restartSong' | 'setEq' | 'saveEq' | 'setAutoPlay' | 'startAutoPlay' | 'stopAutoPlay' | 'openVolumeAdjuster'
+    | 'restartSong' | 'setEq' | 'saveEq' | 'setAutoPlay' | 'startAutoPlay' | 'setAutoPlayMode' | 'stopAutoPlay' | 'openVolumeAdjuster'
     | 'closeVolumeAdjuster' | 'selectAdjusterRow' | 'volumeAdjuster'> = {
     playPause: (c) => playPause(c.item),
     seek: (c) => transport.seek(c.percent),
@@ -704,13 +709,23 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
       // Past the layout's range nothing changes.
       if (nextTranspose(transport.get().currentTranspose, c.delta, policy.transposeRange) !== null) transport.transpose(c.delta);
     },
-    setPlaybackRate: (c) => transport.setPlaybackRate(c.rate),
+    setPlaybackRate: (c) => {
+      transport.setPlaybackRate(c.rate);
+      if (policy.rateChangeShowsIndicator) flash('speed');
+    },
     showSpeedIndicator: () => flash('speed'),
     restartSong: () => transport.restart(),
     setEq: (c) => transport.setEq(c.key, c.value),
     saveEq: () => saveEq(),
     setAutoPlay: (c) => autoPlay.toggle(c.on),
-    startAutoPlay: (c) => autoPlay.toggle(true, { directPlay: true, targetMode: c.kind }),
+    // Running in this kind it stops and reveals the song; running in the other it starts again in this one.
+    startAutoPlay: (c) => {
+      const ap = stores.autoPlay.get();
+      if (!ap.autoPlay) autoPlay.toggle(true, { directPlay: true, targetMode: c.kind });
+      else if (ap.autoPlayMode === c.kind) autoPlay.stop(true);
+      else autoPlay.restart(c.kind);
+    },
+    setAutoPlayMode: (c) => stores.autoPlay.set({ autoPlayMode: c.mode }),
     stopAutoPlay: () => autoPlay.stop(true),
     openVolumeAdjuster: (c) => openAdjuster(c.folderName, c.queue),
     closeVolumeAdjuster: () => adjuster.close(),

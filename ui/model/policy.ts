@@ -1,6 +1,8 @@
 // What a layout changes in the shared model, as data: each field is one difference of the touch
 // layout, and its default is the desktop's behaviour. A layout passes only what differs.
 import { DEFAULT_SETTINGS, type Settings } from '../settings/settingsRecord';
+import { DESKTOP_AUTO_PLAY_RULES, type AutoPlayRules } from '../playback/autoPlay';
+import type { PlayerBarRules } from '../playback/PlayerBar';
 import type { PanelName } from './commands';
 
 export interface LayoutPolicy {
@@ -29,9 +31,23 @@ export interface LayoutPolicy {
   defaultSettings: Readonly<Settings>;
   // One left-panel flag for each library mode, or one for both.
   leftPanelFlag: 'perMode' | 'shared';
+  // The player bar: the seek slider's step, and what disables its buttons.
+  playerBar: Readonly<PlayerBarRules>;
+  // Every speed change shows the speed indicator (the equaliser panel's slider too).
+  rateChangeShowsIndicator: boolean;
+  // A play request while a song plays fades into the new song even with the volume adjuster open.
+  crossfadeWithAdjusterOpen: boolean;
+  // The time constant in seconds of the equaliser filters while the panel moves them.
+  liveEqTimeConstant: number;
+  // Auto-play's queue source and what the end of the queue leaves loaded.
+  autoPlay: Readonly<AutoPlayRules>;
   // Whether a library folder without a file of the kind is listed.
   keepEmptyFolders: boolean;
+  // Which library a revealed folder belongs to: always songs, or the lyrics library when it lies
+  // under the lyrics root (a file goes by its extension either way).
+  folderLibrary: 'songs' | 'byLyricsRoot';
 }
+
 
 // One right-hand panel: the same panel closes, another one takes its place.
 export const oneRightPanel = (open: PanelName | null, panel: PanelName): PanelName | null => (open === panel ? null : panel);
@@ -49,7 +65,13 @@ export const DESKTOP_POLICY: Readonly<LayoutPolicy> = Object.freeze({
   transposedLevelScale: 10,
   defaultSettings: DEFAULT_SETTINGS,
   leftPanelFlag: 'perMode',
+  playerBar: Object.freeze({ seekStep: 0.1, seekNeedsDuration: true, playNeedsItem: true, transposeBounded: true }),
+  rateChangeShowsIndicator: false,
+  crossfadeWithAdjusterOpen: true,
+  liveEqTimeConstant: 0.05,
+  autoPlay: DESKTOP_AUTO_PLAY_RULES,
   keepEmptyFolders: false,
+  folderLibrary: 'songs',
 });
 
 export const layoutPolicy = (differences: Partial<LayoutPolicy> = {}): Readonly<LayoutPolicy> =>

@@ -55,6 +55,8 @@ export interface AutoPlayQueueProps {
   listIconSize: number;
   onPlayPauseToggle: () => void;
   focusedQueueItemPath: string | null;
+  // A touch end on a row acts as its click (the touch layout), its default prevented.
+  actOnTouchEnd?: boolean;
 }
 
 export function AutoPlayQueue(p: AutoPlayQueueProps) {
@@ -73,7 +75,8 @@ export function AutoPlayQueue(p: AutoPlayQueueProps) {
           return (
             <button type="button" key={song.path} data-queue-path={song.path}
               className={`autoplay-queue-item${playing ? ' selected' : ''}${focused ? ' focused' : ''}`}
-              onClick={() => (playing ? p.onPlayPauseToggle() : p.onItemSelect(song))}>
+              onClick={() => (playing ? p.onPlayPauseToggle() : p.onItemSelect(song))}
+              onTouchEnd={p.actOnTouchEnd ? (e) => { e.preventDefault(); if (playing) p.onPlayPauseToggle(); else p.onItemSelect(song); } : undefined}>
               {playing ? <i className="bi bi-volume-up now-playing-icon" />
                 : <NoteIcon size={p.listIconSize - 2} color="var(--infra-icon-color)" />}
               <span className="queue-item-name">{song.name}</span>

@@ -2,13 +2,13 @@
 // heard at once while they move and stored with the song on Save.
 import './fades.css';
 
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useRef, useState, type ReactNode } from 'react';
 
 import type { LibraryNode } from '../core/libraryTypes';
 import { EQ_RESET_LABEL, EQ_SCALE_MARKS, EQ_TRANSPOSE_HEADING } from '../i18n/fixedTexts';
 import { text, type MessageTable } from '../i18n/translations';
 import { NumericInput } from '../widgets/NumericInput';
-import { gainFromLevelText, LEVEL_MAX_DB, LEVEL_MIN_DB, levelTextOf, sliderPercent } from './eqLevels';
+import { gainFromLevelText, LEVEL_MAX_DB, LEVEL_MIN_DB, levelTextOf, sliderPercent, steppedLevelGain, type LevelScale } from './eqLevels';
 import { DEFAULT_TRANSPOSE_VOLUME_GAIN, formatSpeed, SPEED_MAX, SPEED_MIN, SPEED_STEP, type EqSettings } from './playbackRules';
 
 export const SAVE_MARK_MS = 4000;
@@ -28,16 +28,45 @@ export interface EqPanelProps {
   playbackRate: number;
   onPlaybackRateChange: (rate: number) => void;
   className?: string;
+  // The transposed level's decibel scale (10·log10 without one).
+  levelScale?: LevelScale;
+  // The layout's own decibel field in place of the shared number input.
+  renderLevelField?: (field: LevelField) => ReactNode;
+  // Shown under the save button while the saved mark shows.
+  savedMessage?: string;
+}
+
+export interface LevelField {
+  text: string;
+  onType(text: string): void;
+  onBlur(): void;
+  onStep(delta: 1 | -1): void;
 }
 
 export function EqPanel(p: EqPanelProps) {
-  const [levelText, setLevelText] = useState(() => levelTextOf(p.eqSettings.transposeVolumeGain));
+  const scale = p.levelScale ?? 10;
+  const [levelText, setLevelText] = useState(() => levelTextOf(p.eqSettings.transposeVolumeGain, scale));
   const [saved, setSaved] = useState(false);
   const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
-  useEffect(() => setLevelText(levelTextOf(p.eqSettings.transposeVolumeGain)), [p.eqSettings.transposeVolumeGain]);
+  useEffect(() => setLevelText(levelTextOf(p.eqSettings.transposeVolumeGain, scale)), [p.eqSettings.transposeVolumeGain, scale]);
   useEffect(() => () => clearTimeout(timer.current), []);
   if (!p.nowPlayingItem) return null;
   const t = p.translations;
+  const field: LevelField = {
+    text: levelText,
+    onType: (typed) => {
+      setLevelText(typed);
+      const gain = gainFromLevelText(typed, scale);
+      if (gain !== null) p.onEqChange('transposeVolumeGain', gain);
+    },
+    onBlur: () => setLevelText(levelTextOf(p.eqSettings.transposeVolumeGain, scale)),
+    onStep: (delta) => {
+      const gain = steppedLevelGain(levelText, delta, scale);
+      // The same value again still moves the field back to the value in force.
+      setLevelText(levelTextOf(gain, scale));
+      p.onEqChange('transposeVolumeGain', gain);
+    },
+  };
   const reset = (onClick: () => void) => <button type="button" className="eq-reset-btn" onClick={onClick}>{EQ_RESET_LABEL}</button>;
   return (
     <aside className={`info-panel eq-panel${p.className ? ` ${p.className}` : ''}`}>
@@ -82,14 +111,10 @@ export function EqPanel(p: EqPanelProps) {
         </div>
         <div className="db-input-group">
           <label>{text(t, 'transpose_volume_gain')}</label>
-          <NumericInput className="eq-panel-input" sizeClass="standard" min={LEVEL_MIN_DB} max={LEVEL_MAX_DB} step={1}
-            value={levelText}
-            onBlur={() => setLevelText(levelTextOf(p.eqSettings.transposeVolumeGain))}
-            onChange={(e) => {
-              setLevelText(e.target.value);
-              const gain = gainFromLevelText(e.target.value);
-              if (gain !== null) p.onEqChange('transposeVolumeGain', gain);
-            }} />
+          {p.renderLevelField ? p.renderLevelField(field) : (
+            <NumericInput className="eq-panel-input" sizeClass="standard" min={LEVEL_MIN_DB} max={LEVEL_MAX_DB} step={1}
+              value={levelText} onBlur={field.onBlur} onChange={(e) => field.onType(e.target.value)} />
+          )}
         </div>
         <div className="save-message-container">
           <button type="button" className="info-panel-save-btn" onClick={() => {
@@ -100,7 +125,7 @@ export function EqPanel(p: EqPanelProps) {
           }}>
             {saved ? <i className="bi bi-check-lg" style={{ color: '#fff', fontSize: '1.6rem', fontWeight: 'bold' }} /> : text(t, 'save').toUpperCase()}
           </button>
-          <span className="save-message" style={{ opacity: saved ? 1 : 0 }} />
+          <span className="save-message" style={{ opacity: saved ? 1 : 0 }}>{saved ? p.savedMessage : undefined}</span>
         </div>
       </div>
     </aside>

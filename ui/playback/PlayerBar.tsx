@@ -1,10 +1,11 @@
 // The player bar at the foot of the main panel.
 import './playback.css';
 
-import type { CSSProperties } from 'react';
+import { memo, useLayoutEffect, useMemo, useRef } from 'react';
 
 import { text, type MessageTable } from '../i18n/translations';
 import type { FileInfo, LibraryNode } from '../core/libraryTypes';
+import { RangeSlider } from '../widgets/RangeSlider';
 import { formatTime, hasUsableDuration, SEEK_SLIDER_STEP, transposeButtonsDisabled, transposeLabel } from './playbackRules';
 
 export interface PlayerBarProps {
@@ -27,7 +28,20 @@ export interface PlayerBarProps {
   onTransposeChange: (delta: 1 | -1) => void;
   // Added to the bar's own class, e.g. the volume adjuster's player.
   className?: string;
+  // The layout's rules for the seek step and the buttons (the desktop's without them).
+  rules?: Readonly<PlayerBarRules>;
 }
+
+export interface PlayerBarRules {
+  seekStep: number;
+  // The seek slider waits for a known length, and the play button for a song or a selection.
+  seekNeedsDuration: boolean;
+  playNeedsItem: boolean;
+  // The transposition buttons stop at the range's ends and during list auto-play.
+  transposeBounded: boolean;
+}
+
+const DESKTOP_RULES: Readonly<PlayerBarRules> = { seekStep: SEEK_SLIDER_STEP, seekNeedsDuration: true, playNeedsItem: true, transposeBounded: true };
 
 // The measured tempo, else an older tempo tag that holds a point.
 export function songTempo(info: FileInfo | undefined): string {
@@ -36,48 +50,112 @@ export function songTempo(info: FileInfo | undefined): string {
   return Number.isFinite(n) && n > 0 ? String(Math.round(n)) : '--';
 }
 
+// What the bar shows: it renders again only when one of these changes, not at every time
+// update (the time shows whole seconds, the seek slider tenths of a per cent).
+interface ShownBar {
+  t: Readonly<MessageTable>;
+  className?: string;
+  name: string;
+  canPlay: boolean;
+  isPlaying: boolean;
+  tempo: string;
+  time: string;
+  length: string;
+  progress: number;
+  seekable: boolean;
+  seekStep: number;
+  volume: number;
+  transpose: string;
+  downOff: boolean;
+  upOff: boolean;
+  on: Handlers;
+}
+
+interface Handlers {
+  playPause: () => void;
+  seek: (value: number) => void;
+  volume: (value: number) => void;
+  down: () => void;
+  up: () => void;
+}
+
+interface Held { time: string; progress: number }
+
+// The seek slider's place, moved on together with the shown time: in the software-painted
+// window every change on screen costs a frame of the whole window, so the slider's small steps
+// between two seconds wait for the next second (under a second's share of the track). A move
+// back or a jump of a second or more (a seek) shows at once.
+export function heldProgress(held: Held | null, time: string, progress: number, duration: number, step = SEEK_SLIDER_STEP): Held {
+  const second = hasUsableDuration(duration) ? 100 / duration : 0;
+  if (held && held.time === time && progress >= held.progress && progress - held.progress < second) return held;
+  return { time, progress: Math.round(progress / step) / (1 / step) };
+}
+
 export function PlayerBar(p: PlayerBarProps) {
-  const t = p.translations;
+  // The handlers the view holds stay the same; each calls the latest props' own.
+  const latest = useRef(p);
+  useLayoutEffect(() => { latest.current = p; });
+  const on = useMemo<Handlers>(() => ({
+    playPause: () => latest.current.onPlayPause(),
+    seek: (value) => latest.current.onSeek(value),
+    volume: (value) => latest.current.onVolumeChange(value),
+    down: () => latest.current.onTransposeChange(-1),
+    up: () => latest.current.onTransposeChange(1),
+  }), []);
   const isFile = p.nowPlayingItem?.type === 'file';
-  const progress = isFile ? p.progress : 0;
-  const seekable = !!p.nowPlayingItem && hasUsableDuration(p.duration);
-  const transposeOff = transposeButtonsDisabled(p.currentTranspose, p.listAutoPlayRuns, p.transposeRange);
+  const rules = p.rules ?? DESKTOP_RULES;
+  // Unbounded buttons need only a song: the range check alone stops them.
+  const off = rules.transposeBounded
+    ? transposeButtonsDisabled(p.currentTranspose, p.listAutoPlayRuns, p.transposeRange)
+    : { down: !p.nowPlayingItem, up: !p.nowPlayingItem };
+  const time = formatTime(p.currentTime);
+  const held = useRef<Held | null>(null);
+  held.current = heldProgress(held.current, time, isFile ? p.progress : 0, p.duration, rules.seekStep);
   return (
-    <div className={`main-panel-player${p.className ? ` ${p.className}` : ''}`}>
+    <PlayerBarView t={p.translations} className={p.className} name={p.nowPlayingItem?.name ?? ''}
+      canPlay={!rules.playNeedsItem || !!p.nowPlayingItem || !!p.selectedItem} isPlaying={p.isPlaying} tempo={songTempo(p.fileInfo)}
+      time={time} length={formatTime(p.duration)} progress={held.current.progress}
+      seekable={!!p.nowPlayingItem && (!rules.seekNeedsDuration || hasUsableDuration(p.duration))} seekStep={rules.seekStep} volume={p.userVolume}
+      transpose={transposeLabel(p.currentTranspose)} downOff={off.down} upOff={off.up} on={on} />
+  );
+}
+
+const PlayerBarView = memo(function PlayerBarView(v: ShownBar) {
+  const t = v.t;
+  return (
+    <div className={`main-panel-player${v.className ? ` ${v.className}` : ''}`}>
       <button type="button" className="control-button" title={text(t, 'play_pause')}
-        disabled={!p.nowPlayingItem && !p.selectedItem} onClick={p.onPlayPause}>
-        <i className={`bi ${p.isPlaying ? 'bi-pause-circle' : 'bi-play-circle'}`}
-          style={{ color: p.isPlaying ? '#cccddb' : '#9798b5' }} />
+        disabled={!v.canPlay} onClick={v.on.playPause}>
+        <i className={`bi ${v.isPlaying ? 'bi-pause-circle' : 'bi-play-circle'}`}
+          style={{ color: v.isPlaying ? '#cccddb' : '#9798b5' }} />
       </button>
-      <div className="player-song-name-wrapper" title={p.nowPlayingItem?.name ?? ''} style={{ color: '#F8FF78' }}>
-        {p.nowPlayingItem?.name ?? ''}
+      <div className="player-song-name-wrapper" title={v.name} style={{ color: '#F8FF78' }}>
+        {v.name}
       </div>
       <span className="time-display song-bpm-display" style={{ color: '#00FF66', fontWeight: 600, minWidth: 55, marginRight: 10 }}>
-        <i className="bi bi-music-note" style={{ color: '#00FF66', fontSize: '1rem' }} />:{songTempo(p.fileInfo)}
+        <i className="bi bi-music-note" style={{ color: '#00FF66', fontSize: '1rem' }} />:{v.tempo}
       </span>
       <div className="progress-container">
-        <span className="time-display">{formatTime(p.currentTime)}</span>
-        <input type="range" className="progress-slider" min={0} max={100} step={SEEK_SLIDER_STEP} value={progress} disabled={!seekable}
-          style={{ '--progress-percent': `${progress}%` } as CSSProperties}
-          onChange={(e) => p.onSeek(Number(e.target.value))} />
-        <span className="time-display">{formatTime(p.duration)}</span>
+        <span className="time-display">{v.time}</span>
+        <RangeSlider className="progress-slider" min={0} max={100} step={v.seekStep} value={v.progress} disabled={!v.seekable}
+          fillVar="--progress-percent" fillPercent={v.progress} onValue={v.on.seek} />
+        <span className="time-display">{v.length}</span>
       </div>
       <div className="player-right-controls volume-container">
         <i className="bi bi-volume-up" />
         <div className="volume-slider-wrapper">
-          <input type="range" className="volume-slider" min={0} max={100} step={1} value={p.userVolume}
-            style={{ '--volume-percent': `${p.userVolume}%` } as CSSProperties}
-            onChange={(e) => p.onVolumeChange(Number(e.target.value))} />
+          <RangeSlider className="volume-slider" min={0} max={100} step={1} value={v.volume}
+            fillVar="--volume-percent" fillPercent={v.volume} onValue={v.on.volume} />
         </div>
-        <span className="volume-percent">{p.userVolume}%</span>
+        <span className="volume-percent">{v.volume}%</span>
       </div>
       <div className="transpose-wrapper transpose-container">
         <button type="button" className="transpose-btn" title={text(t, 'transpose_down')}
-          disabled={transposeOff.down} onClick={() => p.onTransposeChange(-1)}>-</button>
-        <span className="transpose-display">{transposeLabel(p.currentTranspose)}</span>
+          disabled={v.downOff} onClick={v.on.down}>-</button>
+        <span className="transpose-display">{v.transpose}</span>
         <button type="button" className="transpose-btn" title={text(t, 'transpose_up')}
-          disabled={transposeOff.up} onClick={() => p.onTransposeChange(1)}>+</button>
+          disabled={v.upOff} onClick={v.on.up}>+</button>
       </div>
     </div>
   );
-}
+});

@@ -38,11 +38,13 @@ export const createAutoPlayStore = (): AutoPlayStore => createStore<AutoPlayStat
   autoPlay: false, autoPlayMode: 'list', skipped: new Set(),
 });
 
-// The files of the song's folder in list order; the root's top-level files for a song in a root.
-export function buildAutoPlayQueue(autoPlay: boolean, song: LibraryNode | null, sortedFullTree: readonly LibraryNode[]) {
+// The files of the song's folder in list order; the root's top-level files for a song in a root
+// (unless the layout queues none there).
+export function buildAutoPlayQueue(autoPlay: boolean, song: LibraryNode | null, sortedFullTree: readonly LibraryNode[], rootFiles = true) {
   if (!autoPlay || !song?.path) return NO_QUEUE;
   const folder = parentFolderOf(song.path);
   if (folder === null) {
+    if (!rootFiles) return NO_QUEUE;
     const queue = sortedFullTree.filter((n) => n.type === 'file');
     return { queue, queueInfo: { name: '', count: queue.length } };
   }
@@ -99,23 +101,37 @@ export interface AutoPlayActions {
   closeVolumeAdjuster(): void;
 }
 
-export function createAutoPlay(store: AutoPlayStore, transport: Transport, actions: AutoPlayActions) {
+// Where a layout's auto-play differs: the tree its queue comes from (the current mode's sorted
+// tree with a root's own files, or the songs tree as read, where a song in the root has no
+// queue), and whether the last song is unloaded at the queue's end or stays loaded at its end.
+export interface AutoPlayRules {
+  queue: 'sortedWithRootFiles' | 'songsTreeAsRead';
+  queueEnd: 'unload' | 'keepLast';
+}
+
+export const DESKTOP_AUTO_PLAY_RULES: Readonly<AutoPlayRules> = Object.freeze({ queue: 'sortedWithRootFiles', queueEnd: 'unload' });
+
+export function createAutoPlay(store: AutoPlayStore, transport: Transport, actions: AutoPlayActions & { songsTree?(): readonly LibraryNode[] },
+  rules: Readonly<AutoPlayRules> = DESKTOP_AUTO_PLAY_RULES) {
   const s = () => store.get();
   const list = () => s().autoPlayMode === 'list';
+  const asRead = rules.queue === 'songsTreeAsRead';
   const queueOf = memoByInputs((autoPlay: boolean, song: LibraryNode | null, tree: readonly LibraryNode[]): AutoPlayQueueView => ({
-    ...buildAutoPlayQueue(autoPlay, song, tree), focusedQueueItemPath: song?.path ?? null,
+    ...buildAutoPlayQueue(autoPlay, song, tree, !asRead), focusedQueueItemPath: song?.path ?? null,
   }));
-  const queue = () => queueOf(s().autoPlay, transport.get().nowPlayingItem, actions.sortedFullTree());
+  const queue = () => queueOf(s().autoPlay, transport.get().nowPlayingItem,
+    asRead ? actions.songsTree?.() ?? [] : actions.sortedFullTree());
   const next = () => nextQueueItem(queue().queue, transport.get().nowPlayingItem, s().skipped);
   const selectFollowing = (item: LibraryNode) => {
     if (actions.songsMode()) actions.selectItem(item, { preventPlayback: true, keepFolderSelection: list() });
   };
 
   // Every way of stopping ends here: the decks are cleaned up and the adjuster closes.
-  function stop(reveal: boolean) {
+  function stop(reveal: boolean, keepEnded = false) {
     if (!s().autoPlay) return;
     store.set({ autoPlay: false, skipped: new Set() });
-    transport.autoPlayCleanUp();
+    if (keepEnded) transport.autoPlayCleanUp({ keepEnded });
+    else transport.autoPlayCleanUp();
     actions.closeVolumeAdjuster();
     const song = transport.get().nowPlayingItem;
     if (!reveal) return;
@@ -155,6 +171,13 @@ export function createAutoPlay(store: AutoPlayStore, transport: Transport, actio
     }
   }
 
+  // Running auto-play starts again in `kind` from the selection (another mode, or a folder entered).
+  function restart(kind: AutoPlayMode) {
+    if (!s().autoPlay) return;
+    store.set({ autoPlay: false });
+    toggle(true, { directPlay: true, targetMode: kind });
+  }
+
   // The active deck moved on: near the end the next song fades in.
   function onProgress(remaining: number) {
     const tr = transport.get();
@@ -175,6 +198,12 @@ export function createAutoPlay(store: AutoPlayStore, transport: Transport, actio
       return;
     }
     transport.pause();
+    if (rules.queueEnd === 'keepLast') {
+      // The last song stays loaded at its end, its lyrics shown; the selection stays.
+      stop(false, true);
+      actions.lockLyrics(transport.get().nowPlayingItem);
+      return;
+    }
     const potpourri = !list();
     stop(false);
     transport.load(null);
@@ -206,7 +235,7 @@ export function createAutoPlay(store: AutoPlayStore, transport: Transport, actio
     }
   }
 
-  return { toggle, stop, queue, onProgress, onSongEnded, onSongFailed, onCrossfade, next };
+  return { toggle, stop, restart, queue, onProgress, onSongEnded, onSongFailed, onCrossfade, next };
 }
 
 export type AutoPlay = ReturnType<typeof createAutoPlay>;

@@ -12,7 +12,7 @@ const LEVEL_TIME_CONSTANT = 0.015;
 export interface PageAudioGraph {
   /** The deck as the transport drives it: routed through the graph, its level a gain there. */
   routeDeck(deck: HTMLMediaElement): MediaElementLike;
-  setGains(gains: Record<Band, number>): void;
+  setGains(gains: Record<Band, number>, timeConstant?: number): void;
 }
 
 // A context runs only while one of its elements plays: a running context pushes silence
@@ -110,11 +110,11 @@ export function createPageAudioGraph(): PageAudioGraph {
   const chains: Chain[] = [];
   let gains: Record<Band, number> = { bass: 0, mid: 0, treble: 0 };
   const routed = new WeakMap<HTMLMediaElement, MediaElementLike>();
-  const apply = (chain: Chain, timed: boolean) => {
+  const apply = (chain: Chain, timed: boolean, timeConstant = GAIN_TIME_CONSTANT) => {
     for (const { band } of BANDS) {
       const f = chain.filters[band];
       if (f.gain.value === gains[band]) continue;
-      if (timed) f.gain.setTargetAtTime(gains[band], chain.context.currentTime, GAIN_TIME_CONSTANT);
+      if (timed) f.gain.setTargetAtTime(gains[band], chain.context.currentTime, timeConstant);
       else f.gain.value = gains[band];
     }
   };
@@ -146,9 +146,9 @@ export function createPageAudioGraph(): PageAudioGraph {
       routed.set(deck, adapter);
       return adapter;
     },
-    setGains(next) {
+    setGains(next, timeConstant) {
       gains = { ...next };
-      for (const chain of chains) apply(chain, true);
+      for (const chain of chains) apply(chain, true, timeConstant);
     },
   };
 }

@@ -117,7 +117,7 @@ async function setUp(deps: Partial<TransportDeps> = {}) {
       each?.();
     }
   };
-  return { transport, deck, fake, run, onPause, now: () => clock.ms / 1000 };
+  return { transport, deck, fake, run, onPause, now: () => clock.ms / 1000, polling: () => tick !== null };
 }
 
 afterEach(() => vi.restoreAllMocks());
@@ -281,6 +281,25 @@ describe('playback transport', () => {
     expect(shown.every((t, i) => i === 0 || t >= shown[i - 1])).toBe(true);
     expect(transport.get()).toMatchObject({ isPlaying: true, currentTranspose: 1 });
     expect(transport.get().currentTime).toBeCloseTo(7.4, 6);
+  });
+
+  it('a paused transposed song runs no poll; playing it again starts the poll and the time goes on', async () => {
+    const { transport, fake, run, polling } = await setUp();
+    run(2);
+    transport.transpose(1);
+    fake.players[0].load();
+    run(2);
+    expect(polling()).toBe(true);
+    transport.pause();
+    expect(polling()).toBe(false);
+    const at = transport.get().currentTime;
+    run(1);
+    expect(transport.get().currentTime).toBe(at);
+    transport.play();
+    expect(polling()).toBe(true);
+    run(1);
+    expect(transport.get()).toMatchObject({ isPlaying: true });
+    expect(transport.get().currentTime).toBeGreaterThan(at + 0.5);
   });
 
   it.each([

@@ -62,8 +62,14 @@ export interface TransportDeps {
   objectUrl: { create(bytes: Uint8Array, type: string): string; revoke(url: string): void };
   mimeTypeFor(path: string): string;
   fileInfo(path: string): FileInfo | undefined;
-  // The page's three equaliser filters.
-  setPageFilterGains(gains: EqValues): void;
+  // The page's three equaliser filters; a live change may glide at its own time constant.
+  setPageFilterGains(gains: EqValues, timeConstant?: number): void;
+  // When a song's stored equaliser values become the working ones: at every volume or file-info
+  // change (the desktop), or only when another song is loaded, the filters then following the
+  // values in force.
+  eqCopy?: 'everyChange' | 'newSongOnly';
+  // The time constant of an equaliser change while it is being adjusted (the filters' own without it).
+  liveEqTimeConstant?: number;
   onLoaded?(item: LibraryNode): void;
   // The deck (or the transposed player) paused: the lyrics lock is released.
   onPause?(): void;
@@ -125,7 +131,7 @@ export interface Transport {
   // The settings save: a running crossfade finishes at once, never freezing half-way.
   completeCrossfade(): void;
   // Auto-play turned off: a running crossfade is cut off, the idle deck and an ended deck emptied.
-  autoPlayCleanUp(): void;
+  autoPlayCleanUp(options?: { keepEnded?: boolean }): void;
   // The transposed song goes back to its deck where it is (auto-play plays untransposed).
   leaveTransposition(): void;
   dispose(): void;
@@ -181,6 +187,8 @@ export function createTransport(deps: TransportDeps): Transport {
   let url: string | null = null;
   let loadedPath: string | null = null;
   let rateAppliedPath: string | null = null;
+  // The song whose stored equaliser values were last copied into the working ones.
+  let eqAppliedPath: string | null = null;
   let loadToken = 0;
   // An MP3's length read from its frames: the element may learn it only at the end.
   let framesLength: number | null = null;
@@ -268,6 +276,7 @@ export function createTransport(deps: TransportDeps): Transport {
       if (r.ended && fade) return;
       if (r.ended) {
         audio.transport.pause();
+        stopPoll();
         placeTransport(state.duration);
         set({ isPlaying: false, currentTime: state.duration, progress: 100 });
         if (state.nowPlayingItem) deps.onSongEnded?.(state.nowPlayingItem);
@@ -365,6 +374,7 @@ export function createTransport(deps: TransportDeps): Transport {
   const applyFileInfo = () => {
     const item = state.nowPlayingItem;
     if (!item) {
+      eqAppliedPath = null;
       deps.setPageFilterGains({ bass: 0, mid: 0, treble: 0 });
       set({ eqSettings: storedEqSettings(null) });
       return;
@@ -379,8 +389,10 @@ export function createTransport(deps: TransportDeps): Transport {
     } catch (e) {
       console.warn('Master volume change failed:', e);
     }
-    const eq = storedEqSettings(info);
-    const patch: Partial<TransportState> = { eqSettings: eq };
+    const copy = deps.eqCopy !== 'newSongOnly' || eqAppliedPath !== item.path;
+    if (copy) eqAppliedPath = item.path;
+    const eq = copy ? storedEqSettings(info) : state.eqSettings;
+    const patch: Partial<TransportState> = copy ? { eqSettings: eq } : {};
     if (shouldApplyStoredRate(rateAppliedPath, item.path)) {
       rateAppliedPath = item.path;
       patch.playbackRate = storedPlaybackRate(info);
@@ -601,6 +613,7 @@ export function createTransport(deps: TransportDeps): Transport {
     const f: Fade = { kind, item, outgoingItem: state.nowPlayingItem, incoming, incomingUrl: null, incomingFrames: null,
       timer: null, ticks: 0, started: false, userPaused: false, retried: false };
     fade = f;
+    eqAppliedPath = null;
     // The outgoing song keeps its own speed; the incoming one gets its stored speed.
     set({ isCrossfading: true, playbackRate: storedPlaybackRate(deps.fileInfo(item.path)) });
     return f;
@@ -708,6 +721,7 @@ export function createTransport(deps: TransportDeps): Transport {
       releaseUrl();
       const rate = item?.path ? storedPlaybackRate(deps.fileInfo(item.path)) : 1;
       loadedPath = item?.path ?? null;
+      eqAppliedPath = null;
       set({ nowPlayingItem: item, isPlaying: false, currentTime: 0, duration: 0, progress: 0, currentTranspose: 0, playbackRate: rate, activeDeck: 0 });
       applyFileInfo();
       if (!item?.path) return;
@@ -771,6 +785,7 @@ export function createTransport(deps: TransportDeps): Transport {
         }
         audio.transport.start(audio.transport.seconds());
         set({ isPlaying: true });
+        startPoll();
         return;
       }
       const d = deck();
@@ -796,6 +811,8 @@ export function createTransport(deps: TransportDeps): Transport {
         const pos = leadTimer !== null && d ? d.currentTime : songPosition();
         endLead();
         audio.transport.pause();
+        // Nothing runs while paused; play starts the poll again.
+        stopPoll();
         placeTransport(pos);
         set({ isPlaying: false, ...shownAt(pos) });
         deps.onPause?.();
@@ -900,7 +917,7 @@ export function createTransport(deps: TransportDeps): Transport {
         return;
       }
       // The same gains as after a save: what is heard while adjusting is what gets stored.
-      deps.setPageFilterGains(pageFilterGains(eq));
+      deps.setPageFilterGains(pageFilterGains(eq), deps.liveEqTimeConstant);
       player?.instance.setFilterGains(pageFilterGains(eq));
     },
 
@@ -914,7 +931,7 @@ export function createTransport(deps: TransportDeps): Transport {
       else endFade();  // still reading: nothing placed yet, the outgoing song plays on
     },
 
-    autoPlayCleanUp() {
+    autoPlayCleanUp(options = {}) {
       stopWatch();
       cutFade();
       endFade();
@@ -925,8 +942,8 @@ export function createTransport(deps: TransportDeps): Transport {
         if (old.startsWith('blob:') && old !== url) deps.objectUrl.revoke(old);
       }
       const d = deck();
-      // Only an ended song is emptied: a paused one can be resumed.
-      if (d && hasEnded(d) && path !== 'on') {
+      // Only an ended song is emptied (unless the layout keeps it): a paused one can be resumed.
+      if (d && hasEnded(d) && path !== 'on' && !options.keepEnded) {
         empty(d);
         if (url) deps.objectUrl.revoke(url);
         url = null;

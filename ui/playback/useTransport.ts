@@ -22,20 +22,22 @@ export function createPageTransport(p: {
   onPause: () => void;
   onLoaded: (item: LibraryNode) => void;
   transposeRange?: number;
-} & TransportEvents): TransportHandle {
+} & Pick<TransportDeps, 'eqCopy' | 'liveEqTimeConstant'> & TransportEvents): TransportHandle {
   const graph = createPageAudioGraph();
   const transport = createTransport({
     audio: audioLib,
     readFile,
     openSong,
     transposeRange: p.transposeRange,
+    eqCopy: p.eqCopy,
+    liveEqTimeConstant: p.liveEqTimeConstant,
     objectUrl: {
       create: (bytes, type) => URL.createObjectURL(new Blob([bytes as BlobPart], { type })),
       revoke: (url) => URL.revokeObjectURL(url),
     },
     mimeTypeFor,
     fileInfo: p.fileInfo,
-    setPageFilterGains: (gains) => graph.setGains(gains),
+    setPageFilterGains: (gains, timeConstant) => graph.setGains(gains, timeConstant),
     onLoaded: p.onLoaded,
     onPause: p.onPause,
     onProgress: p.onProgress,

@@ -63,6 +63,7 @@ export function FolderPicker({ storageRoot, onSelect, onCancel, highlightColor, 
   const go = (path: string) => { setCurrent(path); setChosen(null); };
   const up = parentPath(current, storageRoot);
   const onKey = (e: KeyboardEvent) => {
+    if (e.key === 'Escape') { e.preventDefault(); onCancel(); return; }
     if (e.key === 'ArrowLeft') { e.preventDefault(); cancelRef.current?.focus(); }
     if (e.key === 'ArrowRight') { e.preventDefault(); confirmRef.current?.focus(); }
   };

@@ -14,7 +14,11 @@ import { createModel, type ModelDom } from '../model/model';
 import { modelReactions } from '../model/reactions';
 import { runStartup } from '../model/startup';
 import type { Settings } from '../settings/settingsRecord';
+import { FloatingControl, useLyricsDoubleTap } from './FloatingControl';
+import { autoPlayViewShown, TabletAutoPlayView } from './TabletAutoPlay';
+import { TabletEqualizer } from './TabletEqualizer';
 import { StoragePermissionModal } from './StoragePermissionModal';
+import { playerBarHasContent, SpeedIndicator, TabletPlayerBar } from './TabletPlayback';
 import { TabletHeader } from './TabletHeader';
 import { FolderPicker } from './FolderPicker';
 import { createMigrationStore, MigrationOverlay } from './migrationOverlay';
@@ -80,9 +84,15 @@ export function TabletApp() {
   const ap = useStore(stores.autoPlay);
   const adj = useStore(stores.adjuster);
   const nowPlayingItem = useSelected(stores.transport, (s) => s.nowPlayingItem);
+  const playbackRate = useSelected(stores.transport, (s) => s.playbackRate);
+  const eqSettings = useSelected(stores.transport, (s) => s.eqSettings);
+  const fileInfos = useStore(stores.fileInfos);
   const v = model.view();
   const t = v.translations;
   const direction = textDirection(lang);
+  const isPlaying = useSelected(stores.transport, (s) => s.isPlaying);
+  const lyricsTaps = useLyricsDoubleTap((target) => !!songViewRef.current?.contains(target as Node | null),
+    () => model.dispatch({ type: 'resetPrompter' }));
 
   return (
     <div className={`dj-app-container tablet-app-container${direction === 'rtl' ? ' rtl' : ''}`} dir={direction} data-layout="tablet"
@@ -123,13 +133,30 @@ export function TabletApp() {
         </aside>}
         <main className={`main-panel${v.isLeftPanelVisible ? '' : ' full-width'}`} tabIndex={-1} ref={mainPanelRef}>
           <div className="main-panel-top-section">
-            <div className="song-view-container">
-              <TabletLyricsArea model={model} songViewRef={songViewRef} />
+            <div className="song-view-container tablet-lyrics-area" onTouchStart={lyricsTaps.onTouchStart} onDoubleClick={lyricsTaps.onDoubleClick}>
+              {autoPlayViewShown(lib.mode, ap.autoPlay) ? (
+                <TabletAutoPlayView transport={stores.transport} translations={t} ap={ap} queue={model.autoPlay.queue()} settings={settings}
+                  nowPlayingItem={nowPlayingItem} dispatch={model.dispatch} lyrics={<TabletLyricsArea model={model} songViewRef={songViewRef} />} />
+              ) : <TabletLyricsArea model={model} songViewRef={songViewRef} />}
+              {overlay.isSpeedIndicatorVisible && <SpeedIndicator translations={t} playbackRate={playbackRate} />}
+              <FloatingControl translations={t} dispatch={model.dispatch} mode={lib.mode} isPrompterScrolling={ly.isPrompterScrolling}
+                isPlaying={isPlaying} songLoaded={!!nowPlayingItem} searchOrFilter={v.isSearchOrFilterActive}
+                isVolumeAdjusterOpen={adj.isOpen} prompterSpeed={settings.prompterSpeed} playbackRate={playbackRate}
+                iconColor={settings.infraIconColor} />
             </div>
           </div>
+          {!adj.isOpen && (
+            <TabletPlayerBar transport={stores.transport} translations={t} policy={model.policy} selectedItem={lib.selectedItem}
+              fileInfos={fileInfos} dispatch={model.dispatch} leftPanelShown={v.isLeftPanelVisible}
+              hasContent={playerBarHasContent({ songsMode: lib.mode === 'infra', searchOrFilter: v.isSearchOrFilterActive, nowPlaying: !!nowPlayingItem })} />
+          )}
         </main>
         <div className="right-panel-container">
           <TabletSidePanels model={model} />
+          {overlay.panel === 'eq' && lib.mode === 'infra' && nowPlayingItem && (
+            <TabletEqualizer nowPlayingItem={nowPlayingItem} translations={t} policy={model.policy} eqSettings={eqSettings}
+              playbackRate={playbackRate} dispatch={model.dispatch} />
+          )}
         </div>
       </div>
       {picker.isFolderSelectorOpen && picker.storageRoot && (

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 
 import type { LibraryNode } from '../core/libraryTypes';
 import {
-  folderChain, isUnderRoot, kindOfItem, navigationPathOf, planEnterFolder, planNavigateBack, playingRowScrollTop,
+  folderChain, navigationPathOf, planEnterFolder, planNavigateBack, playingRowScrollTop,
   revealLevel, scrollAfterNavigation, smartListItems, TOP_LEVEL,
 } from './listNavigation';
 
@@ -61,7 +61,7 @@ describe('going back', () => {
   });
 });
 
-describe('revealing and roots', () => {
+describe('revealing', () => {
   it.each([
     ['a song in a deep folder', '/m/Set/Deep/c.mp3', '/m/Set/Deep'],
     ['a song at the top level', '/m/loose.mp3', 'top'],
@@ -71,24 +71,6 @@ describe('revealing and roots', () => {
     expect(l.view === 'folders' ? 'top' : l.folder!.path).toBe(level);
   });
 
-  it.each([
-    ['/x/Songs/a.mp3', '/x/Songs', true],
-    ['/x/Songs', '/x/Songs', true],
-    ['/x/Songs 2/a.mp3', '/x/Songs', false],
-    ['/x/songs/A.mp3', '/X/Songs/', true],
-    ['C:\\x\\Songs\\a.mp3', 'C:/x/Songs', true],
-    ['/anything', '', true],
-  ])('%s under %s: %s', (path, root, under) => {
-    expect(isUnderRoot(path, root)).toBe(under);
-  });
-
-  it('a folder belongs to the lyrics library by its root, a file by its extension', () => {
-    expect(kindOfItem(folder('/l/Hymns'), '/l')).toBe('lyrics');
-    expect(kindOfItem(folder('/l 2/Hymns'), '/l')).toBe('infra');
-    expect(kindOfItem(folder('/m/Set'), null)).toBe('lyrics');
-    expect(kindOfItem(file('/m/a.TXT'), '/l')).toBe('lyrics');
-    expect(kindOfItem(file('/m/a.mp3'), null)).toBe('infra');
-  });
 });
 
 describe('the scroll after the stack changed', () => {

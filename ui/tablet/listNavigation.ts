@@ -19,18 +19,6 @@ export interface SmartLevel {
 
 export const TOP_LEVEL: SmartLevel = Object.freeze({ view: 'folders', folder: null });
 
-// "/" form, lower-cased: how roots and paths are compared.
-const canonical = (path: string) => path.replace(/\\/g, '/').toLowerCase();
-
-// A path lies under a root when it is the root or starts with the root and "/", so
-// "/x/Songs" never claims "/x/Songs 2/a.mp3". An empty root holds every path.
-export function isUnderRoot(path: string, root: string | null | undefined): boolean {
-  if (!root) return true;
-  const r = canonical(root).replace(/\/+$/, '');
-  const p = canonical(path);
-  return p === r || p.startsWith(`${r}/`);
-}
-
 // The chain of folders from the top level down to the folder at `path`; empty when the tree
 // holds no folder there.
 export function folderChain(tree: readonly LibraryNode[], path: string | null | undefined): NavigationRecord[] {
@@ -97,13 +85,6 @@ export function planNavigateBack(tree: readonly LibraryNode[], navigationPath: r
   const outerNode = outer ? findNodeByPath(tree, outer.path) : null;
   const level: SmartLevel = outerNode?.type === 'folder' ? { view: 'files', folder: outerNode } : TOP_LEVEL;
   return { level, selection: findNodeByPath(tree, left.path) ?? undefined };
-}
-
-// The library an item belongs to: a lyrics file, or a folder under the lyrics root.
-export function kindOfItem(item: LibraryNode, lyricsRoot: string | null): LibraryMode {
-  if (isLyricsPath(item.path)) return 'lyrics';
-  if (item.type === 'folder' && isUnderRoot(item.path, lyricsRoot)) return 'lyrics';
-  return 'infra';
 }
 
 // Revealing an item: the chain of its parent folder in its library's tree.

@@ -64,6 +64,45 @@ describe('the drill-down on the shared model', () => {
   });
 });
 
+describe('a tap while the tags are being edited', () => {
+  it.each([
+    ['another song only moves the selection', '/m/b.mp3', []],
+    ['the playing song toggles it', '/m/a.mp3', ['playPause']],
+  ])('%s', (_name, path, sent) => {
+    const playing = file('/m/a.mp3');
+    const transport = new Proxy({} as Transport, {
+      get: (_t, name: string) => {
+        if (name === 'get') return () => ({ nowPlayingItem: playing, isPlaying: true, currentTranspose: 0, playbackRate: 1 });
+        if (name === 'subscribe') return () => () => {};
+        return () => {};
+      },
+    });
+    const model = createModel(TABLET_POLICY, { stores: { transport } });
+    const commands: string[] = [];
+    const dispatch = model.dispatch;
+    model.dispatch = (c) => { commands.push(c.type); dispatch(c); };
+    model.stores.library.set({ mode: 'infra', selectedItem: file('/m/c.mp3') });
+    model.stores.overlays.set({ panel: 'info' });
+    createTabletList(model).selectFile(file(path));
+    expect(model.stores.library.get().selectedItem?.path).toBe(path);
+    expect(commands).toEqual(sent);
+    expect(model.stores.overlays.get().panel).toBe('info');
+  });
+});
+
+describe('revealing a folder', () => {
+  it.each([
+    ['under the lyrics root stays in lyrics mode on the touch layout', TABLET_POLICY, '/l/Hymns', 'lyrics'],
+    ['beside the lyrics root goes to songs mode', TABLET_POLICY, '/l 2/Set', 'infra'],
+    ['goes to songs mode on the desktop, as before', undefined, '/l/Hymns', 'infra'],
+  ])('%s', (_name, policy, path, mode) => {
+    localStorage.setItem('lyricsPath', '/l');
+    const model = createModel(policy, { stores: { transport: stillTransport() } });
+    model.dispatch({ type: 'goToSongFolder', item: { name: 'x', type: 'folder', path, children: [] } });
+    expect(model.stores.library.get().mode).toBe(mode);
+  });
+});
+
 describe('the last item of each mode across starts', () => {
   it('is written only when its path changes, as the node without its children', async () => {
     const { library, storage } = setup();

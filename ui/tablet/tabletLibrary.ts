@@ -81,6 +81,16 @@ export function createTabletList(model: Model) {
     enterFolder(folder: LibraryNode) {
       const node = findNodeByPath(model.view().sortedFullTree, folder.path) ?? folder;
       const plan = planEnterFolder(node, transport.get().nowPlayingItem);
+      const ap = model.stores.autoPlay.get();
+      // Running auto-play in songs mode starts again on the folder's songs; only potpourri enters
+      // the folder (a folder without songs is entered in potpourri, and changes nothing in list).
+      if (ap.autoPlay && library.get().mode === 'infra') {
+        const list = ap.autoPlayMode === 'list';
+        if (!node.children?.some((n) => n.type === 'file')) { if (!list) setLevel(plan.level); return; }
+        library.set({ selectedItem: node });
+        model.autoPlay.restart(ap.autoPlayMode);
+        return;
+      }
       setLevel(plan.level);
       if (plan.selection) autoSelect(plan.selection);
     },
@@ -92,6 +102,12 @@ export function createTabletList(model: Model) {
     },
     // A tap on a row selects (a second tap on a song plays); the status icon plays at once.
     selectFile(item: LibraryNode, options: { forcePlayback?: boolean } = {}) {
+      // While the tags are being edited a tap only moves the selection; on the playing song it toggles it.
+      if (model.stores.overlays.get().panel === 'info' && item.type === 'file') {
+        library.set({ selectedItem: item });
+        if (item.path === transport.get().nowPlayingItem?.path) model.dispatch({ type: 'playPause', item });
+        return;
+      }
       if (!options.forcePlayback) {
         model.dispatch({ type: 'selectItem', item });
         return;

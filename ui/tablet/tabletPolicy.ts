@@ -13,5 +13,12 @@ export const TABLET_POLICY = layoutPolicy({
   rootStorage: 'localStorageOnly',
   writesMirror: false,
   adjusterTargetKey: TARGET_DB_STORAGE_KEY,
+  playerBar: { seekStep: 1, seekNeedsDuration: false, playNeedsItem: false, transposeBounded: false },
+  rateChangeShowsIndicator: true,
+  crossfadeWithAdjusterOpen: false,
+  eqCopy: 'newSongOnly',
+  liveEqTimeConstant: 0.1,
+  autoPlay: { queue: 'songsTreeAsRead', queueEnd: 'keepLast' },
   keepEmptyFolders: true,
+  folderLibrary: 'byLyricsRoot',
 });

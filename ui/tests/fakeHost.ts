@@ -3,7 +3,7 @@
 import { CHANGED_SINCE_READ_ERROR, fnv1a64, OUTSIDE_FOLDER_ERROR, type DirEntry, type HostBridge, type InvokeArgs, type InvokeOptions } from '../platform/host';
 import { mainWindowGrant } from './hostGrant';
 
-type Handler = (args: Record<string, unknown>, body?: Uint8Array, headers?: Record<string, string>, command?: string) => unknown;
+type Handler = (args: Record<string, unknown>, body: Uint8Array | undefined, headers: Record<string, string> | undefined, command: string) => unknown;
 
 // read_library_folder's answer as the host lays it out (src/core/services/library_batch.hpp).
 export interface EncodedFolderEntry {
@@ -226,7 +226,7 @@ export class FakeHost implements HostBridge {
 
   // As the host checks a path: a string, absolute, without "..", then cleaned of "." and doubled
   // or trailing slashes; one that changes the disk never names the root or the home folder.
-  private path(args: Record<string, unknown>, command = 'plugin:fs|read_file', changesDisk = false): string {
+  private path(args: Record<string, unknown>, command: string, changesDisk = false): string {
     const raw = requireString(command, args, 'path');
     const p = this.hostPath(raw);
     if (!p.startsWith('/')) throw `path must be absolute: ${raw}`;

@@ -11,6 +11,7 @@ import { AppRoot } from '../../app/AppRoot';
 import { SHOW_HELP_ON_STARTUP_KEY } from '../../help/helpRules';
 import { setHostBridge, type HostBridge } from '../../platform/host';
 import { timeChoosingFolder, waitFor } from './chooseTiming';
+import { runCost, type CostRequest } from './costDriver';
 
 interface Request {
   roots: { label: string; path: string }[];
@@ -50,7 +51,7 @@ async function writeResult(path: string, value: unknown): Promise<void> {
 async function main(): Promise<void> {
   const home = (await real.invoke('plugin:path|resolve_directory', { directory: 21 })) as string;
   const request = JSON.parse(new TextDecoder().decode(
-    (await real.invoke('plugin:fs|read_file', { path: `${home}/window-bench-request.json` })) as ArrayBuffer)) as Request;
+    (await real.invoke('plugin:fs|read_file', { path: `${home}/window-bench-request.json` })) as ArrayBuffer)) as Request | CostRequest;
   // A first start opens the help book, whose blurred backdrop makes every frame behind it
   // slow to paint; a musician choosing folders has closed it.
   localStorage.setItem(SHOW_HELP_ON_STARTUP_KEY, 'false');
@@ -58,6 +59,16 @@ async function main(): Promise<void> {
   await waitFor(() => document.querySelector('[data-layout="desktop"] .folder-select-btn'));
   // The start-up load's calls are over before the first choice.
   await waitFor(() => inFlight === 0 && lastAnswer > 0 && performance.now() - lastAnswer > 500);
+  if ('mode' in request) {
+    try {
+      await runCost(request, home, answers, writeResult);
+      await writeResult(`${home}/window-bench-result.json`, { done: true });
+    } catch (e) {
+      await writeResult(`${home}/window-bench-result.json`, { error: String(e) });
+    }
+    await real.invoke('plugin:window|close', { label: 'main' });
+    return;
+  }
   const result: Record<string, unknown> = {};
   try {
     if (document.querySelector('.help-book-backdrop')) throw new Error('the help book stands over the page');

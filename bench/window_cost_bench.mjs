@@ -1,0 +1,273 @@
+// What the real window costs while it idles, plays, plays transposed, rests paused after a
+// transposed song and auto-plays: the processor time of all the program's processes together
+// (the program, WebKit's web and network processes) and their proportional set size, each
+// beside a reference measured in the same round: a bare WebKitGTK window with a static page,
+// gst-launch playing the same MP3, and rubberband's R3 engine transposing the same material.
+// Under Xvfb with a sound server of the bench's own whose only output is a null sink.
+// Rounds interleave program and references; the figures are medians with the load average.
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+
+import { clickWav } from '../ui/e2e/audioFiles.mjs';
+
+const build = dirname(resolve(process.env.LYROVA_HARNESS || 'build/lyrova-harness'));
+const rounds = Number(process.env.LYROVA_BENCH_RUNS || 3);
+const holdMs = Number(process.env.LYROVA_BENCH_HOLD_MS || 10000);
+const TICK = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim()) || 100;
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+const print = (name, value, note = '') => console.log(`${name.padEnd(48)} ${String(value).padStart(12)}  ${note}`);
+
+// --- processes ---------------------------------------------------------------------------
+
+function statOf(pid) {
+  try {
+    const raw = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    const f = raw.slice(raw.lastIndexOf(')') + 2).split(' ');
+    return { ppid: Number(f[1]), ticks: Number(f[11]) + Number(f[12]) };
+  } catch { return null; }
+}
+
+// The process and all its descendants.
+function tree(root) {
+  const parents = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    const s = statOf(name);
+    if (s) parents.set(Number(name), s.ppid);
+  }
+  const found = [root];
+  for (let i = 0; i < found.length; i++) for (const [pid, ppid] of parents) if (ppid === found[i]) found.push(pid);
+  return found;
+}
+
+const ticksOf = (pids) => new Map(pids.map((p) => [p, statOf(p)?.ticks ?? 0]));
+
+function pssKb(pids) {
+  let total = 0;
+  for (const pid of pids) {
+    try { total += Number(/^Pss:\s+(\d+)/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'))?.[1] ?? 0); } catch { /* gone */ }
+  }
+  return total;
+}
+
+const load = () => Number(readFileSync('/proc/loadavg', 'utf8').split(' ')[0]);
+
+// Each thread's ticks by process and thread name, for a look at where the time goes.
+function threadTicks(pids) {
+  const out = new Map();
+  for (const pid of pids) {
+    let proc = '?';
+    try { proc = readFileSync(`/proc/${pid}/comm`, 'utf8').trim(); } catch { continue; }
+    let tasks = [];
+    try { tasks = readdirSync(`/proc/${pid}/task`); } catch { continue; }
+    for (const tid of tasks) {
+      try {
+        const raw = readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
+        const name = raw.slice(raw.indexOf('(') + 1, raw.lastIndexOf(')'));
+        const f = raw.slice(raw.lastIndexOf(')') + 2).split(' ');
+        out.set(`${pid}/${tid} ${proc}: ${name}`, Number(f[11]) + Number(f[12]));
+      } catch { /* gone */ }
+    }
+  }
+  return out;
+}
+
+// Processor time of the process tree over `ms` as a share of one core, and its set size at the end.
+async function measure(root, ms) {
+  const t0 = performance.now();
+  const before = ticksOf(tree(root));
+  const threadsBefore = process.env.LYROVA_BENCH_THREADS ? threadTicks(tree(root)) : null;
+  await sleep(ms);
+  const pids = tree(root);
+  const after = ticksOf(pids);
+  if (threadsBefore) {
+    const now = threadTicks(pids);
+    const busy = [...now].map(([k, t]) => [k, t - (threadsBefore.get(k) ?? 0)]).filter(([, t]) => t > 0).sort((a, b) => b[1] - a[1]);
+    console.log(busy.slice(0, 15).map(([k, t]) => `  ${String(t).padStart(5)} ${k}`).join('\n'));
+  }
+  const seconds = (performance.now() - t0) / 1000;
+  let ticks = 0;
+  for (const [pid, t] of after) ticks += t - (before.get(pid) ?? 0);
+  return { cpu: (ticks / TICK / seconds) * 100, pssMb: pssKb(pids) / 1024, load: load() };
+}
+
+// --- the display and the sound server ---------------------------------------------------------
+
+async function startDisplay() {
+  const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'pipe', 'ignore'] });
+  const display = await new Promise((ok, fail) => {
+    xvfb.stdout.once('data', (d) => ok(`:${String(d).trim()}`));
+    xvfb.once('exit', (c) => fail(new Error(`Xvfb exited ${c}`)));
+  });
+  const wm = spawn('openbox', [], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
+  const xprop = () => spawnSync('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' }).stdout ?? '';
+  for (let i = 0; i < 600 && !/window id/.test(xprop()); i++) await sleep(100);
+  return { display, stop: () => { wm.kill(); xvfb.kill(); } };
+}
+
+async function startSoundServer(dir) {
+  mkdirSync(dir, { recursive: true, mode: 0o700 });
+  const socket = join(dir, 'native');
+  const config = join(dir, 'server.pa');
+  writeFileSync(config, ['load-module module-null-sink sink_name=listener rate=48000 channels=2',
+    'set-default-sink listener', `load-module module-native-protocol-unix auth-anonymous=1 socket=${socket}`].join('\n'));
+  const env = { ...process.env, HOME: dir, XDG_RUNTIME_DIR: dir, XDG_CONFIG_HOME: dir };
+  const server = spawn('pulseaudio', ['-n', '--daemonize=no', '--exit-idle-time=-1', '--log-target=stderr', '-F', config], { env, stdio: 'ignore' });
+  const address = `unix:${socket}`;
+  for (let i = 0; i < 300; i++) {
+    if (spawnSync('pactl', ['list', 'short', 'sinks'], { env: { ...env, PULSE_SERVER: address }, encoding: 'utf8' }).stdout?.includes('listener')) {
+      return { address, stop: () => server.kill() };
+    }
+    await sleep(100);
+  }
+  server.kill();
+  throw new Error('the bench sound server did not start');
+}
+
+// --- the material -------------------------------------------------------------------------------
+
+// Three minutes of a chord over a beat, as a 192 kb/s MP3, and its first minute as WAV for rubberband.
+function material(dir) {
+  const set = join(dir, 'Songs', 'Set');
+  mkdirSync(set, { recursive: true });
+  const beat = join(dir, 'beat.wav');
+  writeFileSync(beat, clickWav(180, 120));
+  const chord = join(dir, 'chord.wav');
+  execFileSync('sox', ['-n', '-r', '44100', '-c', '1', '-b', '16', chord, 'synth', '180', 'sine', '220', 'sine', '277', 'sine', '330', 'vol', '0.2']);
+  const mix = join(dir, 'mix.wav');
+  execFileSync('sox', ['-m', beat, chord, '-c', '2', mix]);
+  const song = join(set, 'Song.mp3');
+  execFileSync('lame', ['--quiet', '-b', '192', mix, song]);
+  const minute = join(dir, 'minute.wav');
+  execFileSync('sox', [mix, minute, 'trim', '0', '60']);
+  return { songs: join(dir, 'Songs'), song, minute };
+}
+
+// --- the runs -----------------------------------------------------------------------------------
+
+async function programRound(display, sound, songs, song) {
+  const home = mkdtempSync(join(tmpdir(), 'lyrova-window-cost-'));
+  const phaseFile = join(home, 'window-cost-phase.json');
+  const resultFile = join(home, 'window-bench-result.json');
+  writeFileSync(join(home, 'window-bench-request.json'), JSON.stringify({ mode: 'cost', songs, song, holdMs, until: process.env.LYROVA_BENCH_UNTIL }));
+  const child = spawn(join(build, 'lyrova-window-bench'), [], {
+    env: { ...process.env, DISPLAY: display, HOME: home, PULSE_SERVER: sound.address }, stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  let stderr = '';
+  child.stderr.on('data', (d) => { stderr += d; });
+  let exited = false;
+  child.on('exit', () => { exited = true; });
+  const out = {};
+  try {
+    let seen = 0;
+    const deadline = Date.now() + 300000;
+    while (!exited && Date.now() < deadline) {
+      const changed = existsSync(phaseFile) ? statSync(phaseFile).mtimeMs : 0;
+      if (changed > seen) {
+        seen = changed;
+        const { phase } = JSON.parse(readFileSync(phaseFile, 'utf8'));
+        // Inside the page's hold, clear of its start and its end.
+        await sleep(500);
+        out[phase] = await measure(child.pid, holdMs - 1500);
+        continue;
+      }
+      await sleep(100);
+    }
+    for (let i = 0; i < 100 && !exited; i++) await sleep(100);
+    const result = existsSync(resultFile) ? JSON.parse(readFileSync(resultFile, 'utf8')) : { error: `no result: ${stderr.slice(-2000)}` };
+    if (result.error) throw new Error(result.error);
+    return out;
+  } finally {
+    if (!exited) child.kill('SIGKILL');
+    rmSync(home, { recursive: true, force: true });
+  }
+}
+
+async function bareRound(display) {
+  const home = mkdtempSync(join(tmpdir(), 'lyrova-bare-'));
+  const child = spawn(join(build, 'lyrova-bare-window'), [], { env: { ...process.env, DISPLAY: display, HOME: home }, stdio: 'ignore' });
+  try {
+    const shown = () => spawnSync('xdotool', ['search', '--name', '^bare webkit$'], { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' }).stdout?.trim();
+    for (let i = 0; i < 600 && !shown(); i++) await sleep(100);
+    // Its web process has started and painted.
+    await sleep(3000);
+    return await measure(child.pid, holdMs - 1500);
+  } finally {
+    child.kill();
+    rmSync(home, { recursive: true, force: true });
+  }
+}
+
+async function gstRound(sound, song) {
+  const child = spawn('gst-launch-1.0', ['-q', 'playbin', `uri=file://${song}`], { env: { ...process.env, PULSE_SERVER: sound.address }, stdio: 'ignore' });
+  try {
+    await sleep(1500);
+    return await measure(child.pid, holdMs - 1500);
+  } finally { child.kill(); }
+}
+
+// R3 at its real-time rate: its processor time per second of audio, as a share of one core.
+function rubberbandRound(minute, dir) {
+  const run = spawnSync('/usr/bin/time', ['-f', '%U %S', 'rubberband', '-3', '-q', '-p', '1', minute, join(dir, 'up.wav')], { encoding: 'utf8' });
+  const [user, system] = run.stderr.trim().split('\n').pop().split(' ').map(Number);
+  return { cpu: ((user + system) / 60) * 100, load: load() };
+}
+
+// --- the report ---------------------------------------------------------------------------------
+
+const ROWS = [
+  ['idle, empty profile', 'idle', 'bare', 'under 0.5 %'],
+  ['one song playing', 'playing', 'gst', 'under 5 %'],
+  ['the same song transposed +1', 'transposed', 'rubberband', 'within 2x of R3'],
+  ['paused after a transposed song', 'paused after transposed', 'bare', 'under 0.5 %'],
+  ['auto-play', 'auto-play', 'gst', 'under 5 %'],
+];
+
+async function main(work) {
+  const { songs, song, minute } = material(work);
+  const screen = await startDisplay();
+  const sound = await startSoundServer(join(work, 'pulse'));
+  const program = [], bare = [], gst = [], rubberband = [];
+  try {
+    for (let i = 0; i < rounds; i++) {
+      program.push(await programRound(screen.display, sound, songs, song));
+      if (process.env.LYROVA_BENCH_ONLY === 'program') continue;
+      bare.push(await bareRound(screen.display));
+      gst.push(await gstRound(sound, song));
+      rubberband.push(rubberbandRound(minute, work));
+    }
+  } finally {
+    sound.stop();
+    screen.stop();
+  }
+  const refs = { bare, gst, rubberband };
+  const refName = { bare: 'bare WebKitGTK window', gst: 'gst-launch-1.0 playbin', rubberband: 'rubberband R3, real-time rate' };
+  const pct = (v) => `${v.toFixed(1)} %`;
+  const loads = (list) => `${Math.min(...list.map((m) => m.load)).toFixed(1)}-${Math.max(...list.map((m) => m.load)).toFixed(1)}`;
+  console.log(`the real window's cost, one core = 100 % (median of ${rounds} rounds, ${(holdMs - 1500) / 1000} s each):`);
+  for (const [label, phase, ref, goal] of ROWS) {
+    const runs = program.map((p) => p[phase]).filter(Boolean);
+    if (!runs.length) continue;
+    const p = median(runs.map((m) => m.cpu));
+    if (!refs[ref].length) { print(`${label}: program`, pct(p), `load ${loads(runs)}`); continue; }
+    const r = median(refs[ref].map((m) => m.cpu));
+    print(`${label}: program`, pct(p), `load ${loads(runs)}; goal ${goal}${ref === 'rubberband' ? ` (${(p / r).toFixed(1)}x)` : ''}`);
+    print(`${label}: ${refName[ref]}`, pct(r), `load ${loads(refs[ref])}`);
+  }
+  console.log('proportional set size of all processes:');
+  for (const [label, phase] of ROWS) {
+    const runs = program.map((p) => p[phase]).filter(Boolean);
+    if (runs.length) print(`${label}: program`, `${median(runs.map((m) => m.pssMb)).toFixed(0)} MB`);
+  }
+  if (bare.length) print('bare WebKitGTK window', `${median(bare.map((m) => m.pssMb)).toFixed(0)} MB`);
+}
+
+const work = mkdtempSync(join(tmpdir(), 'lyrova-cost-bench-'));
+try {
+  await main(work);
+} finally {
+  rmSync(work, { recursive: true, force: true });
+}

@@ -1,0 +1,80 @@
+// The real window's cost figures: the program is driven through the states a musician
+// leaves it in (idle, one song playing, the same song transposed +1, paused after it,
+// auto-play), and each state is announced in a file the runner watches; the runner
+// measures the processes from outside while the page holds the state and does nothing else.
+import { waitFor } from './chooseTiming';
+
+export interface CostRequest {
+  mode: 'cost';
+  songs: string;
+  song: string;
+  holdMs: number;
+  // The last state to hold (all of them without it).
+  until?: string;
+}
+
+type Write = (path: string, value: unknown) => Promise<void>;
+
+const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
+
+function press(key: string, code = key.length === 1 ? `Key${key.toUpperCase()}` : key): void {
+  const target = document.activeElement ?? document.body;
+  for (const type of ['keydown', 'keyup']) target.dispatchEvent(new KeyboardEvent(type, { key, code, bubbles: true }));
+}
+
+function focusPanel(): void {
+  document.querySelector<HTMLElement>('.main-panel')?.focus();
+}
+
+const shownTime = () => document.querySelectorAll('.main-panel-player .time-display')[1]?.textContent ?? '';
+
+// The shown time moved on twice: the song sounds.
+async function running(): Promise<void> {
+  const first = await waitFor(() => { const t = shownTime(); return t && t !== '00:00' ? t : null; });
+  await waitFor(() => shownTime() !== first);
+}
+
+export async function runCost(request: CostRequest, home: string, answers: string[], write: Write): Promise<void> {
+  const phase = async (name: string) => {
+    await write(`${home}/window-cost-phase.json`, { phase: name, holdMs: request.holdMs });
+    await sleep(request.holdMs);
+    return name === request.until;
+  };
+  // Contexts sleep five seconds after silence; idle is taken after that.
+  await sleep(6000);
+  if (await phase('idle')) return;
+
+  answers.push(request.songs);
+  focusPanel();
+  press('2', 'Digit2');
+  document.querySelector<HTMLButtonElement>('.folder-select-btn')?.click();
+  await waitFor(() => document.querySelector(`[data-path="${CSS.escape(`${request.songs}/Set`)}"]`));
+  focusPanel();
+  press('ArrowRight');
+  await waitFor(() => document.querySelector(`[data-path="${CSS.escape(request.song)}"]`));
+  press(' ', 'Space');
+  await waitFor(() => document.querySelector('.main-panel-player .bi-pause-circle'));
+  await running();
+  await sleep(1000);
+  if (await phase('playing')) return;
+
+  document.querySelectorAll<HTMLButtonElement>('.main-panel-player .transpose-btn')[1]?.click();
+  await waitFor(() => document.querySelector('.main-panel-player .transpose-display')?.textContent === '+1');
+  await running();
+  // The transposed player's start (its first blocks) is over.
+  await sleep(3000);
+  if (await phase('transposed')) return;
+
+  document.querySelector<HTMLButtonElement>('.main-panel-player .control-button')?.click();
+  await waitFor(() => document.querySelector('.main-panel-player .bi-play-circle'));
+  await sleep(6000);
+  if (await phase('paused after transposed')) return;
+
+  // P on the paused loaded song starts list auto-play with it.
+  focusPanel();
+  press('p');
+  await waitFor(() => document.querySelector('.autoplay-view .autoplay-queue-item.selected'));
+  await waitFor(() => [...document.querySelectorAll('audio')].some((a) => !a.paused && a.currentTime > 0.5) || null);
+  await sleep(2000);
+  await phase('auto-play');
+}

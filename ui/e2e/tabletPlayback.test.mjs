@@ -1,0 +1,123 @@
+// Playback in the touch layout, in a touch context with the OS forced to android: the player bar
+// by tap, the floating speed control with its collapse and wake, auto-play armed on a song in
+// the songs root, and the equaliser panel's touch field saved and found again after a reload.
+import assert from 'node:assert/strict';
+import { after, test } from 'node:test';
+
+import { openTouchSongs, songsModeAndPlay } from './tabletSongs.mjs';
+
+const cleanups = [];
+after(async () => { for (const c of cleanups.reverse()) await c(); });
+
+const playing = (page) => page.evaluate(() => [...document.querySelectorAll('audio:not([data-extra-sound-slot])')].some((a) => !a.paused));
+
+test('the touch player bar: play and pause, seek and volume by tap, the name and width with the left panel hidden, ±12', async () => {
+  const { page, problems } = await openTouchSongs(cleanups);
+  await songsModeAndPlay(page);
+  assert.equal(await playing(page), true);
+
+  // A tap on the seek slider moves the song there, in whole percent.
+  const seek = await page.$('.progress-slider');
+  const box = await seek.boundingBox();
+  await page.touchscreen.tap(box.x + box.width * 0.5, box.y + box.height / 2);
+  await page.waitForFunction(() => {
+    const v = Number(document.querySelector('.progress-slider').value);
+    return v >= 45 && v <= 60;
+  });
+  assert.equal(await page.getAttribute('.progress-slider', 'step'), '1');
+  await page.waitForFunction(() => document.querySelectorAll('.main-panel-player .time-display')[1].textContent >= '00:14');
+
+  // The volume slider: 125 px beside the left panel; a tap at its start turns the song down.
+  const volume = await page.$('.volume-slider');
+  const vbox = await volume.boundingBox();
+  assert.equal(Math.round(vbox.width), 125);
+  assert.equal(await page.$eval('.player-song-name-wrapper', (e) => getComputedStyle(e).display), 'none');
+  await page.touchscreen.tap(vbox.x + vbox.width * 0.2, vbox.y + vbox.height / 2);
+  await page.waitForFunction(() => parseInt(document.querySelector('.volume-percent').textContent, 10) < 35);
+  await page.tap('.sidebar-toggle-btn');
+  await page.waitForSelector('.tablet-player.left-panel-hidden');
+  assert.equal(Math.round((await (await page.$('.volume-slider')).boundingBox()).width), 75);
+  assert.equal(await page.$eval('.player-song-name-wrapper', (e) => [getComputedStyle(e).display !== 'none', e.textContent].join(' ')), 'true Tone');
+  await page.tap('.sidebar-toggle-btn');
+
+  // Transposition goes to +12 and -12; neither limit disables its button.
+  const up = '.transpose-btn >> nth=1';
+  const down = '.transpose-btn >> nth=0';
+  for (let i = 0; i < 13; i++) await page.tap(up);
+  await page.waitForFunction(() => document.querySelector('.transpose-display').textContent === '+12');
+  assert.equal(await page.isEnabled(up), true);
+  for (let i = 0; i < 25; i++) await page.tap(down);
+  await page.waitForFunction(() => document.querySelector('.transpose-display').textContent === '-12');
+  assert.equal(await page.isEnabled(down), true);
+  for (let i = 0; i < 12; i++) await page.tap(up);
+  await page.waitForFunction(() => document.querySelector('.transpose-display').textContent === '0');
+
+  await page.tap('.main-panel-player .control-button');
+  await page.waitForSelector('.main-panel-player .bi-play-circle');
+  assert.equal(await playing(page), false);
+  assert.deepEqual(problems, []);
+});
+
+test('the floating speed control: "+", the indicator, collapse after 5 s, wake by touch, "Reset" at 1.00x; auto-play on a root song', async () => {
+  const { page, problems } = await openTouchSongs(cleanups);
+  await songsModeAndPlay(page);
+  await page.waitForSelector('.floating-touch-controller .ftc-speed:not(.ftc-collapsed)');
+  assert.equal(await page.isDisabled('.ftc-reset'), true);
+  await page.tap('.ftc-speed .ftc-btn >> nth=1');
+  await page.waitForFunction(() => document.querySelector('.ftc-rate').textContent === '1.05x');
+  assert.equal(await page.textContent('.playback-speed-indicator .speed-value'), '1.05x');
+  assert.equal(await page.evaluate(() => document.querySelectorAll('audio')[0].playbackRate), 1.05);
+  // Untouched, the part shrinks to its 44 px icon; a touch brings it back.
+  await page.waitForSelector('.ftc-speed.ftc-collapsed', { timeout: 15000 });
+  const icon = await (await page.$('.ftc-speed.ftc-collapsed')).boundingBox();
+  assert.deepEqual([Math.round(icon.width), Math.round(icon.height)], [44, 44]);
+  await page.waitForSelector('.playback-speed-indicator', { state: 'detached' });
+  await page.tap('.ftc-speed.ftc-collapsed');
+  await page.waitForSelector('.ftc-speed:not(.ftc-collapsed)');
+  await page.tap('.ftc-reset');
+  await page.waitForFunction(() => document.querySelector('.ftc-rate').textContent === '1.00x');
+  assert.equal(await page.isDisabled('.ftc-reset'), true);
+
+  // Auto-play armed while a song in the root plays: it goes on, with no queue, so the mode
+  // chooser shows; a tap chooses potpourri.
+  await page.tap('[data-button="autoPlay"]');
+  await page.waitForSelector('.autoplay-view .autoplay-mode-chooser');
+  assert.equal(await playing(page), true);
+  await page.tap('[data-auto-play-mode="potbori"]');
+  await page.waitForSelector('[data-auto-play-mode="potbori"].active');
+  assert.equal(await page.textContent('.autoplay-view .autoplay-mode'), 'POTBORİ');
+  // Near the end: the song ends, and auto-play with it; the song stays loaded at its end.
+  await page.$eval('.progress-slider', (s) => {
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(s, '95');
+    s.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+  await page.waitForSelector('.autoplay-view', { state: 'detached', timeout: 30000 });
+  await page.waitForSelector('.main-panel-player .bi-play-circle');
+  assert.equal(await page.$eval('.progress-slider', (s) => s.value), '100');
+  assert.deepEqual(problems, []);
+});
+
+test('the touch equaliser: 1.15 shows "1", "+" and save, the message, and "2" again after a reload', async () => {
+  const { page, problems, song } = await openTouchSongs(cleanups);
+  await songsModeAndPlay(page);
+  await page.tap('[data-button="eq"]');
+  await page.waitForSelector('.tablet-eq-panel .number-input-container input.eq-panel-input');
+  assert.equal(await page.inputValue('.tablet-eq-panel .eq-panel-input'), '1');
+  await page.tap('.tablet-eq-panel .number-input-btn >> nth=1');
+  await page.waitForFunction(() => document.querySelector('.tablet-eq-panel .eq-panel-input').value === '2');
+  // The save reaches the mirror file too: the reload waits for that write.
+  const synced = page.waitForResponse((r) => decodeURIComponent(r.url()).includes('write_text_file'));
+  await page.tap('.tablet-eq-panel .info-panel-save-btn');
+  await page.waitForFunction(() => document.querySelector('.tablet-eq-panel .save-message').textContent.length > 0);
+  const stored = await page.evaluate((p) => JSON.parse(localStorage.getItem('lyrova-file-infos'))[p].transposeVolumeGain, song);
+  assert.ok(Math.abs(stored - 10 ** 0.1) < 1e-9, `stored ${stored}`);
+
+  await synced;
+  await page.reload();
+  await page.waitForSelector('[data-layout="tablet"]');
+  await songsModeAndPlay(page);
+  await page.tap('[data-button="eq"]');
+  await page.waitForSelector('.tablet-eq-panel .eq-panel-input');
+  assert.equal(await page.inputValue('.tablet-eq-panel .eq-panel-input'), '2');
+  assert.deepEqual(problems, []);
+});
