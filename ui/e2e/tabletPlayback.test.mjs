@@ -193,10 +193,13 @@ test('a manual crossfade from a list row ends on the other deck', async () => {
   });
   await page.tap('.t-mode-btn >> nth=1');
   await page.tap('.tablet-folder-row:has-text("Set")');
-  // A second tap on a song plays it.
-  for (const name of ['1', '1']) await page.tap(`[data-path="${set}/${name}.wav"] .file-button`);
+  // Entering the folder selects its first song; a second tap on a song plays it.
+  await page.waitForSelector(`[data-path="${set}/1.wav"] .file-button.selected`);
+  await page.tap(`[data-path="${set}/1.wav"] .file-button`);
   await page.waitForSelector('.main-panel-player .bi-pause-circle');
-  for (const name of ['2', '2']) await page.tap(`[data-path="${set}/${name}.wav"] .file-button`);
+  await page.tap(`[data-path="${set}/2.wav"] .file-button`);
+  await page.waitForSelector(`[data-path="${set}/2.wav"] .file-button.selected`);
+  await page.tap(`[data-path="${set}/2.wav"] .file-button`);
   await page.waitForFunction(() => !document.querySelectorAll('audio')[1].paused, null, { timeout: 30000 });
   // Twelve seconds on, the first deck is emptied and the second plays alone.
   await page.waitForFunction(() => !document.querySelectorAll('audio')[0].getAttribute('src'), null, { timeout: 40000 });
