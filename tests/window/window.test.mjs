@@ -366,7 +366,8 @@ test('what a listener hears: the volume, both songs through a crossfade, the pit
   // A long FLAC plays on from its start and past its first minute, its time shown as heard.
   const flac = ['flacStart', 'flacMinute'].map((from) => ear.windows(from, `${from}End`, 500, (w) => toneDb(w, 48000, 660)));
   const flacText = () => `${flac.map((xs) => xs.map((d) => Math.round(d)).join(' ')).join(' | ')} dB, shown ${s.flacTimeAtStart?.toFixed(1)} s `
-    + `after 5 s and ${s.flacTimeAfterMinute?.toFixed(1)} s after a seek to 58 s and 6 s more, length ${s.flacDuration}${s.flacFailed ? `, ${s.flacFailed}` : ''}`;
+    + `after 5 s and ${s.flacTimeAfterMinute?.toFixed(1)} s after a seek to 58 s and 6 s more, length ${s.flacDuration}${s.flacFailed ? `, ${s.flacFailed}` : ''}`
+    + ` (the deck after the seek: ${s.flacDeckEvents})`;
   assert.ok(flac.every((xs) => median(xs) > -25), `the FLAC is heard from its start and past its first minute: ${flacText()}`);
   assert.ok(Math.abs(s.flacDuration - 240) < 0.5, `the FLAC's length: ${flacText()}`);
   assert.ok(s.flacTimeAtStart > 4.5 && s.flacTimeAtStart < 7.5, `the FLAC's time at its start: ${flacText()}`);

@@ -18,14 +18,12 @@ import { BackupSection } from '../library/backup/BackupSection';
 import { AutoLinkSection } from '../library/links/AutoLinkSection';
 import { FileInfoPanel } from '../library/panels/FileInfoPanel';
 import { FilterPanel } from '../library/panels/FilterPanel';
-import { headerInfoLineOf, uniqueOptionsOf } from '../library/searchFilter';
-import { LyricsEditor } from '../lyrics/LyricsEditor';
-import { readOnlyMessageFor } from '../lyrics/lyricsEditing';
-import { LyricsPanel } from '../lyrics/LyricsPanel';
+import { uniqueOptionsOf } from '../library/searchFilter';
 import { LyricsToolsSection } from '../lyrics/LyricsToolsSection';
 import { usePrompterScroll } from '../lyrics/prompter';
 import { createModel, type ModelDom } from '../model/model';
-import { ConnectedAutoPlayHeader, ConnectedPlayerBar, ConnectedSongTime } from '../model/PlaybackViews';
+import { ConnectedLyricsPanel } from '../model/LyricsViews';
+import { ConnectedAutoPlayHeader, ConnectedPlayerBar } from '../model/PlaybackViews';
 import { modelReactions } from '../model/reactions';
 import { runStartup, STARTUP_STEPS } from '../model/startup';
 import { AutoPlayQueue } from '../playback/AutoPlayViews';
@@ -93,8 +91,6 @@ export function DesktopApp() {
     onFinished: finishPrompter });
 
   const source = v.lyricsSourceItem;
-  const songTime = lib.mode === 'infra' || v.isSearchOrFilterActive
-    ? <ConnectedSongTime transport={transport} countdown={settings.countdown} /> : null;
   const direction = textDirection(lang);
   const listAutoPlay = lib.mode === 'infra' && ap.autoPlay && ap.autoPlayMode === 'list';
   const playerBar = (
@@ -173,18 +169,7 @@ export function DesktopApp() {
                     <ConnectedAutoPlayHeader transport={transport} translations={t} queueInfo={apQueue.queueInfo}
                       countdown={settings.countdown} nowPlayingItem={nowPlayingItem} isPotbori />
                   )}
-                  <LyricsPanel translations={t} settings={settings} mode={lib.mode}
-                    lyricsSourceItem={source} lyricsToDisplay={ly.lyricsToDisplay} infraLyricsMap={lib.linkMap}
-                    headerInfoLine={source ? headerInfoLineOf(fileInfos[source.path], settings.keyboardKey) : null}
-                    songTime={songTime} songViewRef={songViewRef}
-                    prompterSpeed={ly.isPrompterSpeedIndicatorVisible ? settings.prompterSpeed : null}
-                    editor={ly.isEditingLyrics ? (
-                      <LyricsEditor initialContent={ly.editorInitialContent} translations={t} style={{ height: '100%' }}
-                        readOnly={ly.isEditorReadOnly} readOnlyMessage={readOnlyMessageFor(t, ly.editorReadOnlyReason)}
-                        covered={overlay.modal !== null}
-                        onSave={(_markup, plainText) => dispatch({ type: 'saveLyrics', plainText })}
-                        onCancel={() => dispatch({ type: 'cancelEditLyrics' })} />
-                    ) : undefined} />
+                  <ConnectedLyricsPanel model={model} songViewRef={songViewRef} />
                   </>)}
                   {overlay.isSpeedIndicatorVisible && (
                     <div className="playback-speed-indicator">

@@ -101,11 +101,17 @@ test('portrait: the list and the header\'s buttons are reachable at 800 px', asy
   const { page, problems, shots } = await openTablet(PORTRAIT);
   await page.waitForSelector('.tablet-folder-row');
   await page.screenshot({ path: join(shots, 'tablet-list-800.png') });
-  // The last header button scrolls into view and takes a tap.
+  // With a lyrics file selected: every header button on screen, none scrolled away.
+  await page.tap('.tablet-folder-row');
+  await page.tap('.file-button');
+  await page.waitForSelector('.file-button.selected');
+  const boxes = await page.$$eval('.app-header button', (bs) => bs.map((b) => {
+    const r = b.getBoundingClientRect();
+    return { button: b.dataset.button ?? b.className, left: r.left, right: r.right };
+  }));
+  assert.ok(boxes.length >= 13, JSON.stringify(boxes));
+  assert.deepEqual(boxes.filter((b) => b.left < 0 || b.right > 800), []);
   const language = page.locator('.app-header [data-button="language"]');
-  await language.scrollIntoViewIfNeeded();
-  const box = await language.boundingBox();
-  assert.ok(box && box.x >= 0 && box.x + box.width <= 800, JSON.stringify(box));
   await language.tap();
   await page.waitForSelector('.language-dropdown');
   assert.deepEqual(problems, []);

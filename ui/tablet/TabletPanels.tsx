@@ -2,17 +2,14 @@
 // components: only one side panel at a time.
 import { useCallback, useMemo, type RefObject } from 'react';
 
-import { useSelected, useStore } from '../core/store';
+import { useStore } from '../core/store';
 
 import { FileInfoPanel } from '../library/panels/FileInfoPanel';
 import { FilterPanel } from '../library/panels/FilterPanel';
-import { headerInfoLineOf, uniqueOptionsOf } from '../library/searchFilter';
-import { LyricsEditor } from '../lyrics/LyricsEditor';
-import { readOnlyMessageFor } from '../lyrics/lyricsEditing';
-import { LyricsPanel } from '../lyrics/LyricsPanel';
+import { uniqueOptionsOf } from '../library/searchFilter';
 import { usePrompterScroll } from '../lyrics/prompter';
 import type { Model } from '../model/model';
-import { ConnectedSongTime } from '../model/PlaybackViews';
+import { ConnectedLyricsPanel } from '../model/LyricsViews';
 import { SearchPanel } from './SearchPanel';
 
 // A blank text commits nothing and the panel stays open; a commit ends an applied filter.
@@ -51,33 +48,11 @@ export function TabletSidePanels({ model }: { model: Model }) {
 
 export function TabletLyricsArea({ model, songViewRef }: { model: Model; songViewRef: RefObject<HTMLDivElement | null> }) {
   const { stores, dispatch } = model;
-  const lib = useStore(stores.library);
   const ly = useStore(stores.lyrics);
-  const overlay = useStore(stores.overlays);
-  const fileInfos = useStore(stores.fileInfos);
   const { settings } = useStore(stores.settings);
-  useSelected(stores.search, (s) => s.isFilterActive);
-  const v = model.view();
-  const t = v.translations;
-  const source = v.lyricsSourceItem;
   const finishPrompter = useCallback(() => dispatch({ type: 'finishPrompter' }), [dispatch]);
   usePrompterScroll({ viewRef: songViewRef, enabled: settings.prompterEnabled, speed: settings.prompterSpeed,
     scrolling: ly.isPrompterScrolling, lyrics: ly.lyricsToDisplay, onFinished: finishPrompter });
-  const songTime = lib.mode === 'infra' || v.isSearchOrFilterActive
-    ? <ConnectedSongTime transport={stores.transport} countdown={settings.countdown} /> : null;
-  return (
-    <LyricsPanel translations={t} settings={settings} mode={lib.mode} lyricsSourceItem={source}
-      lyricsToDisplay={ly.lyricsToDisplay} infraLyricsMap={lib.linkMap}
-      headerInfoLine={source ? headerInfoLineOf(fileInfos[source.path], settings.keyboardKey) : null}
-      songTime={songTime} songViewRef={songViewRef} noLyricsLinkedKey="no_lyrics_linked"
-      prompterSpeed={ly.isPrompterSpeedIndicatorVisible ? settings.prompterSpeed : null}
-      editor={ly.isEditingLyrics ? (
-        <LyricsEditor initialContent={ly.editorInitialContent} translations={t} style={{ height: '100%' }}
-          readOnly={ly.isEditorReadOnly} readOnlyMessage={readOnlyMessageFor(t, ly.editorReadOnlyReason)}
-          covered={overlay.modal !== null}
-          onSave={(_markup, plainText) => dispatch({ type: 'saveLyrics', plainText })}
-          onCancel={() => dispatch({ type: 'cancelEditLyrics' })} />
-      ) : undefined} />
-  );
+  return <ConnectedLyricsPanel model={model} songViewRef={songViewRef} noLyricsLinkedKey="no_lyrics_linked" />;
 }
 

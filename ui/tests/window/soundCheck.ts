@@ -214,16 +214,28 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
   mark('flacStartEnd');
   result.flacTimeAtStart = state().currentTime;
   result.flacDuration = state().duration;
+  // What the deck went through after the seek, for the message when it does not play on.
+  const flacDeck = decks[state().activeDeck];
+  const flacEvents: string[] = [];
+  let flacTimeUpdates = 0;
+  const noteFlac = (e: Event) => {
+    if (e.type === 'timeupdate') flacTimeUpdates++;
+    else flacEvents.push(`${e.type} at ${flacDeck.currentTime.toFixed(2)}`);
+  };
+  const flacEventNames = ['timeupdate', 'seeking', 'seeked', 'waiting', 'stalled', 'playing', 'pause', 'error'];
+  for (const name of flacEventNames) flacDeck.addEventListener(name, noteFlac);
   transport.seek((58 / state().duration) * 100);
   await sleep(1000);
   mark('flacMinute');
   await sleep(5000);
   mark('flacMinuteEnd');
+  for (const name of flacEventNames) flacDeck.removeEventListener(name, noteFlac);
+  result.flacDeckEvents = `${flacEvents.join(', ')}; ${flacTimeUpdates} time updates`;
   result.flacTimeAfterMinute = state().currentTime;
   result.flacPlaying = state().isPlaying;
   transport.load(null);
 
-  // Each other format from its start, then its last second and a half to its end.
+  // Each other format from its start, then its last two and a half seconds to its end.
   const formats: Record<string, unknown> = {};
   for (const [name, path] of Object.entries(files.short)) {
     const seen: { duration?: number; ended?: boolean; failed?: string } = {};
@@ -237,8 +249,9 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
       // A raw AAC stream's length is an estimate that may come a moment later.
       await until(() => state().duration > 0, `the ${name} song's length`);
       seen.duration = state().duration;
-      transport.seek(((state().duration - 1.5) / state().duration) * 100);
-      await until(() => state().currentTime > state().duration - 1.3, `the ${name} song near its end`);
+      // The window's engine may land a seek in a short song a second past the place asked for.
+      transport.seek(((state().duration - 2.5) / state().duration) * 100);
+      await until(() => state().currentTime > state().duration - 2.3, `the ${name} song near its end`);
       mark(`${name}Tail`);
       await until(() => !state().isPlaying, `the ${name} song's end`);
       mark(`${name}TailEnd`);
