@@ -38,7 +38,7 @@ run: build
 	else echo "open the address below in a browser"; exec $(BUILD)/lyrova-harness --port $(PORT) --token $(TOKEN); fi
 
 harness: build
-	exec $(BUILD)/lyrova-harness --port $(PORT) --token $(TOKEN)
+	exec $(BUILD)/lyrova-harness --port $(PORT) --token $(TOKEN) $(HARNESS_ARGS)
 
 test: build
 	@bash tools/run-tests.sh $(BUILD)

@@ -290,6 +290,33 @@ describe('the context sleeps while nothing may sound', () => {
     }
   });
 
+  it('a start while the suspend is still under way ends with the context running', async () => {
+    const s = setup();
+    const calls: string[] = [];
+    let finishSuspend = () => {};
+    Object.assign(s.context, {
+      // The context reports "running" until its suspend is done.
+      suspend: () => new Promise<void>((done) => {
+        calls.push('suspend');
+        finishSuspend = () => { s.context.state = 'suspended'; done(); };
+      }),
+      resume: async () => { calls.push('resume'); s.context.state = 'running'; },
+    });
+    vi.useFakeTimers();
+    try {
+      s.lib.transport.start(0);
+      s.lib.transport.stop();
+      vi.advanceTimersByTime(IDLE_SUSPEND_MS);
+      expect(calls).toEqual(['suspend']);
+      s.lib.transport.start(0);
+      finishSuspend();
+      await vi.waitFor(() => expect(s.context.state).toBe('running'));
+      expect(calls).toEqual(['suspend', 'resume']);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('a sound in its run keeps it awake; its end lets it sleep', async () => {
     const { lib, calls, settle } = sleeping();
     const onStop = vi.fn();

@@ -8,7 +8,7 @@
 // position at its own rate (so the caller maps transport seconds to song seconds with the
 // rate, re-anchoring at every start, seek and speed change).
 import { createDefaultBackend } from './audioEngine';
-import { IDLE_SUSPEND_MS } from './pageAudioGraph';
+import { IDLE_SUSPEND_MS, suspendContext, wakeContext } from './pageAudioGraph';
 import { EQ_BANDS as BANDS, type Band } from './playbackRules';
 
 export type { Band } from './playbackRules';
@@ -147,16 +147,14 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
   const wake = () => {
     if (sleepTimer !== null) clearTimeout(sleepTimer);
     sleepTimer = null;
-    const c = ctx();
-    if (c.state === 'suspended' && c.resume) void c.resume().catch(() => {});
+    wakeContext(ctx());
   };
   const settle = () => {
     if (state === 'started' || sounding > 0) return wake();
     if (sleepTimer !== null) return;
     sleepTimer = setTimeout(() => {
       sleepTimer = null;
-      const c = ctx() as BaseAudioContext & { suspend?: () => Promise<void> };
-      if (state !== 'started' && sounding === 0 && c.state === 'running' && c.suspend) void c.suspend().catch(() => {});
+      suspendContext(ctx() as BaseAudioContext & { suspend?: () => Promise<void> }, () => state === 'started' || sounding > 0);
     }, IDLE_SUSPEND_MS);
   };
   const now = () => ctx().currentTime;

@@ -53,6 +53,26 @@ describe('page audio graph contexts', () => {
     expect(context.calls).toEqual(['suspend', 'resume', 'suspend']);
   });
 
+  it('a play while the suspend is still under way ends with the context running', async () => {
+    vi.stubGlobal('AudioContext', FakeContext);
+    const el = new FakeElement();
+    vi.useFakeTimers();
+    const deck = createPageAudioGraph().routeDeck(el as unknown as HTMLMediaElement);
+    const [context] = contexts;
+    let finishSuspend = () => {};
+    // The context reports "running" until its suspend is done.
+    context.suspend = () => new Promise<void>((done) => {
+      context.calls.push('suspend');
+      finishSuspend = () => { context.state = 'suspended'; done(); };
+    });
+    vi.advanceTimersByTime(IDLE_SUSPEND_MS);
+    void deck.play();
+    finishSuspend();
+    vi.useRealTimers();
+    await vi.waitFor(() => expect(context.state).toBe('running'));
+    expect(context.calls).toEqual(['suspend', 'resume']);
+  });
+
   it('the extra sounds\' context stays awake while any of its elements plays', () => {
     vi.useFakeTimers();
     vi.stubGlobal('AudioContext', FakeContext);

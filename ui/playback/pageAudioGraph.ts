@@ -21,6 +21,24 @@ export const IDLE_SUSPEND_MS = 5000;
 
 interface Waker { wake(): void; watch(el: HTMLMediaElement): void }
 
+interface Sleeper {
+  readonly state: string;
+  suspend?: () => Promise<void>;
+  resume?: () => Promise<void>;
+}
+
+// A context that is not running is woken. A suspend still under way reports "running" until it
+// is done, so a wake in that moment cannot see it: once the suspend is done, the context wakes
+// again if something needs it by then (a song played into a suspended context is silent).
+export function wakeContext(context: Sleeper): void {
+  if (context.state !== 'running' && context.resume) void context.resume().catch(() => {});
+}
+
+export function suspendContext(context: Sleeper, needed: () => boolean): void {
+  if (needed() || context.state !== 'running' || !context.suspend) return;
+  void context.suspend().then(() => { if (needed()) wakeContext(context); }, () => {});
+}
+
 function sleepWhenIdle(context: AudioContext): Waker {
   const elements: HTMLMediaElement[] = [];
   let timer: ReturnType<typeof setTimeout> | null = null;
@@ -28,14 +46,14 @@ function sleepWhenIdle(context: AudioContext): Waker {
   const wake = () => {
     if (timer !== null) clearTimeout(timer);
     timer = null;
-    if (context.state === 'suspended') void context.resume().catch(() => {});
+    wakeContext(context);
   };
   const settle = () => {
     if (playing()) return wake();
     if (timer !== null) return;
     timer = setTimeout(() => {
       timer = null;
-      if (!playing() && context.state === 'running') void context.suspend().catch(() => {});
+      suspendContext(context, playing);
     }, IDLE_SUSPEND_MS);
   };
   return {
