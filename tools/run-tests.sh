@@ -42,10 +42,8 @@ started=$SECONDS
   for f in "${realtime[@]}"; do step "e2e ${f##*/}" node --test "$f"; done
 ) &
 lane_realtime=$!
-step window node --test tests/window/*.test.mjs &
-lane_window=$!
-# Niced: on a busy machine the real-time files and the window get the cores first, and the rest
-# (which only waits on events) takes longer instead of stretching what is heard.
+# Niced: on a busy machine the real-time files get the cores first, and the rest (which only
+# waits on events) takes longer instead of stretching what is heard.
 (
   renice -n 10 "$BASHPID" >/dev/null
   step core ctest --test-dir "$build" --output-on-failure -j "$cores"
@@ -56,7 +54,11 @@ lane_window=$!
   wait
 ) &
 lane_others=$!
-wait "$lane_realtime" "$lane_window" "$lane_others"
+# The window last, once the side-by-side lane is done: beside it (load 25 and more) the window's
+# second transposed song was heard as silence, which is being looked into.
+wait "$lane_others"
+step window node --test tests/window/*.test.mjs
+wait "$lane_realtime"
 total=$((SECONDS - started))
 
 # Each suite's output in a fixed order, then the times.

@@ -341,7 +341,8 @@ test('what a listener hears: the volume, both songs through a crossfade, the pit
   const newShifted = toneDb(pitch, 48000, 1000 * 2 ** (1 / 12));
   const oldShifted = toneDb(pitch, 48000, 440 * 2 ** (1 / 12));
   assert.ok(newShifted > -25 && oldShifted < newShifted - 30,
-    `one semitone up, the new song's tone is at ${newShifted.toFixed(1)} dB and the old song's at ${oldShifted.toFixed(1)} dB`);
+    `one semitone up, the new song's tone is at ${newShifted.toFixed(1)} dB and the old song's at ${oldShifted.toFixed(1)} dB `
+    + `(${s.pitchAfterFadeState})`);
 
   // Every press of a loaded pad sounds: each of the five, and the last one pressed again once it ended.
   const presses = s.marks.filter(([name]) => /^press\d$/.test(name));

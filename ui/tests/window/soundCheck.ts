@@ -150,6 +150,11 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
   mark('pitchAfterFade');
   await sleep(1500);
   mark('pitchAfterFadeEnd');
+  // What the player was doing, for the message when nothing is heard.
+  result.pitchAfterFadeState = `audio library ${audioLib.isAudioLibraryRunning() ? 'running' : 'not running'}, its transport `
+    + `${audioLib.transport.isStarted() ? 'started' : 'stopped'} at ${audioLib.transport.seconds().toFixed(2)} s; shown `
+    + `${state().currentTime.toFixed(2)} s, playing ${state().isPlaying}, transposed ${state().currentTranspose}; `
+    + `decks paused ${decks.map((d) => d.paused).join('/')}`;
   transport.load(null);
 
   // Start times: the press (load) to the first sound, for the long MP3, the same audio as WAV,
