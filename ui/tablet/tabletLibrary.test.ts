@@ -137,6 +137,20 @@ describe('the last item of each mode across starts', () => {
     expect(library.get().selectedItem?.path).toBe('/m/Set/b.mp3');
   });
 
+  it('is selected when its mode was chosen before its tree was read', async () => {
+    const storage = countingStorage();
+    const songs = [folder('/m/Set', [file('/m/Set/a.mp3'), file('/m/Set/b.mp3')])];
+    storage.data.set(LAST_ITEM_KEYS.infra, JSON.stringify({ name: 'b', type: 'file', path: '/m/Set/b.mp3' }));
+    const { model, library } = setup(storage);
+    library.set({ lyricsTree });
+    await flush();
+    model.dispatch({ type: 'changeMode', mode: 'infra' });
+    await flush();
+    library.set({ infraTree: songs });
+    await flush();
+    expect(library.get().selectedItem?.path).toBe('/m/Set/b.mp3');
+  });
+
   it.each([
     ['not JSON', '{'], ['no path', '{"name":"x"}'], ['a number', '5'], ['null', 'null'],
   ])('a stored value that is %s counts as none', (_name, raw) => {

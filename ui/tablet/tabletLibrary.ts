@@ -144,7 +144,13 @@ export function tabletListReactions(model: Model, dom: TabletListDom, storage: P
           restoring[mode] = null;
           const node = findNodeByPath(tree, path);
           const key = memoryKey(mode);
-          if (node) library.set((s) => ({ memories: { ...s.memories, [key]: node } }));
+          if (!node) continue;
+          library.set((s) => ({ memories: { ...s.memories, [key]: node } }));
+          // Switched to this mode before its tree was read: the switch found nothing to select
+          // then, and whatever is selected now was chosen for the user, not by them.
+          if (library.get().mode === mode) {
+            model.dispatch({ type: 'selectItem', item: node, options: { preventPlayback: true } });
+          }
         }
       },
     },
