@@ -1,31 +1,19 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import type { LibraryNode } from '../core/libraryTypes';
-import type { Transport, TransportState } from '../playback/transport';
+import type { TransportState } from '../playback/transport';
 import { setHostBridge } from '../platform/host';
 import { FakeHost } from '../tests/fakeHost';
 import { createModel, type HandlerMap, type Handlers } from './model';
 import { DESKTOP_POLICY, layoutPolicy, type LayoutPolicy } from './policy';
+import { recordingTransport } from '../tests/recordingTransport';
 
 const song: LibraryNode = { name: 'a', type: 'file', path: '/m/Set/a.mp3' };
 const set: LibraryNode = { name: 'Set', type: 'folder', path: '/m/Set', children: [song] };
 
-// A transport that records the calls the model makes and holds the state the model reads.
-function recordingTransport(state: Partial<TransportState>) {
-  const calls: string[] = [];
-  const current = { nowPlayingItem: song, isPlaying: true, currentTranspose: 0, playbackRate: 1, ...state } as TransportState;
-  const transport = new Proxy({} as Transport, {
-    get: (_t, name: string) => {
-      if (name === 'get') return () => current;
-      if (name === 'subscribe') return () => () => {};
-      return (...args: unknown[]) => { calls.push([name, ...args].join(' ')); };
-    },
-  });
-  return { transport, calls };
-}
 
 function setUp(policy: Partial<LayoutPolicy> = {}, state: Partial<TransportState> = {}, handlers?: Partial<Handlers>) {
-  const { transport, calls } = recordingTransport(state);
+  const { transport, calls } = recordingTransport(song, state);
   const model = createModel(layoutPolicy(policy), { stores: { transport }, handlers });
   model.stores.library.set({ mode: 'infra', infraTree: [set], selectedItem: song });
   return { model, calls };

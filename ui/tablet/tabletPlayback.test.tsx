@@ -5,32 +5,20 @@ import type { LibraryNode } from '../core/libraryTypes';
 import { createModel } from '../model/model';
 import { DESKTOP_POLICY, type LayoutPolicy } from '../model/policy';
 import { PlayerBar, type PlayerBarProps } from '../playback/PlayerBar';
-import type { Transport, TransportState } from '../playback/transport';
+import type { TransportState } from '../playback/transport';
 import { setHostBridge } from '../platform/host';
 import { FakeHost } from '../tests/fakeHost';
 import { playerBarHasContent } from './TabletPlayback';
 import { TABLET_POLICY } from './tabletPolicy';
+import { recordingTransport } from '../tests/recordingTransport';
 
 const song: LibraryNode = { name: 'a', type: 'file', path: '/m/Set/a.mp3' };
 const other: LibraryNode = { name: 'b', type: 'file', path: '/m/Set/b.mp3' };
 const set: LibraryNode = { name: 'Set', type: 'folder', path: '/m/Set', children: [song, other] };
 
-// A transport that records the calls the model makes and holds the state the model reads.
-function recordingTransport(state: Partial<TransportState>) {
-  const calls: string[] = [];
-  const current = { nowPlayingItem: song, isPlaying: true, currentTranspose: 0, playbackRate: 1, ...state } as TransportState;
-  const transport = new Proxy({} as Transport, {
-    get: (_t, name: string) => {
-      if (name === 'get') return () => current;
-      if (name === 'subscribe') return () => () => {};
-      return (...args: unknown[]) => { calls.push([name, ...args.map((a) => (a as LibraryNode)?.name ?? a)].join(' ')); };
-    },
-  });
-  return { transport, calls };
-}
 
 function setUp(policy: Readonly<LayoutPolicy>, state: Partial<TransportState> = {}) {
-  const { transport, calls } = recordingTransport(state);
+  const { transport, calls } = recordingTransport(song, state);
   const model = createModel(policy, { stores: { transport } });
   model.stores.library.set({ mode: 'infra', infraTree: [set], selectedItem: song });
   return { model, calls };
