@@ -11,7 +11,7 @@ import { potpourriShowsFolder } from '../playback/autoPlay';
 import { speedFromKeys, VOLUME_KEY_STEP } from '../playback/playbackRules';
 import { songsToMeasure } from '../playback/volumeAdjuster';
 import type { AutoPlayKind } from '../model/commands';
-import { centreViewOf, type FocusKind, type HeldKeys, type KeyAction, type KeyDecision, type KeyFocus, type KeyInput, type KeyState } from '../model/keys';
+import { centreViewOf, decidePrompterKeyUp, type FocusKind, type HeldKeys, type KeyAction, type KeyDecision, type KeyFocus, type KeyInput, type KeyState } from '../model/keys';
 
 const TYPING: ReadonlySet<FocusKind> = new Set<FocusKind>(['text', 'checkbox', 'searchBox']);
 const INPUT_LIKE: ReadonlySet<FocusKind> = new Set<FocusKind>(['text', 'checkbox', 'searchBox', 'slider']);
@@ -284,17 +284,5 @@ function table(e: KeyInput, focus: KeyFocus, s: KeyState, held: HeldKeys, preven
   return done('none');
 }
 
-export function decideKeyUp(e: KeyInput, focus: KeyFocus, s: KeyState): KeyDecision {
-  const lower = e.key.toLowerCase();
-  let held: HeldKeys = { ...s.held, pressed: s.held.pressed.filter((k) => k !== lower) };
-  const actions: KeyAction[] = [];
-  if (lower === 'a' && s.prompterEnabled) {
-    const used = s.held.aUsedAsModifier;
-    held = { ...held, aModifierActive: false };
-    const altHeld = e.altKey || s.held.pressed.includes('alt');
-    if (!INPUT_LIKE.has(focus.active) && !s.modal && !used && !altHeld) {
-      actions.push({ type: 'togglePrompter' });
-    }
-  }
-  return { rule: actions.length ? 'prompter:toggle' : 'keyup', actions, preventDefault: false, stopPropagation: false, held };
-}
+export const decideKeyUp = (e: KeyInput, focus: KeyFocus, s: KeyState): KeyDecision =>
+  decidePrompterKeyUp(e, focus, s, (kind) => INPUT_LIKE.has(kind));

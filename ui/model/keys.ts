@@ -141,3 +141,20 @@ export function focusKindOf(el: Element | null, refs: FocusRefs = {}): FocusKind
   if (tag === 'BUTTON') return 'button';
   return 'other';
 }
+
+// A key released: it leaves the held keys, and A alone (not used with another key, no Alt, no
+// dialog, not typed into a field) turns the prompter on or off. `isField` is the layout's rule
+// for where keys are typed.
+export function decidePrompterKeyUp(e: KeyInput, focus: KeyFocus, s: KeyState, isField: (kind: FocusKind) => boolean): KeyDecision {
+  const lower = e.key.toLowerCase();
+  let held: HeldKeys = { ...s.held, pressed: s.held.pressed.filter((k) => k !== lower) };
+  const actions: KeyAction[] = [];
+  if (lower === 'a' && s.prompterEnabled) {
+    held = { ...held, aModifierActive: false };
+    const altHeld = e.altKey || s.held.pressed.includes('alt');
+    if (!isField(focus.active) && !s.modal && !s.held.aUsedAsModifier && !altHeld) {
+      actions.push({ type: 'togglePrompter' });
+    }
+  }
+  return { rule: actions.length ? 'prompter:toggle' : 'keyup', actions, preventDefault: false, stopPropagation: false, held };
+}

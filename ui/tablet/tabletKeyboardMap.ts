@@ -9,7 +9,7 @@ import { searchOrFilterInForce } from '../library/searchStore';
 import { changePrompterSpeed } from '../lyrics/prompter';
 import type { AutoPlayKind } from '../model/commands';
 import {
-  type FocusKind, type HeldKeys, type KeyAction, type KeyDecision, type KeyFocus, type KeyInput, type KeyMap, type KeyState,
+  decidePrompterKeyUp, type FocusKind, type HeldKeys, type KeyAction, type KeyDecision, type KeyFocus, type KeyInput, type KeyMap, type KeyState,
 } from '../model/keys';
 import { speedFromKeys, VOLUME_KEY_STEP } from '../playback/playbackRules';
 import { songsToMeasure } from '../playback/volumeAdjuster';
@@ -222,19 +222,8 @@ export function decideTabletKeyDown(e: KeyInput, focus: KeyFocus, s: TabletKeySt
   return done('none');
 }
 
-export function decideTabletKeyUp(e: KeyInput, focus: KeyFocus, s: TabletKeyState): KeyDecision {
-  const lower = e.key.toLowerCase();
-  let held: HeldKeys = { ...s.held, pressed: s.held.pressed.filter((k) => k !== lower) };
-  const actions: KeyAction[] = [];
-  if (lower === 'a' && s.prompterEnabled) {
-    held = { ...held, aModifierActive: false };
-    const altHeld = e.altKey || s.held.pressed.includes('alt');
-    if (!isField(focus.active) && !s.modal && !s.held.aUsedAsModifier && !altHeld) {
-      actions.push({ type: 'togglePrompter' });
-    }
-  }
-  return { rule: actions.length ? 'prompter:toggle' : 'keyup', actions, preventDefault: false, stopPropagation: false, held };
-}
+export const decideTabletKeyUp = (e: KeyInput, focus: KeyFocus, s: TabletKeyState): KeyDecision =>
+  decidePrompterKeyUp(e, focus, s, isField);
 
 // The map as the shared key listeners take it; the picker's open state comes from the layout.
 export function tabletKeyMap(isFolderSelectorOpen: () => boolean): KeyMap {
