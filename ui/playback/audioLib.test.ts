@@ -317,6 +317,87 @@ describe('the context sleeps while nothing may sound', () => {
     }
   });
 
+  // WebKit: an engine made in a suspended context never sounds, even once the context runs.
+  const makers = {
+    'a transposed player': (s: ReturnType<typeof setup>) => { s.player('blob:next'); },
+    'a sound player': (s: ReturnType<typeof setup>) => {
+      s.lib.createSoundPlayer('blob:clap', { playbackRate: 1, loop: false, detune: 0, volumeDb: 0, onLoad: () => {}, onError: () => {}, onStop: () => {} });
+    },
+  };
+  const statesAtLoad = (s: ReturnType<typeof setup>) => {
+    const seen: string[] = [];
+    const made = s.loadEngine.getMockImplementation()!;
+    s.loadEngine.mockImplementation(async (source) => { seen.push(s.context.state); return made(source); });
+    return seen;
+  };
+
+  it.each(Object.entries(makers))('%s made while the context sleeps is made once it runs again', async (_, make) => {
+    const s = sleeping();
+    const seen = statesAtLoad(s);
+    vi.useFakeTimers();
+    try {
+      s.lib.transport.start(0);
+      s.lib.transport.stop();
+      vi.advanceTimersByTime(IDLE_SUSPEND_MS);
+      await vi.waitFor(() => expect(s.context.state).toBe('suspended'));
+      make(s);
+      await vi.waitFor(() => expect(seen).toEqual(['running']));
+      expect(s.calls).toEqual(['suspend', 'resume']);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it('an engine asked for during a suspend is made after it, in the running context', async () => {
+    const s = setup();
+    const calls: string[] = [];
+    let finishSuspend = () => {};
+    Object.assign(s.context, {
+      suspend: () => new Promise<void>((done) => {
+        calls.push('suspend');
+        finishSuspend = () => { s.context.state = 'suspended'; done(); };
+      }),
+      resume: async () => { calls.push('resume'); s.context.state = 'running'; },
+    });
+    const seen = statesAtLoad(s);
+    vi.useFakeTimers();
+    try {
+      s.lib.transport.start(0);
+      s.lib.transport.stop();
+      vi.advanceTimersByTime(IDLE_SUSPEND_MS);
+      s.player('blob:next');
+      await Promise.resolve();
+      expect(seen).toEqual([]);
+      finishSuspend();
+      await vi.waitFor(() => expect(seen).toEqual(['running']));
+      expect(calls).toEqual(['suspend', 'resume']);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it('no suspend while an engine is being made; it may sleep once the engine is made and idle', async () => {
+    const s = sleeping();
+    let finishLoad = () => {};
+    const made = s.loadEngine.getMockImplementation()!;
+    s.loadEngine.mockImplementation((source) => new Promise((done) => { finishLoad = () => done(made(source)); }));
+    vi.useFakeTimers();
+    try {
+      s.lib.transport.start(0);
+      s.lib.transport.stop();
+      const { onLoad } = s.player('blob:next');
+      await vi.waitFor(() => expect(s.loadEngine).toHaveBeenCalledOnce());
+      vi.advanceTimersByTime(IDLE_SUSPEND_MS * 3);
+      expect(s.calls).toEqual([]);
+      finishLoad();
+      await vi.waitFor(() => expect(onLoad).toHaveBeenCalledOnce());
+      vi.advanceTimersByTime(IDLE_SUSPEND_MS);
+      expect(s.calls).toEqual(['suspend']);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('a sound in its run keeps it awake; its end lets it sleep', async () => {
     const { lib, calls, settle } = sleeping();
     const onStop = vi.fn();

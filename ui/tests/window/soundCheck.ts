@@ -144,6 +144,10 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
   await transport.crossfade(song(files.high), 'manual');
   transport.completeCrossfade();
   await until(() => state().nowPlayingItem?.path === files.high && !state().isCrossfading, 'the high tone after the fade');
+  // The audio library's context has gone to sleep by now (nothing sounded in it for a while), as
+  // it has whenever a musician transposes a song some seconds after the last transposition:
+  // the new song's engine is made once the context runs again.
+  await until(() => !audioLib.isAudioLibraryRunning(), 'the audio library asleep after the transposition ended', 30000);
   transport.transpose(1);
   await until(() => decks[1].paused, 'the high tone handed to the transposed player');
   await sleep(1500);
