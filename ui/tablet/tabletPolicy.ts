@@ -15,6 +15,7 @@ export const TABLET_POLICY = layoutPolicy({
   adjusterTargetKey: TARGET_DB_STORAGE_KEY,
   adjusterPauseMs: 50,
   adjusterRules: { target: 'wholeNumber', results: 'keptAndMerged', songSave: 'withGain' },
+  adjusterPreview: { doubleCuts: false, timeConstant: 0.1, transposedFilters: true },
   extraSoundRules: { setVolume: 'fifty', clearedLevel: 'reset', withoutAnySet: 'empty', setFolder: 'told' },
   extraSoundItem: 'selectionFirst',
   playerBar: { seekStep: 1, seekNeedsDuration: false, playNeedsItem: false, transposeBounded: false },
