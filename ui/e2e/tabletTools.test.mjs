@@ -144,6 +144,72 @@ test('"7" plays the third slot with the panel closed', async () => {
   assert.deepEqual(problems, []);
 });
 
+test('a set folder through the in-app picker: its first five sounds at volume 50; a folder without sounds and one that cannot be read are told', async () => {
+  const slot = { name: null, path: null, volume: 80, loop: false, originalBpm: null, targetBpm: null, bpmSync: false };
+  const storage = { 'lyrova-v2-migration-final-v2': 'true', 'lyrova-extra-sounds': JSON.stringify([slot, slot, slot, slot, slot]) };
+  let failReads = false;
+  let readsSinceArmed = 0;
+  const app = await openApp(['--os-type', 'android'], cleanups, {
+    device: TABLET,
+    storage,
+    setupHome: (home) => {
+      mkdirSync(join(home, 'Set'));
+      for (const name of ['10.wav', '2.wav', '1.wav', 'b.ogg', 'A.mp3', 'c.flac']) writeFileSync(join(home, 'Set', name), levelWav(0.5));
+      writeFileSync(join(home, 'Set', 'notes.txt'), 'x');
+      mkdirSync(join(home, 'Notes'));
+      writeFileSync(join(home, 'Notes', 'notes.txt'), 'x');
+      mkdirSync(join(home, 'Broken'));
+      writeFileSync(join(home, 'Broken', 'x.wav'), levelWav(0.5));
+      return { broken: join(home, 'Broken') };
+    },
+    beforeStart: async (page) => {
+      await page.route('**/__ipc__/check_android_manage_storage', (r) => r.fulfill({ status: 200, contentType: 'application/json', body: 'true' }));
+      // Once armed, the folder check reads Broken and the set's own read of it fails.
+      await page.route('**/__ipc__/plugin%3Afs%7Cread_dir', async (route) => {
+        const { path } = JSON.parse(route.request().postData() || '{}');
+        if (failReads && path === app.roots.broken && readsSinceArmed++ > 0) await route.fulfill({ status: 500, body: 'denied' });
+        else await route.continue();
+      });
+    },
+  });
+  const { page, h, problems } = app;
+  const messages = async () => (await (await h.harness('/__harness__/log')).json())
+    .filter((e) => e.service === 'dialog' && e.type === 'message').map((e) => e.message);
+  await page.waitForSelector('[data-layout="tablet"] .app-header');
+  await page.tap('.app-header [data-button="extraSounds"]');
+  await page.waitForSelector('.extra-sounds-panel');
+  const pickSet = async (folder, beforeConfirm = () => {}) => {
+    await page.tap('.extra-sounds-panel .info-panel-header .folder-select-btn:has(.bi-folder-plus)');
+    await page.tap(`.folder-row:has-text("${folder}")`);
+    await page.waitForSelector(`.folder-browser-current:has-text("/${folder}")`);
+    await page.waitForSelector('.folder-browser-row.file-row');
+    beforeConfirm();
+    await page.tap('.folder-selection-confirm');
+    await page.waitForSelector('.folder-selection-modal', { state: 'detached' });
+  };
+  const boxes = () => page.$$eval('.extra-sound-box', (els) => els.map((e) => [e.querySelector('.box-name').textContent, e.querySelector('.time-display').textContent]));
+  // The stored global set comes in with the start-up load.
+  await page.waitForFunction(() => [...document.querySelectorAll('.extra-sound-box .time-display')].every((e) => e.textContent === '80%'));
+  assert.deepEqual(await boxes(), [5, 6, 7, 8, 9].map((n) => [`Extra Sound ${n}`, '80%']));
+
+  await pickSet('Set');
+  await page.waitForFunction(() => document.querySelector('.extra-sound-box[data-slot="4"] .box-name').textContent === 'b');
+  assert.deepEqual(await boxes(), [['1', '50%'], ['2', '50%'], ['10', '50%'], ['A', '50%'], ['b', '50%']]);
+
+  await pickSet('Notes');
+  for (let m = await messages(); m.length < 1; m = await messages()) await new Promise((r) => setTimeout(r, 50));
+  assert.deepEqual(await messages(), ['You can only add folders with ‘mp3, wav, flac, m4a, aac, ogg’ files as Extra Sounds.']);
+
+  await pickSet('Broken', () => { failReads = true; });
+  for (let m = await messages(); m.length < 2; m = await messages()) await new Promise((r) => setTimeout(r, 50));
+  assert.equal((await messages())[1], 'Klasör okunamadı.');
+  assert.deepEqual(await boxes(), [['1', '50%'], ['2', '50%'], ['10', '50%'], ['A', '50%'], ['b', '50%']]);
+  assert.deepEqual(problems, [
+    'console: Failed to load resource: the server responded with a status of 500 (Internal Server Error)',
+    'console: Error loading extra sounds set: denied',
+  ]);
+});
+
 test('the colour picker: a pick changes the copy only, Escape discards it, a save keeps it over a reload', async () => {
   const app = await openApp(['--os-type', 'android'], cleanups, { device: TABLET });
   const { page, problems, shots } = app;
