@@ -172,7 +172,7 @@ test('a set folder through the in-app picker: its first five sounds at volume 50
       });
     },
   });
-  const { page, h, problems } = app;
+  const { page, h, problems, shots } = app;
   const messages = async () => (await (await h.harness('/__harness__/log')).json())
     .filter((e) => e.service === 'dialog' && e.type === 'message').map((e) => e.message);
   await page.waitForSelector('[data-layout="tablet"] .app-header');
@@ -195,6 +195,7 @@ test('a set folder through the in-app picker: its first five sounds at volume 50
   await pickSet('Set');
   await page.waitForFunction(() => document.querySelector('.extra-sound-box[data-slot="4"] .box-name').textContent === 'b');
   assert.deepEqual(await boxes(), [['1', '50%'], ['2', '50%'], ['10', '50%'], ['A', '50%'], ['b', '50%']]);
+  await page.screenshot({ path: join(shots, 'tablet-extra-sounds.png') });
 
   await pickSet('Notes');
   for (let m = await messages(); m.length < 1; m = await messages()) await new Promise((r) => setTimeout(r, 50));

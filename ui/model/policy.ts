@@ -3,6 +3,7 @@
 import { DEFAULT_SETTINGS, type Settings } from '../settings/settingsRecord';
 import { DESKTOP_ADJUSTER_RULES, type AdjusterRules } from '../playback/volumeAdjuster';
 import { DESKTOP_EXTRA_SOUND_RULES, type ExtraSoundRules } from '../extra-sounds/extraSoundsModel';
+import { DESKTOP_EXTRA_SOUNDS_PANEL, type ExtraSoundsPanelRules } from '../extra-sounds/slotRules';
 import { DESKTOP_AUTO_PLAY_RULES, type AutoPlayRules } from '../playback/autoPlay';
 import type { PlayerBarRules } from '../playback/PlayerBar';
 import { DESKTOP_EQ_PREVIEW, type EqPreviewRules } from '../playback/playbackRules';
@@ -36,6 +37,8 @@ export interface LayoutPolicy {
   // the item whose lyrics are shown, or the selection (the locked item only without one).
   extraSoundRules: Readonly<ExtraSoundRules>;
   extraSoundItem: 'lyricsSource' | 'selectionFirst';
+  // How the extra-sounds panel looks and which of its parts play a slot.
+  extraSoundsPanel: Readonly<ExtraSoundsPanelRules>;
   // The equaliser panel's scale for the transposed level: 10·log10 or 20·log10 of the factor
   // (the sound editor keeps 10·log10 in both layouts).
   transposedLevelScale: 10 | 20;
@@ -78,6 +81,7 @@ export const DESKTOP_POLICY: Readonly<LayoutPolicy> = Object.freeze({
   adjusterPreview: DESKTOP_EQ_PREVIEW,
   extraSoundRules: DESKTOP_EXTRA_SOUND_RULES,
   extraSoundItem: 'lyricsSource',
+  extraSoundsPanel: DESKTOP_EXTRA_SOUNDS_PANEL,
   transposedLevelScale: 10,
   defaultSettings: DEFAULT_SETTINGS,
   leftPanelFlag: 'perMode',

@@ -3,9 +3,12 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import type { DirEntry } from '../platform/host';
 import type { ExtraSoundAction, ExtraSounds } from '../extra-sounds/extraSounds';
+import { ExtraSoundsPanel } from '../extra-sounds/ExtraSoundsPanel';
 import { createExtraSoundsStore } from '../extra-sounds/extraSoundsStore';
+import { initialSet } from '../extra-sounds/slotRules';
 import { translationsFor } from '../i18n/translations';
 import { createModel } from '../model/model';
+import { DESKTOP_POLICY } from '../model/policy';
 import { levelTextOf } from '../playback/eqLevels';
 import { setHostBridge } from '../platform/host';
 import { FakeHost } from '../tests/fakeHost';
@@ -36,6 +39,36 @@ function touchModel() {
   const model = createModel(TABLET_POLICY, { stores: { transport: recordingTransport(null, {}).transport, extraSounds } });
   return { model, store, actions };
 }
+
+describe('the touch extra-sounds panel', () => {
+  function panel(rules: typeof DESKTOP_POLICY.extraSoundsPanel) {
+    const actions: string[] = [];
+    const sounds = initialSet().map((x, k) => (k === 1 ? { ...x, name: 'horn', path: '/s/horn.wav' } : x));
+    render(<ExtraSoundsPanel translations={{}} sounds={sounds} playingExtraSounds={[false, false, false, false, false]}
+      showGlobalSaveSuccess={false} isSongSpecific run={(a) => actions.push(`${a.type} ${'slot' in a ? a.slot : ''}`.trim())} rules={rules} />);
+    return { actions };
+  }
+
+  it.each([
+    // layout, number plays, empty name (no message table), its tooltip, loaded tooltip, value at 0, mark while hovered
+    ['desktop', true, 'Ek Ses 5', 'Ek Ses 5', 'horn', 'rgb(255, 255, 255)', '', 'bi-file-earmark-text', DESKTOP_POLICY],
+    ['touch', false, ' 5', '', 'horn', 'rgb(142, 146, 178)', 'bold', 'bi-check2-square', TABLET_POLICY],
+  ] as const)('%s', (_name, numberPlays, emptyName, emptyTip, loadedTip, zeroColour, weight, hoveredMark, policy) => {
+    const { actions } = panel(policy.extraSoundsPanel);
+    const box = (i: number) => document.querySelector(`.extra-sound-box[data-slot="${i}"]`)!;
+    fireEvent.click(box(0).querySelector('.box-number')!);
+    fireEvent.click(box(0).querySelector('.box-name')!);
+    expect(actions).toEqual(numberPlays ? ['toggle 0', 'toggle 0'] : ['toggle 0']);
+    expect(box(0).querySelector('.box-name')!.textContent).toBe(emptyName);
+    expect(box(0).querySelector('.box-name')!.getAttribute('title')).toBe(emptyTip);
+    expect(box(1).querySelector('.box-name')!.getAttribute('title')).toBe(loadedTip);
+    const value = box(1).querySelector<HTMLElement>('.box-transpose-value')!;
+    expect([value.style.color, value.style.fontWeight]).toEqual([zeroColour, weight]);
+    const songButton = document.querySelector('.folder-select-btn.is-song-specific')!;
+    fireEvent.mouseEnter(songButton);
+    expect(songButton.querySelector('i')!.className).toContain(hoveredMark);
+  });
+});
 
 describe('the sound editor in the touch layout', () => {
   it('keeps the 10·log10 scale of the transposed level, where the touch equaliser panel reads 20·log10', () => {
