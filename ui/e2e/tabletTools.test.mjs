@@ -115,6 +115,38 @@ test('keys typed into a field go to the field: the target takes "1" and "9" with
   assert.deepEqual(problems, []);
 });
 
+test('keys typed into the search field go to the field: no mode switch, no slot, no panel; Escape ends the search', async () => {
+  const slot = (name, path) => ({ name, path, volume: 50, loop: false, originalBpm: null, targetBpm: null, bpmSync: false });
+  const empty = slot(null, null);
+  const storage = { 'lyrova-v2-migration-final-v2': 'true' };
+  const app = await openApp(['--os-type', 'android'], cleanups, {
+    device: TABLET,
+    storage,
+    setupHome: (home) => {
+      mkdirSync(join(home, 'Sounds'));
+      const soundPath = join(home, 'Sounds', 'horn.wav');
+      writeFileSync(soundPath, levelWav(3, { amplitude: 0.25 }));
+      storage['lyrova-extra-sounds'] = JSON.stringify([slot('horn', soundPath), empty, empty, empty, empty]);
+      return {};
+    },
+  });
+  const { page, problems } = app;
+  await page.waitForSelector('[data-layout="tablet"] .app-header');
+  await page.waitForFunction(() => document.querySelector('[data-extra-sound-slot="0"]')?.src.startsWith('blob:'));
+  const modeTab = () => page.$$eval('.t-mode-btn', (bs) => bs.findIndex((b) => b.classList.contains('active')));
+  const before = await modeTab();
+  await page.tap('.app-header [data-button="search"]');
+  await page.waitForFunction(() => document.activeElement?.id === 'search-input');
+  await page.keyboard.type('25vs+ i');
+  assert.equal(await page.inputValue('#search-input'), '25vs+ i');
+  assert.equal(await modeTab(), before, '"2" in the field switched no mode');
+  assert.equal(await page.$eval('[data-extra-sound-slot="0"]', (e) => e.paused), true, '"5" in the field played no slot');
+  assert.equal(await page.locator('.combined-adjuster-view, .extra-sounds-panel').count(), 0);
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => !document.querySelector('#search-input'));
+  assert.deepEqual(problems, []);
+});
+
 test('"7" plays the third slot with the panel closed', async () => {
   const slot = (name, path) => ({ name, path, volume: 50, loop: false, originalBpm: null, targetBpm: null, bpmSync: false });
   const empty = { name: null, path: null, volume: 50, loop: false, originalBpm: null, targetBpm: null, bpmSync: false };
