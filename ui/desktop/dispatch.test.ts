@@ -33,7 +33,7 @@ function fakeTransport(state: Partial<TransportState> = {}) {
     load: (item, o) => record('load')(item, ...(o?.fromStart ? ['fromStart'] : [])), play: record('play'),
     pause: record('pause'), seek: record('seek'), restart: record('restart'), setVolume: record('setVolume'),
     setPlaybackRate: record('setPlaybackRate'), transpose: record('transpose'), refreshFileInfo: () => {}, dispose: () => {},
-    setEq: record('setEq'), crossfade: async (...args) => record('crossfade')(...args), transposeCrossfade: async (item) => record('transposeCrossfade')(item),
+    setEq: record('setEq'), previewEq: record('previewEq'), crossfade: async (...args) => record('crossfade')(...args), transposeCrossfade: async (item) => record('transposeCrossfade')(item),
     completeCrossfade: record('completeCrossfade'), autoPlayCleanUp: record('autoPlayCleanUp'), leaveTransposition: record('leaveTransposition'),
   };
   return { transport, calls, set: (s: Partial<TransportState>) => { current = { ...current, ...s }; } };

@@ -115,6 +115,38 @@ test('keys typed into a field go to the field: the target takes "1" and "9" with
   assert.deepEqual(problems, []);
 });
 
+test('keys typed into the search field go to the field: no mode switch, no slot, no panel; Escape ends the search', async () => {
+  const slot = (name, path) => ({ name, path, volume: 50, loop: false, originalBpm: null, targetBpm: null, bpmSync: false });
+  const empty = slot(null, null);
+  const storage = { 'lyrova-v2-migration-final-v2': 'true' };
+  const app = await openApp(['--os-type', 'android'], cleanups, {
+    device: TABLET,
+    storage,
+    setupHome: (home) => {
+      mkdirSync(join(home, 'Sounds'));
+      const soundPath = join(home, 'Sounds', 'horn.wav');
+      writeFileSync(soundPath, levelWav(3, { amplitude: 0.25 }));
+      storage['lyrova-extra-sounds'] = JSON.stringify([slot('horn', soundPath), empty, empty, empty, empty]);
+      return {};
+    },
+  });
+  const { page, problems } = app;
+  await page.waitForSelector('[data-layout="tablet"] .app-header');
+  await page.waitForFunction(() => document.querySelector('[data-extra-sound-slot="0"]')?.src.startsWith('blob:'));
+  const modeTab = () => page.$$eval('.t-mode-btn', (bs) => bs.findIndex((b) => b.classList.contains('active')));
+  const before = await modeTab();
+  await page.tap('.app-header [data-button="search"]');
+  await page.waitForFunction(() => document.activeElement?.id === 'search-input');
+  await page.keyboard.type('25vs+ i');
+  assert.equal(await page.inputValue('#search-input'), '25vs+ i');
+  assert.equal(await modeTab(), before, '"2" in the field switched no mode');
+  assert.equal(await page.$eval('[data-extra-sound-slot="0"]', (e) => e.paused), true, '"5" in the field played no slot');
+  assert.equal(await page.locator('.combined-adjuster-view, .extra-sounds-panel').count(), 0);
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => !document.querySelector('#search-input'));
+  assert.deepEqual(problems, []);
+});
+
 test('"7" plays the third slot with the panel closed', async () => {
   const slot = (name, path) => ({ name, path, volume: 50, loop: false, originalBpm: null, targetBpm: null, bpmSync: false });
   const empty = { name: null, path: null, volume: 50, loop: false, originalBpm: null, targetBpm: null, bpmSync: false };
@@ -142,6 +174,73 @@ test('"7" plays the third slot with the panel closed', async () => {
   await page.keyboard.press('7');
   await page.waitForFunction(() => document.querySelector('[data-extra-sound-slot="2"]').paused);
   assert.deepEqual(problems, []);
+});
+
+test('a set folder through the in-app picker: its first five sounds at volume 50; a folder without sounds and one that cannot be read are told', async () => {
+  const slot = { name: null, path: null, volume: 80, loop: false, originalBpm: null, targetBpm: null, bpmSync: false };
+  const storage = { 'lyrova-v2-migration-final-v2': 'true', 'lyrova-extra-sounds': JSON.stringify([slot, slot, slot, slot, slot]) };
+  let failReads = false;
+  let readsSinceArmed = 0;
+  const app = await openApp(['--os-type', 'android'], cleanups, {
+    device: TABLET,
+    storage,
+    setupHome: (home) => {
+      mkdirSync(join(home, 'Set'));
+      for (const name of ['10.wav', '2.wav', '1.wav', 'b.ogg', 'A.mp3', 'c.flac']) writeFileSync(join(home, 'Set', name), levelWav(0.5));
+      writeFileSync(join(home, 'Set', 'notes.txt'), 'x');
+      mkdirSync(join(home, 'Notes'));
+      writeFileSync(join(home, 'Notes', 'notes.txt'), 'x');
+      mkdirSync(join(home, 'Broken'));
+      writeFileSync(join(home, 'Broken', 'x.wav'), levelWav(0.5));
+      return { broken: join(home, 'Broken') };
+    },
+    beforeStart: async (page) => {
+      await page.route('**/__ipc__/check_android_manage_storage', (r) => r.fulfill({ status: 200, contentType: 'application/json', body: 'true' }));
+      // Once armed, the folder check reads Broken and the set's own read of it fails.
+      await page.route('**/__ipc__/plugin%3Afs%7Cread_dir', async (route) => {
+        const { path } = JSON.parse(route.request().postData() || '{}');
+        if (failReads && path === app.roots.broken && readsSinceArmed++ > 0) await route.fulfill({ status: 500, body: 'denied' });
+        else await route.continue();
+      });
+    },
+  });
+  const { page, h, problems, shots } = app;
+  const messages = async () => (await (await h.harness('/__harness__/log')).json())
+    .filter((e) => e.service === 'dialog' && e.type === 'message').map((e) => e.message);
+  await page.waitForSelector('[data-layout="tablet"] .app-header');
+  await page.tap('.app-header [data-button="extraSounds"]');
+  await page.waitForSelector('.extra-sounds-panel');
+  const pickSet = async (folder, beforeConfirm = () => {}) => {
+    await page.tap('.extra-sounds-panel .info-panel-header .folder-select-btn:has(.bi-folder-plus)');
+    await page.tap(`.folder-row:has-text("${folder}")`);
+    await page.waitForSelector(`.folder-browser-current:has-text("/${folder}")`);
+    await page.waitForSelector('.folder-browser-row.file-row');
+    beforeConfirm();
+    await page.tap('.folder-selection-confirm');
+    await page.waitForSelector('.folder-selection-modal', { state: 'detached' });
+  };
+  const boxes = () => page.$$eval('.extra-sound-box', (els) => els.map((e) => [e.querySelector('.box-name').textContent, e.querySelector('.time-display').textContent]));
+  // The stored global set comes in with the start-up load.
+  await page.waitForFunction(() => [...document.querySelectorAll('.extra-sound-box .time-display')].every((e) => e.textContent === '80%'));
+  assert.deepEqual(await boxes(), [5, 6, 7, 8, 9].map((n) => [`Extra Sound ${n}`, '80%']));
+
+  await pickSet('Set');
+  await page.waitForFunction(() => document.querySelector('.extra-sound-box[data-slot="4"] .box-name').textContent === 'b');
+  assert.deepEqual(await boxes(), [['1', '50%'], ['2', '50%'], ['10', '50%'], ['A', '50%'], ['b', '50%']]);
+  await page.screenshot({ path: join(shots, 'tablet-extra-sounds.png') });
+
+  await pickSet('Notes');
+  for (let m = await messages(); m.length < 1; m = await messages()) await new Promise((r) => setTimeout(r, 50));
+  assert.deepEqual(await messages(), ['You can only add folders with ‘mp3, wav, flac, m4a, aac, ogg’ files as Extra Sounds.']);
+
+  await pickSet('Broken', () => { failReads = true; });
+  for (let m = await messages(); m.length < 2; m = await messages()) await new Promise((r) => setTimeout(r, 50));
+  assert.equal((await messages())[1], 'Klasör okunamadı.');
+  assert.deepEqual(await boxes(), [['1', '50%'], ['2', '50%'], ['10', '50%'], ['A', '50%'], ['b', '50%']]);
+  assert.deepEqual(problems, [
+    'console: Failed to load resource: the server responded with a status of 500 (Internal Server Error)',
+    'console: Error loading extra sounds set: denied',
+  ]);
 });
 
 test('the colour picker: a pick changes the copy only, Escape discards it, a save keeps it over a reload', async () => {

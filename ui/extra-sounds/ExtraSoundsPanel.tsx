@@ -9,7 +9,7 @@ import { LOOP_LABEL } from '../i18n/fixedTexts';
 import { text, type MessageTable } from '../i18n/translations';
 import { NoteIcon } from '../widgets/artwork/NoteIcon';
 import type { ExtraSoundsPanelAction } from './extraSounds';
-import { FIRST_BOX_NUMBER, formatSigned } from './slotRules';
+import { DESKTOP_EXTRA_SOUNDS_PANEL, FIRST_BOX_NUMBER, formatSigned, type ExtraSoundsPanelRules } from './slotRules';
 
 export interface ExtraSoundsPanelProps {
   translations: MessageTable;
@@ -21,12 +21,14 @@ export interface ExtraSoundsPanelProps {
   playingExtraSounds: readonly boolean[];
   // Slots whose file could not be read show as empty.
   unreadable?: readonly (string | null)[];
+  rules?: Readonly<ExtraSoundsPanelRules>;
 }
 
 export function ExtraSoundsPanel(p: ExtraSoundsPanelProps) {
   const t = p.translations;
+  const rules = p.rules ?? DESKTOP_EXTRA_SOUNDS_PANEL;
   const [overSongButton, setOverSongButton] = useState(false);
-  const songMark = p.isSongSpecific && !overSongButton;
+  const songMark = p.isSongSpecific && !(rules.markYieldsToHover && overSongButton);
   return (
     <aside className="info-panel extra-sounds-panel">
       <div className="info-panel-header">
@@ -50,13 +52,14 @@ export function ExtraSoundsPanel(p: ExtraSoundsPanelProps) {
         {p.sounds.map((slot, i) => {
           const number = i + FIRST_BOX_NUMBER;
           const shown = slot.path && !p.unreadable?.[i] ? slot : null;
-          const name = shown?.name || `${text(t, 'extra_sound_prefix', 'Ek Ses')} ${number}`;
+          const name = shown?.name || `${text(t, 'extra_sound_prefix', rules.emptyNameFallback ? 'Ek Ses' : undefined)} ${number}`;
+          const tooltip = rules.tooltip === 'shownName' ? name : (shown?.name ?? '');
           const transpose = shown?.transpose ?? 0;
           return (
             <div className="extra-sound-box" key={i} data-slot={i}>
               <div className="extra-sound-box-top">
-                <span className="box-number" onClick={() => p.run({ type: 'toggle', slot: i })}>{`${number}.`}</span>
-                <span className="box-name" title={name} onClick={() => p.run({ type: 'toggle', slot: i })}
+                <span className="box-number" onClick={rules.numberPlays ? () => p.run({ type: 'toggle', slot: i }) : undefined}>{`${number}.`}</span>
+                <span className="box-name" title={tooltip} onClick={() => p.run({ type: 'toggle', slot: i })}
                   style={p.playingExtraSounds[i] ? { color: '#00FF66' } : undefined}>{name}</span>
                 <span className="extra-sound-box-top-actions">
                   <button type="button" className="box-add-btn" title={text(t, 'load_sound', 'Load')} onClick={() => p.run({ type: 'loadSound', slot: i })}>+</button>
@@ -76,7 +79,7 @@ export function ExtraSoundsPanel(p: ExtraSoundsPanelProps) {
                   </label>
                   <span className="extra-sound-transpose-control">
                     <button type="button" className="box-transpose-btn" onClick={() => p.run({ type: 'transpose', slot: i, delta: -1 })}>-</button>
-                    <span className="box-transpose-value" style={{ color: transpose !== 0 ? '#00FF66' : '#ffffff' }}>{formatSigned(transpose)}</span>
+                    <span className="box-transpose-value" style={{ color: transpose !== 0 ? '#00FF66' : rules.transposeZeroColour, fontWeight: rules.transposeBold ? 'bold' : undefined }}>{formatSigned(transpose)}</span>
                     <button type="button" className="box-transpose-btn" onClick={() => p.run({ type: 'transpose', slot: i, delta: 1 })}>+</button>
                   </span>
                   <button type="button" className="box-bpm-btn" title={text(t, 'bpm_settings', 'BPM Settings')} onClick={() => p.run({ type: 'openEditor', slot: i })}>

@@ -228,3 +228,22 @@ export function savedTransposeGain(slot: ExtraSoundSlot, levelDb: number, levelC
   if (!levelChanged) return isNumber(slot.transposeVolumeGain) && slot.transposeVolumeGain > 0 ? slot.transposeVolumeGain : 1;
   return transposeLevelFactor(levelDb);
 }
+
+// Where a layout's panel looks or answers differently; the desktop's are the defaults.
+export interface ExtraSoundsPanelRules {
+  // The song's-own-set mark gives way to the save icon while the pointer is over its button.
+  markYieldsToHover: boolean;
+  // The box number plays and stops the slot as the name does.
+  numberPlays: boolean;
+  // An empty slot's name: the message with its built-in fallback, or the message alone.
+  emptyNameFallback: boolean;
+  // The name's tooltip: the name as shown, or the sound's own name (empty for an empty slot).
+  tooltip: 'shownName' | 'soundName';
+  // The transposition value: bold or not, and its colour at 0.
+  transposeBold: boolean;
+  transposeZeroColour: string;
+}
+
+export const DESKTOP_EXTRA_SOUNDS_PANEL: Readonly<ExtraSoundsPanelRules> = Object.freeze({
+  markYieldsToHover: true, numberPlays: true, emptyNameFallback: true, tooltip: 'shownName', transposeBold: false, transposeZeroColour: '#ffffff',
+});

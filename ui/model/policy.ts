@@ -3,8 +3,10 @@
 import { DEFAULT_SETTINGS, type Settings } from '../settings/settingsRecord';
 import { DESKTOP_ADJUSTER_RULES, type AdjusterRules } from '../playback/volumeAdjuster';
 import { DESKTOP_EXTRA_SOUND_RULES, type ExtraSoundRules } from '../extra-sounds/extraSoundsModel';
+import { DESKTOP_EXTRA_SOUNDS_PANEL, type ExtraSoundsPanelRules } from '../extra-sounds/slotRules';
 import { DESKTOP_AUTO_PLAY_RULES, type AutoPlayRules } from '../playback/autoPlay';
 import type { PlayerBarRules } from '../playback/PlayerBar';
+import { DESKTOP_EQ_PREVIEW, type EqPreviewRules } from '../playback/playbackRules';
 import type { PanelName } from './commands';
 
 export interface LayoutPolicy {
@@ -29,11 +31,16 @@ export interface LayoutPolicy {
   adjusterTargetKey: string | null;
   // How the adjuster reads its target, keeps its results and saves in song mode.
   adjusterRules: Readonly<AdjusterRules>;
+  // How the adjuster's row equaliser is heard while that row plays.
+  adjusterPreview: Readonly<EqPreviewRules>;
   // How sets load, slots clear and an item without any set shows; whose set the slots follow:
   // the item whose lyrics are shown, or the selection (the locked item only without one).
   extraSoundRules: Readonly<ExtraSoundRules>;
   extraSoundItem: 'lyricsSource' | 'selectionFirst';
-  // The equaliser panel's scale for the transposed level: 10·log10 or 20·log10 of the factor.
+  // How the extra-sounds panel looks and which of its parts play a slot.
+  extraSoundsPanel: Readonly<ExtraSoundsPanelRules>;
+  // The equaliser panel's scale for the transposed level: 10·log10 or 20·log10 of the factor
+  // (the sound editor keeps 10·log10 in both layouts).
   transposedLevelScale: 10 | 20;
   // The settings in force before the start-up load overlays the stored ones.
   defaultSettings: Readonly<Settings>;
@@ -71,8 +78,10 @@ export const DESKTOP_POLICY: Readonly<LayoutPolicy> = Object.freeze({
   adjusterPauseMs: 10,
   adjusterTargetKey: null,
   adjusterRules: DESKTOP_ADJUSTER_RULES,
+  adjusterPreview: DESKTOP_EQ_PREVIEW,
   extraSoundRules: DESKTOP_EXTRA_SOUND_RULES,
   extraSoundItem: 'lyricsSource',
+  extraSoundsPanel: DESKTOP_EXTRA_SOUNDS_PANEL,
   transposedLevelScale: 10,
   defaultSettings: DEFAULT_SETTINGS,
   leftPanelFlag: 'perMode',

@@ -141,12 +141,17 @@ export function modelReactions(model: Model, dom: ModelDom): Reaction[] {
     {
       // The adjuster's equaliser is heard while its row is the playing song.
       name: "the adjuster's equaliser preview",
-      inputs: () => [model.stores.adjuster.get().eq],
+      // What is heard changes, the equaliser panel's values do not.
+      inputs: () => {
+        const a = model.stores.adjuster.get();
+        const t = transport.get();
+        return [a.eq, a.isOpen, a.selectedItem?.path, t.nowPlayingItem?.path, t.currentTranspose];
+      },
       run: () => {
         const a = model.stores.adjuster.get();
         const song = transport.get().nowPlayingItem;
         if (!a.isOpen || !a.selectedItem || !song || a.selectedItem.path !== song.path) return;
-        for (const key of ['bass', 'mid', 'treble', 'transposeVolumeGain'] as const) transport.setEq(key, a.eq[key]);
+        transport.previewEq(a.eq, model.policy.adjusterPreview);
       },
     },
   ];

@@ -90,6 +90,24 @@ export function pageFilterGains(eq: EqValues): EqValues {
   return { bass: eq.bass, mid: eq.mid, treble: eq.treble };
 }
 
+// How the volume adjuster lets its row's equaliser be heard while that row plays, leaving the
+// equaliser panel's values as they are.
+export interface EqPreviewRules {
+  // A cut is heard twice as deep (−6 as −12).
+  doubleCuts: boolean;
+  // The filters' time constant in seconds.
+  timeConstant: number;
+  // The transposed player's filters follow too (its level always does).
+  transposedFilters: boolean;
+}
+
+export const DESKTOP_EQ_PREVIEW: Readonly<EqPreviewRules> = Object.freeze({ doubleCuts: true, timeConstant: 0.05, transposedFilters: false });
+
+export function previewFilterGains(eq: EqValues, doubleCuts: boolean): EqValues {
+  const heard = (g: number) => (doubleCuts && g < 0 ? g * 2 : g);
+  return { bass: heard(eq.bass), mid: heard(eq.mid), treble: heard(eq.treble) };
+}
+
 // ---- Time text, progress and seeking ----
 
 const pad2 = (n: number) => String(n).padStart(2, '0');

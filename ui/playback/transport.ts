@@ -9,8 +9,8 @@ import { CROSSFADE_TICK_MS, deckFadeStep, transposeFadeStep } from './crossfadeR
 import {
   anchorClock, clampSpeed, deckVolume, detuneCents, GRAIN_OVERLAP_SECONDS, GRAIN_SIZE_SECONDS, handBackToDeck,
   handOverToGranular, hasUsableDuration, masterTargetDb, needsGrainReset, nextTranspose, pageFilterGains,
-  pollTransposed, progressPercent, seekClock, seekTarget, shouldApplyStoredRate, songPositionAt, storedEqSettings, storedPlaybackRate,
-  transposedPlayerVolumeDb, transposeTransition, type EqSettings, type EqValues, type TransposedClock,
+  pollTransposed, previewFilterGains, progressPercent, seekClock, seekTarget, shouldApplyStoredRate, songPositionAt, storedEqSettings, storedPlaybackRate,
+  transposedPlayerVolumeDb, transposeTransition, type EqPreviewRules, type EqSettings, type EqValues, type TransposedClock,
 } from './playbackRules';
 
 // What the transport needs of an audio element.
@@ -124,6 +124,9 @@ export interface Transport {
   refreshFileInfo(): void;
   // One equaliser field, heard at once; nothing is stored.
   setEq(key: EqKey, value: number): void;
+  // Other equaliser values heard for a while (the volume adjuster's row); the working values,
+  // which the equaliser panel shows, stay, and the next volume application brings them back.
+  previewEq(eq: EqSettings, rules: Readonly<EqPreviewRules>): void;
   // Deck to deck into another song: 'manual' (the song is the now-playing one at once) or 'auto'.
   crossfade(item: LibraryNode, kind: 'manual' | 'auto'): Promise<void>;
   // From the transposed player into another song on a deck.
@@ -919,6 +922,19 @@ export function createTransport(deps: TransportDeps): Transport {
       // The same gains as after a save: what is heard while adjusting is what gets stored.
       deps.setPageFilterGains(pageFilterGains(eq), deps.liveEqTimeConstant);
       player?.instance.setFilterGains(pageFilterGains(eq));
+    },
+
+    previewEq(eq, rules) {
+      const gains = previewFilterGains(eq, rules.doubleCuts);
+      if (![gains.bass, gains.mid, gains.treble].every(Number.isFinite)) return;
+      deps.setPageFilterGains(gains, rules.timeConstant);
+      if (!player) return;
+      try {
+        if (!fade && Number.isFinite(eq.transposeVolumeGain)) player.instance.setVolumeDb(transposedPlayerVolumeDb(eq.transposeVolumeGain));
+        if (rules.transposedFilters) player.instance.setFilterGains(gains);
+      } catch (e) {
+        console.warn('Failed to update transposed player properties:', e);
+      }
     },
 
     crossfade,

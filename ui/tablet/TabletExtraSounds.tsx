@@ -1,5 +1,7 @@
 // The touch layout's extra sounds: the shared panel and sound editor. Sounds and sets come from
 // the layout's own picker, which hands a file or a folder to the shared loaders.
+import './tabletTools.css';
+
 import { AUDIO_EXTENSIONS } from '../core/constants';
 import { useStore } from '../core/store';
 import type { ExtraSoundsPanelAction } from '../extra-sounds/extraSounds';
@@ -65,7 +67,7 @@ export function TabletExtraSounds({ model, translations: t, showPanel, onPickSou
       {showPanel && (
         <ExtraSoundsPanel translations={t} sounds={sounds.sounds} playingExtraSounds={sounds.playing}
           unreadable={sounds.unreadable} showGlobalSaveSuccess={sounds.showGlobalSaveSuccess}
-          isSongSpecific={!!shown && fileInfos[shown]?.extraSounds !== undefined} run={panelRun} />
+          isSongSpecific={!!shown && fileInfos[shown]?.extraSounds !== undefined} run={panelRun} rules={model.policy.extraSoundsPanel} />
       )}
       {editorSlot !== null && sounds.sounds[editorSlot]?.path && (
         <SoundEditorModal key={editorSlot} sound={sounds.sounds[editorSlot]} translations={t}

@@ -15,8 +15,12 @@ export const TABLET_POLICY = layoutPolicy({
   adjusterTargetKey: TARGET_DB_STORAGE_KEY,
   adjusterPauseMs: 50,
   adjusterRules: { target: 'wholeNumber', results: 'keptAndMerged', songSave: 'withGain' },
+  adjusterPreview: { doubleCuts: false, timeConstant: 0.1, transposedFilters: true },
   extraSoundRules: { setVolume: 'fifty', clearedLevel: 'reset', withoutAnySet: 'empty', setFolder: 'told' },
   extraSoundItem: 'selectionFirst',
+  extraSoundsPanel: {
+    markYieldsToHover: false, numberPlays: false, emptyNameFallback: false, tooltip: 'soundName', transposeBold: true, transposeZeroColour: '#8E92B2',
+  },
   playerBar: { seekStep: 1, seekNeedsDuration: false, playNeedsItem: false, transposeBounded: false },
   rateChangeShowsIndicator: true,
   crossfadeWithAdjusterOpen: false,
