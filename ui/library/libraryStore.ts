@@ -12,7 +12,8 @@ export interface LibraryState {
   lyricsTree: LibraryNode[];
   infraTree: LibraryNode[];
   isLoadingFolder: boolean;
-  selectedItem: LibraryNode | null;
+  // The selected row, looked up through the path index (selectedNode).
+  selectedPath: string | null;
   openFolders: OpenFolders;
   // Which side the keys act on: the list or the lyrics.
   focusedPanel: 'left' | 'right';
@@ -30,7 +31,7 @@ export type LibraryStore = Store<LibraryState>;
 
 export function createLibraryStore(): LibraryStore {
   return createStore<LibraryState>({
-    mode: 'lyrics', lyricsTree: [], infraTree: [], isLoadingFolder: false, selectedItem: null, openFolders: {},
+    mode: 'lyrics', lyricsTree: [], infraTree: [], isLoadingFolder: false, selectedPath: null, openFolders: {},
     focusedPanel: 'left', smartListView: 'folders', smartListFolder: null, memories: emptyMemories(), linkMap: {},
     sortOrders: {}, leftPanelVisible: { lyrics: true, infra: true }, focusRestoreTick: 0,
   });
