@@ -55,12 +55,12 @@ export function sortedTreeOf(state: Pick<LibraryState, 'lyricsTree' | 'infraTree
 const indexOfTrees = memoByInputs((lyrics: LibraryNode[], infra: LibraryNode[]) => buildPathIndex(lyrics, infra));
 
 // The index of both sorted trees, built again only when a tree or the sort orders change.
-export function libraryIndex(state: Pick<LibraryState, 'lyricsTree' | 'infraTree' | 'sortOrders'>): PathIndex {
+export function pathIndexOf(state: Pick<LibraryState, 'lyricsTree' | 'infraTree' | 'sortOrders'>): PathIndex {
   return indexOfTrees(sortedTreeOf(state, 'lyrics'), sortedTreeOf(state, 'infra'));
 }
 
 export const nodeAt = (state: Pick<LibraryState, 'lyricsTree' | 'infraTree' | 'sortOrders'>, path: string | null | undefined) =>
-  libraryIndex(state).nodeAt(path);
+  pathIndexOf(state).nodeAt(path);
 
 // The selected row's node.
 export const selectedNode = (state: LibraryState): LibraryNode | null => nodeAt(state, state.selectedPath);

@@ -497,14 +497,24 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     lockPlayingSong();
   }
 
+  // A search or filter that changed selects its first result; playback and the mode stay.
+  function selectFirstResult() {
+    const se = search.get();
+    const v = view();
+    const list = se.committedSearch.trim() ? v.searchList : se.isFilterActive ? v.filterList : null;
+    if (list && list.items.length) selectItem(list.items[0], { preventModeSwitch: true, preventPlayback: true });
+  }
+
   // Enter in the search box: the first match becomes the selection; playback is left alone.
   function commitSearch() {
     const typed = search.get().searchInput;
+    const changed = typed !== search.get().committedSearch;
     search.set({ committedSearch: typed });
     if (typed.trim()) {
       const first = searchMatches(view().sortedFullTree, typed)[0];
       if (first) selectItem(first, { preventModeSwitch: true, preventPlayback: true });
     }
+    if (changed) selectFirstResult();
     search.set({ isSearchPanelOpen: false });
     dom.searchInput()?.blur();
     dom.mainPanel()?.focus();
@@ -518,9 +528,11 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
 
   function applyFilter(criteria: FilterCriteria) {
     lockPlayingSong();
+    const before = search.get();
     search.set({ filterCriteria: criteria, isFilterActive: true, isSearchPanelOpen: false });
     overlays.set((o) => (o.panel === 'filter' ? { panel: null } : {}));
     library.set({ smartListView: 'folders', smartListFolder: null });
+    if (!before.isFilterActive || before.filterCriteria !== criteria) selectFirstResult();
   }
 
   // ---- lyrics view and indicators -------------------------------------------------------------

@@ -89,17 +89,6 @@ export function modelReactions(model: Model, dom: ModelDom): Reaction[] {
     },
     { name: 'a pending reveal', inputs: () => [lib().mode, lib().selectedPath], run: () => model.takePendingReveal() },
     {
-      // Only when the search or filter itself changes.
-      name: 'the first result becomes the selection',
-      inputs: () => [search.get().committedSearch, search.get().isFilterActive, search.get().filterCriteria],
-      run: () => {
-        const se = search.get();
-        const v = model.view();
-        const list = se.committedSearch.trim() ? v.searchList : se.isFilterActive ? v.filterList : null;
-        if (list && list.items.length) model.dispatch({ type: 'selectItem', item: list.items[0], options: { preventModeSwitch: true, preventPlayback: true } });
-      },
-    },
-    {
       name: 'the open search box keeps the focus in its input',
       inputs: () => [search.get().isSearchPanelOpen],
       run: ([open]) => {
