@@ -264,6 +264,8 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
       openFolders: plan.openFolder ? setFolderOpen(s.openFolders, plan.openFolder, true) : s.openFolders,
       focusRestoreTick: s.focusRestoreTick + 1,
     }));
+    // A reveal that waited for this mode's selection is done now that it has one.
+    takePendingReveal();
     const target = plan.revealTarget;
     if (!target) return;
     wantListRow(target);  // drawn before the first look, however long its list
@@ -821,7 +823,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   return {
     // One gate per mode: every read of a tree, whoever starts it, and the newest wins.
     readGate,
-    stores, policy, dom, view, keyState, dispatch, extraSoundItemPath, loadTree, takePendingReveal, goToNowPlaying, measureTempo, autoPlay, adjuster,
+    stores, policy, dom, view, keyState, dispatch, extraSoundItemPath, loadTree, goToNowPlaying, measureTempo, autoPlay, adjuster,
     elements, resetCrossfade,
     dispose: () => {
       clearTimeout(timers.speed); clearTimeout(timers.prompter);

@@ -87,7 +87,6 @@ export function modelReactions(model: Model, dom: ModelDom): Reaction[] {
         });
       },
     },
-    { name: 'a pending reveal', inputs: () => [lib().mode, lib().selectedPath], run: () => model.takePendingReveal() },
     {
       name: 'the open search box keeps the focus in its input',
       inputs: () => [search.get().isSearchPanelOpen],
