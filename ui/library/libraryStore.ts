@@ -18,7 +18,8 @@ export interface LibraryState {
   // Which side the keys act on: the list or the lyrics.
   focusedPanel: 'left' | 'right';
   smartListView: SmartListView;
-  smartListFolder: LibraryNode | null;
+  // The folder whose files the smart view shows, looked up through the path index.
+  smartListFolderPath: string | null;
   memories: ModeMemories;
   linkMap: LinkMap;
   sortOrders: SortOrders;
@@ -32,7 +33,7 @@ export type LibraryStore = Store<LibraryState>;
 export function createLibraryStore(): LibraryStore {
   return createStore<LibraryState>({
     mode: 'lyrics', lyricsTree: [], infraTree: [], isLoadingFolder: false, selectedPath: null, openFolders: {},
-    focusedPanel: 'left', smartListView: 'folders', smartListFolder: null, memories: emptyMemories(), linkMap: {},
+    focusedPanel: 'left', smartListView: 'folders', smartListFolderPath: null, memories: emptyMemories(), linkMap: {},
     sortOrders: {}, leftPanelVisible: { lyrics: true, infra: true }, focusRestoreTick: 0,
   });
 }

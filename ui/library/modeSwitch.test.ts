@@ -32,7 +32,7 @@ describe('mode switch', () => {
   it('goes to the playing song and shows its folder (smart and standard view)', () => {
     const smart = planModeChange(input({ playingItem: song }))!;
     expect(smart.selection).toBe(song.path);
-    expect(smart.smart).toEqual({ view: 'files', folder: infraTree[0] });
+    expect(smart.smart).toEqual({ view: 'files', folderPath: infraTree[0].path });
     expect(smart.revealTarget).toBe(song.path);
     const standard = planModeChange(input({ playingItem: song, smartView: false }))!;
     expect(standard.openFolder).toBe('/S/Live');
@@ -44,7 +44,7 @@ describe('mode switch', () => {
     expect(out.memories.lastLyricsPath).toBe(lyricsA.path);
     const back = planModeChange(input({ newMode: 'lyrics', mode: 'infra', memories: out.memories }))!;
     expect(back.selection).toBe(lyricsA.path);
-    expect(back.smart).toEqual({ view: 'files', folder: lyricsTree[0] });
+    expect(back.smart).toEqual({ view: 'files', folderPath: lyricsTree[0].path });
   });
 
   it.each([
@@ -59,7 +59,7 @@ describe('mode switch', () => {
     const memories = { ...emptyMemories(), lastInfraPath: otherSong.path, smart: { lyrics: FOLDERS_VIEW, infra: FOLDERS_VIEW } };
     const plan = planModeChange(input({ memories }))!;
     expect(plan.selection).toBe(otherSong.path);
-    expect(plan.smart).toEqual({ view: 'files', folder: infraTree[1] });
+    expect(plan.smart).toEqual({ view: 'files', folderPath: infraTree[1].path });
   });
 
   it('during a search takes the search memory unless the caller chooses', () => {
@@ -73,13 +73,13 @@ describe('mode switch', () => {
     const plan = planModeChange(input({ pendingReveal: otherSong.path, playingItem: song }))!;
     expect(plan.selection).toBe(otherSong.path);
     expect(plan.revealTarget).toBe(otherSong.path);
-    expect(plan.smart).toEqual({ view: 'files', folder: infraTree[1] });
+    expect(plan.smart).toEqual({ view: 'files', folderPath: infraTree[1].path });
   });
 });
 
 describe('reveal and memories', () => {
   it('shows the item\'s folder before selecting it', () => {
-    expect(planReveal(lyricsA, lyricsTree, true, parentOf)).toEqual({ smart: { view: 'files', folder: lyricsTree[0] }, openFolder: null });
+    expect(planReveal(lyricsA, lyricsTree, true, parentOf)).toEqual({ smart: { view: 'files', folderPath: lyricsTree[0].path }, openFolder: null });
     expect(planReveal(file('/L/top.txt'), lyricsTree, true, parentOf).smart).toEqual(FOLDERS_VIEW);
     expect(planReveal(lyricsA, lyricsTree, false, parentOf)).toEqual({ smart: null, openFolder: '/L/Pop' });
   });

@@ -6,12 +6,13 @@ import { findNodeByPath, parentFolderOf, pathKey } from '../core/helpers';
 import type { LibraryMode, LibraryNode } from '../core/libraryTypes';
 import type { SmartListView } from './libraryLists';
 
+// The smart view's level: the folders, or the files of the folder at that path.
 export interface SmartListState {
   view: SmartListView;
-  folder: LibraryNode | null;
+  folderPath: string | null;
 }
 
-export const FOLDERS_VIEW: SmartListState = Object.freeze({ view: 'folders', folder: null });
+export const FOLDERS_VIEW: SmartListState = Object.freeze({ view: 'folders', folderPath: null });
 
 // Paths, looked up through the library's path index when they are used.
 export interface ModeMemories {
@@ -84,7 +85,7 @@ export function planModeChange(input: ModeSwitchInput): ModeSwitchPlan | null {
   let openFolder: string | null = null;
   const showFolderOf = (path: string | null, otherwise: SmartListState | null) => {
     const folder = path ? folderIn(tree, parentOf(path)) : null;
-    if (smartView) smart = folder ? { view: 'files', folder } : otherwise;
+    if (smartView) smart = folder ? { view: 'files', folderPath: folder.path } : otherwise;
     else if (path) openFolder = parentOf(path);
   };
   const playing = input.playingItem?.path ?? null;
@@ -108,7 +109,7 @@ export function planModeChange(input: ModeSwitchInput): ModeSwitchPlan | null {
       : newMode === 'lyrics' ? memories.lastLyricsPath : playing ?? memories.lastInfraPath);
   if (smartView && revealTarget) {
     const folder = folderIn(tree, parentOf(revealTarget));
-    if (folder && folder.path !== input.current.folder?.path) smart = { view: 'files', folder };
+    if (folder && folder.path !== input.current.folderPath) smart = { view: 'files', folderPath: folder.path };
   }
   return { mode: newMode, memories, selection, smart, openFolder, revealTarget };
 }
@@ -124,7 +125,7 @@ export function planReveal(item: LibraryNode, sortedFullTree: readonly LibraryNo
   const parent = parentOf(item.path);
   if (!smartView) return { smart: null, openFolder: parent };
   const folder = folderIn(sortedFullTree, parent);
-  return { smart: folder ? { view: 'files', folder } : FOLDERS_VIEW, openFolder: null };
+  return { smart: folder ? { view: 'files', folderPath: folder.path } : FOLDERS_VIEW, openFolder: null };
 }
 
 export const libraryOf = (path: string): LibraryMode => (isLyricsPath(path) ? 'lyrics' : 'infra');
@@ -168,7 +169,7 @@ export function rememberSelection(memories: ModeMemories, p: {
 
 export function rememberSmartView(memories: ModeMemories, mode: LibraryMode, state: SmartListState): ModeMemories {
   const kept = memories.smart[mode];
-  if (kept.view === state.view && kept.folder?.path === state.folder?.path) return memories;
+  if (kept.view === state.view && kept.folderPath === state.folderPath) return memories;
   return { ...memories, smart: { ...memories.smart, [mode]: state } };
 }
 

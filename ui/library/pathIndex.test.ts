@@ -3,7 +3,7 @@ import { describe, expect, it } from 'vitest';
 import type { LibraryNode } from '../core/libraryTypes';
 import { headerRowFor } from './libraryLists';
 import { createLibraryStore } from './libraryStore';
-import { buildPathIndex, nodeAt, selectedNode } from './pathIndex';
+import { buildPathIndex, nodeAt, selectedNode, smartFolderOf } from './pathIndex';
 
 const file = (path: string, content?: string): LibraryNode => ({ name: path.split('/').pop()!, type: 'file', path, content });
 const folder = (path: string, children: LibraryNode[]): LibraryNode => ({ name: path.split('/').pop()!, type: 'folder', path, children });
@@ -58,5 +58,19 @@ describe('a kept path against a changed tree', () => {
     const b = file('/l/Pop/b.txt');
     library.set({ lyricsTree: [folder('/l/Pop', [a, b])], sortOrders: { '/l/Pop': ['/l/Pop/b.txt'] } });
     expect(nodeAt(library.get(), '/l/Pop')?.children?.map((n) => n.path)).toEqual(['/l/Pop/b.txt', '/l/Pop/a.txt']);
+  });
+});
+
+describe('the smart view\'s folder', () => {
+  it('is the tree\'s node, and a folder gone keeps a stand-in by its path, the same one every time', () => {
+    const library = createLibraryStore();
+    library.set({ lyricsTree: [pop], smartListView: 'files', smartListFolderPath: pop.path });
+    expect(smartFolderOf(library.get())).toBe(pop);
+    library.set({ lyricsTree: [] });
+    const gone = smartFolderOf(library.get());
+    expect(gone).toEqual({ name: 'Pop', type: 'folder', path: '/l/Pop', children: [] });
+    expect(smartFolderOf(library.get())).toBe(gone);
+    library.set({ smartListFolderPath: null });
+    expect(smartFolderOf(library.get())).toBeNull();
   });
 });

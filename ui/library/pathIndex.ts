@@ -64,3 +64,14 @@ export const nodeAt = (state: Pick<LibraryState, 'lyricsTree' | 'infraTree' | 's
 
 // The selected row's node.
 export const selectedNode = (state: LibraryState): LibraryNode | null => nodeAt(state, state.selectedPath);
+
+// The folder the smart view shows. One gone from a tree read again keeps its header row (named
+// by its path), so the way back to the folders stays on the list.
+const goneFolder = memoByInputs((path: string): LibraryNode => (
+  { name: path.slice(path.lastIndexOf('/') + 1), type: 'folder', path, children: [] }));
+
+export function smartFolderOf(state: LibraryState): LibraryNode | null {
+  const path = state.smartListFolderPath;
+  if (!path) return null;
+  return nodeAt(state, path) ?? goneFolder(path);
+}

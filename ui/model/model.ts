@@ -20,7 +20,7 @@ import { handleBackup } from '../library/backup/backup';
 import { dialogStartFolder, rememberDialogChoice } from '../library/dialogFolders';
 import { handleLinkLyrics } from '../library/links/manualLink';
 import {
-  kindOfItem, libraryOf, MODE_SWITCH_REVEAL_DELAYS_MS, planModeChange, planReveal, REVEAL_SCROLL_DELAY_MS,
+  FOLDERS_VIEW, kindOfItem, libraryOf, MODE_SWITCH_REVEAL_DELAYS_MS, planModeChange, planReveal, REVEAL_SCROLL_DELAY_MS,
 } from '../library/modeSwitch';
 import {
   applyListStep, applySelectDecision, collapseOrToParent, decideItemSelect, expandOrEnter, setFolderOpen, stepDown, stepUp,
@@ -32,7 +32,7 @@ import { MIRROR_FOLDER_PARTS } from '../library/persistence/mirrorCodec';
 import { mirrorFolderPath, mirrorQueue, updateMirrorSettings } from '../library/persistence/mirrorQueue';
 import { filterResults, searchMatches, searchResults, type FilterCriteria } from '../library/searchFilter';
 import { createSearchStore, NO_SEARCH, searchInForce, searchOrFilterInForce, type SearchStore } from '../library/searchStore';
-import { nodeAt, selectedNode, sortedTreeOf } from '../library/pathIndex';
+import { nodeAt, selectedNode, smartFolderOf, sortedTreeOf } from '../library/pathIndex';
 import { createExtraSounds, type ExtraSounds } from '../extra-sounds/extraSounds';
 import { SLOT_COUNT } from '../extra-sounds/slotRules';
 import { libraryLock } from '../library/libraryLock';
@@ -197,7 +197,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     const searchList = searchInForce(se) ? searchListOf(se.committedSearch, lib.lyricsTree, lib.infraTree) : undefined;
     const filterList = se.isFilterActive ? filterListOf(se.filterCriteria, lib.lyricsTree, lib.infraTree, fileInfos.get()) : undefined;
     const display = displayOf(se.committedSearch, se.isSearchPanelOpen, se.isFilterActive, st.listViewMode, lib.smartListView,
-      lib.smartListFolder, sortedFullTree, foldersOf(sortedFullTree), searchList, filterList);
+      smartFolderOf(lib), sortedFullTree, foldersOf(sortedFullTree), searchList, filterList);
     const selectedItem = selectedNode(lib);
     const lockedLyricsItem = nodeAt(lib, lyrics.get().lockedLyricsPath);
     return {
@@ -253,14 +253,14 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     const plan = planModeChange({
       newMode, mode: lib.mode, callerChoosesSelection, selectedPath: lib.selectedPath,
       searchOrFilterInForce: v.isSearchOrFilterActive, smartView: v.smartView,
-      current: { view: lib.smartListView, folder: lib.smartListFolder }, pendingReveal,
+      current: { view: lib.smartListView, folderPath: lib.smartListFolderPath }, pendingReveal,
       playingItem: v.playingItem, memories: lib.memories, trees: { lyrics: lib.lyricsTree, infra: lib.infraTree },
     });
     if (!plan) return;
     lock(null);
     library.set((s) => ({
       memories: plan.memories, mode: plan.mode, focusedPanel: 'left', selectedPath: plan.selection,
-      ...(plan.smart ? { smartListView: plan.smart.view, smartListFolder: plan.smart.folder } : {}),
+      ...(plan.smart ? { smartListView: plan.smart.view, smartListFolderPath: plan.smart.folderPath } : {}),
       openFolders: plan.openFolder ? setFolderOpen(s.openFolders, plan.openFolder, true) : s.openFolders,
       focusRestoreTick: s.focusRestoreTick + 1,
     }));
@@ -325,7 +325,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     lockLyrics: lock,
     reveal: (item) => goToSongFolder(item),
     openFolder: (folder) => {
-      if (view().smartView) library.set({ smartListView: 'files', smartListFolder: folder });
+      if (view().smartView) library.set({ smartListView: 'files', smartListFolderPath: folder.path });
       else library.set((s) => ({ openFolders: setFolderOpen(s.openFolders, folder.path, true) }));
     },
     closeVolumeAdjuster: () => adjuster.close(),
@@ -372,7 +372,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     const v = view();
     const plan = planReveal(item, v.sortedFullTree, v.smartView);
     if (plan.openFolder) library.set((s) => ({ openFolders: setFolderOpen(s.openFolders, plan.openFolder!, true) }));
-    if (plan.smart) library.set({ smartListView: plan.smart.view, smartListFolder: plan.smart.folder });
+    if (plan.smart) library.set({ smartListView: plan.smart.view, smartListFolderPath: plan.smart.folderPath });
     selectItem(item, { preventPlayback: true });
     setTimeout(() => scrollRowToMiddle(item.path), REVEAL_SCROLL_DELAY_MS);
   }
@@ -407,13 +407,13 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     const lib = library.get();
     applyListStep(step[name]({
       displayItems: d.items, isFlatList: d.isFlatList, source: d.source, selectedItem: selectedNode(lib),
-      openFolders: lib.openFolders, sortedFullTree: view().sortedFullTree, smartListFolder: lib.smartListFolder,
+      openFolders: lib.openFolders, sortedFullTree: view().sortedFullTree, smartListFolder: smartFolderOf(lib),
       nowPlayingItem: transport.get().nowPlayingItem,
     }), {
       onItemSelect: selectItem,
       setOpenFolders: (update) => library.set((s) => ({ openFolders: update(s.openFolders) })),
       setSmartListView: (v) => library.set({ smartListView: v }),
-      setSmartListFolder: (f) => library.set({ smartListFolder: f }),
+      setSmartListFolder: (f) => library.set({ smartListFolderPath: f?.path ?? null }),
     });
   }
 
@@ -475,9 +475,9 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     search.set({ ...NO_SEARCH });
     overlays.set((o) => (o.panel === 'filter' ? { panel: null } : {}));
     library.set((s) => ({
-      focusedPanel: 'left', smartListView: 'folders', smartListFolder: null, openFolders: {},
+      focusedPanel: 'left', smartListView: 'folders', smartListFolderPath: null, openFolders: {},
       memories: { ...s.memories, searchSelectionMemory: { lyrics: null, infra: null },
-        smart: { lyrics: { view: 'folders', folder: null }, infra: { view: 'folders', folder: null } } },
+        smart: { lyrics: FOLDERS_VIEW, infra: FOLDERS_VIEW } },
     }));
     const selection = selectedNode(before);
     const target = selection?.type === 'file' && isLyricsPath(selection.path) ? selection
@@ -533,7 +533,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     const before = search.get();
     search.set({ filterCriteria: criteria, isFilterActive: true, isSearchPanelOpen: false });
     overlays.set((o) => (o.panel === 'filter' ? { panel: null } : {}));
-    library.set({ smartListView: 'folders', smartListFolder: null });
+    library.set({ smartListView: 'folders', smartListFolderPath: null });
     if (!before.isFilterActive || before.filterCriteria !== criteria) selectFirstResult();
   }
 
@@ -684,7 +684,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     listStep: (c) => listStep(c.step),
     showSmartFolderFiles: (c) => {
       const folder = findNodeByPath(view().sortedFullTree, c.path);
-      if (folder) library.set({ smartListView: 'files', smartListFolder: folder });
+      if (folder) library.set({ smartListView: 'files', smartListFolderPath: folder.path });
     },
     goToSongFolder: (c) => goToSongFolder(c.item),
     goToNowPlaying: () => goToNowPlaying(),

@@ -25,10 +25,10 @@ export function modelReactions(model: Model, dom: ModelDom): Reaction[] {
     },
     {
       name: 'remember the smart view of each mode',
-      inputs: () => [model.view().smartView, lib().smartListView, lib().smartListFolder, lib().mode],
+      inputs: () => [model.view().smartView, lib().smartListView, lib().smartListFolderPath, lib().mode],
       run: ([smart]) => {
         const l = lib();
-        if (smart) library.set({ memories: rememberSmartView(l.memories, l.mode, { view: l.smartListView, folder: l.smartListFolder }) });
+        if (smart) library.set({ memories: rememberSmartView(l.memories, l.mode, { view: l.smartListView, folderPath: l.smartListFolderPath }) });
       },
     },
     { name: 'store the sort orders', inputs: () => [lib().sortOrders], run: () => { storeSortOrders(lib().sortOrders); } },

@@ -4,7 +4,7 @@ import { findNodeByPath } from '../core/helpers';
 import type { LibraryMode, LibraryNode } from '../core/libraryTypes';
 import type { Reaction } from '../core/reactions';
 import { findListRow, rowHandle } from '../library/navigationFocus';
-import { nodeAt } from '../library/pathIndex';
+import { nodeAt, smartFolderOf } from '../library/pathIndex';
 import type { Model } from '../model/model';
 import {
   navigationPathOf, planEnterFolder, planNavigateBack, playingRowScrollTop, scrollAfterNavigation, smartListItems,
@@ -43,7 +43,7 @@ export const lastItemRecord = (item: LibraryNode) => JSON.stringify({ name: item
 
 const levelOf = (model: Model): SmartLevel => {
   const lib = model.stores.library.get();
-  return { view: lib.smartListView, folder: lib.smartListFolder };
+  return { view: lib.smartListView, folder: smartFolderOf(lib) };
 };
 
 export function currentNavigationPath(model: Model): NavigationRecord[] {
@@ -73,7 +73,7 @@ export function tabletRows(model: Model): TabletRows {
 
 export function createTabletList(model: Model) {
   const { library, transport } = model.stores;
-  const setLevel = (level: SmartLevel) => library.set({ smartListView: level.view, smartListFolder: level.folder });
+  const setLevel = (level: SmartLevel) => library.set({ smartListView: level.view, smartListFolderPath: level.folder?.path ?? null });
   // A selection the program makes: it neither plays nor switches the mode.
   const autoSelect = (item: LibraryNode) =>
     model.dispatch({ type: 'selectItem', item, options: { preventPlayback: true, preventModeSwitch: true } });

@@ -91,7 +91,7 @@ export function createTabletRoots(model: Model, picker: PickerStore = createPick
       lyrics.set({ lockedLyricsPath: null });
       const first = tree.find((n) => n.type === 'folder') ?? tree[0];
       const level = revealLevel(tree, first);
-      library.set({ smartListView: level.view, smartListFolder: level.folder, selectedPath: first?.path ?? null });
+      library.set({ smartListView: level.view, smartListFolderPath: level.folder?.path ?? null, selectedPath: first?.path ?? null });
     } catch (e) {
       console.error('Folder error:', e);
       deps.alert(readFailedAlert(e));
