@@ -138,6 +138,18 @@ describe('the desktop keys through the model', () => {
     expect(stores.overlays.get().modal).toBeNull();
   });
 
+  it('an applied filter selects its first result itself, and only when the filter changes', () => {
+    const { model, stores, fake } = setUp(songA);
+    stores.fileInfos.set({ [songB.path]: { ton: 'Am' } });
+    const criteria = { ton: 'Am' };
+    model.dispatch({ type: 'applyFilter', criteria });
+    expect(selectedNode(stores.library.get())).toBe(songB);
+    model.dispatch({ type: 'setSelection', item: songA });
+    model.dispatch({ type: 'applyFilter', criteria });
+    expect(selectedNode(stores.library.get())).toBe(songA);
+    expect(fake.calls).toEqual([]);
+  });
+
   it('Enter in the search box selects the first match once and never starts or stops playback', () => {
     const { press, stores, fake } = setUp(songA);
     press('3');
