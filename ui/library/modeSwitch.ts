@@ -1,6 +1,6 @@
 // Switching between the two libraries so each comes back where the user left it,
-// and revealing an item in the list. Pure decisions; DesktopApp applies them and
-// runs the timers.
+// and revealing an item in the list. Pure decisions over paths; the model applies them
+// and runs the timers.
 import { isLyricsPath } from '../core/constants';
 import { findNodeByPath, parentFolderOf, pathKey } from '../core/helpers';
 import type { LibraryMode, LibraryNode } from '../core/libraryTypes';
