@@ -58,8 +58,10 @@ function storedRoot(key: string): string | null {
 // The folder of a path in "/" form, or null when the path sits directly in a library root
 // or has no separator. The roots are read at every call so a newly chosen root applies at once.
 // Library paths compare without regard to letter case or the kind of slash.
+export const pathKey = (path: string): string => path.replace(/\\/g, '/').toLowerCase();
+
 export function samePath(a: string, b: string): boolean {
-  return a.replace(/\\/g, '/').toLowerCase() === b.replace(/\\/g, '/').toLowerCase();
+  return pathKey(a) === pathKey(b);
 }
 
 export function parentFolderOf(path: string): string | null {

@@ -94,7 +94,7 @@ export function DesktopApp() {
   const direction = textDirection(lang);
   const listAutoPlay = lib.mode === 'infra' && ap.autoPlay && ap.autoPlayMode === 'list';
   const playerBar = (
-    <ConnectedPlayerBar transport={transport} translations={t} selectedItem={adj.isOpen ? adj.selectedItem : lib.selectedItem}
+    <ConnectedPlayerBar transport={transport} translations={t} selectedItem={adj.isOpen ? adj.selectedItem : v.selectedItem}
       fileInfos={fileInfos} dispatch={dispatch} listAutoPlayRuns={listAutoPlay} transposeRange={model.policy.transposeRange} />
   );
   return (
@@ -136,7 +136,7 @@ export function DesktopApp() {
               <div className="loading-indicator">{text(t, 'loading_folder')}</div>
             ) : (
               <DirectoryTree
-                directories={v.display.items} onItemSelect={(item, options) => dispatch({ type: 'selectItem', item, options })} selectedItem={lib.selectedItem} mode={lib.mode}
+                directories={v.display.items} onItemSelect={(item, options) => dispatch({ type: 'selectItem', item, options })} selectedItem={v.selectedItem} mode={lib.mode}
                 openFolders={lib.openFolders} toggleFolder={(path) => dispatch({ type: 'toggleFolder', path })}
                 isFlatList={v.display.isFlatList} listTitle={v.display.listTitle} translations={t} infraLyricsMap={lib.linkMap}
                 isPlaying={isPlaying} nowPlayingItem={nowPlayingItem} autoPlay={ap.autoPlay}
@@ -181,8 +181,8 @@ export function DesktopApp() {
               </div>
             </main>
             <div className="right-panel-container">
-              {overlay.panel === 'info' && lib.selectedItem?.type === 'file' && (
-                <FileInfoPanel selectedItem={lib.selectedItem} fileInfos={fileInfos}
+              {overlay.panel === 'info' && v.selectedItem?.type === 'file' && (
+                <FileInfoPanel selectedItem={v.selectedItem} fileInfos={fileInfos}
                   onSave={(path, info) => dispatch({ type: 'saveFileInfo', path, info })}
                   onClose={() => dispatch({ type: 'closePanel' })} translations={t} uniqueOptions={uniqueOptions} mode={lib.mode} />
               )}

@@ -13,6 +13,7 @@ import { setHostBridge } from '../platform/host';
 import { createSettingsStore } from '../settings/settingsStore';
 import { FakeHost } from '../tests/fakeHost';
 import { decideKeyDown } from './keyboardMap';
+import { selectedNode } from '../library/pathIndex';
 
 const file = (path: string): LibraryNode => ({ name: path.split('/').pop()!.replace(/\.\w+$/, ''), type: 'file', path });
 const songA = file('/m/Set/Alpha.mp3');
@@ -45,7 +46,7 @@ function setUp(playing?: LibraryNode) {
     library: createLibraryStore(), search: createSearchStore(), lyrics: createLyricsStore(), settings: createSettingsStore(),
     overlays: createOverlayStore(), fileInfos: createFileInfoStore(), transport: fake.transport,
   };
-  stores.library.set({ mode: 'infra', infraTree: [set], selectedItem: songA });
+  stores.library.set({ mode: 'infra', infraTree: [set], selectedPath: songA.path });
   const input = document.createElement('input');
   const model = createModel(undefined, { stores, dom: {
     scrollContainer: () => null, searchInput: () => input, mainPanel: () => null, songView: () => null,
@@ -122,10 +123,10 @@ describe('the desktop keys through the model', () => {
   it('Alt+P on a closed folder of the tree opens it and selects its first song inside it', () => {
     const { press, stores } = setUp();
     stores.settings.set((s) => ({ settings: { ...s.settings, listViewMode: 'tree' } }));
-    stores.library.set({ selectedItem: set, openFolders: {} });
+    stores.library.set({ selectedPath: set.path, openFolders: {} });
     press('Alt+P');
     expect(stores.library.get().openFolders[set.path]).toBe(true);
-    expect(stores.library.get().selectedItem?.path).toBe(songA.path);
+    expect(stores.library.get().selectedPath).toBe(songA.path);
   });
 
   it('one modal: settings open blocks the keys but Escape', () => {
@@ -137,6 +138,18 @@ describe('the desktop keys through the model', () => {
     expect(stores.overlays.get().modal).toBeNull();
   });
 
+  it('an applied filter selects its first result itself, and only when the filter changes', () => {
+    const { model, stores, fake } = setUp(songA);
+    stores.fileInfos.set({ [songB.path]: { ton: 'Am' } });
+    const criteria = { ton: 'Am' };
+    model.dispatch({ type: 'applyFilter', criteria });
+    expect(selectedNode(stores.library.get())).toBe(songB);
+    model.dispatch({ type: 'setSelection', item: songA });
+    model.dispatch({ type: 'applyFilter', criteria });
+    expect(selectedNode(stores.library.get())).toBe(songA);
+    expect(fake.calls).toEqual([]);
+  });
+
   it('Enter in the search box selects the first match once and never starts or stops playback', () => {
     const { press, stores, fake } = setUp(songA);
     press('3');
@@ -144,7 +157,7 @@ describe('the desktop keys through the model', () => {
     stores.search.set({ searchInput: 'beta' });
     press('Enter', { target: 'searchBox', active: 'searchBox' });
     expect(stores.search.get()).toMatchObject({ committedSearch: 'beta', isSearchPanelOpen: false });
-    expect(stores.library.get().selectedItem).toBe(songB);
+    expect(selectedNode(stores.library.get())).toBe(songB);
     expect(fake.calls).toEqual([]);
   });
 
@@ -174,20 +187,20 @@ describe('the desktop keys through the model', () => {
     fake.set({ nowPlayingItem: songA, isPlaying: true });
     press('Alt+p');
     expect(model.stores.autoPlay.get().autoPlayMode).toBe('list');
-    stores.library.set({ selectedItem: set });
+    stores.library.set({ selectedPath: set.path });
     press('Escape');
     expect(model.stores.autoPlay.get().autoPlay).toBe(false);
     expect(fake.calls.at(-1)).toBe('autoPlayCleanUp');
-    expect(stores.library.get().selectedItem).toBe(songA);
+    expect(selectedNode(stores.library.get())).toBe(songA);
   });
 
   it('Alt+P on a folder starts potpourri from its first song with the selection on it; Alt+P again stops it', () => {
     const { model, press, fake, stores } = setUp();
-    stores.library.set({ selectedItem: set });
+    stores.library.set({ selectedPath: set.path });
     press('Alt+p');
     expect(model.stores.autoPlay.get()).toMatchObject({ autoPlay: true, autoPlayMode: 'potbori' });
     expect(fake.calls).toContain('load /m/Set/Alpha.mp3');
-    expect(stores.library.get().selectedItem).toBe(songA);
+    expect(selectedNode(stores.library.get())).toBe(songA);
     press('p');
     expect(model.stores.autoPlay.get().autoPlay).toBe(true);
     press('Alt+p');
@@ -211,20 +224,22 @@ describe('the lyrics editor through the dispatcher', () => {
   it('E opens the shown file, keys are the editor\'s meanwhile, SAVE writes and updates the tree and selection', async () => {
     const { model, press, stores } = setUp();
     host.addFile('/l/a.txt', '\n old \r\n');
-    stores.library.set({ mode: 'lyrics', lyricsTree: [lyricsFolder], selectedItem: lyr });
+    stores.library.set({ mode: 'lyrics', lyricsTree: [lyricsFolder], selectedPath: lyr.path });
     press('e');
     await vi.waitFor(() => expect(stores.lyrics.get().isEditingLyrics).toBe(true));
     expect(stores.lyrics.get()).toMatchObject({ editorInitialContent: 'old', isEditorReadOnly: false, editedFile: '/l/a.txt' });
     press('m');
     expect(stores.library.get().leftPanelVisible.lyrics).toBe(true);
     // The selection moves on; the save still goes to the file the editor was opened for.
-    stores.library.set({ selectedItem: lyricsFolder });
+    stores.library.set({ selectedPath: lyricsFolder.path });
     model.dispatch({ type: 'saveLyrics', plainText: 'new\ntext' });
     await vi.waitFor(() => expect(stores.lyrics.get().isEditingLyrics).toBe(false));
     // The file ended with a line end, and keeps one.
     expect(host.text('/l/a.txt')).toBe('new\ntext\n');
     expect(stores.library.get().lyricsTree[0].children![0].content).toBe('new\ntext\n');
-    expect(stores.library.get().selectedItem).toBe(lyricsFolder);
+    // The selection stays on the folder, and is the saved tree's own folder node.
+    expect(stores.library.get().selectedPath).toBe(lyricsFolder.path);
+    expect(selectedNode(stores.library.get())).toBe(stores.library.get().lyricsTree[0]);
   });
 
   it('a song without lyrics opens read-only; cancel closes without writing', async () => {

@@ -48,10 +48,12 @@ test('a reload drops the calls in flight without a fault; a call that fails whil
   // One command the host never answers, one whose connection breaks.
   await page.route('**/__ipc__/plugin%3Aos%7Cplatform', () => {});
   await page.route('**/__ipc__/plugin%3Aos%7Carch', (route) => route.abort('connectionreset'));
+  // Waited for from before the call, or a request sent at once is missed.
+  const sent = page.waitForRequest('**/__ipc__/plugin%3Aos%7Cplatform');
   await page.evaluate(() => {
     window.__LYROVA__.invoke('plugin:os|platform').catch((e) => console.error(`the unanswered call failed: ${e}`));
   });
-  await page.waitForRequest('**/__ipc__/plugin%3Aos%7Cplatform');
+  await sent;
   await page.reload();
   await page.waitForSelector('[data-layout="desktop"]');
   const failed = await page.evaluate(() => window.__LYROVA__.invoke('plugin:os|arch').then(() => 'answered', (e) => `failed: ${e}`));

@@ -12,12 +12,14 @@ export interface LibraryState {
   lyricsTree: LibraryNode[];
   infraTree: LibraryNode[];
   isLoadingFolder: boolean;
-  selectedItem: LibraryNode | null;
+  // The selected row, looked up through the path index (selectedNode).
+  selectedPath: string | null;
   openFolders: OpenFolders;
   // Which side the keys act on: the list or the lyrics.
   focusedPanel: 'left' | 'right';
   smartListView: SmartListView;
-  smartListFolder: LibraryNode | null;
+  // The folder whose files the smart view shows, looked up through the path index.
+  smartListFolderPath: string | null;
   memories: ModeMemories;
   linkMap: LinkMap;
   sortOrders: SortOrders;
@@ -30,8 +32,8 @@ export type LibraryStore = Store<LibraryState>;
 
 export function createLibraryStore(): LibraryStore {
   return createStore<LibraryState>({
-    mode: 'lyrics', lyricsTree: [], infraTree: [], isLoadingFolder: false, selectedItem: null, openFolders: {},
-    focusedPanel: 'left', smartListView: 'folders', smartListFolder: null, memories: emptyMemories(), linkMap: {},
+    mode: 'lyrics', lyricsTree: [], infraTree: [], isLoadingFolder: false, selectedPath: null, openFolders: {},
+    focusedPanel: 'left', smartListView: 'folders', smartListFolderPath: null, memories: emptyMemories(), linkMap: {},
     sortOrders: {}, leftPanelVisible: { lyrics: true, infra: true }, focusRestoreTick: 0,
   });
 }

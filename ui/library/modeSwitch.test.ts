@@ -18,7 +18,7 @@ const parentOf = (p: string) => (p.lastIndexOf('/') > 2 ? p.slice(0, p.lastIndex
 
 function input(over: Partial<ModeSwitchInput>): ModeSwitchInput {
   return {
-    newMode: 'infra', mode: 'lyrics', callerChoosesSelection: false, selectedItem: null, searchOrFilterInForce: false,
+    newMode: 'infra', mode: 'lyrics', callerChoosesSelection: false, selectedPath: null, searchOrFilterInForce: false,
     smartView: true, current: FOLDERS_VIEW, pendingReveal: null, playingItem: null, memories: emptyMemories(),
     trees: { lyrics: lyricsTree, infra: infraTree }, parentOf, ...over,
   };
@@ -31,67 +31,67 @@ describe('mode switch', () => {
 
   it('goes to the playing song and shows its folder (smart and standard view)', () => {
     const smart = planModeChange(input({ playingItem: song }))!;
-    expect(smart.selection).toBe(song);
-    expect(smart.smart).toEqual({ view: 'files', folder: infraTree[0] });
-    expect(smart.revealTarget).toBe(song);
+    expect(smart.selection).toBe(song.path);
+    expect(smart.smart).toEqual({ view: 'files', folderPath: infraTree[0].path });
+    expect(smart.revealTarget).toBe(song.path);
     const standard = planModeChange(input({ playingItem: song, smartView: false }))!;
     expect(standard.openFolder).toBe('/S/Live');
     expect(standard.smart).toBeNull();
   });
 
   it('remembers the item left behind and comes back to it', () => {
-    const out = planModeChange(input({ selectedItem: lyricsA }))!;
-    expect(out.memories.lastLyricsItem).toBe(lyricsA);
+    const out = planModeChange(input({ selectedPath: lyricsA.path }))!;
+    expect(out.memories.lastLyricsPath).toBe(lyricsA.path);
     const back = planModeChange(input({ newMode: 'lyrics', mode: 'infra', memories: out.memories }))!;
-    expect(back.selection).toBe(lyricsA);
-    expect(back.smart).toEqual({ view: 'files', folder: lyricsTree[0] });
+    expect(back.selection).toBe(lyricsA.path);
+    expect(back.smart).toEqual({ view: 'files', folderPath: lyricsTree[0].path });
   });
 
   it.each([
     ['a last item that is gone', file('/L/Gone/x.txt'), lyricsTree[0]],
     ['no last item', null, lyricsTree[0]],
   ])('falls back to the first folder for %s', (_name, last, expected) => {
-    const memories = { ...emptyMemories(), lastLyricsItem: last };
-    expect(planModeChange(input({ newMode: 'lyrics', mode: 'infra', memories }))!.selection).toBe(expected);
+    const memories = { ...emptyMemories(), lastLyricsPath: last?.path ?? null };
+    expect(planModeChange(input({ newMode: 'lyrics', mode: 'infra', memories }))!.selection).toBe(expected.path);
   });
 
   it('with nothing playing restores the songs view memory and the last song', () => {
-    const memories = { ...emptyMemories(), lastInfraItem: otherSong, smart: { lyrics: FOLDERS_VIEW, infra: FOLDERS_VIEW } };
+    const memories = { ...emptyMemories(), lastInfraPath: otherSong.path, smart: { lyrics: FOLDERS_VIEW, infra: FOLDERS_VIEW } };
     const plan = planModeChange(input({ memories }))!;
-    expect(plan.selection).toBe(otherSong);
-    expect(plan.smart).toEqual({ view: 'files', folder: infraTree[1] });
+    expect(plan.selection).toBe(otherSong.path);
+    expect(plan.smart).toEqual({ view: 'files', folderPath: infraTree[1].path });
   });
 
   it('during a search takes the search memory unless the caller chooses', () => {
-    const memories = { ...emptyMemories(), searchSelectionMemory: { lyrics: lyricsA, infra: null } };
-    const plan = planModeChange(input({ newMode: 'lyrics', mode: 'infra', searchOrFilterInForce: true, memories, selectedItem: song }))!;
-    expect(plan.selection).toBe(lyricsA);
-    expect(plan.memories.lastInfraItem).toBeNull();  // nothing remembered during a search
+    const memories = { ...emptyMemories(), searchSelectionMemory: { lyrics: lyricsA.path, infra: null } };
+    const plan = planModeChange(input({ newMode: 'lyrics', mode: 'infra', searchOrFilterInForce: true, memories, selectedPath: song.path }))!;
+    expect(plan.selection).toBe(lyricsA.path);
+    expect(plan.memories.lastInfraPath).toBeNull();  // nothing remembered during a search
   });
 
   it('a pending reveal wins', () => {
-    const plan = planModeChange(input({ pendingReveal: otherSong, playingItem: song }))!;
-    expect(plan.selection).toBe(otherSong);
-    expect(plan.revealTarget).toBe(otherSong);
-    expect(plan.smart).toEqual({ view: 'files', folder: infraTree[1] });
+    const plan = planModeChange(input({ pendingReveal: otherSong.path, playingItem: song }))!;
+    expect(plan.selection).toBe(otherSong.path);
+    expect(plan.revealTarget).toBe(otherSong.path);
+    expect(plan.smart).toEqual({ view: 'files', folderPath: infraTree[1].path });
   });
 });
 
 describe('reveal and memories', () => {
   it('shows the item\'s folder before selecting it', () => {
-    expect(planReveal(lyricsA, lyricsTree, true, parentOf)).toEqual({ smart: { view: 'files', folder: lyricsTree[0] }, openFolder: null });
+    expect(planReveal(lyricsA, lyricsTree, true, parentOf)).toEqual({ smart: { view: 'files', folderPath: lyricsTree[0].path }, openFolder: null });
     expect(planReveal(file('/L/top.txt'), lyricsTree, true, parentOf).smart).toEqual(FOLDERS_VIEW);
     expect(planReveal(lyricsA, lyricsTree, false, parentOf)).toEqual({ smart: null, openFolder: '/L/Pop' });
   });
 
   it('remembers selections of the tree, and of a search apart', () => {
-    let m = rememberSelection(emptyMemories(), { mode: 'lyrics', selectedItem: lyricsA, searchOrFilterInForce: false, currentTree: lyricsTree });
-    expect(m.lastLyricsItem).toBe(lyricsA);
-    m = rememberSelection(m, { mode: 'lyrics', selectedItem: file('/elsewhere.txt'), searchOrFilterInForce: false, currentTree: lyricsTree });
-    expect(m.lastLyricsItem).toBe(lyricsA);
-    m = rememberSelection(m, { mode: 'infra', selectedItem: song, searchOrFilterInForce: true, currentTree: infraTree });
-    expect(m.searchSelectionMemory.infra).toBe(song);
-    expect(m.lastInfraItem).toBeNull();
+    let m = rememberSelection(emptyMemories(), { mode: 'lyrics', selectedPath: lyricsA.path, searchOrFilterInForce: false, currentTree: lyricsTree });
+    expect(m.lastLyricsPath).toBe(lyricsA.path);
+    m = rememberSelection(m, { mode: 'lyrics', selectedPath: '/elsewhere.txt', searchOrFilterInForce: false, currentTree: lyricsTree });
+    expect(m.lastLyricsPath).toBe(lyricsA.path);
+    m = rememberSelection(m, { mode: 'infra', selectedPath: song.path, searchOrFilterInForce: true, currentTree: infraTree });
+    expect(m.searchSelectionMemory.infra).toBe(song.path);
+    expect(m.lastInfraPath).toBeNull();
   });
 
   it.each([

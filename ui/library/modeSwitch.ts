@@ -1,28 +1,30 @@
 // Switching between the two libraries so each comes back where the user left it,
-// and revealing an item in the list. Pure decisions; DesktopApp applies them and
-// runs the timers.
+// and revealing an item in the list. Pure decisions over paths; the model applies them
+// and runs the timers.
 import { isLyricsPath } from '../core/constants';
-import { findNodeByPath, parentFolderOf } from '../core/helpers';
+import { findNodeByPath, parentFolderOf, pathKey } from '../core/helpers';
 import type { LibraryMode, LibraryNode } from '../core/libraryTypes';
 import type { SmartListView } from './libraryLists';
 
+// The smart view's level: the folders, or the files of the folder at that path.
 export interface SmartListState {
   view: SmartListView;
-  folder: LibraryNode | null;
+  folderPath: string | null;
 }
 
-export const FOLDERS_VIEW: SmartListState = Object.freeze({ view: 'folders', folder: null });
+export const FOLDERS_VIEW: SmartListState = Object.freeze({ view: 'folders', folderPath: null });
 
+// Paths, looked up through the library's path index when they are used.
 export interface ModeMemories {
-  lastLyricsItem: LibraryNode | null;
-  lastInfraItem: LibraryNode | null;
-  searchSelectionMemory: Record<LibraryMode, LibraryNode | null>;
+  lastLyricsPath: string | null;
+  lastInfraPath: string | null;
+  searchSelectionMemory: Record<LibraryMode, string | null>;
   smart: Record<LibraryMode, SmartListState>;
 }
 
 export const emptyMemories = (): ModeMemories => ({
-  lastLyricsItem: null,
-  lastInfraItem: null,
+  lastLyricsPath: null,
+  lastInfraPath: null,
   searchSelectionMemory: { lyrics: null, infra: null },
   smart: { lyrics: FOLDERS_VIEW, infra: FOLDERS_VIEW },
 });
@@ -31,11 +33,11 @@ export interface ModeSwitchInput {
   newMode: LibraryMode;
   mode: LibraryMode;
   callerChoosesSelection: boolean;
-  selectedItem: LibraryNode | null;
+  selectedPath: string | null;
   searchOrFilterInForce: boolean;
   smartView: boolean;  // the setting listViewMode is "smart"
   current: SmartListState;  // what the smart view shows as the switch begins
-  pendingReveal: LibraryNode | null;
+  pendingReveal: string | null;
   playingItem: LibraryNode | null;  // the now-playing song while it plays
   memories: ModeMemories;
   trees: Record<LibraryMode, LibraryNode[]>;
@@ -45,10 +47,10 @@ export interface ModeSwitchInput {
 export interface ModeSwitchPlan {
   mode: LibraryMode;
   memories: ModeMemories;
-  selection: LibraryNode | null;
+  selection: string | null;
   smart: SmartListState | null;  // the smart view to show; null keeps it
   openFolder: string | null;     // standard view: a folder to open
-  revealTarget: LibraryNode | null;
+  revealTarget: string | null;
 }
 
 // A folder node of the tree at that path, if any.
@@ -58,13 +60,13 @@ function folderIn(tree: readonly LibraryNode[], path: string | null): LibraryNod
   return node && node.type === 'folder' ? node : null;
 }
 
-function inTree(tree: readonly LibraryNode[], item: LibraryNode | null): LibraryNode | null {
-  return item && findNodeByPath(tree, item.path) ? item : null;
+function inTree(tree: readonly LibraryNode[], path: string | null): string | null {
+  return path && findNodeByPath(tree, path) ? path : null;
 }
 
 // The first folder as read, else the first node, else none.
-function firstOf(tree: readonly LibraryNode[]): LibraryNode | null {
-  return tree.find((n) => n.type === 'folder') ?? tree[0] ?? null;
+function firstOf(tree: readonly LibraryNode[]): string | null {
+  return (tree.find((n) => n.type === 'folder') ?? tree[0])?.path ?? null;
 }
 
 export function planModeChange(input: ModeSwitchInput): ModeSwitchPlan | null {
@@ -73,19 +75,20 @@ export function planModeChange(input: ModeSwitchInput): ModeSwitchPlan | null {
   const parentOf = input.parentOf ?? parentFolderOf;
   const tree = input.trees[newMode];
   const memories: ModeMemories = { ...input.memories, searchSelectionMemory: { ...input.memories.searchSelectionMemory } };
-  if (input.selectedItem && !input.searchOrFilterInForce) {
-    if (input.mode === 'lyrics') memories.lastLyricsItem = input.selectedItem;
-    else memories.lastInfraItem = input.selectedItem;
+  if (input.selectedPath && !input.searchOrFilterInForce) {
+    if (input.mode === 'lyrics') memories.lastLyricsPath = input.selectedPath;
+    else memories.lastInfraPath = input.selectedPath;
   }
 
-  let selection: LibraryNode | null;
+  let selection: string | null;
   let smart: SmartListState | null = null;
   let openFolder: string | null = null;
-  const showFolderOf = (item: LibraryNode | null, otherwise: SmartListState | null) => {
-    const folder = item ? folderIn(tree, parentOf(item.path)) : null;
-    if (smartView) smart = folder ? { view: 'files', folder } : otherwise;
-    else if (item) openFolder = parentOf(item.path);
+  const showFolderOf = (path: string | null, otherwise: SmartListState | null) => {
+    const folder = path ? folderIn(tree, parentOf(path)) : null;
+    if (smartView) smart = folder ? { view: 'files', folderPath: folder.path } : otherwise;
+    else if (path) openFolder = parentOf(path);
   };
+  const playing = input.playingItem?.path ?? null;
 
   if (input.pendingReveal) {
     selection = input.pendingReveal;
@@ -93,20 +96,20 @@ export function planModeChange(input: ModeSwitchInput): ModeSwitchPlan | null {
   } else if (input.searchOrFilterInForce && !input.callerChoosesSelection) {
     selection = memories.searchSelectionMemory[newMode];
   } else if (newMode === 'lyrics') {
-    showFolderOf(memories.lastLyricsItem, memories.smart.lyrics);
-    selection = inTree(tree, memories.lastLyricsItem) ?? firstOf(tree);
+    showFolderOf(memories.lastLyricsPath, memories.smart.lyrics);
+    selection = inTree(tree, memories.lastLyricsPath) ?? firstOf(tree);
   } else {
-    if (input.playingItem) showFolderOf(input.playingItem, FOLDERS_VIEW);
+    if (playing) showFolderOf(playing, FOLDERS_VIEW);
     else if (smartView) smart = memories.smart.infra;
-    selection = input.playingItem ?? inTree(tree, memories.lastInfraItem) ?? firstOf(tree);
+    selection = playing ?? inTree(tree, memories.lastInfraPath) ?? firstOf(tree);
   }
 
   const revealTarget = input.pendingReveal
     ?? (input.searchOrFilterInForce ? memories.searchSelectionMemory[newMode]
-      : newMode === 'lyrics' ? memories.lastLyricsItem : input.playingItem ?? memories.lastInfraItem);
+      : newMode === 'lyrics' ? memories.lastLyricsPath : playing ?? memories.lastInfraPath);
   if (smartView && revealTarget) {
-    const folder = folderIn(tree, parentOf(revealTarget.path));
-    if (folder && folder.path !== input.current.folder?.path) smart = { view: 'files', folder };
+    const folder = folderIn(tree, parentOf(revealTarget));
+    if (folder && folder.path !== input.current.folderPath) smart = { view: 'files', folderPath: folder.path };
   }
   return { mode: newMode, memories, selection, smart, openFolder, revealTarget };
 }
@@ -122,20 +125,18 @@ export function planReveal(item: LibraryNode, sortedFullTree: readonly LibraryNo
   const parent = parentOf(item.path);
   if (!smartView) return { smart: null, openFolder: parent };
   const folder = folderIn(sortedFullTree, parent);
-  return { smart: folder ? { view: 'files', folder } : FOLDERS_VIEW, openFolder: null };
+  return { smart: folder ? { view: 'files', folderPath: folder.path } : FOLDERS_VIEW, openFolder: null };
 }
 
 export const libraryOf = (path: string): LibraryMode => (isLyricsPath(path) ? 'lyrics' : 'infra');
 
 // "/" form, lower-cased: how roots and paths are compared.
-const canonical = (path: string) => path.replace(/\\/g, '/').toLowerCase();
-
 // A path lies under a root when it is the root or starts with the root and "/", so
 // "/x/Songs" never claims "/x/Songs 2/a.mp3". An empty root holds every path.
 export function isUnderRoot(path: string, root: string | null | undefined): boolean {
   if (!root) return true;
-  const r = canonical(root).replace(/\/+$/, '');
-  const p = canonical(path);
+  const r = pathKey(root).replace(/\/+$/, '');
+  const p = pathKey(path);
   return p === r || p.startsWith(`${r}/`);
 }
 
@@ -152,23 +153,23 @@ export const REVEAL_SCROLL_DELAY_MS = 150;
 
 // Memory updates that follow every selection change.
 export function rememberSelection(memories: ModeMemories, p: {
-  mode: LibraryMode; selectedItem: LibraryNode | null; searchOrFilterInForce: boolean; currentTree: readonly LibraryNode[];
+  mode: LibraryMode; selectedPath: string | null; searchOrFilterInForce: boolean; currentTree: readonly LibraryNode[];
 }): ModeMemories {
-  const { selectedItem, mode } = p;
-  if (!selectedItem) return memories;
+  const { selectedPath, mode } = p;
+  if (!selectedPath) return memories;
   if (p.searchOrFilterInForce) {
-    if (memories.searchSelectionMemory[mode]?.path === selectedItem.path) return memories;
-    return { ...memories, searchSelectionMemory: { ...memories.searchSelectionMemory, [mode]: selectedItem } };
+    if (memories.searchSelectionMemory[mode] === selectedPath) return memories;
+    return { ...memories, searchSelectionMemory: { ...memories.searchSelectionMemory, [mode]: selectedPath } };
   }
-  if (!findNodeByPath(p.currentTree, selectedItem.path)) return memories;
-  const key = mode === 'lyrics' ? 'lastLyricsItem' : 'lastInfraItem';
-  if (memories[key]?.path === selectedItem.path && memories[key] === selectedItem) return memories;
-  return { ...memories, [key]: selectedItem };
+  if (!findNodeByPath(p.currentTree, selectedPath)) return memories;
+  const key = mode === 'lyrics' ? 'lastLyricsPath' : 'lastInfraPath';
+  if (memories[key] === selectedPath) return memories;
+  return { ...memories, [key]: selectedPath };
 }
 
 export function rememberSmartView(memories: ModeMemories, mode: LibraryMode, state: SmartListState): ModeMemories {
   const kept = memories.smart[mode];
-  if (kept.view === state.view && kept.folder?.path === state.folder?.path) return memories;
+  if (kept.view === state.view && kept.folderPath === state.folderPath) return memories;
   return { ...memories, smart: { ...memories.smart, [mode]: state } };
 }
 

@@ -8,7 +8,8 @@ import type { LibraryNode } from '../core/libraryTypes';
 export type EditorReadOnlyReason = 'unlinked' | 'unreadable' | 'notText';
 
 export interface LyricsState {
-  lockedLyricsItem: LibraryNode | null;
+  // The item whose lyrics stay shown, looked up through the library's path index.
+  lockedLyricsPath: string | null;
   lyricsToDisplay: string | null;
   isPrompterScrolling: boolean;
   isPrompterSpeedIndicatorVisible: boolean;
@@ -39,6 +40,6 @@ export const CLOSED_EDITOR = {
 } as const satisfies Partial<LyricsState>;
 
 export const createLyricsStore = (): LyricsStore => createStore<LyricsState>({
-  lockedLyricsItem: null, lyricsToDisplay: null, isPrompterScrolling: false, isPrompterSpeedIndicatorVisible: false,
+  lockedLyricsPath: null, lyricsToDisplay: null, isPrompterScrolling: false, isPrompterSpeedIndicatorVisible: false,
   ...CLOSED_EDITOR,
 });

@@ -15,7 +15,7 @@ const set: LibraryNode = { name: 'Set', type: 'folder', path: '/m/Set', children
 function setUp(policy: Partial<LayoutPolicy> = {}, state: Partial<TransportState> = {}, handlers?: Partial<Handlers>) {
   const { transport, calls } = recordingTransport(song, state);
   const model = createModel(layoutPolicy(policy), { stores: { transport }, handlers });
-  model.stores.library.set({ mode: 'infra', infraTree: [set], selectedItem: song });
+  model.stores.library.set({ mode: 'infra', infraTree: [set], selectedPath: song.path });
   return { model, calls };
 }
 

@@ -20,7 +20,7 @@ import { handleBackup } from '../library/backup/backup';
 import { dialogStartFolder, rememberDialogChoice } from '../library/dialogFolders';
 import { handleLinkLyrics } from '../library/links/manualLink';
 import {
-  kindOfItem, libraryOf, MODE_SWITCH_REVEAL_DELAYS_MS, planModeChange, planReveal, REVEAL_SCROLL_DELAY_MS,
+  FOLDERS_VIEW, kindOfItem, libraryOf, MODE_SWITCH_REVEAL_DELAYS_MS, planModeChange, planReveal, REVEAL_SCROLL_DELAY_MS,
 } from '../library/modeSwitch';
 import {
   applyListStep, applySelectDecision, collapseOrToParent, decideItemSelect, expandOrEnter, setFolderOpen, stepDown, stepUp,
@@ -32,12 +32,12 @@ import { MIRROR_FOLDER_PARTS } from '../library/persistence/mirrorCodec';
 import { mirrorFolderPath, mirrorQueue, updateMirrorSettings } from '../library/persistence/mirrorQueue';
 import { filterResults, searchMatches, searchResults, type FilterCriteria } from '../library/searchFilter';
 import { createSearchStore, NO_SEARCH, searchInForce, searchOrFilterInForce, type SearchStore } from '../library/searchStore';
-import { applySortOrders } from '../library/sortOrders';
+import { nodeAt, selectedNode, smartFolderOf, sortedTreeOf } from '../library/pathIndex';
 import { createExtraSounds, type ExtraSounds } from '../extra-sounds/extraSounds';
 import { SLOT_COUNT } from '../extra-sounds/slotRules';
 import { libraryLock } from '../library/libraryLock';
 import { planEditorOpening, saveEditedLyrics, withNodeContent } from '../lyrics/lyricsEditing';
-import { lyricsPathFor, lyricsSourceOf } from '../lyrics/lyricsLoading';
+import { lyricsPathFor, lyricsSourceOf, textToDisplay } from '../lyrics/lyricsLoading';
 import { CLOSED_EDITOR, createLyricsStore, type LyricsStore } from '../lyrics/lyricsStore';
 import { markPrompterTop } from '../lyrics/prompter';
 import { startAudioLibrary } from '../playback/audioLib';
@@ -94,6 +94,9 @@ export interface ModelView {
   isSearchOrFilterActive: boolean;
   smartView: boolean;
   playingItem: LibraryNode | null;
+  // The selected row and the locked lyrics item, looked up by their paths.
+  selectedItem: LibraryNode | null;
+  lockedLyricsItem: LibraryNode | null;
   lyricsSourceItem: LibraryNode | null;
   isLeftPanelVisible: boolean;
   centreView: CentreView;
@@ -165,14 +168,14 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     }),
   };
   const readGate = createLatestReadGate();
-  let pendingReveal: LibraryNode | null = null;
+  // The path of an item to reveal once the switched mode has its selection.
+  let pendingReveal: string | null = null;
   let modalReturnFocus: Element | null = null;
   // Counts the openings, so a save that ends late never closes a window opened after it.
   let modalOpenings = 0;
   const timers: Partial<Record<'speed' | 'prompter', ReturnType<typeof setTimeout>>> = {};
 
   // ---- the derived view ---------------------------------------------------------------------
-  const sorted = memoByInputs(applySortOrders);
   const foldersOf = memoByInputs(folderOnly);
   const searchListOf = memoByInputs(searchResults);
   const filterListOf = memoByInputs(filterResults);
@@ -189,18 +192,19 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     const { settings: st, lang } = settings.get();
     const tr = transport.get();
     const currentTree = currentTreeFor(lib.mode, lib.lyricsTree, lib.infraTree);
-    const sortedFullTree = sorted(currentTree, lib.sortOrders);
+    const sortedFullTree = sortedTreeOf(lib, lib.mode);
     // Each list is made only while it is the one in force, so a newly read tree is drawn without them.
     const searchList = searchInForce(se) ? searchListOf(se.committedSearch, lib.lyricsTree, lib.infraTree) : undefined;
     const filterList = se.isFilterActive ? filterListOf(se.filterCriteria, lib.lyricsTree, lib.infraTree, fileInfos.get()) : undefined;
     const display = displayOf(se.committedSearch, se.isSearchPanelOpen, se.isFilterActive, st.listViewMode, lib.smartListView,
-      lib.smartListFolder, sortedFullTree, foldersOf(sortedFullTree), searchList, filterList);
-    const locked = lyrics.get().lockedLyricsItem;
+      smartFolderOf(lib), sortedFullTree, foldersOf(sortedFullTree), searchList, filterList);
+    const selectedItem = selectedNode(lib);
+    const lockedLyricsItem = nodeAt(lib, lyrics.get().lockedLyricsPath);
     return {
       translations: translationsFor(lang, policy.messages), currentTree, sortedFullTree, display, searchList, filterList,
       isSearchOrFilterActive: searchOrFilterInForce(se), smartView: st.listViewMode === 'smart',
-      playingItem: tr.isPlaying ? tr.nowPlayingItem : null,
-      lyricsSourceItem: lyricsSourceOf({ isFilterActive: se.isFilterActive, selectedItem: lib.selectedItem, lockedLyricsItem: locked }),
+      playingItem: tr.isPlaying ? tr.nowPlayingItem : null, selectedItem, lockedLyricsItem,
+      lyricsSourceItem: lyricsSourceOf({ isFilterActive: se.isFilterActive, selectedItem, lockedLyricsItem }),
       isLeftPanelVisible: lib.leftPanelVisible[policy.leftPanelFlag === 'shared' ? 'lyrics' : lib.mode],
       centreView: centreViewOf({ mode: lib.mode, isVolumeAdjusterOpen: stores.adjuster.get().isOpen,
         autoPlay: stores.autoPlay.get().autoPlay, autoPlayMode: stores.autoPlay.get().autoPlayMode }),
@@ -210,9 +214,8 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   // Whose own extra-sound set the slots hold.
   function extraSoundItemPath(): string | null {
     if (policy.extraSoundItem === 'lyricsSource') return view().lyricsSourceItem?.path || null;
-    const selected = library.get().selectedItem;
-    const item = searchOrFilterInForce(search.get()) ? selected : selected ?? lyrics.get().lockedLyricsItem;
-    return item?.path || null;
+    const selected = library.get().selectedPath;
+    return (searchOrFilterInForce(search.get()) ? selected : selected ?? lyrics.get().lockedLyricsPath) || null;
   }
 
   // What the key map decides on, read fresh for every key.
@@ -226,7 +229,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     const adj = stores.adjuster.get();
     return {
       mode: lib.mode, prompterEnabled: st.prompterEnabled, prompterSpeed: st.prompterSpeed, listViewMode: st.listViewMode,
-      modal: o.modal, isEditingLyrics: lyrics.get().isEditingLyrics, selectedItem: lib.selectedItem, sortedFullTree: view().sortedFullTree,
+      modal: o.modal, isEditingLyrics: lyrics.get().isEditingLyrics, selectedItem: selectedNode(lib), sortedFullTree: view().sortedFullTree,
       openFolders: lib.openFolders, smartListView: lib.smartListView, focusedPanel: lib.focusedPanel,
       committedSearch: se.committedSearch, isSearchPanelOpen: se.isSearchPanelOpen, isFilterActive: se.isFilterActive,
       panel: o.panel, nowPlayingItem: tr.nowPlayingItem, isPlaying: tr.isPlaying, userVolume: tr.userVolume,
@@ -236,8 +239,9 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     };
   }
 
-  const setSelection = (item: LibraryNode | null) => library.set({ selectedItem: item });
-  const lock = (item: LibraryNode | null) => lyrics.set({ lockedLyricsItem: item });
+  const selectPath = (path: string | null) => library.set({ selectedPath: path });
+  const setSelection = (item: LibraryNode | null) => selectPath(item?.path ?? null);
+  const lock = (item: LibraryNode | null) => lyrics.set({ lockedLyricsPath: item?.path ?? null });
   const bumpFocus = () => library.set((s) => ({ focusRestoreTick: s.focusRestoreTick + 1 }));
   const scrollRowToMiddle = (path: string) => scrollListRowIntoView(dom.scrollContainer(), path, 'center');
   const blurActive = () => (document.activeElement as HTMLElement | null)?.blur?.();
@@ -247,30 +251,32 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     const lib = library.get();
     const v = view();
     const plan = planModeChange({
-      newMode, mode: lib.mode, callerChoosesSelection, selectedItem: lib.selectedItem,
+      newMode, mode: lib.mode, callerChoosesSelection, selectedPath: lib.selectedPath,
       searchOrFilterInForce: v.isSearchOrFilterActive, smartView: v.smartView,
-      current: { view: lib.smartListView, folder: lib.smartListFolder }, pendingReveal,
+      current: { view: lib.smartListView, folderPath: lib.smartListFolderPath }, pendingReveal,
       playingItem: v.playingItem, memories: lib.memories, trees: { lyrics: lib.lyricsTree, infra: lib.infraTree },
     });
     if (!plan) return;
     lock(null);
     library.set((s) => ({
-      memories: plan.memories, mode: plan.mode, focusedPanel: 'left', selectedItem: plan.selection,
-      ...(plan.smart ? { smartListView: plan.smart.view, smartListFolder: plan.smart.folder } : {}),
+      memories: plan.memories, mode: plan.mode, focusedPanel: 'left', selectedPath: plan.selection,
+      ...(plan.smart ? { smartListView: plan.smart.view, smartListFolderPath: plan.smart.folderPath } : {}),
       openFolders: plan.openFolder ? setFolderOpen(s.openFolders, plan.openFolder, true) : s.openFolders,
       focusRestoreTick: s.focusRestoreTick + 1,
     }));
+    // A reveal that waited for this mode's selection is done now that it has one.
+    takePendingReveal();
     const target = plan.revealTarget;
     if (!target) return;
-    wantListRow(target.path);  // drawn before the first look, however long its list
+    wantListRow(target);  // drawn before the first look, however long its list
     // The switched list draws its rows later: the first attempt that finds the row wins.
     let found = false;
     for (const delay of MODE_SWITCH_REVEAL_DELAYS_MS) {
       setTimeout(() => {
-        if (found || !findListRow(dom.scrollContainer(), target.path)) return;
+        if (found || !findListRow(dom.scrollContainer(), target)) return;
         found = true;
-        setSelection(target);
-        scrollRowToMiddle(target.path);
+        selectPath(target);
+        scrollRowToMiddle(target);
       }, delay);
     }
   }
@@ -283,9 +289,10 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
       if (t.nowPlayingItem) { transport.play(); lock(t.nowPlayingItem); return; }
     }
     const lib = library.get();
+    const selected = selectedNode(lib);
     const adj = stores.adjuster.get();
     const target = item ?? (adj.isOpen && adj.selectedItem ? adj.selectedItem
-      : lib.mode === 'infra' && lib.selectedItem?.type === 'file' ? lib.selectedItem : null);
+      : lib.mode === 'infra' && selected?.type === 'file' ? selected : null);
     if (!target) return;
     const fades = settings.get().settings.manualCrossfade && (policy.crossfadeWithAdjusterOpen || !adj.isOpen);
     if (fades && t.isPlaying && t.nowPlayingItem) {
@@ -310,7 +317,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   });
   const autoPlay = createAutoPlay(stores.autoPlay, transport, {
     songsMode: () => library.get().mode === 'infra',
-    selected: () => library.get().selectedItem,
+    selected: () => selectedNode(library.get()),
     sortedFullTree: () => view().sortedFullTree,
     autoPlayFade: () => settings.get().settings.autoPlayFade,
     selectItem: (item, options) => selectItem(item, options),
@@ -318,7 +325,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     lockLyrics: lock,
     reveal: (item) => goToSongFolder(item),
     openFolder: (folder) => {
-      if (view().smartView) library.set({ smartListView: 'files', smartListFolder: folder });
+      if (view().smartView) library.set({ smartListView: 'files', smartListFolderPath: folder.path });
       else library.set((s) => ({ openFolders: setFolderOpen(s.openFolders, folder.path, true) }));
     },
     closeVolumeAdjuster: () => adjuster.close(),
@@ -356,7 +363,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   function selectItem(item: LibraryNode | null, options: SelectOptions = {}) {
     const lib = library.get();
     applySelectDecision(decideItemSelect(item, options, {
-      mode: lib.mode, selectedItem: lib.selectedItem, isFilterActive: search.get().isFilterActive, isPlaying: transport.get().isPlaying,
+      mode: lib.mode, selectedItem: selectedNode(lib), isFilterActive: search.get().isFilterActive, isPlaying: transport.get().isPlaying,
     }), { handleModeChange: changeMode, setSelectedItem: setSelection, setLockedLyricsItem: lock, handlePlayPause: playPause });
   }
 
@@ -365,7 +372,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     const v = view();
     const plan = planReveal(item, v.sortedFullTree, v.smartView);
     if (plan.openFolder) library.set((s) => ({ openFolders: setFolderOpen(s.openFolders, plan.openFolder!, true) }));
-    if (plan.smart) library.set({ smartListView: plan.smart.view, smartListFolder: plan.smart.folder });
+    if (plan.smart) library.set({ smartListView: plan.smart.view, smartListFolderPath: plan.smart.folderPath });
     selectItem(item, { preventPlayback: true });
     setTimeout(() => scrollRowToMiddle(item.path), REVEAL_SCROLL_DELAY_MS);
   }
@@ -375,16 +382,16 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     const target = policy.folderLibrary === 'byLyricsRoot'
       ? kindOfItem(item, localStorage.getItem(ROOT_STORAGE_KEYS.lyrics)) : libraryOf(item.path);
     if (target === library.get().mode) return revealItemInList(item);
-    pendingReveal = item;
+    pendingReveal = item.path;
     changeMode(target, callerChoosesSelection);
   }
 
   // A reveal waiting for the switched mode's selection.
   function takePendingReveal() {
-    if (!pendingReveal || !library.get().selectedItem) return;
-    const item = pendingReveal;
+    if (!pendingReveal || !library.get().selectedPath) return;
+    const item = nodeAt(library.get(), pendingReveal);
     pendingReveal = null;
-    revealItemInList(item);
+    if (item) revealItemInList(item);
   }
 
   function goToNowPlaying() {
@@ -399,14 +406,14 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     const d = view().display;
     const lib = library.get();
     applyListStep(step[name]({
-      displayItems: d.items, isFlatList: d.isFlatList, source: d.source, selectedItem: lib.selectedItem,
-      openFolders: lib.openFolders, sortedFullTree: view().sortedFullTree, smartListFolder: lib.smartListFolder,
+      displayItems: d.items, isFlatList: d.isFlatList, source: d.source, selectedItem: selectedNode(lib),
+      openFolders: lib.openFolders, sortedFullTree: view().sortedFullTree, smartListFolder: smartFolderOf(lib),
       nowPlayingItem: transport.get().nowPlayingItem,
     }), {
       onItemSelect: selectItem,
       setOpenFolders: (update) => library.set((s) => ({ openFolders: update(s.openFolders) })),
       setSmartListView: (v) => library.set({ smartListView: v }),
-      setSmartListFolder: (f) => library.set({ smartListFolder: f }),
+      setSmartListFolder: (f) => library.set({ smartListFolderPath: f?.path ?? null }),
     });
   }
 
@@ -448,7 +455,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   async function linkLyrics() {
     const lib = library.get();
     await handleLinkLyrics({
-      selectedItem: lib.selectedItem, translations: view().translations, songsTree: lib.infraTree,
+      selectedItem: selectedNode(lib), translations: view().translations, songsTree: lib.infraTree,
       defaultPath: await dialogStart('lyrics'),
       getLinkMap: () => library.get().linkMap, setInfraLyricsMap: (map) => library.set({ linkMap: map }),
     });
@@ -462,19 +469,19 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
 
   function endSearchOrFilter() {
     const before = library.get();
-    const locked = lyrics.get().lockedLyricsItem;
+    const locked = nodeAt(before, lyrics.get().lockedLyricsPath);
     const sortedFullTree = view().sortedFullTree;
     blurActive();
     search.set({ ...NO_SEARCH });
     overlays.set((o) => (o.panel === 'filter' ? { panel: null } : {}));
     library.set((s) => ({
-      focusedPanel: 'left', smartListView: 'folders', smartListFolder: null, openFolders: {},
+      focusedPanel: 'left', smartListView: 'folders', smartListFolderPath: null, openFolders: {},
       memories: { ...s.memories, searchSelectionMemory: { lyrics: null, infra: null },
-        smart: { lyrics: { view: 'folders', folder: null }, infra: { view: 'folders', folder: null } } },
+        smart: { lyrics: FOLDERS_VIEW, infra: FOLDERS_VIEW } },
     }));
-    const selection = before.selectedItem;
+    const selection = selectedNode(before);
     const target = selection?.type === 'file' && isLyricsPath(selection.path) ? selection
-      : locked ?? (before.mode === 'lyrics' ? before.memories.lastLyricsItem : before.memories.lastInfraItem);
+      : locked ?? nodeAt(before, before.mode === 'lyrics' ? before.memories.lastLyricsPath : before.memories.lastInfraPath);
     if (target) {
       setSelection(target);
       goToSongFolder(target, true);
@@ -492,14 +499,24 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     lockPlayingSong();
   }
 
+  // A search or filter that changed selects its first result; playback and the mode stay.
+  function selectFirstResult() {
+    const se = search.get();
+    const v = view();
+    const list = se.committedSearch.trim() ? v.searchList : se.isFilterActive ? v.filterList : null;
+    if (list && list.items.length) selectItem(list.items[0], { preventModeSwitch: true, preventPlayback: true });
+  }
+
   // Enter in the search box: the first match becomes the selection; playback is left alone.
   function commitSearch() {
     const typed = search.get().searchInput;
+    const changed = typed !== search.get().committedSearch;
     search.set({ committedSearch: typed });
     if (typed.trim()) {
       const first = searchMatches(view().sortedFullTree, typed)[0];
       if (first) selectItem(first, { preventModeSwitch: true, preventPlayback: true });
     }
+    if (changed) selectFirstResult();
     search.set({ isSearchPanelOpen: false });
     dom.searchInput()?.blur();
     dom.mainPanel()?.focus();
@@ -513,9 +530,11 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
 
   function applyFilter(criteria: FilterCriteria) {
     lockPlayingSong();
+    const before = search.get();
     search.set({ filterCriteria: criteria, isFilterActive: true, isSearchPanelOpen: false });
     overlays.set((o) => (o.panel === 'filter' ? { panel: null } : {}));
-    library.set({ smartListView: 'folders', smartListFolder: null });
+    library.set({ smartListView: 'folders', smartListFolderPath: null });
+    if (!before.isFilterActive || before.filterCriteria !== criteria) selectFirstResult();
   }
 
   // ---- lyrics view and indicators -------------------------------------------------------------
@@ -642,18 +661,13 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
       lyrics.set({ isSavingLyrics: false });
       return;
     }
-    const { file, item, text } = outcome;
+    const { file, text } = outcome;
+    // The selection and the locked item are paths: they find the new text in the tree.
     library.set((s) => ({ lyricsTree: withNodeContent(s.lyricsTree, file, text) }));
-    if (item) {
-      const saved = { ...item, content: text };
-      const isEdited = (n: LibraryNode | null) => !!n?.path && samePath(n.path, item.path);
-      if (isEdited(library.get().selectedItem)) library.set({ selectedItem: saved });
-      if (isEdited(lyrics.get().lockedLyricsItem)) lyrics.set({ lockedLyricsItem: saved });
-    }
     const source = view().lyricsSourceItem;
     const lib = library.get();
     const sourceFile = source?.type === 'file' && source.path ? lyricsPathFor(source, lib.mode, lib.linkMap) : null;
-    if (sourceFile && samePath(sourceFile, file)) lyrics.set({ lyricsToDisplay: text });
+    if (sourceFile && samePath(sourceFile, file)) lyrics.set({ lyricsToDisplay: textToDisplay(text) });
     lyrics.set({ ...CLOSED_EDITOR });
     dom.mainPanel()?.focus();
   }
@@ -670,7 +684,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     listStep: (c) => listStep(c.step),
     showSmartFolderFiles: (c) => {
       const folder = findNodeByPath(view().sortedFullTree, c.path);
-      if (folder) library.set({ smartListView: 'files', smartListFolder: folder });
+      if (folder) library.set({ smartListView: 'files', smartListFolderPath: folder.path });
     },
     goToSongFolder: (c) => goToSongFolder(c.item),
     goToNowPlaying: () => goToNowPlaying(),
@@ -809,7 +823,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   return {
     // One gate per mode: every read of a tree, whoever starts it, and the newest wins.
     readGate,
-    stores, policy, dom, view, keyState, dispatch, extraSoundItemPath, loadTree, takePendingReveal, goToNowPlaying, measureTempo, autoPlay, adjuster,
+    stores, policy, dom, view, keyState, dispatch, extraSoundItemPath, loadTree, goToNowPlaying, measureTempo, autoPlay, adjuster,
     elements, resetCrossfade,
     dispose: () => {
       clearTimeout(timers.speed); clearTimeout(timers.prompter);

@@ -4,6 +4,7 @@ import type { LibraryNode } from '../core/libraryTypes';
 import type { Reaction } from '../core/reactions';
 import { flatListSelectionFix, focusTargetOf, treeSelectionFix } from '../library/libraryLists';
 import { rememberSelection, rememberSmartView, selectsPlayingSongFolder } from '../library/modeSwitch';
+import { selectedNode } from '../library/pathIndex';
 import { scheduleListFocus } from '../library/navigationFocus';
 import { storeSortOrders } from '../library/persistence/storageKeys';
 import { readLyricsForItem, textToDisplay } from '../lyrics/lyricsLoading';
@@ -24,17 +25,21 @@ export function modelReactions(model: Model, dom: ModelDom): Reaction[] {
     },
     {
       name: 'remember the smart view of each mode',
-      inputs: () => [model.view().smartView, lib().smartListView, lib().smartListFolder, lib().mode],
+      inputs: () => [model.view().smartView, lib().smartListView, lib().smartListFolderPath, lib().mode],
       run: ([smart]) => {
         const l = lib();
-        if (smart) library.set({ memories: rememberSmartView(l.memories, l.mode, { view: l.smartListView, folder: l.smartListFolder }) });
+        if (smart) library.set({ memories: rememberSmartView(l.memories, l.mode, { view: l.smartListView, folderPath: l.smartListFolderPath }) });
       },
     },
     { name: 'store the sort orders', inputs: () => [lib().sortOrders], run: () => { storeSortOrders(lib().sortOrders); } },
     {
-      // Only the newest read sets the text; new text starts at the top.
+      // Only the newest read sets the text; new text starts at the top. The item counts by what is
+      // read for it, so a tree read again with the same item shows its lyrics on.
       name: 'shown lyrics',
-      inputs: () => [model.view().lyricsSourceItem, lib().mode, lib().linkMap, model.view().translations],
+      inputs: () => {
+        const source = model.view().lyricsSourceItem;
+        return [source?.path ?? null, source?.type, source?.content, lib().mode, lib().linkMap, model.view().translations];
+      },
       run: () => {
         let newest = true;
         const v = model.view();
@@ -61,12 +66,12 @@ export function modelReactions(model: Model, dom: ModelDom): Reaction[] {
     },
     {
       name: 'remember the selection of each mode, and of a search or filter',
-      inputs: () => [lib().mode, lib().selectedItem, model.view().isSearchOrFilterActive, model.view().currentTree],
+      inputs: () => [lib().mode, lib().selectedPath, model.view().isSearchOrFilterActive, model.view().currentTree],
       run: () => {
         const l = lib();
         const v = model.view();
         library.set({ memories: rememberSelection(l.memories, {
-          mode: l.mode, selectedItem: l.selectedItem, searchOrFilterInForce: v.isSearchOrFilterActive, currentTree: v.currentTree,
+          mode: l.mode, selectedPath: l.selectedPath, searchOrFilterInForce: v.isSearchOrFilterActive, currentTree: v.currentTree,
         }) });
       },
     },
@@ -77,21 +82,9 @@ export function modelReactions(model: Model, dom: ModelDom): Reaction[] {
         if (tick === 0 || searchOpen) return;
         return scheduleListFocus({
           container: () => dom.scrollContainer(),
-          targetPath: focusTargetOf(lib().selectedItem, model.view().sortedFullTree)?.path ?? null,
+          targetPath: focusTargetOf(selectedNode(lib()), model.view().sortedFullTree)?.path ?? null,
           mainPanel: () => dom.mainPanel(),
         });
-      },
-    },
-    { name: 'a pending reveal', inputs: () => [lib().mode, lib().selectedItem], run: () => model.takePendingReveal() },
-    {
-      // Only when the search or filter itself changes.
-      name: 'the first result becomes the selection',
-      inputs: () => [search.get().committedSearch, search.get().isFilterActive, search.get().filterCriteria],
-      run: () => {
-        const se = search.get();
-        const v = model.view();
-        const list = se.committedSearch.trim() ? v.searchList : se.isFilterActive ? v.filterList : null;
-        if (list && list.items.length) model.dispatch({ type: 'selectItem', item: list.items[0], options: { preventModeSwitch: true, preventPlayback: true } });
       },
     },
     {
@@ -107,7 +100,7 @@ export function modelReactions(model: Model, dom: ModelDom): Reaction[] {
     },
     {
       name: "selecting the playing song's folder reveals the song",
-      inputs: () => [lib().selectedItem, model.view().playingItem],
+      inputs: () => [selectedNode(lib()), model.view().playingItem],
       run: ([selected, playing]) => {
         const previous = previousSelection;
         previousSelection = selected as LibraryNode | null;
@@ -116,24 +109,24 @@ export function modelReactions(model: Model, dom: ModelDom): Reaction[] {
     },
     {
       name: 'the selection stays inside the tree',
-      inputs: () => [lib().selectedItem, model.view().currentTree, search.get().isSearchPanelOpen, search.get().committedSearch,
+      inputs: () => [lib().selectedPath, model.view().currentTree, search.get().isSearchPanelOpen, search.get().committedSearch,
         search.get().isFilterActive, overlays.get().panel === 'filter'],
       run: () => {
         const se = search.get();
-        const fix = treeSelectionFix({ selectedItem: lib().selectedItem, currentTree: model.view().currentTree,
+        const fix = treeSelectionFix({ selectedItem: selectedNode(lib()), currentTree: model.view().currentTree,
           isSearchPanelOpen: se.isSearchPanelOpen, committedSearch: se.committedSearch, isFilterActive: se.isFilterActive,
           isFiltering: overlays.get().panel === 'filter' });
-        if (fix !== undefined) library.set({ selectedItem: fix });
+        if (fix !== undefined) library.set({ selectedPath: fix?.path ?? null });
       },
     },
     {
       name: 'the selection stays on a flat list',
-      inputs: () => [model.view().display.isFlatList, model.view().display.items, lib().selectedItem,
-        lyrics.get().lockedLyricsItem, transport.get().isPlaying],
+      inputs: () => [model.view().display.isFlatList, model.view().display.items, lib().selectedPath,
+        lyrics.get().lockedLyricsPath, transport.get().isPlaying],
       run: () => {
-        const d = model.view().display;
-        const call = flatListSelectionFix({ isFlatList: d.isFlatList, displayItems: d.items, selectedItem: lib().selectedItem,
-          lockedLyricsItem: lyrics.get().lockedLyricsItem, isPlaying: transport.get().isPlaying });
+        const v = model.view();
+        const call = flatListSelectionFix({ isFlatList: v.display.isFlatList, displayItems: v.display.items, selectedItem: v.selectedItem,
+          lockedLyricsItem: v.lockedLyricsItem, isPlaying: transport.get().isPlaying });
         if (call) model.dispatch({ type: 'selectItem', item: call.item, options: call.options });
       },
     },

@@ -111,7 +111,7 @@ export function TabletApp() {
         mode: lib.mode, nowPlayingItem, prompterEnabled: settings.prompterEnabled, isPrompterScrolling: ly.isPrompterScrolling,
         autoPlay: ap.autoPlay, panel: overlay.panel, modal: overlay.modal, isVolumeAdjusterOpen: adj.isOpen,
         isSearchPanelOpen: se.isSearchPanelOpen, committedSearch: se.committedSearch, isFilterActive: se.isFilterActive,
-        isLinkModeArmed: picker.isLinkModeArmed, isEditingLyrics: ly.isEditingLyrics, selectedItem: lib.selectedItem,
+        isLinkModeArmed: picker.isLinkModeArmed, isEditingLyrics: ly.isEditingLyrics, selectedItem: v.selectedItem,
         sortedFullTree: v.sortedFullTree, isLanguageMenuOpen: overlay.isLanguageMenuOpen,
       }} />
       <div className="main-content">
@@ -151,7 +151,7 @@ export function TabletApp() {
             </div>
           </div>
           {!adj.isOpen && (
-            <TabletPlayerBar transport={stores.transport} translations={t} policy={model.policy} selectedItem={lib.selectedItem}
+            <TabletPlayerBar transport={stores.transport} translations={t} policy={model.policy} selectedItem={v.selectedItem}
               fileInfos={fileInfos} dispatch={model.dispatch} leftPanelShown={v.isLeftPanelVisible}
               hasContent={playerBarHasContent({ songsMode: lib.mode === 'infra', searchOrFilter: v.isSearchOrFilterActive, nowPlaying: !!nowPlayingItem })} />
           )}

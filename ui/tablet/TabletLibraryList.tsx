@@ -26,7 +26,7 @@ export function TabletLibraryList({ model, list, takeTap }: { model: Model; list
     return (
       <DirectoryTree
         directories={v.display.items} onItemSelect={(item, options) => dispatch({ type: 'selectItem', item, options })}
-        selectedItem={lib.selectedItem} mode={lib.mode} openFolders={lib.openFolders}
+        selectedItem={v.selectedItem} mode={lib.mode} openFolders={lib.openFolders}
         toggleFolder={(path) => dispatch({ type: 'toggleFolder', path })}
         isFlatList={v.display.isFlatList} listTitle={v.display.listTitle} translations={t} infraLyricsMap={lib.linkMap}
         isPlaying={isPlaying} nowPlayingItem={nowPlayingItem} autoPlay={autoPlay}
@@ -39,7 +39,7 @@ export function TabletLibraryList({ model, list, takeTap }: { model: Model; list
   return (
     <TabletListBrowser items={rows.items} currentFolder={rows.currentFolder} isFlatList={rows.isFlatList}
       onNavigateBack={list.navigateBack} onEnterFolder={list.enterFolder} onSelectFile={(item, options) => { if (!takeTap(item)) list.selectFile(item, options); }}
-      selectedItem={lib.selectedItem} mode={lib.mode} infraLyricsMap={lib.linkMap} listTitle={v.display.listTitle}
+      selectedItem={v.selectedItem} mode={lib.mode} infraLyricsMap={lib.linkMap} listTitle={v.display.listTitle}
       isPlaying={isPlaying} nowPlayingItem={nowPlayingItem} onCloseSearchOrFilter={close} translations={t}
       listFontSize={settings.listFontSize} listIconSize={settings.listIconSize} />
   );

@@ -26,7 +26,7 @@ export function TabletSidePanels({ model }: { model: Model }) {
   const lib = useStore(stores.library);
   const fileInfos = useStore(stores.fileInfos);
   const uniqueOptions = useMemo(() => uniqueOptionsOf(fileInfos), [fileInfos]);
-  const t = model.view().translations;
+  const { translations: t, selectedItem } = model.view();
   if (se.isSearchPanelOpen) {
     return <SearchPanel initialSearch={se.committedSearch} translations={t} onSearch={(typed) => commitTabletSearch(model, typed)} />;
   }
@@ -36,9 +36,9 @@ export function TabletSidePanels({ model }: { model: Model }) {
         onFilter={(criteria) => dispatch({ type: 'applyFilter', criteria })} onClose={() => dispatch({ type: 'endFilter' })} />
     );
   }
-  if (overlay.panel === 'info' && lib.selectedItem?.type === 'file') {
+  if (overlay.panel === 'info' && selectedItem?.type === 'file') {
     return (
-      <FileInfoPanel variant="tablet" selectedItem={lib.selectedItem} fileInfos={fileInfos} translations={t}
+      <FileInfoPanel variant="tablet" selectedItem={selectedItem} fileInfos={fileInfos} translations={t}
         uniqueOptions={uniqueOptions} mode={lib.mode}
         onSave={(path, info) => dispatch({ type: 'saveFileInfo', path, info })} onClose={() => dispatch({ type: 'closePanel' })} />
     );

@@ -170,7 +170,7 @@ describe('focus forcing', () => {
     const { stop, model } = await started();
     await vi.advanceTimersByTimeAsync(5_000);
     const before = host.count('plugin:window|set_focus');
-    model.stores.library.set({ selectedItem: { name: 'a', type: 'file', path: '/l/a.txt' } });
+    model.stores.library.set({ selectedPath: '/l/a.txt' });
     await vi.advanceTimersByTimeAsync(300);
     expect(host.count('plugin:window|set_focus')).toBe(before + 5);
     stop(); model.dispose(); model.stop();

@@ -13,6 +13,7 @@ import { FakeHost } from '../tests/fakeHost';
 import { autoPlayBody } from './TabletAutoPlay';
 import { createTabletList } from './tabletLibrary';
 import { TABLET_POLICY } from './tabletPolicy';
+import { selectedNode } from '../library/pathIndex';
 
 const file = (folder: string, name: string): LibraryNode => ({ name, type: 'file', path: `/m/${folder}${folder ? '/' : ''}${name}.ogg` });
 const [b, a] = [file('Set', 'b'), file('Set', 'a')];
@@ -90,7 +91,7 @@ describe('touch auto-play through the shared model', () => {
 
   it('P then Alt+P starts again in potpourri; Alt+P again stops and reveals the song', async () => {
     const { model, transport, play } = await setUp(TABLET_POLICY);
-    model.stores.library.set({ selectedItem: set });
+    model.stores.library.set({ selectedPath: set.path });
     model.dispatch({ type: 'startAutoPlay', kind: 'list' });
     await play();
     expect(model.stores.autoPlay.get()).toMatchObject({ autoPlay: true, autoPlayMode: 'list' });
@@ -103,7 +104,7 @@ describe('touch auto-play through the shared model', () => {
     expect(transport.get().nowPlayingItem?.name).toBe('a');
     model.dispatch({ type: 'startAutoPlay', kind: 'potbori' });
     expect(model.stores.autoPlay.get().autoPlay).toBe(false);
-    expect(model.stores.library.get().selectedItem?.name).toBe('a');
+    expect(selectedNode(model.stores.library.get())?.name).toBe('a');
   });
 
   it.each([
@@ -115,7 +116,7 @@ describe('touch auto-play through the shared model', () => {
     model.dispatch({ type: 'startAutoPlay', kind: 'list' });
     await play();
     expect(model.autoPlay.queue().queue.length).toBe(2);
-    const selection = model.stores.library.get().selectedItem;
+    const selection = selectedNode(model.stores.library.get());
     const last = policy === TABLET_POLICY ? 'a' : 'b';  // the last of the folder as read, or as sorted
     // Played to the end: the next one, then the last one.
     while (transport.get().nowPlayingItem?.name !== last) {
@@ -126,10 +127,10 @@ describe('touch auto-play through the shared model', () => {
     await play();
     expect(model.stores.autoPlay.get().autoPlay).toBe(false);
     expect(transport.get().nowPlayingItem?.name).toBe(loaded);
-    expect(model.stores.lyrics.get().lockedLyricsItem?.name).toBe(locked);
+    expect(model.view().lockedLyricsItem?.name).toBe(locked);
     if (loaded) {
       expect(transport.get().progress).toBe(100);
-      expect(model.stores.library.get().selectedItem).toEqual(selection);
+      expect(selectedNode(model.stores.library.get())).toEqual(selection);
     }
   });
 
@@ -143,7 +144,7 @@ describe('touch auto-play through the shared model', () => {
     model.dispatch({ type: 'setAutoPlayMode', mode: kind });
     createTabletList(model).enterFolder(set);
     await play();
-    expect([transport.get().nowPlayingItem?.name, model.stores.library.get().selectedItem?.name, model.stores.library.get().smartListView])
+    expect([transport.get().nowPlayingItem?.name, selectedNode(model.stores.library.get())?.name, model.stores.library.get().smartListView])
       .toEqual([song, selected, level]);
     expect(model.stores.autoPlay.get()).toMatchObject({ autoPlay: true, autoPlayMode: kind });
     expect(model.autoPlay.queue().queue.length).toBe(2);

@@ -57,10 +57,10 @@ describe('the drill-down on the shared model', () => {
     const rows = tabletRows(model);
     expect(rows.items.map((n) => n.name)).toEqual(['a', 'b']);
     expect(rows.currentFolder).toEqual({ name: 'Hymns', path: '/l/Hymns' });
-    expect(library.get().selectedItem?.path).toBe('/l/Hymns/a.txt');
+    expect(library.get().selectedPath).toBe('/l/Hymns/a.txt');
     list.navigateBack();
     expect(currentNavigationPath(model)).toEqual([]);
-    expect(library.get().selectedItem?.path).toBe('/l/Hymns');
+    expect(library.get().selectedPath).toBe('/l/Hymns');
   });
 });
 
@@ -81,10 +81,10 @@ describe('a tap while the tags are being edited', () => {
     const commands: string[] = [];
     const dispatch = model.dispatch;
     model.dispatch = (c) => { commands.push(c.type); dispatch(c); };
-    model.stores.library.set({ mode: 'infra', selectedItem: file('/m/c.mp3') });
+    model.stores.library.set({ mode: 'infra', selectedPath: file('/m/c.mp3').path });
     model.stores.overlays.set({ panel: 'info' });
     createTabletList(model).selectFile(file(path));
-    expect(model.stores.library.get().selectedItem?.path).toBe(path);
+    expect(model.stores.library.get().selectedPath).toBe(path);
     expect(commands).toEqual(sent);
     expect(model.stores.overlays.get().panel).toBe('info');
   });
@@ -110,16 +110,16 @@ describe('the last item of each mode across starts', () => {
     await flush();
     const before = storage.writes.length;
     const writesOf = () => storage.writes.slice(before).filter((k) => k === LAST_ITEM_KEYS.lyrics).length;
-    library.set({ selectedItem: big });
+    library.set({ selectedPath: big.path });
     await flush();
     expect(writesOf()).toBe(1);
     expect(JSON.parse(storage.data.get(LAST_ITEM_KEYS.lyrics)!)).toEqual({ name: 'Big', type: 'folder', path: '/l/Big' });
     // The same path again (a tree read afresh hands a new node): nothing is written.
     library.set({ lyricsTree: lyricsTree.map((n) => ({ ...n })) });
-    library.set({ selectedItem: { ...big } });
+    library.set({ selectedPath: big.path });
     await flush();
     expect(writesOf()).toBe(1);
-    library.set({ selectedItem: lyricsTree[0] });
+    library.set({ selectedPath: lyricsTree[0].path });
     await flush();
     expect(writesOf()).toBe(2);
   });
@@ -131,10 +131,10 @@ describe('the last item of each mode across starts', () => {
     const { model, library } = setup(storage);
     library.set({ lyricsTree, infraTree: songs });
     await flush();
-    expect(library.get().memories.lastInfraItem).toBe(songs[0].children![1]);
+    expect(library.get().memories.lastInfraPath).toBe(songs[0].children![1].path);
     model.dispatch({ type: 'changeMode', mode: 'infra' });
     await flush();
-    expect(library.get().selectedItem?.path).toBe('/m/Set/b.mp3');
+    expect(library.get().selectedPath).toBe('/m/Set/b.mp3');
   });
 
   it('is selected when its mode was chosen before its tree was read', async () => {
@@ -148,7 +148,7 @@ describe('the last item of each mode across starts', () => {
     await flush();
     library.set({ infraTree: songs });
     await flush();
-    expect(library.get().selectedItem?.path).toBe('/m/Set/b.mp3');
+    expect(library.get().selectedPath).toBe('/m/Set/b.mp3');
   });
 
   it.each([
@@ -164,8 +164,8 @@ describe('the last item of each mode across starts', () => {
     storage.failing = true;
     const { library } = setup(storage);
     library.set({ lyricsTree });
-    library.set({ selectedItem: big });
+    library.set({ selectedPath: big.path });
     await flush();
-    expect(library.get().memories.lastLyricsItem?.path).toBe('/l/Big');
+    expect(library.get().memories.lastLyricsPath).toBe('/l/Big');
   });
 });

@@ -4,6 +4,7 @@ import { findNodeByPath } from '../core/helpers';
 import type { LibraryMode, LibraryNode } from '../core/libraryTypes';
 import type { Reaction } from '../core/reactions';
 import { findListRow, rowHandle } from '../library/navigationFocus';
+import { nodeAt, smartFolderOf } from '../library/pathIndex';
 import type { Model } from '../model/model';
 import {
   navigationPathOf, planEnterFolder, planNavigateBack, playingRowScrollTop, scrollAfterNavigation, smartListItems,
@@ -42,7 +43,7 @@ export const lastItemRecord = (item: LibraryNode) => JSON.stringify({ name: item
 
 const levelOf = (model: Model): SmartLevel => {
   const lib = model.stores.library.get();
-  return { view: lib.smartListView, folder: lib.smartListFolder };
+  return { view: lib.smartListView, folder: smartFolderOf(lib) };
 };
 
 export function currentNavigationPath(model: Model): NavigationRecord[] {
@@ -72,7 +73,7 @@ export function tabletRows(model: Model): TabletRows {
 
 export function createTabletList(model: Model) {
   const { library, transport } = model.stores;
-  const setLevel = (level: SmartLevel) => library.set({ smartListView: level.view, smartListFolder: level.folder });
+  const setLevel = (level: SmartLevel) => library.set({ smartListView: level.view, smartListFolderPath: level.folder?.path ?? null });
   // A selection the program makes: it neither plays nor switches the mode.
   const autoSelect = (item: LibraryNode) =>
     model.dispatch({ type: 'selectItem', item, options: { preventPlayback: true, preventModeSwitch: true } });
@@ -87,7 +88,7 @@ export function createTabletList(model: Model) {
       if (ap.autoPlay && library.get().mode === 'infra') {
         const list = ap.autoPlayMode === 'list';
         if (!node.children?.some((n) => n.type === 'file')) { if (!list) setLevel(plan.level); return; }
-        library.set({ selectedItem: node });
+        library.set({ selectedPath: node.path });
         model.autoPlay.restart(ap.autoPlayMode);
         return;
       }
@@ -98,13 +99,13 @@ export function createTabletList(model: Model) {
       const plan = planNavigateBack(model.view().sortedFullTree, currentNavigationPath(model));
       if (!plan) return;
       setLevel(plan.level);
-      if (plan.selection) library.set({ selectedItem: plan.selection });
+      if (plan.selection) library.set({ selectedPath: plan.selection.path });
     },
     // A tap on a row selects (a second tap on a song plays); the status icon plays at once.
     selectFile(item: LibraryNode, options: { forcePlayback?: boolean } = {}) {
       // While the tags are being edited a tap only moves the selection; on the playing song it toggles it.
       if (model.stores.overlays.get().panel === 'info' && item.type === 'file') {
-        library.set({ selectedItem: item });
+        library.set({ selectedPath: item.path });
         if (item.path === transport.get().nowPlayingItem?.path) model.dispatch({ type: 'playPause', item });
         return;
       }
@@ -128,7 +129,7 @@ export function tabletListReactions(model: Model, dom: TabletListDom, storage: P
   const { library, transport } = model.stores;
   const written: Record<LibraryMode, string | null> = { lyrics: readLastItemPath('lyrics', storage), infra: readLastItemPath('infra', storage) };
   const restoring = { ...written };
-  const memoryKey = (mode: LibraryMode): 'lastLyricsItem' | 'lastInfraItem' => (mode === 'lyrics' ? 'lastLyricsItem' : 'lastInfraItem');
+  const memoryKey = (mode: LibraryMode): 'lastLyricsPath' | 'lastInfraPath' => (mode === 'lyrics' ? 'lastLyricsPath' : 'lastInfraPath');
   return [
     {
       // A stored last item comes back as the node of the tree just read with that path.
@@ -145,7 +146,7 @@ export function tabletListReactions(model: Model, dom: TabletListDom, storage: P
           const node = findNodeByPath(tree, path);
           const key = memoryKey(mode);
           if (!node) continue;
-          library.set((s) => ({ memories: { ...s.memories, [key]: node } }));
+          library.set((s) => ({ memories: { ...s.memories, [key]: node.path } }));
           // Switched to this mode before its tree was read: the switch found nothing to select
           // then, and whatever is selected now was chosen for the user, not by them.
           if (library.get().mode === mode) {
@@ -157,13 +158,14 @@ export function tabletListReactions(model: Model, dom: TabletListDom, storage: P
     {
       // Written only when the remembered path changes, never for the same item again.
       name: 'store the last items',
-      inputs: () => [library.get().memories.lastLyricsItem, library.get().memories.lastInfraItem],
+      inputs: () => [library.get().memories.lastLyricsPath, library.get().memories.lastInfraPath],
       run: () => {
         const m = library.get().memories;
         for (const mode of ['lyrics', 'infra'] as const) {
-          const item = m[memoryKey(mode)];
-          if (!item?.path || item.path === written[mode]) continue;
-          written[mode] = item.path;
+          const path = m[memoryKey(mode)];
+          const item = path && path !== written[mode] ? nodeAt(library.get(), path) : null;
+          if (!item) continue;
+          written[mode] = path;
           writeStored(LAST_ITEM_KEYS[mode], lastItemRecord(item), storage);
         }
       },
@@ -179,7 +181,7 @@ export function tabletListReactions(model: Model, dom: TabletListDom, storage: P
           const timer = setTimeout(() => { const c = dom.scrollContainer(); if (c) c.scrollTop = 0; }, 0);
           return () => clearTimeout(timer);
         }
-        library.set({ selectedItem: plan.item });
+        library.set({ selectedPath: plan.item.path });
         const timer = setTimeout(() => {
           const c = dom.scrollContainer();
           const row = findListRow(c, plan.item.path);
@@ -190,7 +192,7 @@ export function tabletListReactions(model: Model, dom: TabletListDom, storage: P
     },
     {
       name: 'the selected row scrolls into the middle',
-      inputs: () => [library.get().selectedItem?.path ?? null],
+      inputs: () => [library.get().selectedPath],
       run: ([path]) => {
         if (!path) return;
         const row = findListRow(dom.scrollContainer(), path as string);

@@ -20,7 +20,7 @@ const set: LibraryNode = { name: 'Set', type: 'folder', path: '/m/Set', children
 function setUp(policy: Readonly<LayoutPolicy>, state: Partial<TransportState> = {}) {
   const { transport, calls } = recordingTransport(song, state);
   const model = createModel(policy, { stores: { transport } });
-  model.stores.library.set({ mode: 'infra', infraTree: [set], selectedItem: song });
+  model.stores.library.set({ mode: 'infra', infraTree: [set], selectedPath: song.path });
   return { model, calls };
 }
 

@@ -10,6 +10,7 @@ import {
 } from './pickerPaths';
 import { TABLET_POLICY } from './tabletPolicy';
 import { createTabletRoots, EMPTY_FOLDER_ALERT, type RootDeps } from './tabletRoots';
+import { selectedNode } from '../library/pathIndex';
 
 const dir = (name: string, isDirectory: boolean, isSymlink = false): DirEntry => ({ name, isDirectory, isFile: !isDirectory, isSymlink });
 
@@ -95,7 +96,7 @@ const newTree: LibraryNode[] = [{ name: 'New', type: 'folder', path: '/new/New',
 function setup(over: Partial<RootDeps> = {}) {
   const { transport, load } = stillTransport();
   const model = createModel(TABLET_POLICY, { stores: { transport } });
-  model.stores.library.set({ lyricsTree: oldTree, selectedItem: oldTree[0] });
+  model.stores.library.set({ lyricsTree: oldTree, selectedPath: oldTree[0].path });
   const alerts: string[] = [];
   const storage = new Map<string, string>();
   const deps: RootDeps = {
@@ -115,7 +116,7 @@ describe('choosing a root in the picker', () => {
     const lib = model.stores.library.get();
     expect(lib.lyricsTree).toBe(newTree);
     expect(storage.get('lyricsPath')).toBe('/new');
-    expect(lib.selectedItem?.path).toBe('/new/New');
+    expect(lib.selectedPath).toBe('/new/New');
     expect(lib.smartListView).toBe('folders');
     expect(lib.isLoadingFolder).toBe(false);
     expect(load).toHaveBeenCalledWith(null);
@@ -131,7 +132,7 @@ describe('choosing a root in the picker', () => {
     await roots.chooseRoot('/new');
     const lib = model.stores.library.get();
     expect(lib.lyricsTree).toBe(oldTree);
-    expect(lib.selectedItem).toBe(oldTree[0]);
+    expect(selectedNode(lib)).toBe(oldTree[0]);
     expect(lib.isLoadingFolder).toBe(false);
     expect(storage.size).toBe(0);
     expect(load).not.toHaveBeenCalled();
@@ -160,7 +161,7 @@ describe('the manual link', () => {
       { name: 'Mavi Ses', type: 'file', path: '/m/Set/Mavi Ses.mp3' }, { name: 'Other', type: 'file', path: '/m/Set/Other.mp3' }] },
     { name: 'mavi ses', type: 'file', path: '/m/mavi ses.wav' }];
     const { model, roots } = setup();
-    model.stores.library.set({ mode: 'infra', infraTree: songs, selectedItem: songs[0].children![0], linkMap: { '/m/Set/Other.mp3': '/l/o.txt' } });
+    model.stores.library.set({ mode: 'infra', infraTree: songs, selectedPath: songs[0].children![0].path, linkMap: { '/m/Set/Other.mp3': '/l/o.txt' } });
     roots.linkLyrics();
     await vi.waitFor(() => expect(roots.picker.get().isFolderSelectorOpen).toBe(true));
     expect(roots.picker.get().folderSelectorMode).toBe('lyrics');
@@ -172,7 +173,7 @@ describe('the manual link', () => {
 
   it('without a selected song the button arms; the next tap on a song opens the picker for it', async () => {
     const { model, roots } = setup();
-    model.stores.library.set({ mode: 'infra', selectedItem: null });
+    model.stores.library.set({ mode: 'infra', selectedPath: null });
     roots.linkLyrics();
     expect(roots.picker.get().isLinkModeArmed).toBe(true);
     const song = file('/m/a.mp3');

@@ -88,10 +88,10 @@ export function createTabletRoots(model: Model, picker: PickerStore = createPick
       library.set(mode === 'lyrics' ? { lyricsTree: tree } : { infraTree: tree });
       writeStored(ROOT_STORAGE_KEYS[mode], folder, deps.storage);
       transport.load(null);
-      lyrics.set({ lockedLyricsItem: null });
+      lyrics.set({ lockedLyricsPath: null });
       const first = tree.find((n) => n.type === 'folder') ?? tree[0];
       const level = revealLevel(tree, first);
-      library.set({ smartListView: level.view, smartListFolder: level.folder, selectedItem: first });
+      library.set({ smartListView: level.view, smartListFolderPath: level.folder?.path ?? null, selectedPath: first?.path ?? null });
     } catch (e) {
       console.error('Folder error:', e);
       deps.alert(readFailedAlert(e));
@@ -112,7 +112,7 @@ export function createTabletRoots(model: Model, picker: PickerStore = createPick
       setInfraLyricsMap: (map) => library.set({ linkMap: map }),
       writeMirrorLinks: model.policy.writesMirror ? undefined : async () => {},
     });
-    library.set({ selectedItem: target });
+    library.set({ selectedPath: target.path });
     picker.set({ linkTargetItem: null });
   }
 
@@ -129,7 +129,7 @@ export function createTabletRoots(model: Model, picker: PickerStore = createPick
     },
     // The link button: a selected song in songs mode is linked at once; otherwise it arms.
     linkLyrics() {
-      const selected = library.get().selectedItem;
+      const selected = model.view().selectedItem;
       if (selected?.type === 'file' && library.get().mode === 'infra') {
         picker.set({ linkTargetItem: selected });
         void openPicker('lyrics');

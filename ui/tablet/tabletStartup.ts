@@ -99,14 +99,14 @@ export function tabletStartupSteps(parts: TabletParts): StartupStep[] {
           const state = library.get();
           if (state.isLoadingFolder) return;
           const tree = model.view().sortedFullTree;
-          if (tree === lastTree && state.selectedItem === lastSelection) return;
+          if (tree === lastTree && state.selectedPath === lastSelection) return;
           lastTree = tree;
-          lastSelection = state.selectedItem;
-          if (!state.selectedItem && tree.length > 0) {
-            library.set({ selectedItem: tree[0] });
+          lastSelection = state.selectedPath;
+          if (!state.selectedPath && tree.length > 0) {
+            library.set({ selectedPath: tree[0].path });
             return;  // the change runs this again
           }
-          const path = state.selectedItem?.path ?? tree[0]?.path ?? null;
+          const path = state.selectedPath ?? tree[0]?.path ?? null;
           focus.onSelection(() => focusSelectedRow(path));
         };
         run();
