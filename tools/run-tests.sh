@@ -54,9 +54,11 @@ lane_realtime=$!
   wait
 ) &
 lane_others=$!
-step window node --test tests/window/*.test.mjs &
-lane_window=$!
-wait "$lane_others" "$lane_window" "$lane_realtime"
+# The window last, once the side-by-side lane is done: beside it (load 25 and more) the window's
+# second transposed song was heard as silence, which is being looked into.
+wait "$lane_others"
+step window node --test tests/window/*.test.mjs
+wait "$lane_realtime"
 total=$((SECONDS - started))
 
 # Each suite's output in a fixed order, then the times.

@@ -346,19 +346,20 @@ test('what a listener hears: the volume, both songs through a crossfade, the pit
 
   // Every press of a loaded pad sounds: each of the five, and the last one pressed again once it ended.
   const presses = s.marks.filter(([name]) => /^press\d$/.test(name));
-  const padLevels = presses.map(([name], k) => {
-    const hz = PADS[[0, 1, 2, 3, 4, 4][k]];
-    const next = presses[k + 1]?.[0] ?? 'padsEnd';
-    // Its loudest tenth of a second: a press that sounds late on a busy machine is still heard at its level.
-    const heard = ear.between(name, next, 0);
-    let loudest = -Infinity;
-    for (let i = 0; i + 4800 <= heard.length; i += 2400) loudest = Math.max(loudest, toneDb(heard.subarray(i, i + 4800), 48000, hz));
-    return loudest;
-  });
+  // A press's loudest tenth of a second: a press that sounds late on a busy machine is still heard at its level.
+  const loudest = (heard, hz) => {
+    let most = -Infinity;
+    for (let i = 0; i + 4800 <= heard.length; i += 2400) most = Math.max(most, toneDb(heard.subarray(i, i + 4800), 48000, hz));
+    return most;
+  };
+  const padLevels = presses.map(([name], k) => loudest(ear.between(name, presses[k + 1]?.[0] ?? 'padsEnd', 0), PADS[[0, 1, 2, 3, 4, 4][k]]));
   assert.equal(presses.length, 6);
   assert.ok(padLevels.every((db) => db > -30), `each pad press is heard: ${padLevels.map((d) => d.toFixed(1)).join(' ')} dB (${s.padPresses.join('; ')})`);
   const spread = Math.max(...padLevels) - Math.min(...padLevels);
   assert.ok(spread < 3, `the pads sound at one level: ${padLevels.map((d) => d.toFixed(1)).join(' ')} dB`);
+  // A sound at a target tempo, started once the audio library's context had slept, keeps its pitch.
+  const timed = toneDb(ear.between('timedSound', 'timedSoundEnd'), 48000, 440);
+  assert.ok(timed > -30, `the sound at a target tempo is heard: ${timed.toFixed(1)} dB at 440 Hz (playing: ${s.timedSoundFlag})`);
 
   // Dropouts of the sound server are the machine's, not the program's; a few are let pass.
   console.log(`the sound server dropped ${ear.droppedMs()} ms of what was measured`);

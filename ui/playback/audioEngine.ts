@@ -32,11 +32,20 @@ function stretchFactory(): Promise<StretchFactory> {
   return factory;
 }
 
+let engineFaults = 0;
+/** How many engines have stopped on an error in their processor. */
+export const stoppedEngines = (): number => engineFaults;
+
 /** A stretch node holding the whole song, connected to nothing yet. */
 export async function createStretchEngine(context: BaseAudioContext, buffer: AudioBuffer): Promise<StretchEngine> {
   const create = await stretchFactory();
   const channels = Math.max(1, Math.min(2, buffer.numberOfChannels));
   const node = await create(context, { numberOfInputs: 1, numberOfOutputs: 1, outputChannelCount: [channels] });
+  // A processor that throws is silent from then on: said, so a silent song can be told apart.
+  node.addEventListener('processorerror', (e) => {
+    engineFaults += 1;
+    console.error('The pitch engine stopped:', (e as ErrorEvent).message || e);
+  });
   await node.configure(ENGINE_CONFIG);
   const samples = Array.from({ length: channels }, (_, c) => buffer.getChannelData(c).slice());
   await node.addBuffers(samples, samples.map((s) => s.buffer));

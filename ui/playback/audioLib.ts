@@ -140,45 +140,22 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
   const followers = new Set<Follower>();
   const notify = () => { for (const f of followers) f.onTransport(); };
 
-  // The context runs only while something may sound (the transport runs or a sound plays) or
-  // an engine is being made: a running context, and a transposition's worklet in it, cost the
-  // window its idle time. In WebKit an engine made in a suspended context stays silent for good,
-  // even once the context runs again, so engines are only made in a running one.
+  // The context runs only while something may sound (the transport runs or a sound plays):
+  // a running context, and a transposition's worklet in it, cost the window its idle time.
   let sounding = 0;
-  let loading = 0;
   let sleepTimer: ReturnType<typeof setTimeout> | null = null;
-  let suspending: Promise<void> | null = null;
-  const needed = () => state === 'started' || sounding > 0 || loading > 0;
   const wake = () => {
     if (sleepTimer !== null) clearTimeout(sleepTimer);
     sleepTimer = null;
     wakeContext(ctx());
   };
   const settle = () => {
-    if (needed()) return wake();
+    if (state === 'started' || sounding > 0) return wake();
     if (sleepTimer !== null) return;
     sleepTimer = setTimeout(() => {
       sleepTimer = null;
-      const done = suspendContext(ctx() as BaseAudioContext & { suspend?: () => Promise<void> }, needed);
-      if (!done) return;
-      suspending = done;
-      void done.then(() => { if (suspending === done) suspending = null; });
+      suspendContext(ctx() as BaseAudioContext & { suspend?: () => Promise<void> }, () => state === 'started' || sounding > 0);
     }, IDLE_SUSPEND_MS);
-  };
-  // A suspend under way reports "running" until it is done: it is waited out, then the context
-  // is resumed (the load keeps it needed, so nothing suspends it meanwhile).
-  const loadEngine = async (source: string | AudioBuffer): Promise<StretchEngine> => {
-    loading += 1;
-    try {
-      wake();
-      if (suspending) await suspending;
-      const c = ctx();
-      if (c.state !== 'running' && c.resume) await c.resume();
-      return await backend.loadEngine(source);
-    } finally {
-      loading -= 1;
-      settle();
-    }
   };
   const now = () => ctx().currentTime;
   const transport: Transport = {
@@ -230,7 +207,7 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
       kept.set(source, song);
       return song;
     }
-    song = { engine: loadEngine(source), inUse: false };
+    song = { engine: backend.loadEngine(source), inUse: false };
     kept.set(source, song);
     song.engine.catch(() => { if (kept.get(source) === song) kept.delete(source); });
     for (const [key, s] of kept) {
@@ -390,7 +367,7 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
         else finish();
       }, left * 1000);
     };
-    loadEngine(url).then((e) => {
+    backend.loadEngine(url).then((e) => {
       if (disposed) {
         e.release();
         return;

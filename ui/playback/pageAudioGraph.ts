@@ -34,10 +34,9 @@ export function wakeContext(context: Sleeper): void {
   if (context.state !== 'running' && context.resume) void context.resume().catch(() => {});
 }
 
-// Answers the suspend under way, if one was started, settled once it is done.
-export function suspendContext(context: Sleeper, needed: () => boolean): Promise<void> | null {
-  if (needed() || context.state !== 'running' || !context.suspend) return null;
-  return context.suspend().then(() => { if (needed()) wakeContext(context); }, () => {});
+export function suspendContext(context: Sleeper, needed: () => boolean): void {
+  if (needed() || context.state !== 'running' || !context.suspend) return;
+  void context.suspend().then(() => { if (needed()) wakeContext(context); }, () => {});
 }
 
 function sleepWhenIdle(context: AudioContext): Waker {

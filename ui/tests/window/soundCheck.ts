@@ -5,8 +5,10 @@
 import { mimeTypeFor } from '../../core/helpers';
 import type { ExtraSoundSet } from '../../core/libraryTypes';
 import { createExtraSoundEngine } from '../../extra-sounds/engine';
+import { blankSlot } from '../../extra-sounds/slotRules';
 import type { LibraryNode } from '../../core/libraryTypes';
 import * as audioLib from '../../playback/audioLib';
+import { stoppedEngines } from '../../playback/audioEngine';
 import { createSoundElementRouting } from '../../playback/pageAudioGraph';
 import { openSong, readFile } from '../../platform/host';
 import { windowTransport } from './transportCheck';
@@ -54,6 +56,23 @@ async function syncBeep(context: AudioContext, mark: (name: string) => void, nam
 }
 
 const song = (path: string): LibraryNode => ({ name: path.split('/').pop() ?? path, type: 'file', path });
+
+// The extra-sound engine on hidden elements, routed as the layout routes its extra sounds.
+function padEngine(set: ExtraSoundSet) {
+  let flags: readonly boolean[] = set.map(() => false);
+  const engine = createExtraSoundEngine({
+    audio: audioLib, readFile, mimeTypeFor,
+    objectUrl: { create: (bytes, type) => URL.createObjectURL(new Blob([bytes as BlobPart], { type })), revoke: (u) => URL.revokeObjectURL(u) },
+    sounds: () => set,
+    onFlags: (f) => { flags = f; },
+    onUnreadable: () => {},
+  });
+  const elements = set.map(() => { const el = new Audio(); el.preload = 'auto'; document.body.append(el); return el; });
+  const routing = createSoundElementRouting();
+  elements.forEach((el, i) => engine.attachElement(i, routing.route(el)));
+  engine.setChanged();
+  return { engine, elements, flags: () => flags };
+}
 
 export async function checkSound(files: SoundCheckFiles): Promise<Record<string, unknown>> {
   let last = 'the start';
@@ -104,18 +123,7 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
   // while the faded-in song plays on under them.
   {
     const set = files.pads.map((path, i) => ({ name: `pad${i}`, path, volume: 50, loop: false, transpose: 0 })) as ExtraSoundSet;
-    const engine = createExtraSoundEngine({
-      audio: audioLib, readFile, mimeTypeFor,
-      objectUrl: { create: (bytes, type) => URL.createObjectURL(new Blob([bytes as BlobPart], { type })), revoke: (u) => URL.revokeObjectURL(u) },
-      sounds: () => set,
-      onFlags: () => {},
-      onUnreadable: () => {},
-    });
-    const elements = set.map(() => { const el = new Audio(); el.preload = 'auto'; document.body.append(el); return el; });
-    // Routed as the layout routes its extra sounds.
-    const routing = createSoundElementRouting();
-    elements.forEach((el, i) => engine.attachElement(i, routing.route(el)));
-    engine.setChanged();
+    const { engine, elements } = padEngine(set);
     await until(() => elements.every((el) => el.readyState >= 2), 'the pads preloaded');
     // Each press with what its element did 300 ms after it, for the runner's message.
     const presses: string[] = [];
@@ -158,8 +166,27 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
   result.pitchAfterFadeState = `audio library ${audioLib.isAudioLibraryRunning() ? 'running' : 'not running'}, its transport `
     + `${audioLib.transport.isStarted() ? 'started' : 'stopped'} at ${audioLib.transport.seconds().toFixed(2)} s; shown `
     + `${state().currentTime.toFixed(2)} s, playing ${state().isPlaying}, transposed ${state().currentTranspose}; `
-    + `decks paused ${decks.map((d) => d.paused).join('/')}`;
+    + `decks paused ${decks.map((d) => d.paused).join('/')}; engines stopped on an error: ${stoppedEngines()}`;
   transport.load(null);
+
+  // A sound at a target tempo plays on the audio library's engine, made at the press: pressed once
+  // the library's context has slept (as some seconds after any transposed song), it is heard.
+  // The low tone, long enough that the engine's fade-in around a start does not cover it.
+  await until(() => !audioLib.isAudioLibraryRunning(), 'the audio library asleep before the timed sound', 30000);
+  {
+    const timed = { name: 'timed', path: files.low, volume: 50, loop: false, transpose: 0, originalBpm: 120, targetBpm: 132 };
+    const { engine, elements, flags } = padEngine([timed, ...files.pads.slice(1).map(() => blankSlot())] as ExtraSoundSet);
+    await engine.toggle(0);
+    await until(() => flags()[0], 'the timed sound under way').catch(() => {});
+    result.timedSoundFlag = flags()[0];
+    await sleep(600);
+    mark('timedSound');
+    await sleep(1500);
+    mark('timedSoundEnd');
+    await engine.toggle(0);
+    engine.dispose();
+    elements.forEach((el) => el.remove());
+  }
 
   // Start times: the press (load) to the first sound, for the long MP3, the same audio as WAV,
   // and a bare media element on the MP3's bytes.
