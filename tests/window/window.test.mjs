@@ -3,7 +3,7 @@
 // storage survives a restart, closing ends with 0 and no display ends with 101.
 import assert from 'node:assert/strict';
 import { execFile, execFileSync, spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -51,6 +51,8 @@ before(async () => {
       make('gst-launch-1.0', ['-q', 'audiotestsrc', 'freq=740', 'volume=0.25', 'num-buffers=259', 'samplesperbuffer=1024', '!',
         'audio/x-raw,rate=44100,channels=2', '!', 'audioconvert', '!', 'avenc_aac', '!', ...mux, '!', 'filesink', `location=${join(home, file)}`])),
     ...PADS.map((hz, i) => tone(`pad${i}.wav`, 0.6, hz)),
+    // The touch run's songs root: one 440 Hz tone lying directly in it.
+    (mkdirSync(join(home, 'Songs')), tone('Songs/Tone.wav', 30, 440)),
   ];
   [sound] = await Promise.all([startSoundServer(join(home, 'pulse')), ...made]);
   // The window manager is ready once it announces itself on the root window.
@@ -114,14 +116,16 @@ function windowEnv() {
   return { ...process.env, DISPLAY: display, HOME: home, PULSE_SERVER: sound.address, LANG: 'tr_TR.UTF-8' };
 }
 
-async function runChecks() {
+// env: more of the window's environment; resultName: the file the page writes what it found
+// into; shot: where a screenshot goes once the page asks for one (it writes touch-shot-wanted).
+async function runChecks({ env = {}, resultName = 'window-result.json', shot = null } = {}) {
   // One recording a run: the restart must not overwrite what the first run's checks measure.
   const recording = join(home, `output-${++recordings}.raw`);
-  const resultFile = join(home, 'window-result.json');
+  const resultFile = join(home, resultName);
   // The restart must write its own findings: a run that writes none is told apart.
   rmSync(resultFile, { force: true });
   const recorder = record(recording);
-  const { child, done } = run(windowEnv());
+  const { child, done } = run({ ...windowEnv(), ...env });
   let id = '';
   for (let i = 0; i < 600 && !id; i++) { await sleep(100); id = x('xdotool', ['search', '--name', '^lyrovane$']).split('\n')[0]; }
   assert.ok(id, 'the window appears');
@@ -133,8 +137,18 @@ async function runChecks() {
   const bound = 480000;
   let killed = false;
   const timer = setTimeout(() => { killed = true; child.kill('SIGKILL'); }, bound);
+  const wanted = join(home, 'touch-shot-wanted');
+  const shooter = shot && setInterval(() => {
+    if (!existsSync(wanted)) return;
+    rmSync(wanted);
+    // Whole before the page sees it.
+    x('import', ['-window', id, `${shot}.part.png`]);
+    if (existsSync(`${shot}.part.png`)) renameSync(`${shot}.part.png`, shot);
+    writeFileSync(join(home, 'touch-shot.png'), '');
+  }, 100);
   const { code, stderr } = await done;
   clearTimeout(timer);
+  if (shooter) clearInterval(shooter);
   await recorder.stop();
   if (!existsSync(resultFile)) {
     assert.fail(killed ? `the window was still checking itself after ${bound / 1000} s and was closed by force (load ${loadavg()[0].toFixed(1)}): ${stderr}`
@@ -391,6 +405,44 @@ test('what a listener hears: the volume, both songs through a crossfade, the pit
     + `${s.longMp3Failed ? `, ${s.longMp3Failed}` : ''}${s.longWavFailed ? `, the WAV: ${s.longWavFailed}` : ''}`
     + `${s.bareMp3Failed ? `, the bare element: ${s.bareMp3Failed}` : ''}${s.bareAddressFailed ? `, on the address: ${s.bareAddressFailed}` : ''})`);
   assert.ok(Number.isFinite(starts.longMp3) && Number.isFinite(starts.longWav), `the long MP3 and WAV start: ${JSON.stringify(starts)}`);
+});
+
+// The program's own touch page (the OS type forced to android), driven from inside by taps:
+// the song plays, 12 semitones up it is heard an octave higher, the floating control's speed
+// step keeps it there, and the control shrinks to its icon and wakes by a touch.
+test('the touch layout in the real window: play, transpose +12, the floating control', async () => {
+  const shots = resolve(process.env.LYROVA_SHOTS || 'build/e2e');
+  mkdirSync(shots, { recursive: true });
+  const shot = join(shots, 'window-touch.png');
+  rmSync(shot, { force: true });
+  const touch = await runChecks({ env: { LYROVA_OS_TYPE: 'android' }, resultName: 'touch-result.json', shot });
+  assert.equal(touch.code, 0, `closing ends the process cleanly: ${touch.stderr}`);
+  const r = touch.result;
+  assert.equal(r.failed, undefined, `the touch run: ${r.failed} (console: ${r.console.join(' | ')})`);
+  assert.equal(r.layout, 'tablet');
+  assert.deepEqual(r.console, [], 'nothing is logged');
+  assert.deepEqual(r.afterThirteenth, { shown: '+12', enabled: true }, 'a step past +12 changes nothing and its button stays enabled');
+  assert.ok(r.floatingAtPlay?.[0] > 44, `the speed part shows expanded once the song plays: ${r.floatingAtPlay}`);
+  assert.deepEqual(r.collapsed, [44, 44], 'untouched, the speed part is a 44 px icon');
+  assert.deepEqual(r.faster, { rate: '1.05x', indicator: '1.05x' });
+  assert.ok(r.collapsedAfterMs >= 4500 && r.collapsedAfterMs < 10000, `it shrank again ${r.collapsedAfterMs} ms after its "+"`);
+  assert.ok(existsSync(shot), 'the window was photographed with the touch layout');
+
+  const ear = listen(touch.output, r.marks);
+  // Each tone's median over 100 ms windows: a dropout of the sound server breaks a longer
+  // window's phase, which a tone's measure would take for a weaker tone.
+  const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  const heard = (from, to) => Object.fromEntries([440, 880].map((hz) =>
+    [`at${hz}`, Number(median(ear.windows(from, to, 100, (w) => toneDb(w, 48000, hz))).toFixed(1))]));
+  const plain = heard('plain', 'plainEnd');
+  const octave = heard('octave', 'octaveEnd');
+  const faster = heard('faster', 'fasterEnd');
+  const text = () => `untransposed ${JSON.stringify(plain)}, +12 ${JSON.stringify(octave)}, +12 at 1.05x ${JSON.stringify(faster)} dB`;
+  console.log(`the touch layout in the real window: ${text()}`);
+  assert.ok(plain.at440 > -30 && plain.at880 < plain.at440 - 25, `the song is heard at 440 Hz: ${text()}`);
+  for (const [name, h] of [['+12', octave], ['+12 at 1.05x', faster]]) {
+    assert.ok(h.at880 > -30 && h.at440 < h.at880 - 25, `at ${name} the song is heard an octave up: ${text()}`);
+  }
 });
 
 // GTK draws the native message boxes and tooltips with system fonts: every script of the
