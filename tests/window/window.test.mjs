@@ -437,7 +437,8 @@ test('the touch layout in the real window: play, transpose +12, the floating con
   const plain = heard('plain', 'plainEnd');
   const octave = heard('octave', 'octaveEnd');
   const faster = heard('faster', 'fasterEnd');
-  const text = () => `untransposed ${JSON.stringify(plain)}, +12 ${JSON.stringify(octave)}, +12 at 1.05x ${JSON.stringify(faster)} dB`;
+  const text = () => `untransposed ${JSON.stringify(plain)}, +12 ${JSON.stringify(octave)}, +12 at 1.05x ${JSON.stringify(faster)} dB `
+    + `(the hand-over took ${r.handOverMs} ms; the audio library at +12 ${JSON.stringify(r.atOctave)}, 3 s later ${JSON.stringify(r.atOctaveEnd)})`;
   console.log(`the touch layout in the real window: ${text()}`);
   assert.ok(plain.at440 > -30 && plain.at880 < plain.at440 - 25, `the song is heard at 440 Hz: ${text()}`);
   for (const [name, h] of [['+12', octave], ['+12 at 1.05x', faster]]) {

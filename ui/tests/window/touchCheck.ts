@@ -4,6 +4,7 @@
 // page marks when each phase starts and ends (wall-clock ms) and what it saw; the runner
 // records the window's sound and measures it between the marks.
 import { SHOW_HELP_ON_STARTUP_KEY } from '../../help/helpRules';
+import { audioClockNow, isAudioLibraryRunning, transport as audioTransport } from '../../playback/audioLib';
 import { closeWindow, exists, homeDir, writeTextFile } from '../../platform/host';
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
@@ -48,6 +49,12 @@ async function syncBeep(context: AudioContext, mark: (name: string) => void, nam
   await sleep(700);
 }
 
+// The audio library as the transposed song runs on it, for a message when it is not heard.
+const audioLibrary = (since: number) => ({
+  running: isAudioLibraryRunning(), clock: Number(audioClockNow().toFixed(2)), started: audioTransport.isStarted(),
+  seconds: Number(audioTransport.seconds().toFixed(2)), msSincePlay: Math.round(performance.now() - since),
+});
+
 const box = (selector: string) => {
   const r = $(selector)?.getBoundingClientRect();
   return r ? [Math.round(r.width), Math.round(r.height)] : null;
@@ -88,6 +95,7 @@ async function main() {
     await until(() => $('[data-button="edit"]') !== null && getComputedStyle($('[data-button="edit"]')!).opacity === '1', 'the song selected');
     step = 'play';
     tap('.main-panel-player .control-button');
+    const played = performance.now();
     await until(() => !!$('.main-panel-player .bi-pause-circle') && decks().some((d) => !d.paused && d.currentTime > 0.3), 'the song playing');
     await until(() => !!$('.floating-touch-controller .ftc-speed:not(.ftc-collapsed)'), 'the floating speed control', 5000);
     result.floatingAtPlay = box('.ftc-speed');
@@ -98,8 +106,10 @@ async function main() {
     // Twelve steps up: the song goes over to the transposed player (the deck stops once it sounds).
     step = 'transpose';
     for (let i = 0; i < 12; i++) tap('.transpose-btn', 1);
+    const transposed = performance.now();
     await until(() => $('.transpose-display')?.textContent === '+12', '+12 shown');
     await until(() => decks().every((d) => d.paused) && !!$('.main-panel-player .bi-pause-circle'), 'the transposed player taking over');
+    result.handOverMs = Math.round(performance.now() - transposed);
     // A 13th step changes nothing, and the button stays enabled.
     tap('.transpose-btn', 1);
     await sleep(300);
@@ -107,8 +117,10 @@ async function main() {
     // The recording lags the page by a few tenths of a second.
     await sleep(1200);
     mark('octave');
+    result.atOctave = audioLibrary(played);
     await sleep(3000);
     mark('octaveEnd');
+    result.atOctaveEnd = audioLibrary(played);
 
     // The speed part shrank to its icon 5 s after the song started; a touch brings it back.
     step = 'the floating control';
