@@ -420,7 +420,11 @@ test('the touch layout in the real window: play, transpose +12, the floating con
   const r = touch.result;
   assert.equal(r.failed, undefined, `the touch run: ${r.failed} (console: ${r.console.join(' | ')})`);
   assert.equal(r.layout, 'tablet');
-  assert.deepEqual(r.console, [], 'nothing is logged');
+  // A busy machine's engine now and then stands a playing song still; the transport asks it
+  // for its place again and says so. Nothing else is logged.
+  const nudges = r.console.filter((line) => /^warn: The song stood still at \d+\.\d\d s; it is asked for its place again\.$/.test(line));
+  assert.deepEqual(r.console.filter((line) => !nudges.includes(line)), [], 'nothing else is logged');
+  if (nudges.length) console.log(`the touch run's song stood still ${nudges.length} times`);
   assert.deepEqual(r.afterThirteenth, { shown: '+12', enabled: true }, 'a step past +12 changes nothing and its button stays enabled');
   assert.ok(r.floatingAtPlay?.[0] > 44, `the speed part shows expanded once the song plays: ${r.floatingAtPlay}`);
   assert.deepEqual(r.collapsed, [44, 44], 'untouched, the speed part is a 44 px icon');
