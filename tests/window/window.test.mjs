@@ -51,8 +51,9 @@ before(async () => {
       make('gst-launch-1.0', ['-q', 'audiotestsrc', 'freq=740', 'volume=0.25', 'num-buffers=259', 'samplesperbuffer=1024', '!',
         'audio/x-raw,rate=44100,channels=2', '!', 'audioconvert', '!', 'avenc_aac', '!', ...mux, '!', 'filesink', `location=${join(home, file)}`])),
     ...PADS.map((hz, i) => tone(`pad${i}.wav`, 0.6, hz)),
-    // The touch run's songs root: one 440 Hz tone lying directly in it.
-    (mkdirSync(join(home, 'Songs')), tone('Songs/Tone.wav', 30, 440)),
+    // The touch run's songs root: a minute of 440 Hz lying directly in it, and one of 1000 Hz in its folder "Set".
+    (mkdirSync(join(home, 'Songs', 'Set'), { recursive: true }), tone('Songs/Tone.wav', 60, 440)),
+    tone('Songs/Set/High.wav', 30, 1000),
   ];
   [sound] = await Promise.all([startSoundServer(join(home, 'pulse')), ...made]);
   // The window manager is ready once it announces itself on the root window.
@@ -448,6 +449,17 @@ test('the touch layout in the real window: play, transpose +12, the floating con
   for (const [name, h] of [['+12', octave], ['+12 at 1.05x', faster]]) {
     assert.ok(h.at880 > -30 && h.at440 < h.at880 - 25, `at ${name} the song is heard an octave up: ${text()}`);
   }
+  // The crossfade into the folder's song, its deck started and stopped inside the tap: both
+  // heard half-way, the new one alone afterwards.
+  const tones = (from, to, offset = 0) => Object.fromEntries([440, 1000].map((hz) =>
+    [`at${hz}`, Number(median(ear.windows(from, to, 100, (w) => toneDb(w, 48000, hz)).slice(offset)).toFixed(1))]));
+  const halfWay = tones('fade', 'fadeEnd', 30);
+  const alone = tones('afterFade', 'afterFadeEnd');
+  const fadeText = `half-way ${JSON.stringify(halfWay)}, after ${JSON.stringify(alone)} dB (the decks then ${JSON.stringify(r.afterFade)})`;
+  console.log(`the touch crossfade in the real window: ${fadeText}`);
+  assert.deepEqual(r.afterFade.decks.map((d) => d.paused), [true, false], fadeText);
+  assert.ok(halfWay.at440 > -45 && halfWay.at1000 > -45, `both songs are heard half-way through the fade: ${fadeText}`);
+  assert.ok(alone.at1000 > -30 && alone.at440 < alone.at1000 - 30, `after the fade the new song plays alone: ${fadeText}`);
 });
 
 // GTK draws the native message boxes and tooltips with system fonts: every script of the

@@ -80,6 +80,8 @@ async function main() {
     localStorage.setItem('lyrova-v2-migration-final-v2', 'true');
     localStorage.setItem(SHOW_HELP_ON_STARTUP_KEY, 'false');
     localStorage.setItem('infraPath', root);
+    // A play request while a song plays crossfades into the new song.
+    localStorage.setItem('lyrova-settings', JSON.stringify({ manualCrossfade: true }));
     localStorage.setItem('lyrova-last-infra-item', JSON.stringify({ name: 'Tone', type: 'file', path: `${root}/Tone.wav` }));
     await import('../../app/main');
     step = 'the touch layout';
@@ -143,6 +145,36 @@ async function main() {
     // Untouched since the "+", it shrinks again.
     await until(() => !!$('.ftc-speed.ftc-collapsed'), 'the speed part collapsed again', 15000);
     result.collapsedAfterMs = Math.round(performance.now() - tapped);
+
+    tap('.ftc-speed.ftc-collapsed');
+    await until(() => !!$('.ftc-reset'), 'the speed part woken again');
+    tap('.ftc-reset');
+    await until(() => $('.ftc-rate')?.textContent === '1.00x', 'the speed back at 1.00x');
+
+    // Back at 0 the deck has the song again; a song of the folder "Set", tapped twice, fades
+    // in on the other deck, which was started and stopped inside the tap before its read.
+    step = 'back to 0';
+    for (let i = 0; i < 12; i++) tap('.transpose-btn', 0);
+    await until(() => $('.transpose-display')?.textContent === '0' && decks().some((d) => !d.paused), 'the deck playing at 0');
+    step = 'the folder';
+    const folder = [...document.querySelectorAll<HTMLElement>('.tablet-folder-row')].find((e) => e.textContent?.includes('Set'));
+    if (!folder) throw new Error(`no folder row "Set": ${shown()}`);
+    folder.click();
+    const row = `[data-path="${root}/Set/High.wav"] .file-button`;
+    await until(() => !!$(row), 'the folder\'s song');
+    tap(row);
+    await until(() => !!$(`${row}.selected`), 'the folder\'s song selected');
+    step = 'the crossfade';
+    tap(row);
+    await until(() => decks().filter((d) => !d.paused).length === 2, 'both decks playing', 10000);
+    mark('fade');
+    await until(() => decks().filter((d) => !d.paused && d.src).length === 1 && !!$('.main-panel-player .bi-pause-circle'), 'the fade\'s end', 40000);
+    mark('fadeEnd');
+    result.afterFade = { decks: decks().map((d) => ({ paused: d.paused, src: d.src ? 'set' : '' })), console: problems.length };
+    await sleep(500);
+    mark('afterFade');
+    await sleep(2000);
+    mark('afterFadeEnd');
 
     // Paused, the speed part goes.
     step = 'pause';
