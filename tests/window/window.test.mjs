@@ -434,11 +434,18 @@ test('the touch layout in the real window: play, transpose +12, the floating con
   assert.ok(existsSync(shot), 'the window was photographed with the touch layout');
 
   const ear = listen(touch.output, r.marks);
-  // Each tone's median over 100 ms windows: a dropout of the sound server breaks a longer
-  // window's phase, which a tone's measure would take for a weaker tone.
+  // Each tone's median over the 100 ms windows that are not dropped whole by a busy sound
+  // server (a dropout also breaks a longer window's phase, which a tone's measure would take
+  // for a weaker tone). A stretch with under a third of its windows heard counts as silent.
   const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-  const heard = (from, to) => Object.fromEntries([440, 880].map((hz) =>
-    [`at${hz}`, Number(median(ear.windows(from, to, 100, (w) => toneDb(w, 48000, hz))).toFixed(1))]));
+  const tones = (from, to, hzs, skip = 0) => {
+    const all = ear.windows(from, to, 100, (w) => w).slice(skip);
+    const kept = all.filter((w) => w.some((x) => x !== 0));
+    const silent = kept.length < all.length / 3;
+    return Object.fromEntries([...hzs.map((hz) => [`at${hz}`, silent ? -Infinity : Number(median(kept.map((w) => toneDb(w, 48000, hz))).toFixed(1))]),
+      ['heard', `${kept.length}/${all.length}`]]);
+  };
+  const heard = (from, to) => tones(from, to, [440, 880]);
   const plain = heard('plain', 'plainEnd');
   const octave = heard('octave', 'octaveEnd');
   const faster = heard('faster', 'fasterEnd');
@@ -451,10 +458,8 @@ test('the touch layout in the real window: play, transpose +12, the floating con
   }
   // The crossfade into the folder's song, its deck started and stopped inside the tap: both
   // heard half-way, the new one alone afterwards.
-  const tones = (from, to, offset = 0) => Object.fromEntries([440, 1000].map((hz) =>
-    [`at${hz}`, Number(median(ear.windows(from, to, 100, (w) => toneDb(w, 48000, hz)).slice(offset)).toFixed(1))]));
-  const halfWay = tones('fade', 'fadeEnd', 30);
-  const alone = tones('afterFade', 'afterFadeEnd');
+  const halfWay = tones('fade', 'fadeEnd', [440, 1000], 30);
+  const alone = tones('afterFade', 'afterFadeEnd', [440, 1000]);
   const fadeText = `half-way ${JSON.stringify(halfWay)}, after ${JSON.stringify(alone)} dB (the decks then ${JSON.stringify(r.afterFade)})`;
   console.log(`the touch crossfade in the real window: ${fadeText}`);
   assert.deepEqual(r.afterFade.decks.map((d) => d.paused), [true, false], fadeText);

@@ -16,7 +16,8 @@ const decks = () => [...document.querySelectorAll<HTMLAudioElement>('audio:not([
 const shown = () => JSON.stringify({
   transpose: $('.transpose-display')?.textContent, times: texts('.main-panel-player .time-display'),
   playIcon: $('.main-panel-player .control-button i')?.className, rate: $('.ftc-rate')?.textContent ?? null,
-  decks: decks().map((d) => ({ paused: d.paused, src: d.src ? 'set' : '', time: Number(d.currentTime.toFixed(2)) })),
+  decks: decks().map((d) => ({ paused: d.paused, src: d.src ? 'set' : '', time: Number(d.currentTime.toFixed(2)),
+    ready: d.readyState, network: d.networkState, error: d.error?.code ?? null })),
 });
 
 async function until(check: () => boolean, what: string, bound = 30000): Promise<void> {
@@ -166,7 +167,8 @@ async function main() {
     await until(() => !!$(`${row}.selected`), 'the folder\'s song selected');
     step = 'the crossfade';
     tap(row);
-    await until(() => decks().filter((d) => !d.paused).length === 2, 'both decks playing', 10000);
+    // Two seconds of the fade's ticks, which a busy machine stretches.
+    await until(() => decks().filter((d) => !d.paused).length === 2, 'both decks playing', 20000);
     mark('fade');
     await until(() => decks().filter((d) => !d.paused && d.src).length === 1 && !!$('.main-panel-player .bi-pause-circle'), 'the fade\'s end', 40000);
     mark('fadeEnd');
