@@ -3,7 +3,7 @@
 // storage survives a restart, closing ends with 0 and no display ends with 101.
 import assert from 'node:assert/strict';
 import { execFile, execFileSync, spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -51,6 +51,9 @@ before(async () => {
       make('gst-launch-1.0', ['-q', 'audiotestsrc', 'freq=740', 'volume=0.25', 'num-buffers=259', 'samplesperbuffer=1024', '!',
         'audio/x-raw,rate=44100,channels=2', '!', 'audioconvert', '!', 'avenc_aac', '!', ...mux, '!', 'filesink', `location=${join(home, file)}`])),
     ...PADS.map((hz, i) => tone(`pad${i}.wav`, 0.6, hz)),
+    // The touch run's songs root: a minute of 440 Hz lying directly in it, and one of 1000 Hz in its folder "Set".
+    (mkdirSync(join(home, 'Songs', 'Set'), { recursive: true }), tone('Songs/Tone.wav', 60, 440)),
+    tone('Songs/Set/High.wav', 30, 1000),
   ];
   [sound] = await Promise.all([startSoundServer(join(home, 'pulse')), ...made]);
   // The window manager is ready once it announces itself on the root window.
@@ -114,14 +117,16 @@ function windowEnv() {
   return { ...process.env, DISPLAY: display, HOME: home, PULSE_SERVER: sound.address, LANG: 'tr_TR.UTF-8' };
 }
 
-async function runChecks() {
+// env: more of the window's environment; resultName: the file the page writes what it found
+// into; shot: where a screenshot goes once the page asks for one (it writes touch-shot-wanted).
+async function runChecks({ env = {}, resultName = 'window-result.json', shot = null } = {}) {
   // One recording a run: the restart must not overwrite what the first run's checks measure.
   const recording = join(home, `output-${++recordings}.raw`);
-  const resultFile = join(home, 'window-result.json');
+  const resultFile = join(home, resultName);
   // The restart must write its own findings: a run that writes none is told apart.
   rmSync(resultFile, { force: true });
   const recorder = record(recording);
-  const { child, done } = run(windowEnv());
+  const { child, done } = run({ ...windowEnv(), ...env });
   let id = '';
   for (let i = 0; i < 600 && !id; i++) { await sleep(100); id = x('xdotool', ['search', '--name', '^lyrovane$']).split('\n')[0]; }
   assert.ok(id, 'the window appears');
@@ -133,8 +138,18 @@ async function runChecks() {
   const bound = 480000;
   let killed = false;
   const timer = setTimeout(() => { killed = true; child.kill('SIGKILL'); }, bound);
+  const wanted = join(home, 'touch-shot-wanted');
+  const shooter = shot && setInterval(() => {
+    if (!existsSync(wanted)) return;
+    rmSync(wanted);
+    // Whole before the page sees it.
+    x('import', ['-window', id, `${shot}.part.png`]);
+    if (existsSync(`${shot}.part.png`)) renameSync(`${shot}.part.png`, shot);
+    writeFileSync(join(home, 'touch-shot.png'), '');
+  }, 100);
   const { code, stderr } = await done;
   clearTimeout(timer);
+  if (shooter) clearInterval(shooter);
   await recorder.stop();
   if (!existsSync(resultFile)) {
     assert.fail(killed ? `the window was still checking itself after ${bound / 1000} s and was closed by force (load ${loadavg()[0].toFixed(1)}): ${stderr}`
@@ -392,6 +407,65 @@ test('what a listener hears: the volume, both songs through a crossfade, the pit
     + `${s.longMp3Failed ? `, ${s.longMp3Failed}` : ''}${s.longWavFailed ? `, the WAV: ${s.longWavFailed}` : ''}`
     + `${s.bareMp3Failed ? `, the bare element: ${s.bareMp3Failed}` : ''}${s.bareAddressFailed ? `, on the address: ${s.bareAddressFailed}` : ''})`);
   assert.ok(Number.isFinite(starts.longMp3) && Number.isFinite(starts.longWav), `the long MP3 and WAV start: ${JSON.stringify(starts)}`);
+});
+
+// The program's own touch page (the OS type forced to android), driven from inside by taps:
+// the song plays, 12 semitones up it is heard an octave higher, the floating control's speed
+// step keeps it there, and the control shrinks to its icon and wakes by a touch.
+test('the touch layout in the real window: play, transpose +12, the floating control', async () => {
+  const shots = resolve(process.env.LYROVA_SHOTS || 'build/e2e');
+  mkdirSync(shots, { recursive: true });
+  const shot = join(shots, 'window-touch.png');
+  rmSync(shot, { force: true });
+  const touch = await runChecks({ env: { LYROVA_OS_TYPE: 'android' }, resultName: 'touch-result.json', shot });
+  assert.equal(touch.code, 0, `closing ends the process cleanly: ${touch.stderr}`);
+  const r = touch.result;
+  assert.equal(r.failed, undefined, `the touch run: ${r.failed} (console: ${r.console.join(' | ')})`);
+  assert.equal(r.layout, 'tablet');
+  // A busy machine's engine now and then stands a playing song still; the transport asks it
+  // for its place again and says so. Nothing else is logged.
+  const nudges = r.console.filter((line) => /^warn: The song stood still at \d+\.\d\d s; it is asked for its place again\.$/.test(line));
+  assert.deepEqual(r.console.filter((line) => !nudges.includes(line)), [], 'nothing else is logged');
+  if (nudges.length) console.log(`the touch run's song stood still ${nudges.length} times`);
+  assert.deepEqual(r.afterThirteenth, { shown: '+12', enabled: true }, 'a step past +12 changes nothing and its button stays enabled');
+  assert.ok(r.floatingAtPlay?.[0] > 44, `the speed part shows expanded once the song plays: ${r.floatingAtPlay}`);
+  assert.deepEqual(r.collapsed, [44, 44], 'untouched, the speed part is a 44 px icon');
+  assert.deepEqual(r.faster, { rate: '1.05x', indicator: '1.05x' });
+  assert.ok(r.collapsedAfterMs >= 4500 && r.collapsedAfterMs < 10000, `it shrank again ${r.collapsedAfterMs} ms after its "+"`);
+  assert.ok(existsSync(shot), 'the window was photographed with the touch layout');
+
+  const ear = listen(touch.output, r.marks);
+  // Each tone's median over the 100 ms windows that are not dropped whole by a busy sound
+  // server (a dropout also breaks a longer window's phase, which a tone's measure would take
+  // for a weaker tone). A stretch with under a third of its windows heard counts as silent.
+  const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  const tones = (from, to, hzs, skip = 0) => {
+    const all = ear.windows(from, to, 100, (w) => w).slice(skip);
+    const kept = all.filter((w) => w.some((x) => x !== 0));
+    const silent = kept.length < all.length / 3;
+    return Object.fromEntries([...hzs.map((hz) => [`at${hz}`, silent ? -Infinity : Number(median(kept.map((w) => toneDb(w, 48000, hz))).toFixed(1))]),
+      ['heard', `${kept.length}/${all.length}`]]);
+  };
+  const heard = (from, to) => tones(from, to, [440, 880]);
+  const plain = heard('plain', 'plainEnd');
+  const octave = heard('octave', 'octaveEnd');
+  const faster = heard('faster', 'fasterEnd');
+  const text = () => `untransposed ${JSON.stringify(plain)}, +12 ${JSON.stringify(octave)}, +12 at 1.05x ${JSON.stringify(faster)} dB `
+    + `(the hand-over took ${r.handOverMs} ms; the audio library at +12 ${JSON.stringify(r.atOctave)}, 3 s later ${JSON.stringify(r.atOctaveEnd)})`;
+  console.log(`the touch layout in the real window: ${text()}`);
+  assert.ok(plain.at440 > -30 && plain.at880 < plain.at440 - 25, `the song is heard at 440 Hz: ${text()}`);
+  for (const [name, h] of [['+12', octave], ['+12 at 1.05x', faster]]) {
+    assert.ok(h.at880 > -30 && h.at440 < h.at880 - 25, `at ${name} the song is heard an octave up: ${text()}`);
+  }
+  // The crossfade into the folder's song, its deck started and stopped inside the tap: both
+  // heard half-way, the new one alone afterwards.
+  const halfWay = tones('fade', 'fadeEnd', [440, 1000], 30);
+  const alone = tones('afterFade', 'afterFadeEnd', [440, 1000]);
+  const fadeText = `half-way ${JSON.stringify(halfWay)}, after ${JSON.stringify(alone)} dB (the decks then ${JSON.stringify(r.afterFade)})`;
+  console.log(`the touch crossfade in the real window: ${fadeText}`);
+  assert.deepEqual(r.afterFade.decks.map((d) => d.paused), [true, false], fadeText);
+  assert.ok(halfWay.at440 > -45 && halfWay.at1000 > -45, `both songs are heard half-way through the fade: ${fadeText}`);
+  assert.ok(alone.at1000 > -30 && alone.at440 < alone.at1000 - 30, `after the fade the new song plays alone: ${fadeText}`);
 });
 
 // GTK draws the native message boxes and tooltips with system fonts: every script of the

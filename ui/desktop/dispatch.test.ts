@@ -36,6 +36,7 @@ function fakeTransport(state: Partial<TransportState> = {}) {
     setPlaybackRate: record('setPlaybackRate'), transpose: record('transpose'), refreshFileInfo: () => {}, dispose: () => {},
     setEq: record('setEq'), previewEq: record('previewEq'), crossfade: async (...args) => record('crossfade')(...args), transposeCrossfade: async (item) => record('transposeCrossfade')(item),
     completeCrossfade: record('completeCrossfade'), autoPlayCleanUp: record('autoPlayCleanUp'), leaveTransposition: record('leaveTransposition'),
+    unlockIdleDecks: record('unlockIdleDecks'),
   };
   return { transport, calls, set: (s: Partial<TransportState>) => { current = { ...current, ...s }; } };
 }

@@ -47,6 +47,14 @@ test('the touch player bar: play and pause, seek and volume by tap, the name and
   for (let i = 0; i < 13; i++) await page.tap(up);
   await page.waitForFunction(() => document.querySelector('.transpose-display').textContent === '+12');
   assert.equal(await page.isEnabled(up), true);
+  // "+12" fits its place whole, clear of the "+" beside it.
+  assert.deepEqual(await page.evaluate(() => {
+    const shown = document.querySelector('.transpose-display');
+    const plus = document.querySelectorAll('.transpose-btn')[1].getBoundingClientRect();
+    const range = document.createRange();
+    range.selectNodeContents(shown);
+    return { fits: shown.scrollWidth <= shown.clientWidth, clear: range.getBoundingClientRect().right <= plus.left };
+  }), { fits: true, clear: true });
   for (let i = 0; i < 25; i++) await page.tap(down);
   await page.waitForFunction(() => document.querySelector('.transpose-display').textContent === '-12');
   assert.equal(await page.isEnabled(down), true);

@@ -139,6 +139,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
       transposeRange: policy.transposeRange,
       eqCopy: policy.eqCopy,
       liveEqTimeConstant: policy.liveEqTimeConstant,
+      primeDecks: policy.primeDecks,
     });
   }
   const fileInfos = given.fileInfos ?? createFileInfoStore();
@@ -283,6 +284,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
 
   function playPause(item?: LibraryNode) {
     void startAudioLibrary().catch((e: unknown) => console.warn('The audio library did not start:', e));
+    if (policy.primeDecks) transport.unlockIdleDecks();
     const t = transport.get();
     if (!item || item.path === t.nowPlayingItem?.path) {
       if (t.isPlaying) { transport.pause(); lock(null); return; }
@@ -361,6 +363,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   }
 
   function selectItem(item: LibraryNode | null, options: SelectOptions = {}) {
+    if (policy.primeDecks) transport.unlockIdleDecks();
     const lib = library.get();
     applySelectDecision(decideItemSelect(item, options, {
       mode: lib.mode, selectedItem: selectedNode(lib), isFilterActive: search.get().isFilterActive, isPlaying: transport.get().isPlaying,

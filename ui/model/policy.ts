@@ -54,6 +54,10 @@ export interface LayoutPolicy {
   crossfadeWithAdjusterOpen: boolean;
   // The time constant in seconds of the equaliser filters while the panel moves them.
   liveEqTimeConstant: number;
+  // Each play request and selection first starts and stops the decks that hold no song, and a
+  // manual or transposed crossfade its incoming deck: a touch screen's engine lets an element
+  // play later, from a timer, only once it was started inside a touch.
+  primeDecks: boolean;
   // Auto-play's queue source and what the end of the queue leaves loaded.
   autoPlay: Readonly<AutoPlayRules>;
   // Whether a library folder without a file of the kind is listed.
@@ -89,6 +93,7 @@ export const DESKTOP_POLICY: Readonly<LayoutPolicy> = Object.freeze({
   rateChangeShowsIndicator: false,
   crossfadeWithAdjusterOpen: true,
   liveEqTimeConstant: 0.05,
+  primeDecks: false,
   autoPlay: DESKTOP_AUTO_PLAY_RULES,
   keepEmptyFolders: false,
   folderLibrary: 'songs',

@@ -21,9 +21,16 @@ class FakeContext {
 class FakeElement extends EventTarget {
   paused = true;
   volume = 1;
+  src = 'blob:song';
   crossOrigin: string | null = null;
-  play() { this.paused = false; this.dispatchEvent(new Event('play')); return Promise.resolve(); }
-  pause() { this.paused = true; this.dispatchEvent(new Event('pause')); }
+  // Events a task later, as a real element sends them.
+  lateEvents = false;
+  private send(type: string) {
+    if (this.lateEvents) setTimeout(() => this.dispatchEvent(new Event(type)), 0);
+    else this.dispatchEvent(new Event(type));
+  }
+  play() { this.paused = false; this.send('play'); return Promise.resolve(); }
+  pause() { this.paused = true; this.send('pause'); }
 }
 
 afterEach(() => {
@@ -51,6 +58,24 @@ describe('page audio graph contexts', () => {
     expect(context.calls).toEqual(['suspend', 'resume']);
     vi.advanceTimersByTime(1);
     expect(context.calls).toEqual(['suspend', 'resume', 'suspend']);
+  });
+
+  it('a deck without a song, started and stopped at once (the touch layout\'s unlock), leaves its context asleep', () => {
+    vi.useFakeTimers();
+    vi.stubGlobal('AudioContext', FakeContext);
+    const el = Object.assign(new FakeElement(), { src: '', lateEvents: true });
+    const deck = createPageAudioGraph().routeDeck(el as unknown as HTMLMediaElement);
+    const [context] = contexts;
+    vi.advanceTimersByTime(IDLE_SUSPEND_MS);
+    expect(context.calls).toEqual(['suspend']);
+    void deck.play();
+    deck.pause();
+    vi.advanceTimersByTime(IDLE_SUSPEND_MS * 2);
+    expect(context.calls).toEqual(['suspend']);
+    // With its song it wakes.
+    el.src = 'blob:song';
+    void deck.play();
+    expect(context.calls).toEqual(['suspend', 'resume']);
   });
 
   it('a play while the suspend is still under way ends with the context running', async () => {

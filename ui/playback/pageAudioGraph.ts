@@ -89,8 +89,10 @@ function routedDeck(el: HTMLMediaElement, level: GainNode | null, waker: Waker |
       // value, not from where the last one stood.
       level.gain.setTargetAtTime(volume, level.context.currentTime, LEVEL_TIME_CONSTANT);
     },
+    // A deck without a song makes no sound (a touch layout starts one only to be let play it
+    // later): its context sleeps on, as waking one in WebKit silenced the other deck's song.
     play: () => {
-      waker?.wake();
+      if (el.src) waker?.wake();
       return el.play();
     },
     pause: () => el.pause(),

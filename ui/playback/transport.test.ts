@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import type { LibraryNode } from '../core/libraryTypes';
+import { fakeAudio as fakeDeckAudio, FakeMedia as CountingMedia } from '../tests/fakeDecks';
 import type { TransposedPlayer } from './audioLib';
 import { createTransport, END_STALL_MS, STALL_MS, TRANSPOSED_POLL_MS, type AudioLibraryLike, type MediaElementLike, type TransportDeps } from './transport';
 
@@ -439,4 +440,50 @@ describe('playback transport', () => {
     for (let i = 0; i < 14; i++) transport.transpose(1);
     expect(transport.get().currentTranspose).toBe(12);
   });
+});
+
+describe('play requests one after another', () => {
+  // Two songs asked for in a row, the first one's read finishing last (a slow file).
+  it.each([['by address', true], ['read whole', false]] as const)(
+    'the read that finishes after a newer request is dropped and its address released; the newer song plays once from its start (%s)',
+    async (_way, byAddress) => {
+      const reads = new Map<string, (bytes: Uint8Array) => void>();
+      const opened = new Map<string, (address: string) => void>();
+      const revoked: string[] = [];
+      const loaded: string[] = [];
+      const transport = createTransport({
+        audio: fakeDeckAudio().audio,
+        readFile: (path) => new Promise((resolve) => { reads.set(path, resolve); }),
+        ...(byAddress ? { openSong: (path: string) => new Promise<string>((resolve) => { opened.set(path, resolve); }) } : {}),
+        objectUrl: { create: (_b, type) => `blob:${type}:${revoked.length + loaded.length}:${Math.random()}`, revoke: (u) => { revoked.push(u); } },
+        mimeTypeFor: () => 'audio/ogg',
+        fileInfo: () => undefined,
+        setPageFilterGains: () => {},
+        onLoaded: (item) => { loaded.push(item.name); },
+      });
+      const deck = new CountingMedia();
+      transport.attachDeck(0, deck);
+      transport.attachDeck(1, new CountingMedia());
+      const flushAll = async () => { for (let i = 0; i < 20; i++) await Promise.resolve(); };
+      transport.load(song);
+      transport.load(other);
+      await flushAll();
+      // The newer song's read finishes first, then the older one's.
+      if (byAddress) opened.get(other.path)!('http://127.0.0.1:9/__media__/b');
+      else reads.get(other.path)!(new Uint8Array([2]));
+      await flushAll();
+      deck.currentTime = 3;
+      if (byAddress) opened.get(song.path)!('http://127.0.0.1:9/__media__/a');
+      else reads.get(song.path)!(new Uint8Array([1]));
+      await flushAll();
+      expect(transport.get().nowPlayingItem).toBe(other);
+      expect(loaded).toEqual(['b']);
+      expect(deck.starts).toBe(1);
+      // Playing on, not started again by the late read.
+      expect([deck.paused, deck.currentTime]).toEqual([false, 3]);
+      // The dropped read's own address is released, never the playing one.
+      expect(revoked).toHaveLength(1);
+      expect(revoked[0]).not.toBe(deck.src);
+      if (byAddress) expect([deck.src, revoked[0]]).toEqual(['http://127.0.0.1:9/__media__/b', 'http://127.0.0.1:9/__media__/a']);
+    });
 });

@@ -70,6 +70,10 @@ export interface TransportDeps {
   eqCopy?: 'everyChange' | 'newSongOnly';
   // The time constant of an equaliser change while it is being adjusted (the filters' own without it).
   liveEqTimeConstant?: number;
+  // A touch screen's engine lets an element play from a timer only once it was started inside a
+  // touch: a manual or transposed crossfade then starts and stops its incoming deck before the
+  // read, so the deck may start on its own two seconds later.
+  primeDecks?: boolean;
   onLoaded?(item: LibraryNode): void;
   // The deck (or the transposed player) paused: the lyrics lock is released.
   onPause?(): void;
@@ -137,6 +141,9 @@ export interface Transport {
   autoPlayCleanUp(options?: { keepEnded?: boolean }): void;
   // The transposed song goes back to its deck where it is (auto-play plays untransposed).
   leaveTransposition(): void;
+  // Inside a touch: each paused deck without a song is started and stopped at once, so that it
+  // may play later without one. Nothing is heard and no state changes.
+  unlockIdleDecks(): void;
   dispose(): void;
 }
 
@@ -209,6 +216,24 @@ export function createTransport(deps: TransportDeps): Transport {
   let starting = false;
   // The loaded song that could not be played: play reads it anew instead of repeating the failure.
   let failedPath: string | null = null;
+
+  // Decks started only to be allowed to play later: their own play and pause are no song's.
+  const priming = new Set<MediaElementLike>();
+  const isPriming = (el: MediaElementLike) => priming.has(el) && !el.src;
+  // Started and stopped at once; the refusal (or the stop's abort of the start) is ignored. The
+  // element's own play and pause events come a task later, so the mark lasts past them.
+  const prime = (el: MediaElementLike) => {
+    priming.add(el);
+    let started: Promise<void>;
+    try {
+      started = Promise.resolve(el.play());
+    } catch {
+      started = Promise.resolve();
+    }
+    if (!el.paused) el.pause();
+    el.currentTime = 0;
+    void started.catch(() => {}).then(() => after(() => priming.delete(el), 0));
+  };
 
   const set = (patch: Partial<TransportState>) => {
     state = { ...state, ...patch };
@@ -452,11 +477,13 @@ export function createTransport(deps: TransportDeps): Transport {
     return {
       loadedmetadata: takeDuration,
       durationchange: takeDuration,
-      play: () => { if (path !== 'on' && d === deck()) set({ isPlaying: true }); },
+      // An event comes a task late: the element's state now decides (a deck started and stopped
+      // in one go sends both events, neither of them for a song).
+      play: () => { if (path !== 'on' && d === deck() && !d.paused && !isPriming(d)) set({ isPlaying: true }); },
       // The hand-over pauses the deck on purpose; the song plays on in the transposed player.
       // An outgoing song ending during a fade is not a pause: the incoming one plays.
       pause: () => {
-        if (path === 'on' || d !== deck() || (fade && hasEnded(d))) return;
+        if (path === 'on' || d !== deck() || !d.paused || (fade && hasEnded(d)) || isPriming(d)) return;
         set({ isPlaying: false });
         deps.onPause?.();
       },
@@ -611,6 +638,14 @@ export function createTransport(deps: TransportDeps): Transport {
     }
   }
 
+  // The fade's incoming deck, started inside the touch that asked for the fade; silent, as a
+  // deck emptied earlier may still hold a song.
+  function primeIncoming(el: MediaElementLike) {
+    if (!deps.primeDecks) return;
+    el.volume = 0;
+    if (el.paused) prime(el);
+  }
+
   function beginFade(kind: CrossfadeKind, item: LibraryNode, incoming: MediaElementLike): Fade {
     stopFadeTimer();
     const f: Fade = { kind, item, outgoingItem: state.nowPlayingItem, incoming, incomingUrl: null, incomingFrames: null,
@@ -628,6 +663,7 @@ export function createTransport(deps: TransportDeps): Transport {
     if (!outgoing || !incoming || path === 'on' || !item.path) return;
     if (fade) cutFade();
     const f = beginFade(kind, item, incoming);
+    if (kind === 'manual') primeIncoming(incoming);
     if (!(await placeIncoming(f, loadToken))) return;
     deps.onLoaded?.(item);
     if (kind === 'manual') {
@@ -668,6 +704,7 @@ export function createTransport(deps: TransportDeps): Transport {
     if (fade) cutFade();
     const outgoingGain = state.eqSettings.transposeVolumeGain;
     const f = beginFade('transpose', item, incoming);
+    primeIncoming(incoming);
     if (!(await placeIncoming(f, loadToken))) return;
     deps.onLoaded?.(item);
     loadedPath = item.path;
@@ -970,6 +1007,10 @@ export function createTransport(deps: TransportDeps): Transport {
       }
     },
 
+    unlockIdleDecks() {
+      for (const el of decks) if (el && el.paused && !el.src && !priming.has(el)) prime(el);
+    },
+
     leaveTransposition() {
       if (state.currentTranspose === 0) return;
       if (path === 'on') handBack();
@@ -981,6 +1022,7 @@ export function createTransport(deps: TransportDeps): Transport {
 
     dispose() {
       loadToken++;
+      priming.clear();
       stopWatch();
       endFade();
       disposePlayer();

@@ -22,7 +22,7 @@ export function createPageTransport(p: {
   onPause: () => void;
   onLoaded: (item: LibraryNode) => void;
   transposeRange?: number;
-} & Pick<TransportDeps, 'eqCopy' | 'liveEqTimeConstant'> & TransportEvents): TransportHandle {
+} & Pick<TransportDeps, 'eqCopy' | 'liveEqTimeConstant' | 'primeDecks'> & TransportEvents): TransportHandle {
   const graph = createPageAudioGraph();
   const transport = createTransport({
     audio: audioLib,
@@ -31,6 +31,7 @@ export function createPageTransport(p: {
     transposeRange: p.transposeRange,
     eqCopy: p.eqCopy,
     liveEqTimeConstant: p.liveEqTimeConstant,
+    primeDecks: p.primeDecks,
     objectUrl: {
       create: (bytes, type) => URL.createObjectURL(new Blob([bytes as BlobPart], { type })),
       revoke: (url) => URL.revokeObjectURL(url),

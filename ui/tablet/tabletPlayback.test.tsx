@@ -97,16 +97,32 @@ describe('touch playback through the shared model', () => {
     }
   });
 
+  // The touch layout first unlocks the idle decks (the request comes from a touch).
   it.each([
-    ['touch', false, 'crossfade b manual'],
-    ['touch', true, 'load b'],
-    ['desktop', true, 'crossfade b manual'],
+    ['touch', false, ['unlockIdleDecks', 'crossfade b manual']],
+    ['touch', true, ['unlockIdleDecks', 'load b']],
+    ['desktop', true, ['crossfade b manual']],
   ])('manual crossfade on, %s layout, adjuster open %j: a play request makes %j', (layout, adjusterOpen, expected) => {
     vi.spyOn(console, 'warn').mockImplementation(() => {});  // no audio context in jsdom
     const { model, calls } = setUp(layout === 'touch' ? TABLET_POLICY : DESKTOP_POLICY);
     model.stores.settings.set((s) => ({ settings: { ...s.settings, manualCrossfade: true } }));
     if (adjusterOpen) model.stores.adjuster.set({ isOpen: true });
     model.dispatch({ type: 'playPause', item: other });
-    expect(calls.filter((c) => !c.startsWith('get'))).toEqual([expected]);
+    expect(calls.filter((c) => !c.startsWith('get'))).toEqual(expected);
+  });
+
+  // A song plays, or nothing does.
+  it.each([
+    ['touch', true, { type: 'playPause' }, ['unlockIdleDecks', 'pause']],
+    ['touch', true, { type: 'selectItem', item: other, options: { preventPlayback: true } }, ['unlockIdleDecks']],
+    // A second tap on the selected song plays it.
+    ['touch', false, { type: 'selectItem', item: song }, ['unlockIdleDecks', 'unlockIdleDecks', 'play']],
+    ['desktop', true, { type: 'playPause' }, ['pause']],
+    ['desktop', false, { type: 'selectItem', item: song }, ['play']],
+  ] as const)('%s layout, playing %j, %j: %j', (layout, isPlaying, command, expected) => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const { model, calls } = setUp(layout === 'touch' ? TABLET_POLICY : DESKTOP_POLICY, { isPlaying });
+    model.dispatch(command as Parameters<typeof model.dispatch>[0]);
+    expect(calls.filter((c) => !c.startsWith('get'))).toEqual(expected);
   });
 });

@@ -26,6 +26,7 @@ export const TABLET_POLICY = layoutPolicy({
   crossfadeWithAdjusterOpen: false,
   eqCopy: 'newSongOnly',
   liveEqTimeConstant: 0.1,
+  primeDecks: true,
   autoPlay: { queue: 'songsTreeAsRead', queueEnd: 'keepLast' },
   keepEmptyFolders: true,
   folderLibrary: 'byLyricsRoot',

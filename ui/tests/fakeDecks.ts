@@ -12,17 +12,36 @@ export class FakeMedia implements MediaElementLike {
   playbackRate = 1;
   volume = 1;
   refusePlay = false;
+  // How a start without a source is answered: at once, as if it played; 'pending', as the
+  // standard has it (the element counts as playing until a pause aborts the start); or 'refused'.
+  sourcelessPlay: 'resolves' | 'pending' | 'refused' = 'resolves';
+  // Play and pause events a task later, as a real element sends them.
+  lateEvents = false;
+  starts = 0;
+  private pendingStarts: ((e: Error) => void)[] = [];
   private listeners = new Map<string, Set<() => void>>();
   addEventListener(type: string, l: () => void) { (this.listeners.get(type) ?? this.listeners.set(type, new Set()).get(type)!).add(l); }
   removeEventListener(type: string, l: () => void) { this.listeners.get(type)?.delete(l); }
   emit(type: string) { for (const l of [...(this.listeners.get(type) ?? [])]) l(); }
+  private send(type: string) {
+    if (this.lateEvents) setTimeout(() => this.emit(type), 0);
+    else this.emit(type);
+  }
   play() {
+    this.starts++;
     if (this.refusePlay) return Promise.reject(new Error('refused'));
+    if (!this.src && this.sourcelessPlay === 'refused') return Promise.reject(Object.assign(new Error('no source'), { name: 'NotSupportedError' }));
     if (this.ended) { this.currentTime = 0; this.ended = false; }
-    if (this.paused) { this.paused = false; this.emit('play'); }
+    if (this.paused) { this.paused = false; this.send('play'); }
+    if (!this.src && this.sourcelessPlay === 'pending') return new Promise<void>((_, reject) => { this.pendingStarts.push(reject); });
     return Promise.resolve();
   }
-  pause() { if (this.paused) return; this.paused = true; this.emit('pause'); }
+  pause() {
+    if (this.paused) return;
+    this.paused = true;
+    this.send('pause');
+    for (const reject of this.pendingStarts.splice(0)) reject(Object.assign(new Error('aborted'), { name: 'AbortError' }));
+  }
   load() { this.ended = false; this.currentTime = 0; }
   removeAttribute(name: string) { if (name === 'src') this.src = ''; }
   // Plays on by `seconds` of real time; at the duration it ends as a real element does.

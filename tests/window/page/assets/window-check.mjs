@@ -22,6 +22,11 @@ function wav(seconds) {
 }
 
 async function main() {
+  // With the OS type forced to android the window runs the program's own touch page instead.
+  if (window.__early.osType === 'android') {
+    location.replace('/tests/window/touch.html');
+    return;
+  }
   step('home');
   const home = await host.invoke('plugin:path|resolve_directory', { directory: 21 });
   const runs = Number(localStorage.getItem('lyrova-window-test-runs') || '0') + 1;
