@@ -12,6 +12,7 @@ import {
   loadLibraryTree,
   readTreeAhead,
   readLibraryTree,
+  readTextsInto,
   KEYED_SORT_FROM,
   selectFolderDialogTitle,
   sortSiblings,
@@ -406,6 +407,19 @@ describe('newest read wins', () => {
     // Nobody waiting for them: the texts come all the same.
     await loadLibraryTree('lyrics', { gate: deps.gate, setTree: deps.setTree });
     await vi.waitFor(() => expect(contents(trees[3])).toEqual(['changed', '', '']));
+  });
+
+  it('a texts read nobody wants any more makes no further calls', async () => {
+    host.libraryEntryBound = 1;  // each sub-folder takes a call of its own
+    host.addFile('/L/A/a.txt', 'a').addFile('/L/B/b.txt', 'b').addFile('/L/C/c.txt', 'c');
+    const tree = await readLibraryTree('/L', 'lyrics', { textsLater: true });
+    host.calls.length = 0;
+    let wanted = true;
+    // A newer read begins while the first answer is under way.
+    host.failWhen('read_library_folder', () => { wanted = false; return null; });
+    await readTextsInto(tree, '/L', 'lyrics', () => wanted);
+    expect(host.calls.filter((c) => c.command === 'read_library_folder')).toHaveLength(1);
+    expect(tree.map((folder) => folder.children![0].content)).toEqual([undefined, undefined, undefined]);
   });
 
   it('logs a failed read and keeps the tree', async () => {

@@ -155,6 +155,8 @@ interface TreeRead {
   windows: boolean;
   // Folders without a kept entry stay in the tree (the touch layout lists them).
   keepEmptyFolders: boolean;
+  // False once nobody wants the read: the calls still to come are not made.
+  wanted: () => boolean;
 }
 
 async function readSubFolder(fullPath: string, name: string, path: string, run: TreeRead): Promise<LibraryNode | null> {
@@ -175,9 +177,10 @@ function unreadable(node: LibraryNode, fullPath: string, fileName: string, e: un
   return node;
 }
 
-async function readAlone(node: LibraryNode, fullPath: string, fileName: string, limit: Limit): Promise<LibraryNode> {
+async function readAlone(node: LibraryNode, fullPath: string, fileName: string, run: TreeRead): Promise<LibraryNode> {
+  if (!run.wanted()) return node;
   try {
-    node.content = await limit(() => readTextWithFallback(fullPath));
+    node.content = await run.limit(() => readTextWithFallback(fullPath));
     return node;
   } catch (e) {
     return unreadable(node, fullPath, fileName, e);
@@ -221,7 +224,7 @@ function readEntry(blocks: readonly LibraryFolderListing[], childPrefix: string,
   }
   tooLargeFiles.delete(path);
   if (entry.error !== undefined) return unreadable(node, fullPath, name, entry.error);
-  if (!entry.bytes) return run.textsLater ? node : readAlone(node, fullPath, name, run.limit);
+  if (!entry.bytes) return run.textsLater ? node : readAlone(node, fullPath, name, run);
   node.content = decodeTextWithFallback(entry.bytes, fullPath);
   return node;
 }
@@ -236,9 +239,10 @@ function nodesOfBlock(blocks: readonly LibraryFolderListing[], index: number, ru
 }
 
 async function readFolder(folder: string, run: TreeRead): Promise<LibraryNode[]> {
-  // One call lists the folder and as much of what lies below as its bounds allow.
-  const blocks = await run.limit(() => readLibraryFolder(folder, run.withContent ? run.extensions : [],
-    { nested: true, ...(run.textsLater ? { texts: false } : {}) }));
+  // One call lists the folder and as much of what lies below as its bounds allow; none once the read is not wanted.
+  const blocks = await run.limit(async () => (run.wanted()
+    ? readLibraryFolder(folder, run.withContent ? run.extensions : [], { nested: true, ...(run.textsLater ? { texts: false } : {}) })
+    : [{ prefix: '', entries: [] }]));
   return nodesOfBlock(blocks, 0, run);
 }
 
@@ -246,6 +250,7 @@ export interface TreeReadOptions {
   keepEmptyFolders?: boolean;
   // Lyrics files without their texts (readTextsInto brings them).
   textsLater?: boolean;
+  wanted?: () => boolean;
 }
 
 // The root's kept entries in sibling order. Lyrics files carry their text exactly when the
@@ -254,7 +259,7 @@ export function readLibraryTree(folder: string, kind: LibraryMode | readonly str
   const extensions = typeof kind === 'string' ? extensionsFor(kind) : kind;
   return readFolder(folder, {
     extensions, withContent: extensions.includes('.txt'), textsLater: options.textsLater === true, limit: limiter(MAX_READS_IN_FLIGHT),
-    windows: hostIsWindows(), keepEmptyFolders: options.keepEmptyFolders === true,
+    windows: hostIsWindows(), keepEmptyFolders: options.keepEmptyFolders === true, wanted: options.wanted ?? (() => true),
   });
 }
 
@@ -270,7 +275,7 @@ const fileNodes = (nodes: readonly LibraryNode[], out: LibraryNode[] = []): Libr
 // in place: nothing on screen shows them, and the nodes stay the ones the list and the
 // selection hold. Nothing is put in once `wanted` says the tree is gone.
 export async function readTextsInto(tree: readonly LibraryNode[], folder: string, kind: LibraryMode, wanted: () => boolean): Promise<void> {
-  const read = await readLibraryTree(folder, kind);
+  const read = await readLibraryTree(folder, kind, { wanted });
   if (!wanted()) return;
   const texts = new Map<string, string>();
   for (const node of fileNodes(read)) if (node.content !== undefined) texts.set(node.path, node.content);
