@@ -181,6 +181,7 @@ TEST(LibraryFolder, RefusesWhatTheFileSystemServiceRefuses) {
         {{{"path", host.home / "lib"}, {"extensions", ".txt"}}, "invalid args `extensions` for command `read_library_folder`: expected a sequence"},
         {{{"path", host.home / "lib"}, {"extensions", {1}}}, "invalid args `extensions` for command `read_library_folder`: expected a sequence of strings"},
         {{{"path", host.home / "lib"}, {"maxBytes", -1}}, "invalid args `maxBytes` for command `read_library_folder`: expected a byte count"},
+        {{{"path", host.home / "lib"}, {"texts", "no"}}, "invalid args `texts` for command `read_library_folder`: expected a boolean"},
         {{{"path", host.home / "gone"}}, "failed to read directory " + host.home / "gone" + ": No such file or directory (os error 2)"},
         {{{"path", host.home / "file.txt"}}, "failed to read directory " + host.home / "file.txt" + ": Not a directory (os error 20)"},
     };
@@ -400,4 +401,28 @@ TEST(LibraryFolder, AFilePastTheFileBoundIsListedButNeverRead) {
     EXPECT_EQ(small["song.txt"].payload, "[Am] la");
     // Asked for alone, as the page does for a folder left out, it is never read either.
     EXPECT_EQ(byName(listed(host, {{"path", lib + "/Big"}, {"extensions", {".txt"}}}))["huge.txt"].text, E::TooLarge);
+}
+
+TEST(LibraryFolder, WithoutTextsTheWholeTreeTakesOneAnswerAndAFilePastTheBoundIsStillMarked) {
+    TestHost host;
+    std::string lib = host.home / "lib";
+    std::filesystem::create_directories(lib + "/Big");
+    writeFileBytes(lib + "/Big/song.txt", std::string(3000, 'a'));
+    writeFileBytes(lib + "/Big/huge.txt", "x");
+    std::filesystem::resize_file(lib + "/Big/huge.txt", kLibraryFileBound + 1);
+    std::filesystem::create_symlink(lib + "/Big/huge.txt", lib + "/linked.txt");
+    writeFileBytes(lib + "/a.txt", "[Am] a");
+    writeFileBytes(lib + "/b.mp3", "ID3");
+
+    // The texts would pass this bound; without them it does not hold the sub-folder back.
+    auto blocks = listedNested(host, {{"path", lib}, {"extensions", {".txt"}}, {"texts", false}, {"maxBytes", 1000}});
+    ASSERT_EQ(blocks.size(), 2u);
+    auto top = byName(blocks[0]);
+    EXPECT_EQ(top["a.txt"].text, E::NotAsked);
+    EXPECT_EQ(top["linked.txt"].text, E::TooLarge);
+    EXPECT_EQ(top["b.mp3"].text, E::NotAsked);
+    auto big = byName(*foldersOf(blocks).at("Big"));
+    EXPECT_EQ(big["song.txt"].text, E::NotAsked);
+    EXPECT_TRUE(big["song.txt"].payload.empty());
+    EXPECT_EQ(big["huge.txt"].text, E::TooLarge);
 }

@@ -176,12 +176,15 @@ test('a named pipe among the lyrics never holds UPPER up: the other files are co
   });
   const { roots, problems } = app;
   await chooseLyricsRoot(app, roots.lyrics, `${roots.lyrics}/Set`);
+  // The list comes with the names; the reader meets the pipe when the texts follow.
+  const pipe = join(roots.home, 'Lyrics/Set/pipe.txt');
+  const readerLine = `console: Could not read file ${pipe}: failed to read file ${pipe}: not a regular file`;
+  for (const started = Date.now(); !problems.includes(readerLine) && Date.now() - started < 20000;) await new Promise((r) => setTimeout(r, 50));
   await runUpper(app);
   assert.ok(readFileSync(join(roots.home, 'Lyrics/Set/a.txt')).equals(utf8('GEL')));
   const [result] = await app.messages();
   assert.equal(result, '1 lyric files have been converted to UPPERCASE.\n\n1 file was left as it was:\ncould not be read (1): Set/pipe.txt');
   // The host's refusal of the pipe, as the reader logs it, the call's status and the tool's own line.
-  const pipe = join(roots.home, 'Lyrics/Set/pipe.txt');
   assert.deepEqual(problems, [
     `console: Could not read file ${pipe}: failed to read file ${pipe}: not a regular file`,
     REFUSED_CALL,

@@ -152,9 +152,22 @@ test('player bar, sliders, speed indicator and equaliser panel in English and Ar
   await page.waitForFunction(() => document.querySelector('.main-panel-player .volume-slider').style.getPropertyValue('--volume-percent') === '80%');
   await expectStyles(page, [['.main-panel-player .volume-slider', { 'background-image': fill('80%') }]], 'volume at 80');
   await setRange(page, '.main-panel-player .volume-slider', 50);
-  await page.$eval('.progress-slider', (e) => e.style.setProperty('--progress-percent', '40%'));
+  // A seek shows on the next frame. Paused, the song stays there; playing, the bar writes its
+  // place over any fill set from outside.
+  await page.click('.main-panel-player .control-button');
+  await page.waitForSelector('.main-panel-player .bi-play-circle');
+  const seek = await page.$eval('.progress-slider', async (e) => {
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(e, '40');
+    e.dispatchEvent(new Event('input', { bubbles: true }));
+    await new Promise(requestAnimationFrame);
+    return { fill: e.style.getPropertyValue('--progress-percent'), time: document.querySelectorAll('.main-panel-player .time-display')[1].textContent };
+  });
+  assert.deepEqual(seek, { fill: '40%', time: '00:12' }, 'a seek to 40 % of 30 s');
   await expectStyles(page, [['.progress-slider', { 'background-image': fill('40%') }]], 'seek at 40 %');
   await page.screenshot({ path: join(lookShots, 'player-bar-en.png'), clip: await rect(page, '.main-panel-player') });
+  await page.click('.main-panel-player .control-button');
+  await page.waitForSelector('.main-panel-player .bi-pause-circle');
+  await page.locator('.main-panel').focus();
 
   // The speed indicator floats over the lyrics area: showing it moves nothing.
   const before = await rect(page, '.song-view');

@@ -12,6 +12,7 @@ import {
   loadLibraryTree,
   readTreeAhead,
   readLibraryTree,
+  readTextsInto,
   KEYED_SORT_FROM,
   selectFolderDialogTitle,
   sortSiblings,
@@ -336,9 +337,16 @@ describe('newest read wins', () => {
     localStorage.setItem('infraPath', '/M');
     const setTree = vi.fn();
     const gate = createLatestReadGate();
-    await Promise.all([loadLibraryTree('lyrics', { gate, setTree }), loadLibraryTree('infra', { gate, setTree })]);
-    expect(setTree).toHaveBeenCalledWith('lyrics', [{ name: 'a', type: 'file', path: '/L/a.txt', content: 'A' }]);
+    const texts: Promise<void>[] = [];
+    const deps = { gate, setTree, texts: (done: Promise<void>) => { texts.push(done); } };
+    await Promise.all([loadLibraryTree('lyrics', deps), loadLibraryTree('infra', deps)]);
+    expect(setTree).toHaveBeenCalledWith('lyrics', [{ name: 'a', type: 'file', path: '/L/a.txt' }]);
     expect(setTree).toHaveBeenCalledWith('infra', [{ name: 'b', type: 'file', path: '/M/b.mp3' }]);
+    // The lyrics texts follow into the same nodes; songs have none to read.
+    expect(texts).toHaveLength(1);
+    await Promise.all(texts);
+    expect(setTree).toHaveBeenCalledWith('lyrics', [{ name: 'a', type: 'file', path: '/L/a.txt', content: 'A' }]);
+    expect(setTree).toHaveBeenCalledTimes(2);
   });
 
   it('takes a read started ahead only for the same mode and root, failures included', async () => {
@@ -346,15 +354,20 @@ describe('newest read wins', () => {
     localStorage.setItem('lyricsPath', '/L');
     const setTree = vi.fn();
     const gate = createLatestReadGate();
-    await loadLibraryTree('lyrics', { gate, setTree }, readTreeAhead('lyrics', '/L'));
-    expect(host.calls.map((c) => c.args.path)).toEqual(['/L']);
+    const texts: Promise<void>[] = [];
+    const deps = { gate, setTree, texts: (done: Promise<void>) => { texts.push(done); } };
+    await loadLibraryTree('lyrics', deps, readTreeAhead('lyrics', '/L'));
+    await Promise.all(texts);
+    // The names, then the texts.
+    expect(host.calls.map((c) => c.args.path)).toEqual(['/L', '/L']);
     expect(setTree).toHaveBeenLastCalledWith('lyrics', [{ name: 'a', type: 'file', path: '/L/a.txt', content: 'A' }]);
     // Stale: another root was stored meanwhile, or the other mode's; the load reads for itself.
     for (const [mode, root] of [['lyrics', '/Other'], ['infra', '/L']] as const) {
       host.calls.length = 0;
       const ahead = readTreeAhead(mode, root);
-      await loadLibraryTree('lyrics', { gate, setTree }, ahead);
-      expect(host.calls.map((c) => c.args.path)).toEqual([ahead.root, '/L']);
+      await loadLibraryTree('lyrics', deps, ahead);
+      await Promise.all(texts);
+      expect(host.calls.map((c) => c.args.path)).toEqual([ahead.root, '/L', '/L']);
       expect(setTree).toHaveBeenLastCalledWith('lyrics', [{ name: 'a', type: 'file', path: '/L/a.txt', content: 'A' }]);
     }
     // A failed read ahead is the load's failure, logged once by it; one nobody takes is not reported.
@@ -363,6 +376,50 @@ describe('newest read wins', () => {
     readTreeAhead('lyrics', '/gone too');
     await new Promise((r) => setTimeout(r, 0));
     expect(error.mock.calls).toEqual([['Error loading directory for lyrics:', 'failed to read directory /gone']]);
+  });
+
+  it('hands the list over with the names in one call, files past the file bound marked; the texts follow into the same nodes unless a newer read came', async () => {
+    host.libraryFileBound = 16;
+    host.libraryTextBound = 4;
+    host.addFile('/L/Set/a.txt', 'Am C G').addFile('/L/huge.txt', 'x'.repeat(17)).addFile('/L/empty.txt', '');
+    localStorage.setItem('lyricsPath', '/L');
+    const trees: LibraryNode[][] = [];
+    const texts: Promise<void>[] = [];
+    const deps = { gate: createLatestReadGate(), setTree: (_: LibraryMode, t: LibraryNode[]) => { trees.push(t); }, texts: (d: Promise<void>) => { texts.push(d); } };
+    const contents = (tree: LibraryNode[]) => [tree[0].children![0].content, tree[1].content, tree[2].content];
+    await loadLibraryTree('lyrics', deps);
+    expect(shape(trees[0])).toEqual([['Set', ['a']], 'empty', 'huge']);
+    expect(contents(trees[0])).toEqual([undefined, undefined, '']);
+    expect(isTooLargeLyricsFile('/L/huge.txt')).toBe(true);
+    expect(host.calls.map((c) => [c.command, c.args.texts])).toEqual([['read_library_folder', false]]);
+    const a = trees[0][0].children![0];
+    await Promise.all(texts);
+    expect(trees).toHaveLength(1);
+    expect(trees[0][0].children![0]).toBe(a);
+    expect(contents(trees[0])).toEqual(['Am C G', '', '']);
+    // A newer read of the mode before the texts arrived: they go nowhere.
+    await loadLibraryTree('lyrics', deps);
+    host.addFile('/L/Set/a.txt', 'changed');
+    await loadLibraryTree('lyrics', deps);
+    await Promise.all(texts);
+    expect(contents(trees[1])).toEqual([undefined, undefined, '']);
+    expect(contents(trees[2])).toEqual(['changed', '', '']);
+    // Nobody waiting for them: the texts come all the same.
+    await loadLibraryTree('lyrics', { gate: deps.gate, setTree: deps.setTree });
+    await vi.waitFor(() => expect(contents(trees[3])).toEqual(['changed', '', '']));
+  });
+
+  it('a texts read nobody wants any more makes no further calls', async () => {
+    host.libraryEntryBound = 1;  // each sub-folder takes a call of its own
+    host.addFile('/L/A/a.txt', 'a').addFile('/L/B/b.txt', 'b').addFile('/L/C/c.txt', 'c');
+    const tree = await readLibraryTree('/L', 'lyrics', { textsLater: true });
+    host.calls.length = 0;
+    let wanted = true;
+    // A newer read begins while the first answer is under way.
+    host.failWhen('read_library_folder', () => { wanted = false; return null; });
+    await readTextsInto(tree, '/L', 'lyrics', () => wanted);
+    expect(host.calls.filter((c) => c.command === 'read_library_folder')).toHaveLength(1);
+    expect(tree.map((folder) => folder.children![0].content)).toEqual([undefined, undefined, undefined]);
   });
 
   it('logs a failed read and keeps the tree', async () => {

@@ -147,11 +147,16 @@ type Limit = ReturnType<typeof limiter>;
 interface TreeRead {
   extensions: readonly string[];
   withContent: boolean;
+  // The host lists every kept file without its text (files past the file bound still marked);
+  // the texts come with a read of their own.
+  textsLater: boolean;
   limit: Limit;
   // Whether "\\" separates folders in the host's paths.
   windows: boolean;
   // Folders without a kept entry stay in the tree (the touch layout lists them).
   keepEmptyFolders: boolean;
+  // False once nobody wants the read: the calls still to come are not made.
+  wanted: () => boolean;
 }
 
 async function readSubFolder(fullPath: string, name: string, path: string, run: TreeRead): Promise<LibraryNode | null> {
@@ -172,9 +177,10 @@ function unreadable(node: LibraryNode, fullPath: string, fileName: string, e: un
   return node;
 }
 
-async function readAlone(node: LibraryNode, fullPath: string, fileName: string, limit: Limit): Promise<LibraryNode> {
+async function readAlone(node: LibraryNode, fullPath: string, fileName: string, run: TreeRead): Promise<LibraryNode> {
+  if (!run.wanted()) return node;
   try {
-    node.content = await limit(() => readTextWithFallback(fullPath));
+    node.content = await run.limit(() => readTextWithFallback(fullPath));
     return node;
   } catch (e) {
     return unreadable(node, fullPath, fileName, e);
@@ -218,7 +224,7 @@ function readEntry(blocks: readonly LibraryFolderListing[], childPrefix: string,
   }
   tooLargeFiles.delete(path);
   if (entry.error !== undefined) return unreadable(node, fullPath, name, entry.error);
-  if (!entry.bytes) return readAlone(node, fullPath, name, run.limit);
+  if (!entry.bytes) return run.textsLater ? node : readAlone(node, fullPath, name, run);
   node.content = decodeTextWithFallback(entry.bytes, fullPath);
   return node;
 }
@@ -233,13 +239,18 @@ function nodesOfBlock(blocks: readonly LibraryFolderListing[], index: number, ru
 }
 
 async function readFolder(folder: string, run: TreeRead): Promise<LibraryNode[]> {
-  // One call lists the folder and as much of what lies below as its bounds allow.
-  const blocks = await run.limit(() => readLibraryFolder(folder, run.withContent ? run.extensions : [], { nested: true }));
+  // One call lists the folder and as much of what lies below as its bounds allow; none once the read is not wanted.
+  const blocks = await run.limit(async () => (run.wanted()
+    ? readLibraryFolder(folder, run.withContent ? run.extensions : [], { nested: true, ...(run.textsLater ? { texts: false } : {}) })
+    : [{ prefix: '', entries: [] }]));
   return nodesOfBlock(blocks, 0, run);
 }
 
 export interface TreeReadOptions {
   keepEmptyFolders?: boolean;
+  // Lyrics files without their texts (readTextsInto brings them).
+  textsLater?: boolean;
+  wanted?: () => boolean;
 }
 
 // The root's kept entries in sibling order. Lyrics files carry their text exactly when the
@@ -247,9 +258,28 @@ export interface TreeReadOptions {
 export function readLibraryTree(folder: string, kind: LibraryMode | readonly string[], options: TreeReadOptions = {}): Promise<LibraryNode[]> {
   const extensions = typeof kind === 'string' ? extensionsFor(kind) : kind;
   return readFolder(folder, {
-    extensions, withContent: extensions.includes('.txt'), limit: limiter(MAX_READS_IN_FLIGHT), windows: hostIsWindows(),
-    keepEmptyFolders: options.keepEmptyFolders === true,
+    extensions, withContent: extensions.includes('.txt'), textsLater: options.textsLater === true, limit: limiter(MAX_READS_IN_FLIGHT),
+    windows: hostIsWindows(), keepEmptyFolders: options.keepEmptyFolders === true, wanted: options.wanted ?? (() => true),
   });
+}
+
+const fileNodes = (nodes: readonly LibraryNode[], out: LibraryNode[] = []): LibraryNode[] => {
+  for (const node of nodes) {
+    if (node.children) fileNodes(node.children, out);
+    else if (node.type === 'file') out.push(node);
+  }
+  return out;
+};
+
+// The texts of a tree read with `textsLater`, read whole and put into its files that have none,
+// in place: nothing on screen shows them, and the nodes stay the ones the list and the
+// selection hold. Nothing is put in once `wanted` says the tree is gone.
+export async function readTextsInto(tree: readonly LibraryNode[], folder: string, kind: LibraryMode, wanted: () => boolean): Promise<void> {
+  const read = await readLibraryTree(folder, kind, { wanted });
+  if (!wanted()) return;
+  const texts = new Map<string, string>();
+  for (const node of fileNodes(read)) if (node.content !== undefined) texts.set(node.path, node.content);
+  for (const node of fileNodes(tree)) if (node.content === undefined && texts.has(node.path)) node.content = texts.get(node.path);
 }
 
 // ---- newest read wins ----------------------------------------------------------------------
@@ -277,7 +307,7 @@ export interface TreeReadAhead {
 }
 
 export function readTreeAhead(mode: LibraryMode, root: string): TreeReadAhead {
-  const tree = readLibraryTree(root, mode);
+  const tree = readLibraryTree(root, mode, { textsLater: true });
   // Whoever takes it handles its failure; one nobody takes must not be reported as unhandled.
   tree.catch(() => undefined);
   return { mode, root, tree };
@@ -288,20 +318,36 @@ export interface LoadLibraryTreeDeps {
   setTree(mode: LibraryMode, tree: LibraryNode[]): void;
   storage?: Pick<Storage, 'getItem'>;
   read?: TreeReadOptions;
+  // Hears of the texts' read once it is under way (tests wait for it).
+  texts?(done: Promise<void>): void;
 }
 
+const afterPaint = () => new Promise<void>((resolve) => {
+  if (typeof requestAnimationFrame === 'function') requestAnimationFrame(() => setTimeout(resolve, 0));
+  else setTimeout(resolve, 0);
+});
+
 // Reads the stored root of the mode and hands the tree over, unless a newer read of the same
-// mode started meanwhile. A failed read leaves the tree as it was.
+// mode started meanwhile. A failed read leaves the tree as it was. The list needs the names
+// alone (one call for a whole library): the lyrics texts (20 MB for 10,000 files of 2 KB) are
+// read once it is drawn.
 export async function loadLibraryTree(mode: LibraryMode, deps: LoadLibraryTreeDeps, ahead?: TreeReadAhead): Promise<void> {
   const root = (deps.storage ?? localStorage).getItem(ROOT_STORAGE_KEYS[mode]);
   if (!root) return;
   const ticket = deps.gate.begin(mode);
+  const wanted = () => deps.gate.isLatest(mode, ticket);
   try {
-    const tree = await (ahead && ahead.mode === mode && ahead.root === root ? ahead.tree : readLibraryTree(root, mode, deps.read));
-    if (!deps.gate.isLatest(mode, ticket)) return;
+    const tree = await (ahead && ahead.mode === mode && ahead.root === root ? ahead.tree : readLibraryTree(root, mode, { ...deps.read, textsLater: true }));
+    if (!wanted()) return;
     deps.setTree(mode, tree);
     // Search and filter fold each name once per tree; that work waits until the list is drawn.
-    prepareLibraryIndex(tree, () => deps.gate.isLatest(mode, ticket));
+    prepareLibraryIndex(tree, wanted);
+    if (extensionsFor(mode).includes('.txt')) {
+      const texts = afterPaint().then(() => (wanted() ? readTextsInto(tree, root, mode, wanted) : undefined)).catch((e: unknown) => {
+        console.error(`Error reading the texts of ${mode}:`, e);
+      });
+      deps.texts?.(texts);
+    }
   } catch (e) {
     console.error(`Error loading directory for ${mode}:`, e);
   }

@@ -184,12 +184,15 @@ export interface LibraryFolderOptions {
   maxBytes?: number;
   // Also the sub-folders, as far as one answer's bounds go.
   nested?: boolean;
+  // False: the kept files without their texts, those past the file bound still marked.
+  texts?: boolean;
 }
 
 export async function readLibraryFolder(path: string, extensions: readonly string[], options: LibraryFolderOptions = {}): Promise<LibraryFolderListing[]> {
   const args: Record<string, unknown> = { path, extensions };
   if (options.maxBytes !== undefined) args.maxBytes = options.maxBytes;
   if (options.nested) args.nested = true;
+  if (options.texts === false) args.texts = false;
   return decodeLibraryFolders(await invoke('read_library_folder', args));
 }
 

@@ -217,6 +217,11 @@ export function songPositionAt(clock: TransposedClock, transportPosition: number
   return clock.songAt + (transportPosition - clock.transportAt) * clock.rate;
 }
 
+// The clock, or one that puts the song at `songAt` now if it was behind it.
+export function clockAtLeast(clock: TransposedClock, transportPosition: number, songAt: number): TransposedClock {
+  return songPositionAt(clock, transportPosition) >= songAt ? clock : anchorClock(transportPosition, songAt, clock.rate);
+}
+
 // A seek puts transport and song at the same place again.
 export function seekClock(clock: TransposedClock, songPosition: number): TransposedClock {
   return anchorClock(songPosition, songPosition, clock.rate);

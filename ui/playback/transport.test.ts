@@ -28,10 +28,34 @@ class FakeMedia implements MediaElementLike {
 
 const LEAD = 0.35;
 
+// The player's context: asleep, it wakes `wakeMs` after it is asked to; its clock runs `rate`
+// seconds per second of the test's time (below 1: an audio thread that cannot keep up).
+// `tuneHoldsMs`: tuning the player holds the page that long (the song and the clock go on).
+interface FakeContext { asleep: boolean; wakeMs: number; rate: number; tuneHoldsMs?: number }
+
 // The audio library's transport on the test's clock, like the adapter's: a start (or a seek
 // while started) holds it for the start lead, then it runs one second per second.
-function fakeAudio(clock: { ms: number }) {
-  const now = () => clock.ms / 1000;
+function fakeAudio(clock: { ms: number }, context: FakeContext = { asleep: false, wakeMs: 0, rate: 1 }) {
+  let contextMs = 0;
+  let running = !context.asleep;
+  let wakeAt: number | null = null;
+  const woken: (() => void)[] = [];
+  const now = () => contextMs / 1000;
+  const wake = () => new Promise<void>((done) => {
+    if (running) return done();
+    woken.push(done);
+    wakeAt ??= clock.ms + context.wakeMs;
+  });
+  // The test's time went on by `ms`.
+  const step = (ms: number) => {
+    if (running) contextMs += ms * context.rate;
+    else if (wakeAt !== null && clock.ms >= wakeAt) {
+      running = true;
+      wakeAt = null;
+      for (const done of woken.splice(0)) done();
+    }
+  };
+  const held = { page: (_ms: number) => {} };
   let started = false;
   let offset = 0;
   let anchorAt = 0;
@@ -43,7 +67,7 @@ function fakeAudio(clock: { ms: number }) {
     START_LEAD_SECONDS: LEAD,
     transport: {
       isStarted: () => started,
-      start: (from) => { started = true; offset = from; anchorAt = now() + LEAD; starts++; },
+      start: (from) => { started = true; offset = from; anchorAt = now() + LEAD; starts++; void wake(); },
       pause: () => { offset = seconds(); started = false; },
       stop: () => { started = false; offset = 0; },
       seconds,
@@ -53,7 +77,7 @@ function fakeAudio(clock: { ms: number }) {
       const player = {
         detune: 0, rate: p.playbackRate, disposed: false,
         load: () => p.onLoad(),
-        setDetune: (c: number) => { player.detune = c; },
+        setDetune: (c: number) => { player.detune = c; held.page(context.tuneHoldsMs ?? 0); },
         setGrain: () => {},
         setPlaybackRate: (r: number) => { player.rate = r; },
         setVolumeDb: () => {},
@@ -68,20 +92,24 @@ function fakeAudio(clock: { ms: number }) {
     releaseSong: (url) => { released.push(url); },
     masterVolumeDb: () => 0,
     rampMasterVolume: () => {},
+    isAudioLibraryRunning: () => running,
+    startAudioLibrary: wake,
   };
   return {
-    audio, players, released, isStarted: () => started, starts: () => starts,
+    audio, players, released, isStarted: () => started, starts: () => starts, step, held,
     // When the player first sounds after the last start.
     soundsAt: () => anchorAt,
+    sounding: () => started && running && now() >= anchorAt,
   };
 }
 
 const song: LibraryNode = { name: 'a', type: 'file', path: '/m/a.mp3' };
 const other: LibraryNode = { name: 'b', type: 'file', path: '/m/b.mp3' };
 
-async function setUp(deps: Partial<TransportDeps> = {}) {
+// `timerLateMs`: a busy machine runs every timer that much late.
+async function setUp(deps: Partial<TransportDeps> = {}, busy: { context?: FakeContext; timerLateMs?: number } = {}) {
   const clock = { ms: 0 };
-  const fake = fakeAudio(clock);
+  const fake = fakeAudio(clock, busy.context);
   let tick: (() => void) | null = null;
   let nextTimer = 0;
   const timers = new Map<number, { fn: () => void; at: number }>();
@@ -96,7 +124,7 @@ async function setUp(deps: Partial<TransportDeps> = {}) {
     onPause,
     setInterval: (fn) => { tick = fn; return 1; },
     clearInterval: () => { tick = null; },
-    setTimeout: (fn, ms) => { timers.set(++nextTimer, { fn, at: clock.ms + ms }); return nextTimer; },
+    setTimeout: (fn, ms) => { timers.set(++nextTimer, { fn, at: clock.ms + ms + (busy.timerLateMs ?? 0) }); return nextTimer; },
     clearTimeout: (h) => { timers.delete(h as number); },
     ...deps,
   });
@@ -109,16 +137,35 @@ async function setUp(deps: Partial<TransportDeps> = {}) {
   deck.emit('durationchange');
   // Time goes on by `seconds` in 10 ms steps: the deck plays, timers fall due, the poll ticks.
   // `each` sees every step.
+  fake.held.page = (ms) => {
+    for (let k = 0; k < ms / 10; k++) {
+      clock.ms += 10;
+      fake.step(10);
+      if (!deck.paused) deck.currentTime += 0.01;
+    }
+  };
+  const stepOn = () => {
+    clock.ms += 10;
+    fake.step(10);
+    deck.advance(0.01);
+    for (const [id, t] of [...timers]) if (t.at <= clock.ms) { timers.delete(id); t.fn(); }
+    if (clock.ms % TRANSPOSED_POLL_MS === 0) tick?.();
+  };
   const run = (seconds: number, each?: () => void) => {
     for (let k = 0; k < Math.round(seconds * 100); k++) {
-      clock.ms += 10;
-      deck.advance(0.01);
-      for (const [id, t] of [...timers]) if (t.at <= clock.ms) { timers.delete(id); t.fn(); }
-      if (clock.ms % TRANSPOSED_POLL_MS === 0) tick?.();
+      stepOn();
       each?.();
     }
   };
-  return { transport, deck, fake, run, onPause, now: () => clock.ms / 1000, polling: () => tick !== null };
+  // The same, with what the steps settled (a context that woke) done before the next one.
+  const runSettling = async (seconds: number, each?: () => void) => {
+    for (let k = 0; k < Math.round(seconds * 100); k++) {
+      stepOn();
+      await new Promise((done) => setTimeout(done, 0));
+      each?.();
+    }
+  };
+  return { transport, deck, fake, run, runSettling, onPause, now: () => clock.ms / 1000, polling: () => tick !== null };
 }
 
 afterEach(() => vi.restoreAllMocks());
@@ -282,6 +329,35 @@ describe('playback transport', () => {
     expect(shown.every((t, i) => i === 0 || t >= shown[i - 1])).toBe(true);
     expect(transport.get()).toMatchObject({ isPlaying: true, currentTranspose: 1 });
     expect(transport.get().currentTime).toBeCloseTo(7.4, 6);
+  });
+
+  // A busy machine: the player's clock is late or slow, and the timer of the lead's end fires late.
+  // Where the clock itself keeps time, the player sounds from where the deck is.
+  it.each([
+    ['the player\'s context asleep, awake 150 ms after it is asked', { asleep: true, wakeMs: 150, rate: 1 }, true],
+    ['the page held 110 ms while the player is tuned', { asleep: false, wakeMs: 0, rate: 1, tuneHoldsMs: 110 }, true],
+    ['the player\'s clock running slow', { asleep: false, wakeMs: 0, rate: 0.9 }, false],
+  ])('a hand-over with %s: the deck sounds until the player does and the song never goes back', async (_, context, inStep) => {
+    const { transport, deck, fake, run, runSettling } = await setUp({}, { context, timerLateMs: 100 });
+    run(5);
+    transport.transpose(1);
+    fake.players[0].load();
+    const shown: number[] = [];
+    let paused: { sounding: boolean; deck: number; player: number; shown: number } | null = null;
+    await runSettling(2, () => {
+      shown.push(transport.get().currentTime);
+      if (!paused && deck.paused) {
+        paused = { sounding: fake.sounding(), deck: deck.currentTime, player: fake.audio.transport.seconds(), shown: transport.get().currentTime };
+      }
+    });
+    expect(paused).not.toBeNull();
+    expect(paused!.sounding).toBe(true);
+    if (inStep) expect(paused!.player).toBeCloseTo(paused!.deck, 6);
+    expect(paused!.shown).toBeGreaterThanOrEqual(paused!.deck - 1e-9);
+    const back = shown.findIndex((t, i) => i > 0 && t < shown[i - 1] - 1e-9);
+    expect(back, `the shown place went back from ${shown[back - 1]} s to ${shown[back]} s`).toBe(-1);
+    expect(transport.get()).toMatchObject({ isPlaying: true, currentTranspose: 1 });
+    expect(transport.get().currentTime).toBeGreaterThan(paused!.deck + 1);
   });
 
   it('a paused transposed song runs no poll; playing it again starts the poll and the time goes on', async () => {

@@ -7,7 +7,7 @@ import { mp3Length } from '../core/mp3Length';
 import type { TransposedPlayer } from './audioLib';
 import { CROSSFADE_TICK_MS, deckFadeStep, transposeFadeStep } from './crossfadeRules';
 import {
-  anchorClock, clampSpeed, deckVolume, detuneCents, GRAIN_OVERLAP_SECONDS, GRAIN_SIZE_SECONDS, handBackToDeck,
+  anchorClock, clampSpeed, clockAtLeast, deckVolume, detuneCents, GRAIN_OVERLAP_SECONDS, GRAIN_SIZE_SECONDS, handBackToDeck,
   handOverToGranular, hasUsableDuration, masterTargetDb, needsGrainReset, nextTranspose, pageFilterGains,
   pollTransposed, previewFilterGains, progressPercent, seekClock, seekTarget, shouldApplyStoredRate, songPositionAt, storedEqSettings, storedPlaybackRate,
   transposedPlayerVolumeDb, transposeTransition, type EqPreviewRules, type EqSettings, type EqValues, type TransposedClock,
@@ -49,6 +49,10 @@ export interface AudioLibraryLike {
   releaseSong(url: string): void;
   masterVolumeDb(): number;
   rampMasterVolume(db: number, seconds: number): void;
+  /** The context whose clock the transport counts in runs (it sleeps while nothing sounds). */
+  isAudioLibraryRunning(): boolean;
+  /** Wakes that context; done once its clock runs. */
+  startAudioLibrary(): Promise<void>;
 }
 
 export interface TransportDeps {
@@ -154,6 +158,8 @@ export const END_STALL_MS = 3000;
 // Elsewhere a deck without progress for this long is asked for its place again, a few times a song.
 export const STALL_MS = 1500;
 const MAX_STALL_NUDGES = 3;
+// A hand-over waits this long at most for the transposed player's clock to wake.
+export const CLOCK_WAKE_MS = 1000;
 
 const INITIAL: TransportState = {
   nowPlayingItem: null, isPlaying: false, currentTime: 0, duration: 0, progress: 0, userVolume: 50,
@@ -353,19 +359,39 @@ export function createTransport(deps: TransportDeps): Transport {
   // Taken when the player is ready, from where the deck is then: the player sounds a lead
   // after its start, from where the deck will be by then, and the deck plays on until that
   // moment, so the song neither jumps back nor drops out.
-  const handOver = () => {
+  // The lead is counted on the player's clock, which stands still while its context sleeps
+  // and until it has woken (longer on a busy machine): the deck would pause before the player
+  // sounds, and the player sound from behind where the deck was. The deck plays on until it runs.
+  const handOver = (woken = false) => {
     const d = deck();
     if (!d || !player?.ready || path !== 'waiting') return;
+    if (!woken && !d.paused && !audio.isAudioLibraryRunning()) {
+      let done = false;
+      const go = () => {
+        if (done) return;
+        done = true;
+        cancel(timer);
+        handOver(true);
+      };
+      const timer = after(go, CLOCK_WAKE_MS);
+      audio.startAudioLibrary().then(go, go);
+      return;
+    }
+    path = 'on';
+    tunePlayer(0, state.currentTranspose);
+    // The deck's place is read right before the start: whatever runs between puts the player behind it.
     const plan = handOverToGranular({ deckPlaying: !d.paused, deckPosition: d.currentTime, rate: state.playbackRate,
       startLeadSeconds: audio.START_LEAD_SECONDS });
     clock = plan.clock;
-    path = 'on';
-    tunePlayer(0, state.currentTranspose);
     if (plan.startTransport) audio.transport.start(plan.transportFrom);
     else audio.transport.setSeconds(plan.transportFrom);
     if (plan.deckPausesAfter > 0) {
       leadTimer = after(() => {
         endLead();
+        // A busy machine can hold the page between the deck's read and the start, or the clock
+        // can run slow: the player is then behind what the deck played. The song's place goes
+        // on from where it was heard, not back.
+        clock = clockAtLeast(clock, audio.transport.seconds(), d.currentTime);
         set(shownAt(songPosition()));
       }, plan.deckPausesAfter * 1000);
       set({ isPlaying: true, ...shownAt(d.currentTime) });

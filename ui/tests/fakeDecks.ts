@@ -98,6 +98,8 @@ export function fakeAudio() {
     releaseSong: () => {},
     masterVolumeDb: () => 0,
     rampMasterVolume: () => {},
+    isAudioLibraryRunning: () => true,
+    startAudioLibrary: async () => {},
   };
   return { audio, players, advance: (s: number) => { if (started) seconds += s; }, isStarted: () => started };
 }

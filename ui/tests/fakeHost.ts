@@ -252,7 +252,8 @@ export class FakeHost implements HostBridge {
     }
     await this.scripted('plugin:fs|read_dir', { path: dir });
     const extensions = Array.isArray(a.extensions) ? (a.extensions as string[]).map((e) => e.toLowerCase()) : [];
-    let room = Math.min(this.libraryTextBound, typeof a.maxBytes === 'number' ? a.maxBytes : Infinity);
+    const texts = a.texts !== false;
+    let room = texts ? Math.min(this.libraryTextBound, typeof a.maxBytes === 'number' ? a.maxBytes : Infinity) : Infinity;
     const nested = a.nested === true;
     const kept = (e: DirEntry) => !e.isDirectory && !!e.name && !e.name.startsWith('.') && extensions.some((x) => e.name.toLowerCase().endsWith(x));
     const blocks: { prefix: string; entries: EncodedFolderEntry[] }[] = [];
@@ -273,6 +274,7 @@ export class FakeHost implements HostBridge {
         const bytes = this.files.get(this.resolve(path));
         if (!bytes) return { name: e.name, kind, text: 3, payload: `failed to open file ${path}: No such file or directory` };
         if (bytes.length > this.libraryFileBound) return { name: e.name, kind, text: 6 };
+        if (!texts) return { name: e.name, kind, text: 0 };
         if (bytes.length > room) return { name: e.name, kind, text: 2 };
         room -= bytes.length;
         return { name: e.name, kind, text: 1, payload: bytes };

@@ -141,10 +141,10 @@ void readText(const std::string& path, std::size_t room, LibraryFolderEntry& ent
     entry.payload = std::move(out);
 }
 
-bool nestedFlag(const Call& call) {
-    auto it = call.args.find("nested");
-    if (it == call.args.end() || it->is_null()) return false;
-    if (!it->is_boolean()) throw argumentError(call, "nested", "expected a boolean");
+bool flag(const Call& call, const char* name, bool absent) {
+    auto it = call.args.find(name);
+    if (it == call.args.end() || it->is_null()) return absent;
+    if (!it->is_boolean()) throw argumentError(call, name, "expected a boolean");
     return it->get<bool>();
 }
 
@@ -172,6 +172,17 @@ std::vector<ListedName> listFolder(const std::string& folder) {
     }
     closedir(dir);
     return out;
+}
+
+// Without texts a kept file is only marked when it is past the file bound (through a link too).
+void markPastBound(const std::string& path, const ListedName& name, LibraryFolderEntry& entry) {
+    std::size_t size = name.size;
+    if (name.kind == LibraryFolderEntry::Link) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+        size = static_cast<std::size_t>(st.st_size);
+    }
+    if (size > kLibraryFileBound) entry.text = LibraryFolderEntry::TooLarge;
 }
 
 std::string indexPayload(std::size_t index) {
@@ -203,8 +214,9 @@ private:
 
 class TreeReader {
 public:
-    TreeReader(const UserFolders& folders, const Access& access, std::vector<std::string> extensions, std::size_t room, bool nested)
-        : folders_(folders), access_(access), extensions_(std::move(extensions)), room_(room), nested_(nested) {}
+    TreeReader(const UserFolders& folders, const Access& access, std::vector<std::string> extensions, std::size_t room, bool nested,
+               bool texts)
+        : folders_(folders), access_(access), extensions_(std::move(extensions)), room_(room), nested_(nested), texts_(texts) {}
 
     std::string read(const std::string& raw) {
         // The checks refuse a NUL byte first and decode the escaped bytes of a name, as read_dir's do.
@@ -278,6 +290,10 @@ private:
                 entry.payload = "forbidden path: " + encodeFileName(child);
                 continue;
             }
+            if (!texts_) {
+                markPastBound(child, names[i], entry);
+                continue;
+            }
             readText(child, room, entry);
             if (entry.text == LibraryFolderEntry::Included) room -= entry.payload.size();
         }
@@ -327,7 +343,7 @@ private:
         std::size_t kept = 0;
         for (const auto& n : names)
             // A file past the file bound is never read, so it takes no room.
-            if (n.kind != LibraryFolderEntry::Folder && wanted(n.name, extensions_) && n.size <= kLibraryFileBound) kept += n.size;
+            if (texts_ && n.kind != LibraryFolderEntry::Folder && wanted(n.name, extensions_) && n.size <= kLibraryFileBound) kept += n.size;
         lock.lock();
         // Past a bound the folder stays left out, and the page asks for it on its own.
         if (listed_ + names.size() > kLibraryFolderEntryBound || kept > room_) return;
@@ -356,14 +372,16 @@ private:
     std::vector<LibraryFolderListing> blocks_;
     std::size_t room_, listed_ = 0, busy_ = 0;
     const bool nested_;
+    const bool texts_;
 };
 
 Answer readLibraryFolder(const Call& call, const Access& access, const UserFolders& folders) {
     std::string raw = requireString(call, "path");
     std::vector<std::string> extensions = extensionList(call);
     std::size_t room = byteBound(call);
-    bool nested = nestedFlag(call);
-    return Answer::raw(TreeReader(folders, access, std::move(extensions), room, nested).read(raw));
+    bool nested = flag(call, "nested", false);
+    bool texts = flag(call, "texts", true);
+    return Answer::raw(TreeReader(folders, access, std::move(extensions), room, nested, texts).read(raw));
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 // (optional list such as [".txt"]: the entries whose lower-cased name ends with one of them,
 // do not begin with "." and are not folders get their bytes), `maxBytes` (optional, lowers
 // the per-call bound on text bytes), `nested` (optional, false: true also lists the sub-folders,
-// breadth first, within the bounds, so a whole library takes a few calls).
+// breadth first, within the bounds, so a whole library takes a few calls), `texts` (optional,
+// true: false lists the kept files without their texts, only marking those past the file bound,
+// so a whole library's names take one call).
 // Answer: application/octet-stream, little-endian, one block per listed folder, the asked one first:
 //   u32 prefix length, prefix   the child-path prefix: what the path service's join gives
 //                               for the folder and a name, without the name
