@@ -112,9 +112,11 @@ export interface RewriteCounts {
 
 export type Transform = (text: string) => string;
 
-// Files in flight at once: each one is read, changed and written on its own, and a channel
-// call costs more in waiting than in work, so a few at a time cut a long run several-fold.
-export const FILES_IN_FLIGHT = 8;
+// Writes in flight at once: each file is written on its own, and in the real window a channel
+// call waits on several threads in turn (the web process, the window's, a worker's flush), far
+// more than it works; 32 keep the host's workers flushing while the next calls travel (a run over
+// 10,000 files went from 7.8 to 1.9 times a flushed native run, at a higher load).
+export const FILES_IN_FLIGHT = 32;
 
 type FileResult = 'unchanged' | 'modified' | SkipReason;
 
