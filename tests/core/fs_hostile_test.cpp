@@ -427,12 +427,15 @@ TEST(FsHostile, AWriteWithinAFolderNeverLandsOutsideIt) {
     fs::create_symlink("../../../" + fs::path(outside.path()).filename().string() + "/x.txt", root + "/sub/relative.txt");
     fs::create_symlink(outside / "new.txt", root + "/dangling.txt");
     fs::create_symlink(root + "/sub/song.txt", root + "/inside-link.txt");
+    // A folder on the way that leads out: the file's own name is no link, its folder is.
+    fs::create_directory_symlink(outside.path(), root + "/away");
     // The relative link must really reach the outside file for the case to mean anything.
     ASSERT_TRUE(fs::exists(root + "/sub/relative.txt"));
     ASSERT_EQ(fs::canonical(root + "/sub/relative.txt"), fs::canonical(outside / "x.txt"));
     json within = {{"within", root}};
 
-    for (const std::string& path : {root + "/absolute.txt", root + "/sub/relative.txt", root + "/dangling.txt", outside / "x.txt"}) {
+    for (const std::string& path : {root + "/absolute.txt", root + "/sub/relative.txt", root + "/dangling.txt", outside / "x.txt",
+                                    root + "/away/x.txt", root + "/away/new.txt"}) {
         Answer a = writeWith(host, path, "changed", within);
         EXPECT_TRUE(isError(a)) << path;
         EXPECT_TRUE(says(a, "outside the folder")) << a.error;

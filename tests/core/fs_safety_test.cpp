@@ -137,6 +137,10 @@ TEST(FsSafety, TheRootAndTheHomeFolderAreProtectedByWhatTheyResolveTo) {
         EXPECT_NE(a.error.find("refusing to change"), std::string::npos) << a.error;
     }
     EXPECT_TRUE(isError(host.call("plugin:fs|mkdir", {{"path", host.home / "sub/up/" + homeName}})));
+    // A write whose folder on the way leads back up lands on the home folder itself: refused.
+    Answer write = host.writeText(host.home / "sub/up/" + homeName, "x");
+    EXPECT_TRUE(isError(write));
+    EXPECT_NE(write.error.find("refusing to change"), std::string::npos) << write.error;
     // A link to the home folder or the root is removed as a link; what it points at stays.
     fs::create_directory_symlink(host.home.path(), host.home / "sub/home-again");
     fs::create_directory_symlink("/", host.home / "sub/root");

@@ -27,7 +27,7 @@ export function LyricsToolsSection({ translations: t, lock = libraryLock, run, o
     <button type="button" className={`settings-btn backup lyrics-tool-btn casing-${mode}`} disabled={busy}
       style={busy ? { opacity: 0.6 } : undefined} onClick={() => casing(mode)}>
       {casingInProgress === mode
-        ? <><span className="loading-spinner-small" /> {text(t, 'processing_label', 'İşleniyor...')}</>
+        ? <><i className="bi bi-hourglass-split lyrics-tool-busy" aria-hidden="true" /> {text(t, 'processing_label', 'İşleniyor...')}</>
         : text(t, key, fallback)}
     </button>
   );

@@ -133,6 +133,26 @@ describe('UPPER and NORMAL', () => {
   });
 });
 
+describe('the calls a run makes', () => {
+  it('lists the library and reads its texts in a call per answer, reading alone only what no answer had room for', async () => {
+    localStorage.setItem(LYRICS_PATH_KEY, ROOT);
+    host.libraryTextBound = 64;
+    host.addFile(`${ROOT}/a.txt`, 'bir').addFile(`${ROOT}/Pop/Eski/b.txt`, 'iki').addFile(`${ROOT}/Pop/big.txt`, 'üç '.repeat(40))
+      .addFile(`${ROOT}/.gizli.txt`, 'dört').addFile(`${ROOT}/Pop/c.txt`, 'BEŞ');
+    const outcome = await handleBulkCasing('upper', run());
+    expect(outcome).toMatchObject({ kind: 'done', counts: { processed: 5, modified: 4, skippedFiles: [] } });
+    expect([`${ROOT}/a.txt`, `${ROOT}/Pop/Eski/b.txt`, `${ROOT}/.gizli.txt`].map((p) => host.text(p))).toEqual(['BİR', 'İKİ', 'DÖRT']);
+    expect(host.text(`${ROOT}/Pop/big.txt`)).toBe('ÜÇ '.repeat(40));
+    const counted = (command: string) => host.calls.filter((c) => c.command === command);
+    // The root's answer, and one for Pop, whose texts did not fit in it; no folder is listed on its own.
+    expect(counted('read_library_folder').map((c) => c.args.path)).toEqual([ROOT, `${ROOT}/Pop`]);
+    expect(counted('plugin:fs|read_dir')).toHaveLength(0);
+    // The file past the bound and the one whose name starts with "." (the listing never reads those).
+    expect(counted('plugin:fs|read_file').map((c) => c.args.path).sort()).toEqual([`${ROOT}/.gizli.txt`, `${ROOT}/Pop/big.txt`]);
+    expect(counted('plugin:fs|write_text_file')).toHaveLength(4);
+  });
+});
+
 describe('the shared lock', () => {
   it('refuses a second run while one runs, and frees itself at the end', async () => {
     localStorage.setItem(LYRICS_PATH_KEY, ROOT);
@@ -141,7 +161,7 @@ describe('the shared lock', () => {
     const gate = new Promise<void>((resolve) => { open = resolve; });
     const realInvoke = host.invoke.bind(host);
     vi.spyOn(host, 'invoke').mockImplementation(async (command, args, options) => {
-      if (command === 'plugin:fs|read_file') await gate;
+      if (command === 'read_library_folder') await gate;
       return realInvoke(command, args, options);
     });
     const first = handleBulkCasing('upper', run());

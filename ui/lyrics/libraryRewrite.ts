@@ -6,12 +6,14 @@
 import { PRODUCT_NAME } from '../i18n/fixedTexts';
 import { LANGUAGE_CODES } from '../i18n/languages';
 import { formatCount, text, translationsFor, type MessageTable } from '../i18n/translations';
-import { isLyricsFileName, walkLibraryFiles } from '../library/links/autoLink';
+import { LYRICS_EXTENSIONS } from '../core/constants';
+import { libraryPathOf } from '../core/helpers';
+import { isLyricsFileName } from '../library/links/autoLink';
 import { LIBRARY_BUSY_FALLBACK, libraryLock, type LibraryLock, type LibraryTask } from '../library/libraryLock';
 import { LYRICS_PATH_KEY, loadStoredRoot, type StorageLike } from '../library/persistence/storageKeys';
 import {
-  ask, CHANGED_SINCE_READ_ERROR, confirm, contentStamp, message, OUTSIDE_FOLDER_ERROR, readFile, writeTextBytes,
-  type WriteTextOptions,
+  ask, CHANGED_SINCE_READ_ERROR, confirm, contentStamp, message, OUTSIDE_FOLDER_ERROR, readFile, readLibraryFolder, writeTextBytes,
+  type LibraryFolderListing, type WriteTextOptions,
 } from '../platform/host';
 import { convertTextCasing, trimLyricsText, type CasingMode } from './casing';
 import { decodeForRewrite, encodeForRewrite } from './rewriteEncoding';
@@ -20,6 +22,8 @@ export interface LyricsListing {
   files: string[];
   // Sub-folders that could not be listed, with the host's error.
   skippedFolders: SkippedFolder[];
+  // The bytes of the files the listing read on the way; the others are read on their own.
+  bytes?: Map<string, Uint8Array>;
 }
 
 export interface LibraryFiles {
@@ -29,14 +33,43 @@ export interface LibraryFiles {
   listFiles(root: string): Promise<LyricsListing>;
 }
 
+const slashes = (p: string) => libraryPathOf(p);
+
+// Depth first in listing order, names beginning with "." included, links to folders not followed:
+// one nested library-folder call lists a whole library and brings the texts with it, where a
+// walk of its own would cost a listing per folder and a read per file. A sub-folder the answer
+// left out is asked for on its own; one that cannot be listed is named; only the root rejects.
 export async function listLyricsFiles(root: string): Promise<LyricsListing> {
-  const listing: LyricsListing = { files: [], skippedFolders: [] };
-  await walkLibraryFiles(
-    root,
-    (name, path) => { if (isLyricsFileName(name)) listing.files.push(path); },
-    // Named in the result message.
-    (path, error) => { listing.skippedFolders.push({ path, error: String(error) }); },
-  );
+  const listing: LyricsListing = { files: [], skippedFolders: [], bytes: new Map() };
+  const visitBlock = async (blocks: readonly LibraryFolderListing[], index: number): Promise<void> => {
+    const { prefix, entries } = blocks[index];
+    for (const entry of entries) {
+      if (!entry.name) continue;
+      const path = prefix + entry.name;
+      if (entry.isDirectory) {
+        if (entry.isSymlink) continue;
+        if (entry.listedIn !== undefined) await visitBlock(blocks, entry.listedIn);
+        else if (entry.error !== undefined) listing.skippedFolders.push({ path: slashes(path), error: entry.error });
+        else await visitFolder(path, false);
+        continue;
+      }
+      if (!isLyricsFileName(entry.name)) continue;
+      listing.files.push(slashes(path));
+      if (entry.bytes) listing.bytes!.set(slashes(path), entry.bytes);
+    }
+  };
+  const visitFolder = async (folder: string, isRoot: boolean): Promise<void> => {
+    let blocks: LibraryFolderListing[];
+    try {
+      blocks = await readLibraryFolder(folder, LYRICS_EXTENSIONS, { nested: true });
+    } catch (error) {
+      if (isRoot) throw error;
+      listing.skippedFolders.push({ path: slashes(folder), error: String(error) });
+      return;
+    }
+    await visitBlock(blocks, 0);
+  };
+  await visitFolder(root, true);
   return listing;
 }
 
@@ -79,9 +112,11 @@ export interface RewriteCounts {
 
 export type Transform = (text: string) => string;
 
-// Files in flight at once: each one is read, changed and written on its own, and a channel
-// call costs more in waiting than in work, so a few at a time cut a long run several-fold.
-export const FILES_IN_FLIGHT = 8;
+// Writes in flight at once: each file is written on its own, and in the real window a channel
+// call waits on several threads in turn (the web process, the window's, a worker's flush), far
+// more than it works; 32 keep the host's workers flushing while the next calls travel (a run over
+// 10,000 files went from 7.8 to 1.9 times a flushed native run, at a higher load).
+export const FILES_IN_FLIGHT = 32;
 
 type FileResult = 'unchanged' | 'modified' | SkipReason;
 
@@ -92,10 +127,10 @@ function writeRefusal(error: unknown): SkipReason {
   return 'write-failed';
 }
 
-async function rewriteOne(root: string, path: string, transform: Transform, files: LibraryFiles): Promise<FileResult> {
+async function rewriteOne(root: string, path: string, read: Uint8Array | undefined, transform: Transform, files: LibraryFiles): Promise<FileResult> {
   let bytes: Uint8Array;
   try {
-    bytes = await files.readFile(path);
+    bytes = read ?? await files.readFile(path);
   } catch (error) {
     console.error(`Failed to process ${path}:`, error);
     return 'unreadable';
@@ -126,7 +161,10 @@ export async function rewriteLibrary(root: string, transform: Transform, files: 
   const worker = async () => {
     while (next < paths.length) {
       const at = next++;
-      results[at] = await rewriteOne(root, paths[at], transform, files);
+      const read = listing.bytes?.get(paths[at]);
+      // Kept no longer than its file needs it.
+      listing.bytes?.delete(paths[at]);
+      results[at] = await rewriteOne(root, paths[at], read, transform, files);
     }
   };
   await Promise.all(Array.from({ length: Math.min(FILES_IN_FLIGHT, paths.length) }, worker));

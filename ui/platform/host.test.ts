@@ -83,6 +83,13 @@ describe('host wrappers', () => {
     expect(host.fnv1a64(new TextEncoder().encode(input))).toBe(hash);
   });
 
+  it('FNV-1a 64 in 32-bit halves equals the 64-bit steps over every byte value, many times over', () => {
+    const bytes = Uint8Array.from({ length: 4096 }, (_, i) => (i * 167 + (i >> 8)) & 0xff);
+    let hash = 0xcbf29ce484222325n;
+    for (const b of bytes) hash = ((hash ^ BigInt(b)) * 0x100000001b3n) & 0xffffffffffffffffn;
+    expect(host.fnv1a64(bytes)).toBe(hash.toString(16).padStart(16, '0'));
+  });
+
   it.each([
     ['an array buffer', new Uint8Array([1, 2, 3]).buffer],
     ['a byte array', new Uint8Array([1, 2, 3])],

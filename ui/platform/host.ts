@@ -209,12 +209,17 @@ export function encodePathHeader(path: string): string {
 
 // FNV-1a over the raw bytes, 64 bits, as 16 lowercase hex digits: what `expect` names a file's content by.
 export function fnv1a64(bytes: Uint8Array): string {
-  let hash = 0xcbf29ce484222325n;
-  const prime = 0x100000001b3n;
-  const mask = 0xffffffffffffffffn;
-  // Four bytes at a time through 32-bit halves would be faster; BigInt keeps it plainly right.
-  for (let i = 0; i < bytes.length; i++) hash = ((hash ^ BigInt(bytes[i])) * prime) & mask;
-  return hash.toString(16).padStart(16, '0');
+  // In 32-bit halves: the prime is 2^40 + 0x1b3, so hash * prime = hash * 0x1b3 + (hash << 40)
+  // modulo 2^64. BigInt steps cost a millisecond per few KB, and a rewrite stamps every file.
+  let hi = 0xcbf29ce4;
+  let lo = 0x84222325;
+  for (let i = 0; i < bytes.length; i++) {
+    lo ^= bytes[i];
+    const low = (lo >>> 0) * 0x1b3;  // below 2^41: exact
+    hi = (Math.imul(hi, 0x1b3) + (lo << 8) + Math.floor(low / 0x100000000)) >>> 0;
+    lo = low >>> 0;
+  }
+  return hi.toString(16).padStart(8, '0') + lo.toString(16).padStart(8, '0');
 }
 
 export interface WriteTextOptions {

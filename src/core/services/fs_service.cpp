@@ -48,12 +48,16 @@ struct FsService {
         return [this](std::string_view v) { return folders.byVariable(v); };
     }
 
-    // The root and the home folder are never changed, whatever the path's text says.
-    void refuseProtected(const std::string& path, const std::string& shown) const {
+    // The root and the home folder are never changed, whatever the path's text says. `resolved` is
+    // the path's resolvedParentPath when the caller has it already.
+    void refuseProtected(const std::string& path, const std::string& shown,
+                         const std::optional<std::string>* resolved = nullptr) const {
         bool isProtected = path == "/" || path == folders.home || (!realHome.empty() && path == realHome);
-        if (!isProtected)
-            if (auto resolved = resolvedParentPath(path))
-                isProtected = *resolved == "/" || *resolved == folders.home || *resolved == realHome;
+        if (!isProtected) {
+            std::optional<std::string> own = resolved ? std::nullopt : resolvedParentPath(path);
+            const std::optional<std::string>& r = resolved ? *resolved : own;
+            if (r) isProtected = *r == "/" || *r == folders.home || *r == realHome;
+        }
         if (isProtected) throw std::runtime_error("refusing to change " + shown);
     }
 
@@ -63,8 +67,10 @@ struct FsService {
         return acl::scopeAllows(scopes, "path", path, resolver());
     }
 
-    // Returns the cleaned path (as bytes on disk) or throws with the reason.
-    std::string checkPath(const std::string& raw, const Access& access, bool changesDisk) const {
+    // Returns the cleaned path (as bytes on disk) or throws with the reason. `resolvedOut`, when
+    // given, gets the path's resolvedParentPath, so a caller never resolves the same text twice.
+    std::string checkPath(const std::string& raw, const Access& access, bool changesDisk,
+                          std::optional<std::string>* resolvedOut = nullptr) const {
         // The escapes go first: every check below sees the bytes the system will see.
         std::string decoded = decodeFileName(raw);
         // Before anything else: the system sees a NUL byte as the end of the path.
@@ -74,9 +80,10 @@ struct FsService {
         std::string path = normalizePath(decoded);
         if (!scopeAllows(access, path)) throw std::runtime_error("forbidden path: " + raw);
         // The scope holds for where the path really leads, too.
-        if (auto resolved = resolvedParentPath(path); resolved && *resolved != path && !scopeAllows(access, *resolved))
-            throw std::runtime_error("forbidden path: " + raw);
-        if (changesDisk) refuseProtected(path, path);
+        std::optional<std::string> resolved = resolvedParentPath(path);
+        if (resolved && *resolved != path && !scopeAllows(access, *resolved)) throw std::runtime_error("forbidden path: " + raw);
+        if (changesDisk) refuseProtected(path, path, &resolved);
+        if (resolvedOut) *resolvedOut = std::move(resolved);
         return path;
     }
 
@@ -112,14 +119,18 @@ struct FsService {
         return Answer::raw(readRegularFile(path, path));
     }
 
-    // Where a write really lands: through every link, so the link itself stays.
-    static std::string writeTarget(const std::string& path) {
+    // Where a write really lands: through every link, so the link itself stays. `resolved` is the
+    // path's resolvedParentPath, the answer when the path itself is no link. `direct` tells whether
+    // it was: then the target's last component is no link either and the target is resolved whole.
+    static std::string writeTarget(const std::string& path, const std::optional<std::string>& resolved, bool& direct) {
         std::string p = path;
         for (int hops = 0; hops < 40; ++hops) {
             struct stat st {};
             if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-                auto resolved = resolvedParentPath(p);
-                return resolved ? *resolved : p;
+                direct = hops == 0;
+                if (direct) return resolved ? *resolved : p;
+                auto r = resolvedParentPath(p);
+                return r ? *r : p;
             }
             std::vector<char> buffer(PATH_MAX + 1);
             ssize_t n = ::readlink(p.c_str(), buffer.data(), buffer.size() - 1);
@@ -143,7 +154,8 @@ struct FsService {
         auto header = call.headers.find("path");
         if (header == call.headers.end()) throw std::runtime_error("missing file path header");
         if (!call.body) throw std::runtime_error("the text must come as the raw request body");
-        std::string path = checkPath(percentDecode(header->second), access, true);
+        std::optional<std::string> resolvedPath;
+        std::string path = checkPath(percentDecode(header->second), access, true, &resolvedPath);
         auto refused = [&](const std::string& why) { return std::runtime_error("failed to write file " + path + ": " + why); };
         json options = json::object();
         if (auto o = call.headers.find("options"); o != call.headers.end()) {
@@ -180,8 +192,10 @@ struct FsService {
 
         struct stat linkStat {};
         bool named = ::lstat(path.c_str(), &linkStat) == 0;
-        std::string target = writeTarget(path);
-        refuseProtected(target, path);
+        bool direct = false;
+        std::string target = writeTarget(path, resolvedPath, direct);
+        // A path that is no link lands on its own resolved form, which checkPath has refused already if protected.
+        if (!direct) refuseProtected(target, path);
         struct stat st {};
         bool exists = ::stat(target.c_str(), &st) == 0;
         auto fail = [&](int err) { return refused(osError(err)); };
@@ -191,7 +205,8 @@ struct FsService {
         if (createNew && (exists || named)) throw fail(EEXIST);
         if (!create && !createNew && !exists) throw fail(ENOENT);
         if (within) {
-            auto resolved = exists ? realPath(target) : resolvedParentPath(target);
+            // A target reached without a link is resolved already: its folders by checkPath, its name is no link.
+            auto resolved = direct && resolvedPath ? resolvedPath : exists ? realPath(target) : resolvedParentPath(target);
             if (!resolved || !pathIsWithin(*resolved, *within)) throw refused(path + " lies outside the folder " + *within);
         }
         // Renaming over a file needs only the folder's permission: ask the file itself.

@@ -12,6 +12,7 @@ import { SHOW_HELP_ON_STARTUP_KEY } from '../../help/helpRules';
 import { setHostBridge, type HostBridge } from '../../platform/host';
 import { timeChoosingFolder, waitFor } from './chooseTiming';
 import { runCost, type CostRequest } from './costDriver';
+import { runRewrite, type RewriteRequest } from './rewriteDriver';
 
 interface Request {
   roots: { label: string; path: string }[];
@@ -24,12 +25,21 @@ const answers: string[] = [];
 let calls: [string, number, number][] = [];
 let inFlight = 0;
 let lastAnswer = 0;
+let counted: Record<string, number> | null = null;
+let shown: ((text: string) => void) | null = null;
 setHostBridge({
   windowLabel: real.windowLabel,
   registerCallback: (fn, once) => real.registerCallback(fn, once),
   unregisterCallback: (id) => real.unregisterCallback(id),
   invoke: async (command, args, options) => {
     if (command === 'plugin:dialog|open' && answers.length) return answers.shift();
+    if (counted) counted[command] = (counted[command] ?? 0) + 1;
+    // A rewrite run: its question is answered yes; its result message ends the run (it is never closed).
+    if (shown && (command === 'plugin:dialog|confirm' || command === 'plugin:dialog|ask')) return true;
+    if (shown && command === 'plugin:dialog|message') {
+      shown(String((args as { message?: unknown } | undefined)?.message ?? ''));
+      return new Promise(() => undefined);
+    }
     const started = performance.now();
     inFlight++;
     try {
@@ -51,7 +61,8 @@ async function writeResult(path: string, value: unknown): Promise<void> {
 async function main(): Promise<void> {
   const home = (await real.invoke('plugin:path|resolve_directory', { directory: 21 })) as string;
   const request = JSON.parse(new TextDecoder().decode(
-    (await real.invoke('plugin:fs|read_file', { path: `${home}/window-bench-request.json` })) as ArrayBuffer)) as Request | CostRequest;
+    (await real.invoke('plugin:fs|read_file', { path: `${home}/window-bench-request.json` })) as ArrayBuffer)) as Request | CostRequest | RewriteRequest;
+  if ('mode' in request && request.mode === 'rewrite') localStorage.setItem('lyricsPath', request.root);
   // A first start opens the help book, whose blurred backdrop makes every frame behind it
   // slow to paint; a musician choosing folders has closed it.
   localStorage.setItem(SHOW_HELP_ON_STARTUP_KEY, 'false');
@@ -59,6 +70,19 @@ async function main(): Promise<void> {
   await waitFor(() => document.querySelector('[data-layout="desktop"] .folder-select-btn'));
   // The start-up load's calls are over before the first choice.
   await waitFor(() => inFlight === 0 && lastAnswer > 0 && performance.now() - lastAnswer > 500);
+  if ('mode' in request && request.mode === 'rewrite') {
+    try {
+      const result = await runRewrite({
+        countCalls: () => (counted = {}),
+        nextMessage: () => new Promise<string>((r) => { shown = r; }),
+      });
+      await writeResult(`${home}/window-bench-result.json`, result);
+    } catch (e) {
+      await writeResult(`${home}/window-bench-result.json`, { error: String(e) });
+    }
+    await real.invoke('plugin:window|close', { label: 'main' });
+    return;
+  }
   if ('mode' in request) {
     try {
       await runCost(request, home, answers, writeResult);
