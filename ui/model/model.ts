@@ -32,7 +32,7 @@ import { MIRROR_FOLDER_PARTS } from '../library/persistence/mirrorCodec';
 import { mirrorFolderPath, mirrorQueue, updateMirrorSettings } from '../library/persistence/mirrorQueue';
 import { filterResults, searchMatches, searchResults, type FilterCriteria } from '../library/searchFilter';
 import { createSearchStore, NO_SEARCH, searchInForce, searchOrFilterInForce, type SearchStore } from '../library/searchStore';
-import { nodeAt, selectedNode, smartFolderOf, sortedTreeOf } from '../library/pathIndex';
+import { nodeAt, pathIndexOf, selectedNode, smartFolderOf, sortedTreeOf } from '../library/pathIndex';
 import { createExtraSounds, type ExtraSounds } from '../extra-sounds/extraSounds';
 import { SLOT_COUNT } from '../extra-sounds/slotRules';
 import { libraryLock } from '../library/libraryLock';
@@ -226,7 +226,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     const tr = transport.get();
     const o = overlays.get();
     const ap = stores.autoPlay.get();
-    const adj = stores.adjuster.get();
+    const adj = adjuster.shown();
     return {
       mode: lib.mode, prompterEnabled: st.prompterEnabled, prompterSpeed: st.prompterSpeed, listViewMode: st.listViewMode,
       modal: o.modal, isEditingLyrics: lyrics.get().isEditingLyrics, selectedItem: selectedNode(lib), sortedFullTree: view().sortedFullTree,
@@ -290,7 +290,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     }
     const lib = library.get();
     const selected = selectedNode(lib);
-    const adj = stores.adjuster.get();
+    const adj = adjuster.shown();
     const target = item ?? (adj.isOpen && adj.selectedItem ? adj.selectedItem
       : lib.mode === 'infra' && selected?.type === 'file' ? selected : null);
     if (!target) return;
@@ -314,6 +314,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     nowPlayingPath: () => transport.get().nowPlayingItem?.path ?? null,
     pauseMs: policy.adjusterPauseMs,
     rules: policy.adjusterRules,
+    pathIndex: () => pathIndexOf(library.get()),
   });
   const autoPlay = createAutoPlay(stores.autoPlay, transport, {
     songsMode: () => library.get().mode === 'infra',

@@ -138,12 +138,12 @@ export function modelReactions(model: Model, dom: ModelDom): Reaction[] {
       inputs: () => {
         const a = model.stores.adjuster.get();
         const t = transport.get();
-        return [a.eq, a.isOpen, a.selectedItem?.path, t.nowPlayingItem?.path, t.currentTranspose];
+        return [a.eq, a.isOpen, a.selectedPath, t.nowPlayingItem?.path, t.currentTranspose];
       },
       run: () => {
         const a = model.stores.adjuster.get();
         const song = transport.get().nowPlayingItem;
-        if (!a.isOpen || !a.selectedItem || !song || a.selectedItem.path !== song.path) return;
+        if (!a.isOpen || !a.selectedPath || !song || a.selectedPath !== song.path) return;
         transport.previewEq(a.eq, model.policy.adjusterPreview);
       },
     },
