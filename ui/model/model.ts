@@ -706,11 +706,16 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     backup: () => { void handleBackup({ translations: view().translations }); },
   };
 
-  const searchHandlers: HandlerMap<'toggleSearch' | 'typeSearch' | 'commitSearch' | 'endSearch' | 'toggleFilter' | 'applyFilter'
-    | 'endFilter' | 'closeSearchPanel'> = {
+  const searchHandlers: HandlerMap<'toggleSearch' | 'typeSearch' | 'commitSearch' | 'commitTypedSearch' | 'endSearch' | 'toggleFilter'
+    | 'applyFilter' | 'endFilter' | 'closeSearchPanel'> = {
     toggleSearch: () => toggleSearch(),
     typeSearch: (c) => search.set({ searchInput: c.text }),
     commitSearch: () => commitSearch(),
+    commitTypedSearch: (c) => {
+      if (!c.text.trim()) return;
+      search.set({ searchInput: c.text, isFilterActive: false });
+      commitSearch();
+    },
     endSearch: () => endSearchOrFilter(),
     toggleFilter: () => toggleFilter(),
     applyFilter: (c) => applyFilter(c.criteria),
