@@ -15,7 +15,7 @@ import {
 import {
   chooseLibraryRoot, createLatestReadGate, loadLibraryTree, readTreeAhead, type TreeReadAhead,
 } from '../library/libraryReader';
-import { createLibraryStore, type LibraryStore } from '../library/libraryStore';
+import { createLibraryStore, type LibraryState, type LibraryStore } from '../library/libraryStore';
 import { handleBackup } from '../library/backup/backup';
 import { dialogStartFolder, rememberDialogChoice } from '../library/dialogFolders';
 import { handleLinkLyrics } from '../library/links/manualLink';
@@ -239,7 +239,9 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     };
   }
 
-  const selectPath = (path: string | null) => library.set({ selectedPath: path });
+  // The one write of the selection; what the library changes with it is written in the same step.
+  const selectPath = (path: string | null, alongside: Partial<Omit<LibraryState, 'selectedPath'>> = {}) =>
+    library.set({ ...alongside, selectedPath: path });
   const setSelection = (item: LibraryNode | null) => selectPath(item?.path ?? null);
   const lock = (item: LibraryNode | null) => lyrics.set({ lockedLyricsPath: item?.path ?? null });
   const bumpFocus = () => library.set((s) => ({ focusRestoreTick: s.focusRestoreTick + 1 }));
@@ -829,7 +831,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   return {
     // One gate per mode: every read of a tree, whoever starts it, and the newest wins.
     readGate,
-    stores, policy, dom, view, keyState, dispatch, extraSoundItemPath, loadTree, goToNowPlaying, measureTempo, autoPlay, adjuster,
+    stores, policy, dom, view, keyState, dispatch, selectPath, extraSoundItemPath, loadTree, goToNowPlaying, measureTempo, autoPlay, adjuster,
     elements, resetCrossfade,
     dispose: () => {
       clearTimeout(timers.speed); clearTimeout(timers.prompter);
