@@ -21,6 +21,7 @@ import { dialogStartFolder, rememberDialogChoice } from '../library/dialogFolder
 import { handleLinkLyrics } from '../library/links/manualLink';
 import {
   FOLDERS_VIEW, kindOfItem, libraryOf, MODE_SWITCH_REVEAL_DELAYS_MS, planModeChange, planReveal, REVEAL_SCROLL_DELAY_MS,
+  rememberSmartView,
 } from '../library/modeSwitch';
 import {
   applyListStep, applySelectDecision, collapseOrToParent, decideItemSelect, expandOrEnter, setFolderOpen, stepDown, stepUp,
@@ -239,9 +240,22 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     };
   }
 
+  // Every write of the mode or of the smart view's level goes here: while the smart view is in
+  // force, each mode remembers the level it shows.
+  function writeLibrary(change: Partial<LibraryState> | ((s: LibraryState) => Partial<LibraryState>)) {
+    library.set((s) => {
+      const c = typeof change === 'function' ? change(s) : change;
+      if (!('mode' in c || 'smartListView' in c || 'smartListFolderPath' in c) || !view().smartView) return c;
+      const level = { view: c.smartListView ?? s.smartListView,
+        folderPath: 'smartListFolderPath' in c ? c.smartListFolderPath ?? null : s.smartListFolderPath };
+      return { ...c, memories: rememberSmartView(c.memories ?? s.memories, c.mode ?? s.mode, level) };
+    });
+  }
+  const showSmartLevel = (level: { view: SmartListView; folderPath: string | null }) =>
+    writeLibrary({ smartListView: level.view, smartListFolderPath: level.folderPath });
   // The one write of the selection; what the library changes with it is written in the same step.
   const selectPath = (path: string | null, alongside: Partial<Omit<LibraryState, 'selectedPath'>> = {}) =>
-    library.set({ ...alongside, selectedPath: path });
+    writeLibrary({ ...alongside, selectedPath: path });
   const setSelection = (item: LibraryNode | null) => selectPath(item?.path ?? null);
   const lock = (item: LibraryNode | null) => lyrics.set({ lockedLyricsPath: item?.path ?? null });
   const bumpFocus = () => library.set((s) => ({ focusRestoreTick: s.focusRestoreTick + 1 }));
@@ -260,7 +274,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     });
     if (!plan) return;
     lock(null);
-    library.set((s) => ({
+    writeLibrary((s) => ({
       memories: plan.memories, mode: plan.mode, focusedPanel: 'left', selectedPath: plan.selection,
       ...(plan.smart ? { smartListView: plan.smart.view, smartListFolderPath: plan.smart.folderPath } : {}),
       openFolders: plan.openFolder ? setFolderOpen(s.openFolders, plan.openFolder, true) : s.openFolders,
@@ -328,7 +342,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     lockLyrics: lock,
     reveal: (item) => goToSongFolder(item),
     openFolder: (folder) => {
-      if (view().smartView) library.set({ smartListView: 'files', smartListFolderPath: folder.path });
+      if (view().smartView) showSmartLevel({ view: 'files', folderPath: folder.path });
       else library.set((s) => ({ openFolders: setFolderOpen(s.openFolders, folder.path, true) }));
     },
     closeVolumeAdjuster: () => adjuster.close(),
@@ -375,7 +389,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     const v = view();
     const plan = planReveal(item, v.sortedFullTree, v.smartView);
     if (plan.openFolder) library.set((s) => ({ openFolders: setFolderOpen(s.openFolders, plan.openFolder!, true) }));
-    if (plan.smart) library.set({ smartListView: plan.smart.view, smartListFolderPath: plan.smart.folderPath });
+    if (plan.smart) showSmartLevel(plan.smart);
     selectItem(item, { preventPlayback: true });
     setTimeout(() => scrollRowToMiddle(item.path), REVEAL_SCROLL_DELAY_MS);
   }
@@ -415,8 +429,8 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     }), {
       onItemSelect: selectItem,
       setOpenFolders: (update) => library.set((s) => ({ openFolders: update(s.openFolders) })),
-      setSmartListView: (v) => library.set({ smartListView: v }),
-      setSmartListFolder: (f) => library.set({ smartListFolderPath: f?.path ?? null }),
+      setSmartListView: (v) => writeLibrary({ smartListView: v }),
+      setSmartListFolder: (f) => writeLibrary({ smartListFolderPath: f?.path ?? null }),
     });
   }
 
@@ -477,7 +491,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     blurActive();
     search.set({ ...NO_SEARCH });
     overlays.set((o) => (o.panel === 'filter' ? { panel: null } : {}));
-    library.set((s) => ({
+    writeLibrary((s) => ({
       focusedPanel: 'left', smartListView: 'folders', smartListFolderPath: null, openFolders: {},
       memories: { ...s.memories, searchSelectionMemory: { lyrics: null, infra: null },
         smart: { lyrics: FOLDERS_VIEW, infra: FOLDERS_VIEW } },
@@ -536,7 +550,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     const before = search.get();
     search.set({ filterCriteria: criteria, isFilterActive: true, isSearchPanelOpen: false });
     overlays.set((o) => (o.panel === 'filter' ? { panel: null } : {}));
-    library.set({ smartListView: 'folders', smartListFolderPath: null });
+    showSmartLevel({ view: 'folders', folderPath: null });
     if (!before.isFilterActive || before.filterCriteria !== criteria) selectFirstResult();
   }
 
@@ -584,7 +598,12 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   }
 
   // ---- the settings window --------------------------------------------------------------------
-  const setSettingsInForce = (record: Settings) => settings.set({ settings: record });
+  // A record that turns the smart view on has the mode remember the level it shows.
+  function setSettingsInForce(record: Settings) {
+    const wasSmart = view().smartView;
+    settings.set({ settings: record });
+    if (!wasSmart && view().smartView) showSmartLevel({ view: library.get().smartListView, folderPath: library.get().smartListFolderPath });
+  }
   const resetCrossfade = () => transport.completeCrossfade();
 
   async function saveSettingsRecord(draft: Settings) {
@@ -687,7 +706,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     listStep: (c) => listStep(c.step),
     showSmartFolderFiles: (c) => {
       const folder = findNodeByPath(view().sortedFullTree, c.path);
-      if (folder) library.set({ smartListView: 'files', smartListFolderPath: folder.path });
+      if (folder) showSmartLevel({ view: 'files', folderPath: folder.path });
     },
     goToSongFolder: (c) => goToSongFolder(c.item),
     goToNowPlaying: () => goToNowPlaying(),
@@ -831,7 +850,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   return {
     // One gate per mode: every read of a tree, whoever starts it, and the newest wins.
     readGate,
-    stores, policy, dom, view, keyState, dispatch, selectPath, extraSoundItemPath, loadTree, goToNowPlaying, measureTempo, autoPlay, adjuster,
+    stores, policy, dom, view, keyState, dispatch, selectPath, showSmartLevel, setSettingsInForce, extraSoundItemPath, loadTree, goToNowPlaying, measureTempo, autoPlay, adjuster,
     elements, resetCrossfade,
     dispose: () => {
       clearTimeout(timers.speed); clearTimeout(timers.prompter);

@@ -73,7 +73,7 @@ export function tabletRows(model: Model): TabletRows {
 
 export function createTabletList(model: Model) {
   const { library, transport } = model.stores;
-  const setLevel = (level: SmartLevel) => library.set({ smartListView: level.view, smartListFolderPath: level.folder?.path ?? null });
+  const setLevel = (level: SmartLevel) => model.showSmartLevel({ view: level.view, folderPath: level.folder?.path ?? null });
   // A selection the program makes: it neither plays nor switches the mode.
   const autoSelect = (item: LibraryNode) =>
     model.dispatch({ type: 'selectItem', item, options: { preventPlayback: true, preventModeSwitch: true } });
