@@ -94,7 +94,7 @@ export function DesktopApp() {
   const direction = textDirection(lang);
   const listAutoPlay = lib.mode === 'infra' && ap.autoPlay && ap.autoPlayMode === 'list';
   const playerBar = (
-    <ConnectedPlayerBar transport={transport} translations={t} selectedItem={adj.isOpen ? adj.selectedItem : v.selectedItem}
+    <ConnectedPlayerBar transport={transport} translations={t} selectedItem={adj.isOpen ? model.adjuster.shown().selectedItem : v.selectedItem}
       fileInfos={fileInfos} dispatch={dispatch} listAutoPlayRuns={listAutoPlay} transposeRange={model.policy.transposeRange} />
   );
   return (

@@ -92,7 +92,7 @@ describe('the desktop keys through the model', () => {
     expect(stores.overlays.get().panel).toBe('eq');
     press('v');
     expect(stores.overlays.get().panel).toBeNull();
-    expect(model.stores.adjuster.get()).toMatchObject({ isOpen: true, queue: [songA], selectedItem: songA, isPristine: true });
+    expect(model.adjuster.shown()).toMatchObject({ isOpen: true, queue: [songA], selectedItem: songA, isPristine: true });
     press('v');
     expect(model.stores.adjuster.get().isOpen).toBe(false);
   });

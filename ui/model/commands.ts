@@ -41,6 +41,9 @@ export type Command =
   // The search box's text as typed; nothing is searched before the commit.
   | { type: 'typeSearch'; text: string }
   | { type: 'commitSearch' }
+  // A search panel's text committed as a whole (the touch panel keeps its own text until then):
+  // a blank text commits nothing; a commit ends an applied filter.
+  | { type: 'commitTypedSearch'; text: string }
   | { type: 'endSearch' }
   | { type: 'toggleFilter' }
   | { type: 'applyFilter'; criteria: FilterCriteria }

@@ -168,6 +168,35 @@ describe('the dispatcher', () => {
     expect(calls).toEqual(['setPlaybackRate 1.1', expect.stringMatching(/^load /)]);
   });
 
+  it("each mode remembers the smart view's level it shows, while the smart view is in force", () => {
+    const { model } = setUp();
+    const smart = () => model.stores.library.get().memories.smart;
+    model.dispatch({ type: 'showSmartFolderFiles', path: set.path });
+    expect(smart().infra).toEqual({ view: 'files', folderPath: set.path });
+    model.setSettingsInForce({ ...model.stores.settings.get().settings, listViewMode: 'standard' });
+    model.showSmartLevel({ view: 'folders', folderPath: null });
+    expect(smart().infra).toEqual({ view: 'files', folderPath: set.path });
+    model.setSettingsInForce({ ...model.stores.settings.get().settings, listViewMode: 'smart' });
+    expect(smart().infra).toEqual({ view: 'folders', folderPath: null });
+    model.selectPath(song.path, { mode: 'lyrics', smartListView: 'files', smartListFolderPath: '/l/A' });
+    expect(smart()).toEqual({ infra: { view: 'folders', folderPath: null }, lyrics: { view: 'files', folderPath: '/l/A' } });
+  });
+
+  it("the adjuster's rows are the tree's songs: a tree read again shows at once, a song gone from it keeps its row", () => {
+    const { model } = setUp();
+    model.stores.library.set({ infraTree: [set] });
+    const other: LibraryNode = { name: 'b', type: 'file', path: '/m/Set/b.mp3' };
+    model.dispatch({ type: 'openVolumeAdjuster', folderName: 'Set', queue: [song, other] });
+    model.dispatch({ type: 'volumeAdjuster', action: { type: 'selectRow', item: other } });
+    const retagged: LibraryNode = { ...song, content: 'new' };
+    model.stores.library.set({ infraTree: [{ ...set, children: [retagged] }] });
+    const shown = model.adjuster.shown();
+    expect(shown.queue[0]).toBe(retagged);
+    expect(shown.queue[1]).toEqual(other);
+    expect(shown.selectedItem).toBe(shown.queue[1]);
+    expect(model.adjuster.shown()).toBe(shown);
+  });
+
   it('the auto-play queue follows the playing song without a copy', () => {
     localStorage.setItem('infraPath', '/m');
     const { model } = setUp();

@@ -15,12 +15,13 @@ import {
 import {
   chooseLibraryRoot, createLatestReadGate, loadLibraryTree, readTreeAhead, type TreeReadAhead,
 } from '../library/libraryReader';
-import { createLibraryStore, type LibraryStore } from '../library/libraryStore';
+import { createLibraryStore, type LibraryState, type LibraryStore } from '../library/libraryStore';
 import { handleBackup } from '../library/backup/backup';
 import { dialogStartFolder, rememberDialogChoice } from '../library/dialogFolders';
 import { handleLinkLyrics } from '../library/links/manualLink';
 import {
   FOLDERS_VIEW, kindOfItem, libraryOf, MODE_SWITCH_REVEAL_DELAYS_MS, planModeChange, planReveal, REVEAL_SCROLL_DELAY_MS,
+  rememberSmartView,
 } from '../library/modeSwitch';
 import {
   applyListStep, applySelectDecision, collapseOrToParent, decideItemSelect, expandOrEnter, setFolderOpen, stepDown, stepUp,
@@ -32,7 +33,7 @@ import { MIRROR_FOLDER_PARTS } from '../library/persistence/mirrorCodec';
 import { mirrorFolderPath, mirrorQueue, updateMirrorSettings } from '../library/persistence/mirrorQueue';
 import { filterResults, searchMatches, searchResults, type FilterCriteria } from '../library/searchFilter';
 import { createSearchStore, NO_SEARCH, searchInForce, searchOrFilterInForce, type SearchStore } from '../library/searchStore';
-import { nodeAt, selectedNode, smartFolderOf, sortedTreeOf } from '../library/pathIndex';
+import { nodeAt, pathIndexOf, selectedNode, smartFolderOf, sortedTreeOf } from '../library/pathIndex';
 import { createExtraSounds, type ExtraSounds } from '../extra-sounds/extraSounds';
 import { SLOT_COUNT } from '../extra-sounds/slotRules';
 import { libraryLock } from '../library/libraryLock';
@@ -227,7 +228,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     const tr = transport.get();
     const o = overlays.get();
     const ap = stores.autoPlay.get();
-    const adj = stores.adjuster.get();
+    const adj = adjuster.shown();
     return {
       mode: lib.mode, prompterEnabled: st.prompterEnabled, prompterSpeed: st.prompterSpeed, listViewMode: st.listViewMode,
       modal: o.modal, isEditingLyrics: lyrics.get().isEditingLyrics, selectedItem: selectedNode(lib), sortedFullTree: view().sortedFullTree,
@@ -240,7 +241,22 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     };
   }
 
-  const selectPath = (path: string | null) => library.set({ selectedPath: path });
+  // Every write of the mode or of the smart view's level goes here: while the smart view is in
+  // force, each mode remembers the level it shows.
+  function writeLibrary(change: Partial<LibraryState> | ((s: LibraryState) => Partial<LibraryState>)) {
+    library.set((s) => {
+      const c = typeof change === 'function' ? change(s) : change;
+      if (!('mode' in c || 'smartListView' in c || 'smartListFolderPath' in c) || !view().smartView) return c;
+      const level = { view: c.smartListView ?? s.smartListView,
+        folderPath: 'smartListFolderPath' in c ? c.smartListFolderPath ?? null : s.smartListFolderPath };
+      return { ...c, memories: rememberSmartView(c.memories ?? s.memories, c.mode ?? s.mode, level) };
+    });
+  }
+  const showSmartLevel = (level: { view: SmartListView; folderPath: string | null }) =>
+    writeLibrary({ smartListView: level.view, smartListFolderPath: level.folderPath });
+  // The one write of the selection; what the library changes with it is written in the same step.
+  const selectPath = (path: string | null, alongside: Partial<Omit<LibraryState, 'selectedPath'>> = {}) =>
+    writeLibrary({ ...alongside, selectedPath: path });
   const setSelection = (item: LibraryNode | null) => selectPath(item?.path ?? null);
   const lock = (item: LibraryNode | null) => lyrics.set({ lockedLyricsPath: item?.path ?? null });
   const bumpFocus = () => library.set((s) => ({ focusRestoreTick: s.focusRestoreTick + 1 }));
@@ -259,7 +275,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     });
     if (!plan) return;
     lock(null);
-    library.set((s) => ({
+    writeLibrary((s) => ({
       memories: plan.memories, mode: plan.mode, focusedPanel: 'left', selectedPath: plan.selection,
       ...(plan.smart ? { smartListView: plan.smart.view, smartListFolderPath: plan.smart.folderPath } : {}),
       openFolders: plan.openFolder ? setFolderOpen(s.openFolders, plan.openFolder, true) : s.openFolders,
@@ -292,7 +308,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     }
     const lib = library.get();
     const selected = selectedNode(lib);
-    const adj = stores.adjuster.get();
+    const adj = adjuster.shown();
     const target = item ?? (adj.isOpen && adj.selectedItem ? adj.selectedItem
       : lib.mode === 'infra' && selected?.type === 'file' ? selected : null);
     if (!target) return;
@@ -316,6 +332,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     nowPlayingPath: () => transport.get().nowPlayingItem?.path ?? null,
     pauseMs: policy.adjusterPauseMs,
     rules: policy.adjusterRules,
+    pathIndex: () => pathIndexOf(library.get()),
   });
   const autoPlay = createAutoPlay(stores.autoPlay, transport, {
     songsMode: () => library.get().mode === 'infra',
@@ -327,7 +344,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     lockLyrics: lock,
     reveal: (item) => goToSongFolder(item),
     openFolder: (folder) => {
-      if (view().smartView) library.set({ smartListView: 'files', smartListFolderPath: folder.path });
+      if (view().smartView) showSmartLevel({ view: 'files', folderPath: folder.path });
       else library.set((s) => ({ openFolders: setFolderOpen(s.openFolders, folder.path, true) }));
     },
     closeVolumeAdjuster: () => adjuster.close(),
@@ -375,7 +392,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     const v = view();
     const plan = planReveal(item, v.sortedFullTree, v.smartView);
     if (plan.openFolder) library.set((s) => ({ openFolders: setFolderOpen(s.openFolders, plan.openFolder!, true) }));
-    if (plan.smart) library.set({ smartListView: plan.smart.view, smartListFolderPath: plan.smart.folderPath });
+    if (plan.smart) showSmartLevel(plan.smart);
     selectItem(item, { preventPlayback: true });
     setTimeout(() => scrollRowToMiddle(item.path), REVEAL_SCROLL_DELAY_MS);
   }
@@ -415,8 +432,8 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     }), {
       onItemSelect: selectItem,
       setOpenFolders: (update) => library.set((s) => ({ openFolders: update(s.openFolders) })),
-      setSmartListView: (v) => library.set({ smartListView: v }),
-      setSmartListFolder: (f) => library.set({ smartListFolderPath: f?.path ?? null }),
+      setSmartListView: (v) => writeLibrary({ smartListView: v }),
+      setSmartListFolder: (f) => writeLibrary({ smartListFolderPath: f?.path ?? null }),
     });
   }
 
@@ -477,7 +494,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     blurActive();
     search.set({ ...NO_SEARCH });
     overlays.set((o) => (o.panel === 'filter' ? { panel: null } : {}));
-    library.set((s) => ({
+    writeLibrary((s) => ({
       focusedPanel: 'left', smartListView: 'folders', smartListFolderPath: null, openFolders: {},
       memories: { ...s.memories, searchSelectionMemory: { lyrics: null, infra: null },
         smart: { lyrics: FOLDERS_VIEW, infra: FOLDERS_VIEW } },
@@ -536,7 +553,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     const before = search.get();
     search.set({ filterCriteria: criteria, isFilterActive: true, isSearchPanelOpen: false });
     overlays.set((o) => (o.panel === 'filter' ? { panel: null } : {}));
-    library.set({ smartListView: 'folders', smartListFolderPath: null });
+    showSmartLevel({ view: 'folders', folderPath: null });
     if (!before.isFilterActive || before.filterCriteria !== criteria) selectFirstResult();
   }
 
@@ -584,7 +601,12 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   }
 
   // ---- the settings window --------------------------------------------------------------------
-  const setSettingsInForce = (record: Settings) => settings.set({ settings: record });
+  // A record that turns the smart view on has the mode remember the level it shows.
+  function setSettingsInForce(record: Settings) {
+    const wasSmart = view().smartView;
+    settings.set({ settings: record });
+    if (!wasSmart && view().smartView) showSmartLevel({ view: library.get().smartListView, folderPath: library.get().smartListFolderPath });
+  }
   const resetCrossfade = () => transport.completeCrossfade();
 
   async function saveSettingsRecord(draft: Settings) {
@@ -687,7 +709,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     listStep: (c) => listStep(c.step),
     showSmartFolderFiles: (c) => {
       const folder = findNodeByPath(view().sortedFullTree, c.path);
-      if (folder) library.set({ smartListView: 'files', smartListFolderPath: folder.path });
+      if (folder) showSmartLevel({ view: 'files', folderPath: folder.path });
     },
     goToSongFolder: (c) => goToSongFolder(c.item),
     goToNowPlaying: () => goToNowPlaying(),
@@ -708,11 +730,16 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
     backup: () => { void handleBackup({ translations: view().translations }); },
   };
 
-  const searchHandlers: HandlerMap<'toggleSearch' | 'typeSearch' | 'commitSearch' | 'endSearch' | 'toggleFilter' | 'applyFilter'
-    | 'endFilter' | 'closeSearchPanel'> = {
+  const searchHandlers: HandlerMap<'toggleSearch' | 'typeSearch' | 'commitSearch' | 'commitTypedSearch' | 'endSearch' | 'toggleFilter'
+    | 'applyFilter' | 'endFilter' | 'closeSearchPanel'> = {
     toggleSearch: () => toggleSearch(),
     typeSearch: (c) => search.set({ searchInput: c.text }),
     commitSearch: () => commitSearch(),
+    commitTypedSearch: (c) => {
+      if (!c.text.trim()) return;
+      search.set({ searchInput: c.text, isFilterActive: false });
+      commitSearch();
+    },
     endSearch: () => endSearchOrFilter(),
     toggleFilter: () => toggleFilter(),
     applyFilter: (c) => applyFilter(c.criteria),
@@ -826,7 +853,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   return {
     // One gate per mode: every read of a tree, whoever starts it, and the newest wins.
     readGate,
-    stores, policy, dom, view, keyState, dispatch, extraSoundItemPath, loadTree, goToNowPlaying, measureTempo, autoPlay, adjuster,
+    stores, policy, dom, view, keyState, dispatch, selectPath, showSmartLevel, setSettingsInForce, extraSoundItemPath, loadTree, goToNowPlaying, measureTempo, autoPlay, adjuster,
     elements, resetCrossfade,
     dispose: () => {
       clearTimeout(timers.speed); clearTimeout(timers.prompter);

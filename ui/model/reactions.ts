@@ -1,9 +1,10 @@
 // What follows a change of state in either layout, each with its inputs: memories,
-// shown lyrics, focus and the selection rules of the lists.
+// shown lyrics, focus and the selection rules of the lists. The smart view's memory is kept
+// by the model's one write of the level.
 import type { LibraryNode } from '../core/libraryTypes';
 import type { Reaction } from '../core/reactions';
 import { flatListSelectionFix, focusTargetOf, treeSelectionFix } from '../library/libraryLists';
-import { rememberSelection, rememberSmartView, selectsPlayingSongFolder } from '../library/modeSwitch';
+import { rememberSelection, selectsPlayingSongFolder } from '../library/modeSwitch';
 import { selectedNode } from '../library/pathIndex';
 import { scheduleListFocus } from '../library/navigationFocus';
 import { storeSortOrders } from '../library/persistence/storageKeys';
@@ -22,14 +23,6 @@ export function modelReactions(model: Model, dom: ModelDom): Reaction[] {
       name: 'extra-sound set of the shown item',
       inputs: () => [model.extraSoundItemPath()],
       run: ([path]) => { model.stores.extraSounds?.model.itemChanged(path as string | null); },
-    },
-    {
-      name: 'remember the smart view of each mode',
-      inputs: () => [model.view().smartView, lib().smartListView, lib().smartListFolderPath, lib().mode],
-      run: ([smart]) => {
-        const l = lib();
-        if (smart) library.set({ memories: rememberSmartView(l.memories, l.mode, { view: l.smartListView, folderPath: l.smartListFolderPath }) });
-      },
     },
     { name: 'store the sort orders', inputs: () => [lib().sortOrders], run: () => { storeSortOrders(lib().sortOrders); } },
     {
@@ -138,12 +131,12 @@ export function modelReactions(model: Model, dom: ModelDom): Reaction[] {
       inputs: () => {
         const a = model.stores.adjuster.get();
         const t = transport.get();
-        return [a.eq, a.isOpen, a.selectedItem?.path, t.nowPlayingItem?.path, t.currentTranspose];
+        return [a.eq, a.isOpen, a.selectedPath, t.nowPlayingItem?.path, t.currentTranspose];
       },
       run: () => {
         const a = model.stores.adjuster.get();
         const song = transport.get().nowPlayingItem;
-        if (!a.isOpen || !a.selectedItem || !song || a.selectedItem.path !== song.path) return;
+        if (!a.isOpen || !a.selectedPath || !song || a.selectedPath !== song.path) return;
         transport.previewEq(a.eq, model.policy.adjusterPreview);
       },
     },

@@ -90,13 +90,13 @@ export const STARTUP_STEPS: readonly StartupStep[] = [
     name: 'start-up load',
     start: ({ model }) => {
       let live = true;
-      const { fileInfos, library, settings } = model.stores;
+      const { fileInfos, library } = model.stores;
       connectMirrorRebuild(fileInfos);
       void runStartupLoad({ defaults: model.policy.defaultSettings }).then((r) => {
         if (!live) return;
         library.set({ linkMap: r.infraLyricsMap, sortOrders: r.sortOrders });
         fileInfos.set(r.fileInfos);
-        settings.set({ settings: r.settings });
+        model.setSettingsInForce(r.settings);
         model.stores.extraSounds?.model.loadStartupSet();
         void model.loadTree('lyrics');
         void model.loadTree('infra');

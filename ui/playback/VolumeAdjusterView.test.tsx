@@ -4,7 +4,7 @@ import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { LibraryNode } from '../core/libraryTypes';
 import { patchTranslations, translationsFor } from '../i18n/translations';
 import { VolumeAdjusterView } from './VolumeAdjusterView';
-import { createAdjusterStore, type AdjusterState } from './volumeAdjuster';
+import { createAdjusterStore, type ShownAdjuster } from './volumeAdjuster';
 
 beforeAll(() => {
   patchTranslations();
@@ -16,7 +16,7 @@ afterEach(cleanup);
 const a: LibraryNode = { name: 'a', type: 'file', path: '/m/Set/a.mp3' };
 const b: LibraryNode = { name: 'b', type: 'file', path: '/m/Set/b.mp3' };
 
-function setup(state: Partial<AdjusterState>) {
+function setup(state: Partial<ShownAdjuster>) {
   const run = vi.fn();
   const shown = { ...createAdjusterStore().get(), isOpen: true, folderName: 'Set', queue: [a, b], selectedItem: a, ...state };
   const { container } = render(<VolumeAdjusterView translations={translationsFor('en', 'desktop')} state={shown} run={run}

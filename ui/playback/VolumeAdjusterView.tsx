@@ -11,11 +11,11 @@ import { songCountText } from './songCount';
 import { NumericInput } from '../widgets/NumericInput';
 import { EqPanel } from './EqPanel';
 import type { EqSettings } from './playbackRules';
-import { isMeasurable, levelText, wholeLevelText, type AdjusterState, type AdjusterViewAction } from './volumeAdjuster';
+import { isMeasurable, levelText, wholeLevelText, type AdjusterViewAction, type ShownAdjuster } from './volumeAdjuster';
 
 export interface VolumeAdjusterViewProps {
   translations: Readonly<MessageTable>;
-  state: AdjusterState;
+  state: ShownAdjuster;
   // Every control's intent, sent once through the layout's dispatcher.
   run(action: AdjusterViewAction): void;
   nowPlayingItem: LibraryNode | null;
@@ -35,7 +35,7 @@ export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
   const busy = s.isAnalyzing;
   const songMode = s.analysisMode === 'song';
   const touch = p.variant === 'tablet';
-  const levels = (r: AdjusterState['results'][string]) => (touch && !isMeasurable(r.originalDb) ? <span>{VOLUME_LEVEL_MISSING}</span> : touch ? (
+  const levels = (r: ShownAdjuster['results'][string]) => (touch && !isMeasurable(r.originalDb) ? <span>{VOLUME_LEVEL_MISSING}</span> : touch ? (
     <>
       <span>{TABLET_ORIGINAL_LEVEL_PREFIX}{wholeLevelText(r.originalDb)} dB</span>
       {r.newDb !== undefined && <><i className="bi bi-arrow-right" /><span>{TABLET_NEW_LEVEL_PREFIX}{wholeLevelText(r.newDb)} dB</span></>}

@@ -79,7 +79,7 @@ describe('gains, targets and what is saved', () => {
     const r = applyTarget({
       [a.path]: { status: 'done', originalDb: -20 }, [b.path]: { status: 'done', originalDb: -10 }, [c.path]: { status: 'done' },
       '/m/d.ogg': { status: 'done', originalDb: -15 }, '/m/e.ogg': { status: 'error' },
-    }, [a, b, c, { name: 'd', type: 'file', path: '/m/d.ogg' }, { name: 'e', type: 'file', path: '/m/e.ogg' }], 85);
+    }, [a.path, b.path, c.path, '/m/d.ogg', '/m/e.ogg'], 85);
     expect(r[a.path].gain).toBeCloseTo(1.7783, 4);
     expect(r[b.path].gain).toBeCloseTo(0.5623, 4);
     expect(r['/m/d.ogg'].gain).toBe(1);
@@ -95,7 +95,7 @@ describe('gains, targets and what is saved', () => {
       [a.path]: { originalDb: -20, adjustedDb: -15, volumeGain: 1.7783 },
       [b.path]: { originalDb: -10, adjustedDb: -15, volumeGain: null as unknown as number },
     };
-    expect(storedResults([a, b], infos)).toEqual({ [a.path]: { status: 'done', originalDb: -20, newDb: -15, gain: 1.7783 } });
+    expect(storedResults([a.path, b.path], infos)).toEqual({ [a.path]: { status: 'done', originalDb: -20, newDb: -15, gain: 1.7783 } });
   });
 
   it('ANALYSE, APPLY and SAVE over a list: a failed measurement changes nothing stored', async () => {

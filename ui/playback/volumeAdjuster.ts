@@ -2,6 +2,7 @@
 // gain that brings each to one target level and stores it with the song. Levels are shown as
 // dB full scale + 100, so a song at -15 dBFS shows 85.00.
 import { findNodeByPath } from '../core/helpers';
+import type { PathIndex } from '../library/pathIndex';
 import type { FileInfo, LibraryNode } from '../core/libraryTypes';
 import { createStore, memoByInputs, type Store } from '../core/store';
 import { storedEqSettings, type EqSettings } from './playbackRules';
@@ -21,11 +22,13 @@ export interface VolumeAnalysisResult {
 
 export type AnalysisResults = Readonly<Record<string, VolumeAnalysisResult>>;
 
+// The listed songs and the selected row are kept as paths; what is shown looks them up in the
+// library's path index, so a tree read again shows at once.
 export interface AdjusterState {
   isOpen: boolean;
-  queue: readonly LibraryNode[];
+  queuePaths: readonly string[];
   folderName: string;
-  selectedItem: LibraryNode | null;
+  selectedPath: string | null;
   isPristine: boolean;
   analysisMode: AnalysisMode;
   results: AnalysisResults;
@@ -45,6 +48,12 @@ export interface AdjusterState {
 
 export type AdjusterStore = Store<AdjusterState>;
 
+// The adjuster as its view shows it: the listed songs and the selected row as nodes.
+export interface ShownAdjuster extends AdjusterState {
+  queue: readonly LibraryNode[];
+  selectedItem: LibraryNode | null;
+}
+
 export const DISPLAY_OFFSET_DB = 100;
 export const DEFAULT_TARGET_DB = '85';
 export const ANALYSIS_PAUSE_MS = 10;
@@ -55,7 +64,7 @@ const CLOSED_RESULTS = {
 };
 
 export const createAdjusterStore = (targetDb: string = DEFAULT_TARGET_DB): AdjusterStore => createStore<AdjusterState>({
-  isOpen: false, queue: [], folderName: '', selectedItem: null, isPristine: true, analysisMode: 'list',
+  isOpen: false, queuePaths: [], folderName: '', selectedPath: null, isPristine: true, analysisMode: 'list',
   targetDb, eq: storedEqSettings(null), ...CLOSED_RESULTS, basis: null,
 });
 
@@ -116,14 +125,14 @@ export function parseTarget(text: string): number | null {
 }
 
 // Gains for the songs in scope that were measured; the others stay as they are.
-export function applyTarget(results: AnalysisResults, songs: readonly LibraryNode[], target: number): AnalysisResults {
+export function applyTarget(results: AnalysisResults, songs: readonly string[], target: number): AnalysisResults {
   const newDb = target - DISPLAY_OFFSET_DB;
   const next: Record<string, VolumeAnalysisResult> = { ...results };
-  for (const song of songs) {
-    const r = results[song.path];
+  for (const path of songs) {
+    const r = results[path];
     if (r?.status !== 'done' || !isMeasurable(r.originalDb)) continue;
     const gain = 10 ** ((newDb - r.originalDb) / 20);
-    if (Number.isFinite(gain)) next[song.path] = { ...r, newDb, gain };
+    if (Number.isFinite(gain)) next[path] = { ...r, newDb, gain };
   }
   return next;
 }
@@ -132,11 +141,11 @@ const hasStoredLevel = (info: FileInfo | undefined) =>
   !!info && isMeasurable(info.originalDb) && isMeasurable(info.adjustedDb) && isMeasurable(info.volumeGain);
 
 // What the adjuster shows on opening: the stored levels and gains of the listed songs.
-export function storedResults(queue: readonly LibraryNode[], infos: Readonly<Record<string, FileInfo>>): AnalysisResults {
+export function storedResults(queue: readonly string[], infos: Readonly<Record<string, FileInfo>>): AnalysisResults {
   const out: Record<string, VolumeAnalysisResult> = {};
-  for (const song of queue) {
-    const info = infos[song.path];
-    if (hasStoredLevel(info)) out[song.path] = { status: 'done', originalDb: info!.originalDb, newDb: info!.adjustedDb, gain: info!.volumeGain };
+  for (const path of queue) {
+    const info = infos[path];
+    if (hasStoredLevel(info)) out[path] = { status: 'done', originalDb: info!.originalDb, newDb: info!.adjustedDb, gain: info!.volumeGain };
   }
   return out;
 }
@@ -148,29 +157,29 @@ export function shownAdjuster(
 ): AdjusterState {
   if (!s.isOpen || s.basis === infos) return s;
   if (rules.results === 'keptAndMerged') {
-    return { ...s, results: mergedStoredResults(s.results, s.queue, infos), isSaveMarkVisible: allGained(s.queue, infos), basis: infos };
+    return { ...s, results: mergedStoredResults(s.results, s.queuePaths, infos), isSaveMarkVisible: allGained(s.queuePaths, infos), basis: infos };
   }
-  const results = storedResults(s.queue, infos);
-  return { ...s, results, hasAppliedAdjustments: Object.keys(results).length > 0, isSaveMarkVisible: allLevelled(s.queue, infos), basis: infos };
+  const results = storedResults(s.queuePaths, infos);
+  return { ...s, results, hasAppliedAdjustments: Object.keys(results).length > 0, isSaveMarkVisible: allLevelled(s.queuePaths, infos), basis: infos };
 }
 
 // Stored levels for the listed songs the results do not hold yet; kept results stay.
-export function mergedStoredResults(results: AnalysisResults, queue: readonly LibraryNode[], infos: Readonly<Record<string, FileInfo>>): AnalysisResults {
-  const stored = storedResults(queue.filter((song) => !results[song.path]), infos);
+export function mergedStoredResults(results: AnalysisResults, queue: readonly string[], infos: Readonly<Record<string, FileInfo>>): AnalysisResults {
+  const stored = storedResults(queue.filter((path) => !results[path]), infos);
   return Object.keys(stored).length === 0 ? results : { ...results, ...stored };
 }
 
-export const allGained = (queue: readonly LibraryNode[], infos: Readonly<Record<string, FileInfo>>) =>
-  queue.length > 0 && queue.every((s) => isMeasurable(infos[s.path]?.volumeGain));
+export const allGained = (queue: readonly string[], infos: Readonly<Record<string, FileInfo>>) =>
+  queue.length > 0 && queue.every((path) => isMeasurable(infos[path]?.volumeGain));
 
-export const allLevelled = (queue: readonly LibraryNode[], infos: Readonly<Record<string, FileInfo>>) =>
-  queue.length > 0 && queue.every((s) => hasStoredLevel(infos[s.path]));
+export const allLevelled = (queue: readonly string[], infos: Readonly<Record<string, FileInfo>>) =>
+  queue.length > 0 && queue.every((path) => hasStoredLevel(infos[path]));
 
 // The records SAVE writes: only finite measurements with a computed gain, and only of the songs
 // listed (results of another folder's songs may outlive the view).
-export function recordsToSave(results: AnalysisResults, infos: Readonly<Record<string, FileInfo>>, listed?: readonly LibraryNode[]): Record<string, FileInfo> {
+export function recordsToSave(results: AnalysisResults, infos: Readonly<Record<string, FileInfo>>, listed?: readonly string[]): Record<string, FileInfo> {
   const out: Record<string, FileInfo> = {};
-  const paths = listed ? listed.map((s) => s.path).filter((p) => results[p]) : Object.keys(results);
+  const paths = listed ? listed.filter((p) => results[p]) : Object.keys(results);
   for (const path of paths) {
     const r = results[path];
     if (r.status !== 'done' || !isMeasurable(r.originalDb) || !isMeasurable(r.newDb) || !isMeasurable(r.gain)) continue;
@@ -234,39 +243,55 @@ export interface AdjusterDeps {
   // The pause before each song is measured; ANALYSIS_PAUSE_MS when absent.
   pauseMs?: number;
   rules?: Readonly<AdjusterRules>;
+  // The library's path index, where the kept paths are looked up for the view.
+  pathIndex?(): PathIndex;
 }
+
+// A listed song the tree no longer holds keeps its row, named as the reader names a file.
+const goneSong = memoByInputs((path: string): LibraryNode => (
+  { name: path.slice(path.lastIndexOf('/') + 1).replace(/\.[^.]*$/, ''), type: 'file', path }));
+
+const NO_INDEX: PathIndex = { nodeAt: () => null };
 
 export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
   const sleep = deps.sleep ?? ((ms: number) => new Promise<void>((r) => setTimeout(r, ms)));
-  const scope = () => {
+  const scope = (): readonly string[] => {
     const s = store.get();
-    return s.analysisMode === 'list' ? s.queue : s.selectedItem ? [s.selectedItem] : [];
+    return s.analysisMode === 'list' ? s.queuePaths : s.selectedPath ? [s.selectedPath] : [];
   };
   const rules = deps.rules ?? DESKTOP_ADJUSTER_RULES;
   const kept = rules.results === 'keptAndMerged';
   const shownOf = memoByInputs(shownAdjuster);
-  const shown = () => shownOf(store.get(), deps.fileInfos(), rules);
+  const levelled = () => shownOf(store.get(), deps.fileInfos(), rules);
+  const nodeOf = (index: PathIndex, path: string) => index.nodeAt(path) ?? goneSong(path);
+  const queueOf = memoByInputs((paths: readonly string[], index: PathIndex) => paths.map((p) => nodeOf(index, p)));
+  const withNodes = memoByInputs((s: AdjusterState, index: PathIndex): ShownAdjuster => {
+    const queue = queueOf(s.queuePaths, index);
+    const sel = s.selectedPath;
+    return { ...s, queue, selectedItem: sel ? queue.find((song) => song.path === sel) ?? nodeOf(index, sel) : null };
+  });
+  const shown = (): ShownAdjuster => withNodes(levelled(), deps.pathIndex?.() ?? NO_INDEX);
   // A change starts from what is shown, and is shown until the file infos change again.
   const set = (change: Partial<AdjusterState> | ((s: AdjusterState) => Partial<AdjusterState>)) => {
-    const now = shown();
+    const now = levelled();
     store.set({ ...now, ...(typeof change === 'function' ? change(now) : change) });
   };
   const setResult = (path: string, r: VolumeAnalysisResult) => set((s) => ({ results: { ...s.results, [path]: r } }));
 
   function open(folderName: string, queue: readonly LibraryNode[]) {
     if (queue.length === 0) return;
-    store.set({ isOpen: true, folderName, queue, selectedItem: queue[0], isPristine: true, eq: storedEqSettings(deps.fileInfos()[queue[0].path]),
+    store.set({ isOpen: true, folderName, queuePaths: queue.map((song) => song.path), selectedPath: queue[0].path, isPristine: true, eq: storedEqSettings(deps.fileInfos()[queue[0].path]),
       basis: null, ...(kept ? { analysisMode: 'list', isSaveMarkVisible: false, isAppliedSuccess: false } : {}) });
   }
 
   // Kept results stay for the next opening; only what the list showed goes.
   function close() {
-    store.set(kept ? { ...shown(), isOpen: false, selectedItem: null, basis: null }
-      : { isOpen: false, selectedItem: null, ...CLOSED_RESULTS, basis: null });
+    store.set(kept ? { ...levelled(), isOpen: false, selectedPath: null, basis: null }
+      : { isOpen: false, selectedPath: null, ...CLOSED_RESULTS, basis: null });
   }
 
   function selectRow(item: LibraryNode) {
-    set({ selectedItem: item, isPristine: false, highlightFirst: false, eq: storedEqSettings(deps.fileInfos()[item.path]) });
+    set({ selectedPath: item.path, isPristine: false, highlightFirst: false, eq: storedEqSettings(deps.fileInfos()[item.path]) });
   }
 
   function setMode(mode: AnalysisMode) {
@@ -280,22 +305,22 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
     const listMode = store.get().analysisMode === 'list';
     set((s) => {
       const results: Record<string, VolumeAnalysisResult> = { ...s.results };
-      for (const song of songs) if (results[song.path]) results[song.path] = { status: results[song.path].status, originalDb: results[song.path].originalDb };
+      for (const path of songs) if (results[path]) results[path] = { status: results[path].status, originalDb: results[path].originalDb };
       return { isAnalyzing: true, results, ...(listMode || kept ? { hasAppliedAdjustments: false } : {}),
         ...(kept ? { isAnalysisComplete: false, isSaveMarkVisible: false } : {}) };
     });
-    for (const song of songs) {
-      if (!song.path) continue;
-      set({ analyzingItemPath: song.path });
+    for (const path of songs) {
+      if (!path) continue;
+      set({ analyzingItemPath: path });
       await sleep(deps.pauseMs ?? ANALYSIS_PAUSE_MS);
-      setResult(song.path, { status: 'analyzing', originalDb: shown().results[song.path]?.originalDb });
+      setResult(path, { status: 'analyzing', originalDb: levelled().results[path]?.originalDb });
       try {
-        const db = await deps.measure(song.path);
+        const db = await deps.measure(path);
         // A silent song has no level: it shows "--" and gets no gain.
-        setResult(song.path, isMeasurable(db) ? { status: 'done', originalDb: db } : { status: 'done' });
+        setResult(path, isMeasurable(db) ? { status: 'done', originalDb: db } : { status: 'done' });
       } catch (e) {
-        console.error(`Analysis failed for ${song.name}`, e);
-        setResult(song.path, { status: 'error' });
+        console.error(`Analysis failed for ${nodeOf(deps.pathIndex?.() ?? NO_INDEX, path).name}`, e);
+        setResult(path, { status: 'error' });
       }
     }
     set({ analyzingItemPath: null, isAnalyzing: false, isAnalysisComplete: true, highlightFirst: listMode });
@@ -312,7 +337,7 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
 
   async function save() {
     set({ isAppliedSuccess: false });
-    const records = recordsToSave(shown().results, deps.fileInfos(), store.get().queue);
+    const records = recordsToSave(levelled().results, deps.fileInfos(), store.get().queuePaths);
     if (Object.keys(records).length === 0) return;
     await deps.saveRecords(records);
     set({ isSaveMarkVisible: true });
@@ -323,17 +348,17 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
   }
 
   async function saveEq() {
-    const row = store.get().selectedItem;
+    const row = store.get().selectedPath;
     if (!row) return;
     const { eq } = store.get();
-    const stored = deps.fileInfos()[row.path];
+    const stored = deps.fileInfos()[row];
     // A row that is not playing keeps its own stored speed.
     const playing = deps.nowPlayingPath();
-    const isPlaying = !!playing && playing.toLowerCase() === row.path.toLowerCase();
-    const r = shown().results[row.path];
+    const isPlaying = !!playing && playing.toLowerCase() === row.toLowerCase();
+    const r = levelled().results[row];
     const gain = rules.songSave === 'withGain' && r && isMeasurable(r.gain) && isMeasurable(r.originalDb) && isMeasurable(r.newDb)
       ? { volumeGain: r.gain, originalDb: r.originalDb, adjustedDb: r.newDb } : {};
-    await deps.saveFileInfo(row.path, { ...stored, ...eq, ...(isPlaying ? { playbackRate: deps.playbackRate() } : {}), ...gain });
+    await deps.saveFileInfo(row, { ...stored, ...eq, ...(isPlaying ? { playbackRate: deps.playbackRate() } : {}), ...gain });
     if (rules.songSave === 'withGain') set({ isSaveMarkVisible: true });
   }
 

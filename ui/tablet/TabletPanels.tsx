@@ -12,13 +12,6 @@ import type { Model } from '../model/model';
 import { ConnectedLyricsPanel } from '../model/LyricsViews';
 import { SearchPanel } from './SearchPanel';
 
-// A blank text commits nothing and the panel stays open; a commit ends an applied filter.
-export function commitTabletSearch(model: Model, typed: string): void {
-  if (!typed.trim()) return;
-  model.stores.search.set({ searchInput: typed, isFilterActive: false });
-  model.dispatch({ type: 'commitSearch' });
-}
-
 export function TabletSidePanels({ model }: { model: Model }) {
   const { stores, dispatch } = model;
   const se = useStore(stores.search);
@@ -28,7 +21,7 @@ export function TabletSidePanels({ model }: { model: Model }) {
   const uniqueOptions = useMemo(() => uniqueOptionsOf(fileInfos), [fileInfos]);
   const { translations: t, selectedItem } = model.view();
   if (se.isSearchPanelOpen) {
-    return <SearchPanel initialSearch={se.committedSearch} translations={t} onSearch={(typed) => commitTabletSearch(model, typed)} />;
+    return <SearchPanel initialSearch={se.committedSearch} translations={t} onSearch={(text) => dispatch({ type: 'commitTypedSearch', text })} />;
   }
   if (overlay.panel === 'filter') {
     return (

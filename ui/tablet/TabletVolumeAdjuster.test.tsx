@@ -10,7 +10,7 @@ import { modelReactions } from '../model/reactions';
 import type { EqValues } from '../playback/playbackRules';
 import { createTransport } from '../playback/transport';
 import { VolumeAdjusterView } from '../playback/VolumeAdjusterView';
-import { createAdjusterStore, type AdjusterState, type AdjusterViewAction } from '../playback/volumeAdjuster';
+import { createAdjusterStore, type ShownAdjuster, type AdjusterViewAction } from '../playback/volumeAdjuster';
 import { setHostBridge } from '../platform/host';
 import { fakeAudio, FakeMedia } from '../tests/fakeDecks';
 import { FakeHost } from '../tests/fakeHost';
@@ -25,7 +25,7 @@ if (!globalThis.CSS?.escape) (globalThis as { CSS?: unknown }).CSS = { escape: (
 const a: LibraryNode = { name: 'a', type: 'file', path: '/m/F/a.mp3' };
 const b: LibraryNode = { name: 'b', type: 'file', path: '/m/F/b.mp3' };
 
-function show(state: Partial<AdjusterState>) {
+function show(state: Partial<ShownAdjuster>) {
   const actions: AdjusterViewAction[] = [];
   const s = { ...createAdjusterStore().get(), isOpen: true, folderName: 'F', queue: [a, b], selectedItem: a, ...state };
   render(<VolumeAdjusterView variant="tablet" translations={translationsFor('en', 'tablet')} state={s}

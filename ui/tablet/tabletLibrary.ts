@@ -73,7 +73,7 @@ export function tabletRows(model: Model): TabletRows {
 
 export function createTabletList(model: Model) {
   const { library, transport } = model.stores;
-  const setLevel = (level: SmartLevel) => library.set({ smartListView: level.view, smartListFolderPath: level.folder?.path ?? null });
+  const setLevel = (level: SmartLevel) => model.showSmartLevel({ view: level.view, folderPath: level.folder?.path ?? null });
   // A selection the program makes: it neither plays nor switches the mode.
   const autoSelect = (item: LibraryNode) =>
     model.dispatch({ type: 'selectItem', item, options: { preventPlayback: true, preventModeSwitch: true } });
@@ -88,7 +88,7 @@ export function createTabletList(model: Model) {
       if (ap.autoPlay && library.get().mode === 'infra') {
         const list = ap.autoPlayMode === 'list';
         if (!node.children?.some((n) => n.type === 'file')) { if (!list) setLevel(plan.level); return; }
-        library.set({ selectedPath: node.path });
+        model.selectPath(node.path);
         model.autoPlay.restart(ap.autoPlayMode);
         return;
       }
@@ -99,13 +99,13 @@ export function createTabletList(model: Model) {
       const plan = planNavigateBack(model.view().sortedFullTree, currentNavigationPath(model));
       if (!plan) return;
       setLevel(plan.level);
-      if (plan.selection) library.set({ selectedPath: plan.selection.path });
+      if (plan.selection) model.selectPath(plan.selection.path);
     },
     // A tap on a row selects (a second tap on a song plays); the status icon plays at once.
     selectFile(item: LibraryNode, options: { forcePlayback?: boolean } = {}) {
       // While the tags are being edited a tap only moves the selection; on the playing song it toggles it.
       if (model.stores.overlays.get().panel === 'info' && item.type === 'file') {
-        library.set({ selectedPath: item.path });
+        model.selectPath(item.path);
         if (item.path === transport.get().nowPlayingItem?.path) model.dispatch({ type: 'playPause', item });
         return;
       }
@@ -181,7 +181,7 @@ export function tabletListReactions(model: Model, dom: TabletListDom, storage: P
           const timer = setTimeout(() => { const c = dom.scrollContainer(); if (c) c.scrollTop = 0; }, 0);
           return () => clearTimeout(timer);
         }
-        library.set({ selectedPath: plan.item.path });
+        model.selectPath(plan.item.path);
         const timer = setTimeout(() => {
           const c = dom.scrollContainer();
           const row = findListRow(c, plan.item.path);

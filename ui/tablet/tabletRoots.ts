@@ -91,7 +91,7 @@ export function createTabletRoots(model: Model, picker: PickerStore = createPick
       lyrics.set({ lockedLyricsPath: null });
       const first = tree.find((n) => n.type === 'folder') ?? tree[0];
       const level = revealLevel(tree, first);
-      library.set({ smartListView: level.view, smartListFolderPath: level.folder?.path ?? null, selectedPath: first?.path ?? null });
+      model.selectPath(first?.path ?? null, { smartListView: level.view, smartListFolderPath: level.folder?.path ?? null });
     } catch (e) {
       console.error('Folder error:', e);
       deps.alert(readFailedAlert(e));
@@ -112,7 +112,7 @@ export function createTabletRoots(model: Model, picker: PickerStore = createPick
       setInfraLyricsMap: (map) => library.set({ linkMap: map }),
       writeMirrorLinks: model.policy.writesMirror ? undefined : async () => {},
     });
-    library.set({ selectedPath: target.path });
+    model.selectPath(target.path);
     picker.set({ linkTargetItem: null });
   }
 

@@ -103,7 +103,7 @@ export function tabletStartupSteps(parts: TabletParts): StartupStep[] {
           lastTree = tree;
           lastSelection = state.selectedPath;
           if (!state.selectedPath && tree.length > 0) {
-            library.set({ selectedPath: tree[0].path });
+            model.selectPath(tree[0].path);
             return;  // the change runs this again
           }
           const path = state.selectedPath ?? tree[0]?.path ?? null;
