@@ -48,7 +48,8 @@ test('settings: gear, edit, save, reload, reset', async () => {
     await page.keyboard.press('ArrowDown');
     await page.waitForSelector(`.settings-window .settings-section[data-section="${id}"]`);
     assert.equal(await page.textContent('.settings-window .settings-content-header'), label);
-    if (id !== 'general') await page.screenshot({ path: join(shots, `settings-${id}.png`) });
+    // The list section's picture is taken below, with the edits in it.
+    if (id !== 'general' && id !== 'list') await page.screenshot({ path: join(shots, `settings-${id}.png`) });
   }
 
   // Edits wait in the copy: the theme does not change before the save.

@@ -34,9 +34,10 @@ async function openTablet(songs = {}) {
 }
 
 // Songs mode, the folder selected, V: the songs tree is read in the background, so the keys
-// are sent again until the view opens.
+// wait for its folder's row and are sent again until the view opens.
 async function openAdjuster(page) {
   await page.keyboard.press('2');
+  await page.waitForSelector('.tablet-folder-row:has-text("Set")');
   for (let attempt = 0; ; attempt++) {
     await page.keyboard.press('ArrowDown');
     await page.keyboard.press('v');
