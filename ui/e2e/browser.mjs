@@ -41,10 +41,9 @@ export async function openApp(harnessArgs, cleanups, { setupHome, helpAtStart = 
   const { viewport = { width: 1400, height: 860 }, ...deviceContext } = device ?? {};
   const { context, close } = await newContext({ viewport, ...deviceContext });
   cleanups.push(close);
-  const page = timeSteps(await context.newPage());
+  const page = timeSteps(tellWhatThePageShowed(await context.newPage()));
   // Every wait is for an event; the bound only has to hold on a busy machine.
   page.setDefaultTimeout(60000);
-  tellWhatThePageShowed(page);
   const problems = [];
   const foreign = [];
   page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
@@ -96,6 +95,7 @@ function tellWhatThePageShowed(page) {
       }
     };
   }
+  return page;
 }
 
 // The layout, what lies on top in the middle of the window (an open window or overlay), the
@@ -145,6 +145,19 @@ export async function until(check, bound = 60000) {
   const end = Date.now() + bound;
   while (!check()) {
     if (Date.now() > end) throw new Error(`gave up waiting for ${check}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// The texts of the message dialogs the page had the host show, once there are at least `count`;
+// past the bound, the failure names the ones that came.
+export async function dialogMessages(h, count = 0, bound = 60000) {
+  const read = async () => (await (await h.harness('/__harness__/log')).json())
+    .filter((e) => e.service === 'dialog' && e.type === 'message').map((e) => e.message);
+  const end = Date.now() + bound;
+  for (let shown = await read(); ; shown = await read()) {
+    if (shown.length >= count) return shown;
+    if (Date.now() > end) throw new Error(`waited ${bound / 1000} s for ${count} message dialogs; the page showed ${shown.length}: ${JSON.stringify(shown)}`);
     await new Promise((r) => setTimeout(r, 50));
   }
 }
