@@ -41,10 +41,10 @@ export async function openApp(harnessArgs, cleanups, { setupHome, helpAtStart = 
   const { viewport = { width: 1400, height: 860 }, ...deviceContext } = device ?? {};
   const { context, close } = await newContext({ viewport, ...deviceContext });
   cleanups.push(close);
-  const page = timeSteps(tellWhatThePageShowed(await context.newPage()));
+  const problems = [];
+  const page = timeSteps(tellWhatThePageShowed(await context.newPage(), problems));
   // Every wait is for an event; the bound only has to hold on a busy machine.
   page.setDefaultTimeout(60000);
-  const problems = [];
   const foreign = [];
   page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
@@ -80,17 +80,21 @@ export async function openApp(harnessArgs, cleanups, { setupHome, helpAtStart = 
   return { h, page, problems, foreign, roots, shots };
 }
 
-// A page call that times out says what the page showed by then, not only what it waited for.
+// A page call that times out says what the page showed by then, not only what it waited for,
+// and the console's errors so far.
 const WAITS = ['waitForSelector', 'waitForFunction', 'waitForEvent', 'waitForURL', 'click', 'dblclick', 'tap', 'fill',
   'press', 'focus', 'hover', 'check', 'selectOption', 'textContent', 'innerText', 'inputValue', 'getAttribute', 'isDisabled'];
-function tellWhatThePageShowed(page) {
+function tellWhatThePageShowed(page, problems) {
   for (const name of WAITS) {
     const call = page[name].bind(page);
     page[name] = async (...args) => {
       try {
         return await call(...args);
       } catch (e) {
-        if (e?.name === 'TimeoutError') e.message += `\nThe page showed: ${await whatThePageShows(page)}`;
+        if (e?.name === 'TimeoutError') {
+          e.message += `\nThe page showed: ${await whatThePageShows(page)}`;
+          e.message += `\nIts console's errors: ${problems.length ? problems.join(' | ') : 'none'}`;
+        }
         throw e;
       }
     };
