@@ -1,14 +1,33 @@
-// Debian's chromium with a fresh profile against a fresh harness, collecting
+// Debian's chromium with a fresh context against a fresh harness, collecting
 // console errors, policy violations and any request outside the program's origin.
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 
 import { startHarness } from '../../tests/contract/harness_client.mjs';
-import { launchChromium } from './chromium.mjs';
+import { launchBrowser } from './chromium.mjs';
+import { timeSteps } from './steps.mjs';
 
 export const shots = resolve(process.env.LYROVA_SHOTS || '../build/e2e');
 mkdirSync(shots, { recursive: true });
+
+// One chromium per test file: starting one costs seconds on a busy machine, and each test still
+// gets a context of its own (its own storage, cache and device), closed with the test's cleanups.
+// The browser goes with the last context.
+let browser;
+let contexts = 0;
+async function newContext(options) {
+  browser ??= launchBrowser();
+  const b = await browser;
+  contexts++;
+  const context = await b.newContext(options);
+  return {
+    context,
+    close: async () => {
+      await context.close();
+      if (--contexts === 0 && browser) { browser = undefined; await b.close(); }
+    },
+  };
+}
 
 // The help book opens at a first start; suites that do not test it start with it turned off.
 // The splash is shortened to nothing unless a test keeps its real timings (realSplash).
@@ -19,14 +38,13 @@ export async function openApp(harnessArgs, cleanups, { setupHome, helpAtStart = 
   const h = await startHarness(harnessArgs);
   cleanups.push(() => h.stop());
   const roots = setupHome ? setupHome(h.home) : {};
-  const profile = mkdtempSync(join(tmpdir(), 'lyrova-chromium-'));
   const { viewport = { width: 1400, height: 860 }, ...deviceContext } = device ?? {};
-  const context = await launchChromium(profile, { viewport, context: deviceContext });
-  cleanups.push(async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); });
-  const page = context.pages()[0] ?? await context.newPage();
+  const { context, close } = await newContext({ viewport, ...deviceContext });
+  cleanups.push(close);
+  const problems = [];
+  const page = timeSteps(tellWhatThePageShowed(await context.newPage(), problems));
   // Every wait is for an event; the bound only has to hold on a busy machine.
   page.setDefaultTimeout(60000);
-  const problems = [];
   const foreign = [];
   page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
@@ -62,6 +80,47 @@ export async function openApp(harnessArgs, cleanups, { setupHome, helpAtStart = 
   return { h, page, problems, foreign, roots, shots };
 }
 
+// A page call that times out says what the page showed by then, not only what it waited for,
+// and the console's errors so far.
+const WAITS = ['waitForSelector', 'waitForFunction', 'waitForEvent', 'waitForURL', 'click', 'dblclick', 'tap', 'fill',
+  'press', 'focus', 'hover', 'check', 'selectOption', 'textContent', 'innerText', 'inputValue', 'getAttribute', 'isDisabled'];
+function tellWhatThePageShowed(page, problems) {
+  for (const name of WAITS) {
+    const call = page[name].bind(page);
+    page[name] = async (...args) => {
+      try {
+        return await call(...args);
+      } catch (e) {
+        if (e?.name === 'TimeoutError') {
+          e.message += `\nThe page showed: ${await whatThePageShows(page)}`;
+          e.message += `\nIts console's errors: ${problems.length ? problems.join(' | ') : 'none'}`;
+        }
+        throw e;
+      }
+    };
+  }
+  return page;
+}
+
+// The layout, what lies on top in the middle of the window (an open window or overlay), the
+// focused element and the text on screen, in one line.
+export async function whatThePageShows(page) {
+  const seen = page.evaluate(() => {
+    const name = (e) => (e ? `${e.tagName.toLowerCase()}${e.id ? `#${e.id}` : ''}${[...e.classList].map((c) => `.${c}`).join('')}` : 'nothing');
+    const layout = document.querySelector('[data-layout]');
+    // The outermost fixed element over the middle (a window's backdrop), else what is there.
+    let top = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+    for (let e = top; e && e !== document.body; e = e.parentElement) if (getComputedStyle(e).position === 'fixed') top = e;
+    const focus = document.activeElement && document.activeElement !== document.body ? document.activeElement : null;
+    const text = (document.body?.innerText ?? '').replace(/\s+/g, ' ').trim();
+    return `${layout ? `the ${layout.getAttribute('data-layout')} layout` : 'no layout'}`
+      + `${document.getElementById('splash-screen') ? ' under the splash' : ''}; in the middle ${name(top)}; `
+      + `focus on ${name(focus)}; text "${text.length > 600 ? `${text.slice(0, 600)}…` : text}"`;
+  });
+  const late = new Promise((r) => { setTimeout(() => r('nothing: the page did not answer within 5 s'), 5000).unref(); });
+  return Promise.race([seen.catch((e) => `nothing: ${e.message.split('\n')[0]}`), late]);
+}
+
 // A songs root with the folder Set holding the given songs (name: bytes), chosen in songs mode
 // with the focus on the main panel; settings stored before the layout starts.
 export async function openSongsFolder(cleanups, songs, settings = {}, beforeStart = undefined) {
@@ -90,6 +149,19 @@ export async function until(check, bound = 60000) {
   const end = Date.now() + bound;
   while (!check()) {
     if (Date.now() > end) throw new Error(`gave up waiting for ${check}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// The texts of the message dialogs the page had the host show, once there are at least `count`;
+// past the bound, the failure names the ones that came.
+export async function dialogMessages(h, count = 0, bound = 60000) {
+  const read = async () => (await (await h.harness('/__harness__/log')).json())
+    .filter((e) => e.service === 'dialog' && e.type === 'message').map((e) => e.message);
+  const end = Date.now() + bound;
+  for (let shown = await read(); ; shown = await read()) {
+    if (shown.length >= count) return shown;
+    if (Date.now() > end) throw new Error(`waited ${bound / 1000} s for ${count} message dialogs; the page showed ${shown.length}: ${JSON.stringify(shown)}`);
     await new Promise((r) => setTimeout(r, 50));
   }
 }

@@ -5,7 +5,7 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 
-import { openApp, until } from './browser.mjs';
+import { dialogMessages, openApp, until } from './browser.mjs';
 
 const cleanups = [];
 after(async () => { for (const c of cleanups.reverse()) await c(); });
@@ -219,12 +219,10 @@ test('backup, change, restore and reload; a truncated backup changes nothing', a
   await answer([broken]);
   await openSettingsSection(page, 'backup');
   await page.click('.settings-window .backup-section .settings-btn.restore');
-  const messages = async () => (await (await h.harness('/__harness__/log')).json())
-    .filter((e) => e.service === 'dialog' && e.type === 'message').map((e) => e.message);
-  for (let m = await messages(); m.length < 3; m = await messages()) await new Promise((r) => setTimeout(r, 50));
+  await dialogMessages(h, 3);
   assert.equal(await page.evaluate(() => JSON.stringify(localStorage)), storedBefore);
   assert.ok(readFileSync(join(roots.home, 'AppData/Roaming/lyrova/settings.json')).equals(mirrorBefore));
-  assert.deepEqual(await messages(), ['Backup created successfully.', 'Backup restored successfully. The application is restarting...',
+  assert.deepEqual(await dialogMessages(h), ['Backup created successfully.', 'Backup restored successfully. The application is restarting...',
     'An error occurred while restoring the backup. The file may be corrupt.']);
   assert.equal(problems.length, 1, problems.join(' | '));
   assert.match(problems[0], /^console: Restore failed: not JSON \(SyntaxError: /);

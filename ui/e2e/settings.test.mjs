@@ -7,7 +7,7 @@ import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 
-import { openApp } from './browser.mjs';
+import { dialogMessages, openApp } from './browser.mjs';
 
 const cleanups = [];
 after(async () => { for (const c of cleanups.reverse()) await c(); });
@@ -48,7 +48,8 @@ test('settings: gear, edit, save, reload, reset', async () => {
     await page.keyboard.press('ArrowDown');
     await page.waitForSelector(`.settings-window .settings-section[data-section="${id}"]`);
     assert.equal(await page.textContent('.settings-window .settings-content-header'), label);
-    if (id !== 'general') await page.screenshot({ path: join(shots, `settings-${id}.png`) });
+    // The list section's picture is taken below, with the edits in it.
+    if (id !== 'general' && id !== 'list') await page.screenshot({ path: join(shots, `settings-${id}.png`) });
   }
 
   // Edits wait in the copy: the theme does not change before the save.
@@ -140,10 +141,8 @@ test('a reset that cannot remove the whole settings folder removes nothing and s
   await page.click('.settings-window .settings-btn.reset-data');
   await page.waitForSelector('.settings-window .settings-reset-box');
   await page.click('.settings-window .settings-btn.reset-yes');
-  const messages = async () => (await (await h.harness('/__harness__/log')).json())
-    .filter((e) => e.service === 'dialog' && e.type === 'message').map((e) => e.message);
-  for (let m = await messages(); !m.length; m = await messages()) await new Promise((r) => setTimeout(r, 50));
-  assert.deepEqual(await messages(), ['The data was not reset: the settings folder could not be removed. Nothing was deleted.']);
+  await dialogMessages(h, 1);
+  assert.deepEqual(await dialogMessages(h), ['The data was not reset: the settings folder could not be removed. Nothing was deleted.']);
   assert.ok(readFileSync(join(mirror, 'settings.json')).equals(settingsBefore), 'settings.json is still there, unchanged');
   assert.equal(await page.evaluate(() => JSON.stringify(localStorage)), storedBefore);
   assert.deepEqual(problems, [

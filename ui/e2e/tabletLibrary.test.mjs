@@ -5,7 +5,7 @@ import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 
-import { openApp } from './browser.mjs';
+import { openApp, until } from './browser.mjs';
 
 const cleanups = [];
 after(async () => { for (const c of cleanups.reverse()) await c(); });
@@ -191,14 +191,6 @@ test('an app resume reads a tree again that was empty, once its files appear; th
   assert.deepEqual(problems, []);
 });
 
-// Polls a condition of the disk, which sends no event.
-async function until(check) {
-  for (let i = 0; i < 600; i++) {
-    if (check()) return;
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  assert.fail('the condition never held');
-}
 
 test('lyrics shown and edited through the shared editor; search, a tag, a filter; Arabic right to left', async () => {
   const { page, problems, shots, roots } = await openTablet(LANDSCAPE);
@@ -216,7 +208,8 @@ test('lyrics shown and edited through the shared editor; search, a tag, a filter
   await page.keyboard.type('Yeni satır');
   await page.click('.lyrics-editor-toolbar-inline .settings-btn.save');
   const file = join(roots.lyrics, 'Ballads', 'Mavi Ses.txt');
-  await until(() => readFileSync(file, 'utf8') === '[Am]Mavi ses\nYeni satır\n');
+  // The disk sends no event: polled.
+  await until(() => readFileSync(file, 'utf8') === '[Am]Mavi ses\nYeni satır\n', 30000);
   await page.waitForSelector('.lyrics-editor-content-inline', { state: 'detached' });
   await page.waitForFunction(() => document.querySelector('.song-view')?.textContent.includes('Yeni satır'));
   // The edit button toggles the editor.

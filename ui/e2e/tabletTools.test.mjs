@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import { after, test } from 'node:test';
 
 import { levelWav } from './audioFiles.mjs';
-import { openApp, until } from './browser.mjs';
+import { dialogMessages, openApp, until } from './browser.mjs';
 
 const cleanups = [];
 after(async () => { for (const c of cleanups.reverse()) await c(); });
@@ -34,9 +34,10 @@ async function openTablet(songs = {}) {
 }
 
 // Songs mode, the folder selected, V: the songs tree is read in the background, so the keys
-// are sent again until the view opens.
+// wait for its folder's row and are sent again until the view opens.
 async function openAdjuster(page) {
   await page.keyboard.press('2');
+  await page.waitForSelector('.tablet-folder-row:has-text("Set")');
   for (let attempt = 0; ; attempt++) {
     await page.keyboard.press('ArrowDown');
     await page.keyboard.press('v');
@@ -205,8 +206,6 @@ test('a set folder through the in-app picker: its first five sounds at volume 50
     },
   });
   const { page, h, problems, shots } = app;
-  const messages = async () => (await (await h.harness('/__harness__/log')).json())
-    .filter((e) => e.service === 'dialog' && e.type === 'message').map((e) => e.message);
   await page.waitForSelector('[data-layout="tablet"] .app-header');
   await page.tap('.app-header [data-button="extraSounds"]');
   await page.waitForSelector('.extra-sounds-panel');
@@ -230,12 +229,11 @@ test('a set folder through the in-app picker: its first five sounds at volume 50
   await page.screenshot({ path: join(shots, 'tablet-extra-sounds.png') });
 
   await pickSet('Notes');
-  for (let m = await messages(); m.length < 1; m = await messages()) await new Promise((r) => setTimeout(r, 50));
-  assert.deepEqual(await messages(), ['You can only add folders with ‘mp3, wav, flac, m4a, aac, ogg’ files as Extra Sounds.']);
+  await dialogMessages(h, 1);
+  assert.deepEqual(await dialogMessages(h), ['You can only add folders with ‘mp3, wav, flac, m4a, aac, ogg’ files as Extra Sounds.']);
 
   await pickSet('Broken', () => { failReads = true; });
-  for (let m = await messages(); m.length < 2; m = await messages()) await new Promise((r) => setTimeout(r, 50));
-  assert.equal((await messages())[1], 'Klasör okunamadı.');
+  assert.equal((await dialogMessages(h, 2))[1], 'Klasör okunamadı.');
   assert.deepEqual(await boxes(), [['1', '50%'], ['2', '50%'], ['10', '50%'], ['A', '50%'], ['b', '50%']]);
   assert.deepEqual(problems, [
     'console: Failed to load resource: the server responded with a status of 500 (Internal Server Error)',
