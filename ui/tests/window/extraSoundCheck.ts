@@ -7,14 +7,7 @@ import { createExtraSoundEngine } from '../../extra-sounds/engine';
 import { blankSlot } from '../../extra-sounds/slotRules';
 import * as audioLib from '../../playback/audioLib';
 import { readFile } from '../../platform/host';
-
-async function until(check: () => boolean, what: string, bound = 30000): Promise<void> {
-  const end = performance.now() + bound;
-  while (!check()) {
-    if (performance.now() > end) throw new Error(`gave up waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 20));
-  }
-}
+import { until } from './checkTools';
 
 export async function checkExtraSound(path: string): Promise<Record<string, unknown>> {
   const result: Record<string, unknown> = {};

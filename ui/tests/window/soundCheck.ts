@@ -11,6 +11,7 @@ import * as audioLib from '../../playback/audioLib';
 import { stoppedEngines } from '../../playback/audioEngine';
 import { createSoundElementRouting } from '../../playback/pageAudioGraph';
 import { openSong, readFile } from '../../platform/host';
+import { sleep, syncBeep, until } from './checkTools';
 import { windowTransport } from './transportCheck';
 
 export interface SoundCheckFiles {
@@ -25,34 +26,6 @@ export interface SoundCheckFiles {
   short: { ogg: string; m4a: string; aac: string };
   // Five pads: tones of 0.6 s at 523, 587, 659, 698 and 784 Hz.
   pads: string[];
-}
-
-async function until(check: () => boolean, what: string | (() => string), bound = 30000): Promise<void> {
-  const end = performance.now() + bound;
-  while (!check()) {
-    if (performance.now() > end) throw new Error(`gave up waiting for ${typeof what === 'string' ? what : what()}`);
-    await new Promise((r) => setTimeout(r, 20));
-  }
-}
-const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
-
-// A 3 kHz beep at a mark: the runner finds two of them in the recording and maps the
-// page's clock onto the recording's samples between them.
-async function syncBeep(context: AudioContext, mark: (name: string) => void, name: string) {
-  const osc = context.createOscillator();
-  const gain = context.createGain();
-  osc.frequency.value = 3000;
-  gain.gain.value = 0.25;
-  osc.connect(gain).connect(context.destination);
-  await sleep(700);
-  const at = context.currentTime + 0.05;
-  osc.start(at);
-  // The window's audio clock may move in large steps, which can cut a short beep down to 20 ms.
-  osc.stop(at + 0.3);
-  // The mark stands for the beep's start as the context schedules it.
-  await new Promise((r) => setTimeout(r, Math.max(0, (at - context.currentTime) * 1000)));
-  mark(name);
-  await sleep(700);
 }
 
 const song = (path: string): LibraryNode => ({ name: path.split('/').pop() ?? path, type: 'file', path });

@@ -6,8 +6,8 @@
 import { SHOW_HELP_ON_STARTUP_KEY } from '../../help/helpRules';
 import { audioClockNow, isAudioLibraryRunning, transport as audioTransport } from '../../playback/audioLib';
 import { closeWindow, exists, homeDir, writeTextFile } from '../../platform/host';
+import { sleep, syncBeep, until } from './checkTools';
 
-const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 const $ = <T extends HTMLElement = HTMLElement>(selector: string) => document.querySelector<T>(selector);
 const texts = (selector: string) => [...document.querySelectorAll(selector)].map((e) => e.textContent ?? '');
 const decks = () => [...document.querySelectorAll<HTMLAudioElement>('audio:not([data-extra-sound-slot])')];
@@ -20,34 +20,12 @@ const shown = () => JSON.stringify({
     ready: d.readyState, network: d.networkState, error: d.error?.code ?? null })),
 });
 
-async function until(check: () => boolean, what: string, bound = 30000): Promise<void> {
-  const end = performance.now() + bound;
-  while (!check()) {
-    if (performance.now() > end) throw new Error(`gave up waiting for ${what}: ${shown()}`);
-    await sleep(20);
-  }
-}
+const untilShown = (check: () => boolean, what: string, bound = 30000) => until(check, () => `${what}: ${shown()}`, bound);
 
 function tap(selector: string, index = 0) {
   const el = document.querySelectorAll<HTMLElement>(selector)[index];
   if (!el) throw new Error(`nothing to tap at ${selector} #${index}: ${shown()}`);
   el.click();
-}
-
-// A 3 kHz beep at a mark: the runner maps the page's clock onto the recording between two.
-async function syncBeep(context: AudioContext, mark: (name: string) => void, name: string) {
-  const osc = context.createOscillator();
-  const gain = context.createGain();
-  osc.frequency.value = 3000;
-  gain.gain.value = 0.25;
-  osc.connect(gain).connect(context.destination);
-  await sleep(700);
-  const at = context.currentTime + 0.05;
-  osc.start(at);
-  osc.stop(at + 0.3);
-  await sleep(Math.max(0, (at - context.currentTime) * 1000));
-  mark(name);
-  await sleep(700);
 }
 
 // The audio library as the transposed song runs on it, for a message when it is not heard.
@@ -86,7 +64,7 @@ async function main() {
     localStorage.setItem('lyrova-last-infra-item', JSON.stringify({ name: 'Tone', type: 'file', path: `${root}/Tone.wav` }));
     await import('../../app/main');
     step = 'the touch layout';
-    await until(() => !!$('[data-layout="tablet"]'), 'the touch layout');
+    await untilShown(() => !!$('[data-layout="tablet"]'), 'the touch layout');
     result.layout = 'tablet';
     const beeps = new AudioContext();
     await beeps.resume();
@@ -95,12 +73,12 @@ async function main() {
     // Songs mode selects the root's song once its tree is read; the play button plays it.
     step = 'songs mode';
     tap('.t-mode-btn', 1);
-    await until(() => $('[data-button="edit"]') !== null && getComputedStyle($('[data-button="edit"]')!).opacity === '1', 'the song selected');
+    await untilShown(() => $('[data-button="edit"]') !== null && getComputedStyle($('[data-button="edit"]')!).opacity === '1', 'the song selected');
     step = 'play';
     tap('.main-panel-player .control-button');
     const played = performance.now();
-    await until(() => !!$('.main-panel-player .bi-pause-circle') && decks().some((d) => !d.paused && d.currentTime > 0.3), 'the song playing');
-    await until(() => !!$('.floating-touch-controller .ftc-speed:not(.ftc-collapsed)'), 'the floating speed control', 5000);
+    await untilShown(() => !!$('.main-panel-player .bi-pause-circle') && decks().some((d) => !d.paused && d.currentTime > 0.3), 'the song playing');
+    await untilShown(() => !!$('.floating-touch-controller .ftc-speed:not(.ftc-collapsed)'), 'the floating speed control', 5000);
     result.floatingAtPlay = box('.ftc-speed');
     mark('plain');
     await sleep(2000);
@@ -110,8 +88,8 @@ async function main() {
     step = 'transpose';
     for (let i = 0; i < 12; i++) tap('.transpose-btn', 1);
     const transposed = performance.now();
-    await until(() => $('.transpose-display')?.textContent === '+12', '+12 shown');
-    await until(() => decks().every((d) => d.paused) && !!$('.main-panel-player .bi-pause-circle'), 'the transposed player taking over');
+    await untilShown(() => $('.transpose-display')?.textContent === '+12', '+12 shown');
+    await untilShown(() => decks().every((d) => d.paused) && !!$('.main-panel-player .bi-pause-circle'), 'the transposed player taking over');
     result.handOverMs = Math.round(performance.now() - transposed);
     // A 13th step changes nothing, and the button stays enabled.
     tap('.transpose-btn', 1);
@@ -127,50 +105,50 @@ async function main() {
 
     // The speed part shrank to its icon 5 s after the song started; a touch brings it back.
     step = 'the floating control';
-    await until(() => !!$('.ftc-speed.ftc-collapsed'), 'the speed part collapsed', 15000);
+    await untilShown(() => !!$('.ftc-speed.ftc-collapsed'), 'the speed part collapsed', 15000);
     result.collapsed = box('.ftc-speed.ftc-collapsed');
     tap('.ftc-speed.ftc-collapsed');
-    await until(() => !!$('.ftc-speed:not(.ftc-collapsed)'), 'the speed part woken');
+    await untilShown(() => !!$('.ftc-speed:not(.ftc-collapsed)'), 'the speed part woken');
     // The runner takes its screenshot of the window now.
     await writeTextFile(`${home}/touch-shot-wanted`, '');
     const shotBy = performance.now() + 20000;
     while (!(await exists(`${home}/touch-shot.png`)) && performance.now() < shotBy) await sleep(100);
     tap('.ftc-speed .ftc-btn', 1);
     const tapped = performance.now();
-    await until(() => $('.ftc-rate')?.textContent === '1.05x', 'the speed 1.05x');
+    await untilShown(() => $('.ftc-rate')?.textContent === '1.05x', 'the speed 1.05x');
     result.faster = { rate: $('.ftc-rate')?.textContent, indicator: $('.playback-speed-indicator .speed-value')?.textContent ?? null };
     await sleep(500);
     mark('faster');
     await sleep(3000);
     mark('fasterEnd');
     // Untouched since the "+", it shrinks again.
-    await until(() => !!$('.ftc-speed.ftc-collapsed'), 'the speed part collapsed again', 15000);
+    await untilShown(() => !!$('.ftc-speed.ftc-collapsed'), 'the speed part collapsed again', 15000);
     result.collapsedAfterMs = Math.round(performance.now() - tapped);
 
     tap('.ftc-speed.ftc-collapsed');
-    await until(() => !!$('.ftc-reset'), 'the speed part woken again');
+    await untilShown(() => !!$('.ftc-reset'), 'the speed part woken again');
     tap('.ftc-reset');
-    await until(() => $('.ftc-rate')?.textContent === '1.00x', 'the speed back at 1.00x');
+    await untilShown(() => $('.ftc-rate')?.textContent === '1.00x', 'the speed back at 1.00x');
 
     // Back at 0 the deck has the song again; a song of the folder "Set", tapped twice, fades
     // in on the other deck, which was started and stopped inside the tap before its read.
     step = 'back to 0';
     for (let i = 0; i < 12; i++) tap('.transpose-btn', 0);
-    await until(() => $('.transpose-display')?.textContent === '0' && decks().some((d) => !d.paused), 'the deck playing at 0');
+    await untilShown(() => $('.transpose-display')?.textContent === '0' && decks().some((d) => !d.paused), 'the deck playing at 0');
     step = 'the folder';
     const folder = [...document.querySelectorAll<HTMLElement>('.tablet-folder-row')].find((e) => e.textContent?.includes('Set'));
     if (!folder) throw new Error(`no folder row "Set": ${shown()}`);
     folder.click();
     const row = `[data-path="${root}/Set/High.wav"] .file-button`;
-    await until(() => !!$(row), 'the folder\'s song');
+    await untilShown(() => !!$(row), 'the folder\'s song');
     tap(row);
-    await until(() => !!$(`${row}.selected`), 'the folder\'s song selected');
+    await untilShown(() => !!$(`${row}.selected`), 'the folder\'s song selected');
     step = 'the crossfade';
     tap(row);
     // Two seconds of the fade's ticks, which a busy machine stretches.
-    await until(() => decks().filter((d) => !d.paused).length === 2, 'both decks playing', 20000);
+    await untilShown(() => decks().filter((d) => !d.paused).length === 2, 'both decks playing', 20000);
     mark('fade');
-    await until(() => decks().filter((d) => !d.paused && d.src).length === 1 && !!$('.main-panel-player .bi-pause-circle'), 'the fade\'s end', 40000);
+    await untilShown(() => decks().filter((d) => !d.paused && d.src).length === 1 && !!$('.main-panel-player .bi-pause-circle'), 'the fade\'s end', 40000);
     mark('fadeEnd');
     result.afterFade = { decks: decks().map((d) => ({ paused: d.paused, src: d.src ? 'set' : '' })), console: problems.length };
     await sleep(500);
@@ -181,8 +159,8 @@ async function main() {
     // Paused, the speed part goes.
     step = 'pause';
     tap('.main-panel-player .control-button');
-    await until(() => !!$('.main-panel-player .bi-play-circle'), 'the song paused');
-    await until(() => !$('.ftc-speed'), 'the speed part gone', 5000);
+    await untilShown(() => !!$('.main-panel-player .bi-play-circle'), 'the song paused');
+    await untilShown(() => !$('.ftc-speed'), 'the speed part gone', 5000);
     await syncBeep(beeps, mark, 'sync2');
     result.done = true;
   } catch (e) {

@@ -9,21 +9,13 @@ import { createPageAudioGraph } from '../../playback/pageAudioGraph';
 import { createTransport } from '../../playback/transport';
 import { measureRmsDb } from '../../playback/loudness';
 import { openSong, readFile } from '../../platform/host';
+import { until } from './checkTools';
 
 export interface TransportCheckFiles {
   cbr: string;
   vbr: string;
   // Length of both files in seconds.
   seconds: number;
-}
-
-// Waits for a condition of the page; the bound only has to hold on a busy machine.
-async function until(check: () => boolean, what: string | (() => string), bound = 30000): Promise<void> {
-  const end = performance.now() + bound;
-  while (!check()) {
-    if (performance.now() > end) throw new Error(`gave up waiting for ${typeof what === 'string' ? what : what()}`);
-    await new Promise((r) => setTimeout(r, 50));
-  }
 }
 
 const song = (path: string): LibraryNode => ({ name: path.split('/').pop() ?? path, type: 'file', path });
