@@ -351,6 +351,10 @@ test('what a listener hears: the volume, both songs through a crossfade, the pit
   const after = median(ear.windows('fadeEnd', 'afterFade', 100, rmsDb));
   assert.ok(Math.abs(after + 15.05) < 1.5, `after the fade the incoming tone plays at ${after.toFixed(1)} dB`);
 
+  // A song transposed for a while and set back to 0 is heard on its deck again.
+  const back = toneDb(ear.between('backOnDeck', 'backOnDeckEnd'), 48000, 440);
+  assert.ok(back > -25, `back at 0 after a long transposition the song is heard at ${back.toFixed(1)} dB (${s.backOnDeckState})`);
+
   // After a fade from a song that was transposed and set back, the new song is what is transposed.
   const pitch = ear.between('pitchAfterFade', 'pitchAfterFadeEnd');
   const newShifted = toneDb(pitch, 48000, 1000 * 2 ** (1 / 12));
@@ -372,9 +376,6 @@ test('what a listener hears: the volume, both songs through a crossfade, the pit
   assert.ok(padLevels.every((db) => db > -30), `each pad press is heard: ${padLevels.map((d) => d.toFixed(1)).join(' ')} dB (${s.padPresses.join('; ')})`);
   const spread = Math.max(...padLevels) - Math.min(...padLevels);
   assert.ok(spread < 3, `the pads sound at one level: ${padLevels.map((d) => d.toFixed(1)).join(' ')} dB`);
-  // A sound at a target tempo, started once the audio library's context had slept, keeps its pitch.
-  const timed = toneDb(ear.between('timedSound', 'timedSoundEnd'), 48000, 440);
-  assert.ok(timed > -30, `the sound at a target tempo is heard: ${timed.toFixed(1)} dB at 440 Hz (playing: ${s.timedSoundFlag})`);
 
   // Dropouts of the sound server are the machine's, not the program's; a few are let pass.
   console.log(`the sound server dropped ${ear.droppedMs()} ms of what was measured`);

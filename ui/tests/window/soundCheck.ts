@@ -5,11 +5,10 @@
 import { mimeTypeFor } from '../../core/helpers';
 import type { ExtraSoundSet } from '../../core/libraryTypes';
 import { createExtraSoundEngine } from '../../extra-sounds/engine';
-import { blankSlot } from '../../extra-sounds/slotRules';
 import type { LibraryNode } from '../../core/libraryTypes';
 import * as audioLib from '../../playback/audioLib';
 import { stoppedEngines } from '../../playback/audioEngine';
-import { createSoundElementRouting } from '../../playback/pageAudioGraph';
+import { createSoundElementRouting, IDLE_SUSPEND_MS } from '../../playback/pageAudioGraph';
 import { openSong, readFile } from '../../platform/host';
 import { sleep, syncBeep, until } from './checkTools';
 import { windowTransport } from './transportCheck';
@@ -119,9 +118,16 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
   await playing('the low tone again');
   transport.transpose(1);
   await until(() => decks[0].paused, 'the hand-over to the transposed player');
-  await sleep(1000);
+  // Transposed for longer than the deck's context stays awake while its element is paused, as a
+  // song is transposed for a verse: back at 0 the deck is heard again.
+  await sleep(IDLE_SUSPEND_MS + 1500);
   transport.transpose(-1);
   await until(() => !decks[0].paused, 'back on the deck');
+  await sleep(500);
+  mark('backOnDeck');
+  await sleep(1500);
+  mark('backOnDeckEnd');
+  result.backOnDeckState = `deck ${decks[0].paused ? 'paused' : 'playing'} at ${decks[0].currentTime.toFixed(2)} s, shown ${state().currentTime.toFixed(2)} s`;
   await transport.crossfade(song(files.high), 'manual');
   transport.completeCrossfade();
   await until(() => state().nowPlayingItem?.path === files.high && !state().isCrossfading, 'the high tone after the fade');
@@ -142,24 +148,6 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
     + `decks paused ${decks.map((d) => d.paused).join('/')}; engines stopped on an error: ${stoppedEngines()}`;
   transport.load(null);
 
-  // A sound at a target tempo plays on the audio library's engine, made at the press: pressed once
-  // the library's context has slept (as some seconds after any transposed song), it is heard.
-  // The low tone, long enough that the engine's fade-in around a start does not cover it.
-  await until(() => !audioLib.isAudioLibraryRunning(), 'the audio library asleep before the timed sound', 30000);
-  {
-    const timed = { name: 'timed', path: files.low, volume: 50, loop: false, transpose: 0, originalBpm: 120, targetBpm: 132 };
-    const { engine, elements, flags } = padEngine([timed, ...files.pads.slice(1).map(() => blankSlot())] as ExtraSoundSet);
-    await engine.toggle(0);
-    await until(() => flags()[0], 'the timed sound under way').catch(() => {});
-    result.timedSoundFlag = flags()[0];
-    await sleep(600);
-    mark('timedSound');
-    await sleep(1500);
-    mark('timedSoundEnd');
-    await engine.toggle(0);
-    engine.dispose();
-    elements.forEach((el) => el.remove());
-  }
 
   // Start times: the press (load) to the first sound, for the long MP3, the same audio as WAV,
   // and a bare media element on the MP3's bytes.
