@@ -37,6 +37,9 @@ async function openTablet(songs = {}) {
 // wait for its folder's row and are sent again until the view opens.
 async function openAdjuster(page) {
   await page.keyboard.press('2');
+  // Songs mode comes back where it was left; inside the folder, its back row leads out to it.
+  await page.waitForSelector('.tablet-folder-row:has-text("Set"), .tablet-back-row');
+  if (await page.locator('.tablet-back-row').count()) await page.tap('.tablet-back-button');
   await page.waitForSelector('.tablet-folder-row:has-text("Set")');
   for (let attempt = 0; ; attempt++) {
     await page.keyboard.press('ArrowDown');
