@@ -9,16 +9,7 @@ import type { SoundEditorValues } from './extraSoundsModel';
 import { SoundEditorModal } from './SoundEditorModal';
 
 // The preview's players are not what these cases check.
-vi.mock('../playback/audioLib', () => ({
-  gainToDb: (g: number) => 20 * Math.log10(g),
-  isAudioLibraryRunning: () => true,
-  startAudioLibrary: async () => {},
-  audioClockNow: () => 0,
-  createSoundPlayer: () => ({
-    loaded: false, bufferDuration: 0, playbackRate: 1, setPlaybackRate() {}, setLoop() {}, setDetune() {}, setVolumeDb() {},
-    startAt() {}, stop: () => false, dispose() {},
-  }),
-}));
+vi.mock('../playback/audioLib', async () => (await import('../tests/silentAudioLib')).silentAudioLib);
 
 let host: FakeHost;
 beforeAll(() => patchTranslations());

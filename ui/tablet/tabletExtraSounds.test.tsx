@@ -17,16 +17,7 @@ import { loadPickedSounds, TabletExtraSounds } from './TabletExtraSounds';
 import { TABLET_POLICY } from './tabletPolicy';
 
 // The editor's preview players are not what these cases check.
-vi.mock('../playback/audioLib', () => ({
-  gainToDb: (g: number) => 20 * Math.log10(g),
-  isAudioLibraryRunning: () => true,
-  startAudioLibrary: async () => {},
-  audioClockNow: () => 0,
-  createSoundPlayer: () => ({
-    loaded: false, bufferDuration: 0, playbackRate: 1, setPlaybackRate() {}, setLoop() {}, setDetune() {}, setVolumeDb() {},
-    startAt() {}, stop: () => false, dispose() {},
-  }),
-}));
+vi.mock('../playback/audioLib', async () => (await import('../tests/silentAudioLib')).silentAudioLib);
 
 beforeEach(() => { setHostBridge(new FakeHost()); vi.spyOn(console, 'error').mockImplementation(() => {}); });
 afterEach(() => { cleanup(); setHostBridge(null); vi.restoreAllMocks(); });
