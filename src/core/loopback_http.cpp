@@ -149,7 +149,8 @@ struct LoopbackServer::Connection {
     bool peerClosed = false;  // the client sent all it will send
 };
 
-LoopbackServer::LoopbackServer(Guard guard, Handler handler) : guard_(std::move(guard)), handler_(std::move(handler)) {
+LoopbackServer::LoopbackServer(Guard guard, Handler handler)
+    : guard_(std::move(guard)), handler_(std::move(handler)), workers_(kMaxWorkers) {
     // Room for many connections: a flood of slow clients must not use up the descriptors.
     rlimit files{};
     if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
@@ -365,30 +366,42 @@ bool LoopbackServer::advance(std::unique_ptr<Connection>& c) {
     return true;
 }
 
-void LoopbackServer::dispatch(std::unique_ptr<Connection> c) {
-    std::lock_guard lock(workMutex_);
-    work_.push_back(std::move(c));
-    if (idleWorkers_ == 0 && workers_ < kMaxWorkers) {
+void WorkerPool::post(std::function<void()> task) {
+    std::lock_guard lock(mutex_);
+    tasks_.push_back(std::move(task));
+    // An idle thread counts until it wakes: tasks posted in a row before it does must not all
+    // count on it, or the second waits for whatever the first does.
+    if (tasks_.size() > idle_ && workers_ < max_) {
         ++workers_;
-        std::thread([this] { workerLoop(); }).detach();
+        std::thread([this] { loop(); }).detach();
     } else {
-        workReady_.notify_one();
+        ready_.notify_one();
     }
 }
 
-void LoopbackServer::workerLoop() {
+std::size_t WorkerPool::idleWorkers() const {
+    std::lock_guard lock(mutex_);
+    return idle_;
+}
+
+void WorkerPool::loop() {
     for (;;) {
-        std::unique_ptr<Connection> c;
+        std::function<void()> task;
         {
-            std::unique_lock lock(workMutex_);
-            ++idleWorkers_;
-            workReady_.wait(lock, [&] { return !work_.empty(); });
-            --idleWorkers_;
-            c = std::move(work_.front());
-            work_.pop_front();
+            std::unique_lock lock(mutex_);
+            ++idle_;
+            ready_.wait(lock, [&] { return !tasks_.empty(); });
+            --idle_;
+            task = std::move(tasks_.front());
+            tasks_.pop_front();
         }
-        serve(std::move(c));
+        task();
     }
+}
+
+void LoopbackServer::dispatch(std::unique_ptr<Connection> c) {
+    auto held = std::make_shared<std::unique_ptr<Connection>>(std::move(c));
+    workers_.post([this, held] { serve(std::move(*held)); });
 }
 
 void LoopbackServer::serve(std::unique_ptr<Connection> c) {

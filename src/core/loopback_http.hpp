@@ -61,6 +61,26 @@ struct HttpResponse {
     }
 };
 
+// Threads for posted tasks, made as they are needed. A task may run for hours (a media stream
+// the player stopped reading), so a task never waits behind another while a thread can be made.
+class WorkerPool {
+public:
+    explicit WorkerPool(std::size_t maxWorkers) : max_(maxWorkers) {}
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+    // The pool must outlive its threads: they never end.
+    void post(std::function<void()> task);
+    std::size_t idleWorkers() const;
+
+private:
+    void loop();
+
+    mutable std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> tasks_;
+    std::size_t max_, workers_ = 0, idle_ = 0;
+};
+
 class LoopbackServer {
 public:
     // Runs on the polling thread with the head alone: an answer refuses the request (the body is
@@ -91,7 +111,6 @@ private:
     bool advance(std::unique_ptr<Connection>& c);
     void refuse(Connection& c, const HttpResponse& response);
     void dispatch(std::unique_ptr<Connection> c);
-    void workerLoop();
     void serve(std::unique_ptr<Connection> c);
     void giveBack(std::unique_ptr<Connection> c);
     void closeConnection(std::unique_ptr<Connection> c);
@@ -106,10 +125,7 @@ private:
     std::mutex returnedMutex_;
     std::vector<std::unique_ptr<Connection>> returned_;
 
-    std::mutex workMutex_;
-    std::condition_variable workReady_;
-    std::deque<std::unique_ptr<Connection>> work_;
-    std::size_t workers_ = 0, idleWorkers_ = 0;
+    WorkerPool workers_;
 };
 
 }  // namespace lyrova::http
