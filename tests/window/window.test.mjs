@@ -376,6 +376,9 @@ test('what a listener hears: the volume, both songs through a crossfade, the pit
   assert.ok(padLevels.every((db) => db > -30), `each pad press is heard: ${padLevels.map((d) => d.toFixed(1)).join(' ')} dB (${s.padPresses.join('; ')})`);
   const spread = Math.max(...padLevels) - Math.min(...padLevels);
   assert.ok(spread < 3, `the pads sound at one level: ${padLevels.map((d) => d.toFixed(1)).join(' ')} dB`);
+  // A sound at a target tempo, started once the audio library's context had slept, keeps its pitch.
+  const timed = toneDb(ear.between('timedSound', 'timedSoundEnd'), 48000, 440);
+  assert.ok(timed > -30, `the sound at a target tempo is heard: ${timed.toFixed(1)} dB at 440 Hz (playing: ${s.timedSoundFlag})`);
 
   // Dropouts of the sound server are the machine's, not the program's; a few are let pass.
   console.log(`the sound server dropped ${ear.droppedMs()} ms of what was measured`);
@@ -465,9 +468,7 @@ test('the touch layout in the real window: play, transpose +12, the floating con
 // heard half-way, the new one alone afterwards. A known fault, kept in view: in about half of
 // the runs the outgoing song is silent through the whole fade.
 let touchFade;
-test('the touch crossfade in the real window: both songs half-way, the new one alone after', {
-  todo: 'the outgoing song is silent through the fade in about half of the runs; being looked into',
-}, () => {
+test('the touch crossfade in the real window: both songs half-way, the new one alone after', () => {
   assert.ok(touchFade, 'the touch run ran');
   const { r, tones } = touchFade;
   const halfWay = tones('fade', 'fadeEnd', [440, 1000], 30);

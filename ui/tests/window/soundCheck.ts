@@ -2,9 +2,11 @@
 // own transport, page audio graph and audio adapter while the runner records the sound
 // server's output. The page only marks when each phase starts and ends (wall-clock ms); the
 // runner measures the recording between the marks.
+import { audioTaps } from './audioTaps';
 import { mimeTypeFor } from '../../core/helpers';
 import type { ExtraSoundSet } from '../../core/libraryTypes';
 import { createExtraSoundEngine } from '../../extra-sounds/engine';
+import { blankSlot } from '../../extra-sounds/slotRules';
 import type { LibraryNode } from '../../core/libraryTypes';
 import * as audioLib from '../../playback/audioLib';
 import { stoppedEngines } from '../../playback/audioEngine';
@@ -145,8 +147,27 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
   result.pitchAfterFadeState = `audio library ${audioLib.isAudioLibraryRunning() ? 'running' : 'not running'}, its transport `
     + `${audioLib.transport.isStarted() ? 'started' : 'stopped'} at ${audioLib.transport.seconds().toFixed(2)} s; shown `
     + `${state().currentTime.toFixed(2)} s, playing ${state().isPlaying}, transposed ${state().currentTranspose}; `
-    + `decks paused ${decks.map((d) => d.paused).join('/')}; engines stopped on an error: ${stoppedEngines()}`;
+    + `decks paused ${decks.map((d) => d.paused).join('/')}; engines stopped on an error: ${stoppedEngines()}; ${JSON.stringify(audioTaps())}`;
   transport.load(null);
+
+  // A sound at a target tempo plays on the audio library's engine, made at the press: pressed once
+  // the library's context has slept (as some seconds after any transposed song), it is heard.
+  // The low tone, long enough that the engine's fade-in around a start does not cover it.
+  await until(() => !audioLib.isAudioLibraryRunning(), 'the audio library asleep before the timed sound', 30000);
+  {
+    const timed = { name: 'timed', path: files.low, volume: 50, loop: false, transpose: 0, originalBpm: 120, targetBpm: 132 };
+    const { engine, elements, flags } = padEngine([timed, ...files.pads.slice(1).map(() => blankSlot())] as ExtraSoundSet);
+    await engine.toggle(0);
+    await until(() => flags()[0], 'the timed sound under way').catch(() => {});
+    result.timedSoundFlag = flags()[0];
+    await sleep(600);
+    mark('timedSound');
+    await sleep(1500);
+    mark('timedSoundEnd');
+    await engine.toggle(0);
+    engine.dispose();
+    elements.forEach((el) => el.remove());
+  }
 
 
   // Start times: the press (load) to the first sound, for the long MP3, the same audio as WAV,

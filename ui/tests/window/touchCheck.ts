@@ -3,6 +3,7 @@
 // tone plays, goes up 12 semitones, and its speed changes through the floating control. The
 // page marks when each phase starts and ends (wall-clock ms) and what it saw; the runner
 // records the window's sound and measures it between the marks.
+import { audioTaps } from './audioTaps';
 import { SHOW_HELP_ON_STARTUP_KEY } from '../../help/helpRules';
 import { audioClockNow, isAudioLibraryRunning, transport as audioTransport } from '../../playback/audioLib';
 import { closeWindow, exists, homeDir, writeTextFile } from '../../platform/host';
@@ -31,7 +32,7 @@ function tap(selector: string, index = 0) {
 // The audio library as the transposed song runs on it, for a message when it is not heard.
 const audioLibrary = (since: number) => ({
   running: isAudioLibraryRunning(), clock: Number(audioClockNow().toFixed(2)), started: audioTransport.isStarted(),
-  seconds: Number(audioTransport.seconds().toFixed(2)), msSincePlay: Math.round(performance.now() - since),
+  seconds: Number(audioTransport.seconds().toFixed(2)), msSincePlay: Math.round(performance.now() - since), ...audioTaps(),
 });
 
 const box = (selector: string) => {
