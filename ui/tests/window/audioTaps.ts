@@ -20,9 +20,11 @@ window.AudioWorkletNode = class extends Worklet {
   }
 };
 
+// A context made before this module ran is found by its first connection to its output.
 const meterOf = (context: BaseAudioContext): AnalyserNode | null => {
-  const entry = tapped.find((t) => t.context === context);
-  if (!entry) return null;
+  if (!(context instanceof Context)) return null;
+  let entry = tapped.find((t) => t.context === context);
+  if (!entry) tapped.push((entry = { context, meter: null }));
   if (!entry.meter) {
     entry.meter = context.createAnalyser();
     entry.meter.fftSize = 4096;
