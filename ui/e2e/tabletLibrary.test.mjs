@@ -38,17 +38,18 @@ function library(home) {
 
 const MIGRATED = { 'lyrova-v2-migration-final-v2': 'true' };
 
+// Both roots stored before the first start, as a musician's tablet starts every time.
 async function openTablet(device, { roots = true, storage = {} } = {}) {
-  let made;
+  const seeded = { ...MIGRATED, ...storage };
   const app = await openApp(['--os-type', 'android'], cleanups, {
     device,
-    setupHome: (home) => { made = library(home); return made; },
-    storage: { ...MIGRATED, ...storage },
+    setupHome: (home) => {
+      const made = library(home);
+      if (roots) Object.assign(seeded, { lyricsPath: made.lyrics, infraPath: made.songs });
+      return made;
+    },
+    storage: seeded,
   });
-  if (roots) {
-    await app.page.evaluate((r) => { localStorage.setItem('lyricsPath', r.lyrics); localStorage.setItem('infraPath', r.songs); }, made);
-    await app.page.reload();
-  }
   await app.page.waitForSelector('[data-layout="tablet"]');
   return app;
 }
