@@ -476,7 +476,9 @@ test('the touch crossfade in the real window: both songs half-way, the new one a
   const { r, tones } = touchFade;
   const halfWay = tones('fade', 'fadeEnd', [440, 1000], 30);
   const alone = tones('afterFade', 'afterFadeEnd', [440, 1000]);
-  const fadeText = `half-way ${JSON.stringify(halfWay)}, after ${JSON.stringify(alone)} dB (the decks then ${JSON.stringify(r.afterFade)})`;
+  const atZero = tones('atZero', 'atZeroEnd', [440]);
+  const fadeText = `back at 0 before it ${JSON.stringify(atZero)}, half-way ${JSON.stringify(halfWay)}, after ${JSON.stringify(alone)} dB `
+    + `(the decks then ${JSON.stringify(r.afterFade)})`;
   console.log(`the touch crossfade in the real window: ${fadeText}`);
   assert.deepEqual(r.afterFade.decks.map((d) => d.paused), [true, false], fadeText);
   assert.ok(halfWay.at440 > -45 && halfWay.at1000 > -45, `both songs are heard half-way through the fade: ${fadeText}`);

@@ -31,8 +31,9 @@ const meterOf = (context: BaseAudioContext): AnalyserNode | null => {
     // Pulled through a silent gain, as an analyser with no output may not be rendered.
     const mute = context.createGain();
     mute.gain.value = 0;
-    entry.meter.connect(mute);
-    mute.connect(context.destination);
+    // The page's own connect: the meter's way out must not be metered (a cycle mutes both).
+    connect.call(entry.meter, mute);
+    connect.call(mute, context.destination);
   }
   return entry.meter;
 };

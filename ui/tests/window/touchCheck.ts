@@ -136,6 +136,12 @@ async function main() {
     step = 'back to 0';
     for (let i = 0; i < 12; i++) tap('.transpose-btn', 0);
     await untilShown(() => $('.transpose-display')?.textContent === '0' && decks().some((d) => !d.paused), 'the deck playing at 0');
+    // Heard there before the fade, for the fade's message: a song silent through the fade may
+    // have been silent since it came back to its deck.
+    await sleep(700);
+    mark('atZero');
+    await sleep(1000);
+    mark('atZeroEnd');
     step = 'the folder';
     const folder = [...document.querySelectorAll<HTMLElement>('.tablet-folder-row')].find((e) => e.textContent?.includes('Set'));
     if (!folder) throw new Error(`no folder row "Set": ${shown()}`);
