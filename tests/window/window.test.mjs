@@ -467,10 +467,10 @@ test('the touch layout in the real window: play, transpose +12, the floating con
 // The crossfade into the folder's song, its deck started and stopped inside the tap: both
 // heard half-way, the new one alone afterwards. A known fault, kept in view: now and then the
 // outgoing song is silent through the whole fade (about half of the runs before the media
-// server stopped letting a request wait behind another stream, 1 of 9 since).
+// server stopped letting a request wait behind another stream, 2 of 11 since).
 let touchFade;
 test('the touch crossfade in the real window: both songs half-way, the new one alone after', {
-  todo: 'the outgoing song is still silent through the fade now and then (1 run of 9 since the media server mend); being looked into',
+  todo: 'the outgoing song is still silent through the fade now and then (2 runs of 11 since the media server mend); being looked into',
 }, () => {
   assert.ok(touchFade, 'the touch run ran');
   const { r, tones } = touchFade;
