@@ -58,5 +58,5 @@ test('a reload drops the calls in flight without a fault; a call that fails whil
   await page.waitForSelector('[data-layout="desktop"]');
   const failed = await page.evaluate(() => window.__LYROVA__.invoke('plugin:os|arch').then(() => 'answered', (e) => `failed: ${e}`));
   assert.match(failed, /^failed: TypeError/);
-  assert.deepEqual(problems, ['console: Failed to load resource: net::ERR_CONNECTION_RESET']);
+  assert.deepEqual(problems, ['console: Failed to load resource: net::ERR_CONNECTION_RESET at /__ipc__/plugin:os|arch']);
 });

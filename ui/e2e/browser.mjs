@@ -46,7 +46,12 @@ export async function openApp(harnessArgs, cleanups, { setupHome, helpAtStart = 
   // Every wait is for an event; the bound only has to hold on a busy machine.
   page.setDefaultTimeout(60000);
   const foreign = [];
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  // A failed resource says which one: for a host call, the command that failed.
+  const failedResource = (m) => {
+    const url = m.location()?.url ?? '';
+    return /^Failed to load resource/.test(m.text()) && url.startsWith(h.base) ? ` at ${decodeURIComponent(url.slice(h.base.length))}` : '';
+  };
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}${failedResource(m)}`); });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   page.on('request', (r) => {
     const url = r.url();

@@ -15,8 +15,9 @@ after(async () => { for (const c of cleanups.reverse()) await c(); });
 const utf8 = (s) => Buffer.from(s, 'utf8');
 const put = (home, path, bytes) => { mkdirSync(join(home, path, '..'), { recursive: true }); writeFileSync(join(home, path), bytes); };
 const SETTINGS_SECTIONS = ['general', 'list', 'lyrics', 'prompter', 'autolink', 'backup'];
-// What chromium logs for each write the host refuses (the page counts and names the file).
-const REFUSED_CALL = 'console: Failed to load resource: the server responded with a status of 400 (Bad Request)';
+// What chromium logs for each call the host refuses (the page counts and names the file).
+const refused = (command) => `console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|${command}`;
+const REFUSED_WRITE = refused('write_text_file');
 
 async function start(setupHome) {
   const app = await openApp(['--os-type', 'linux'], cleanups, { setupHome });
@@ -131,7 +132,7 @@ test('UPPER writes only inside the lyrics root: links leading out keep their tar
   const [result] = await app.messages();
   assert.match(result, /^1 lyric files have been converted to UPPERCASE\.\n\n2 files were left as they were:\nlink leads outside the lyrics folder \(2\): /);
   assert.deepEqual(result.split('(2): ')[1].split(', ').sort(), ['Sub/rel.txt', 'out.txt']);
-  assert.deepEqual(problems, [REFUSED_CALL, REFUSED_CALL]);
+  assert.deepEqual(problems, [REFUSED_WRITE, REFUSED_WRITE]);
 });
 
 test('a file another program saves while UPPER runs keeps the new save and is counted as changed', async (t) => {
@@ -165,7 +166,7 @@ test('a file another program saves while UPPER runs keeps the new save and is co
   assert.deepEqual(await app.messages(), [
     '1 lyric files have been converted to UPPERCASE.\n\n1 file was left as it was:\nchanged since it was read (1): Set/a.txt',
   ]);
-  assert.deepEqual(problems, [REFUSED_CALL]);
+  assert.deepEqual(problems, [REFUSED_WRITE]);
 });
 
 test('a named pipe among the lyrics never holds UPPER up: the other files are converted and the pipe is named', async () => {
@@ -188,6 +189,6 @@ test('a named pipe among the lyrics never holds UPPER up: the other files are co
   // the reader's line, once for each read of the texts (the start's, and the reload's, which
   // may come before or after the tool's lines).
   const others = problems.filter((p) => p !== readerLine);
-  assert.deepEqual(others, [REFUSED_CALL, `console: Failed to process ${pipe}: failed to read file ${pipe}: not a regular file`]);
+  assert.deepEqual(others, [refused('read_file'), `console: Failed to process ${pipe}: failed to read file ${pipe}: not a regular file`]);
   assert.ok(problems.includes(readerLine), 'the reader names the pipe');
 });
