@@ -2,7 +2,6 @@
 // own transport, page audio graph and audio adapter while the runner records the sound
 // server's output. The page only marks when each phase starts and ends (wall-clock ms); the
 // runner measures the recording between the marks.
-import { audioTaps } from './audioTaps';
 import { mimeTypeFor } from '../../core/helpers';
 import type { ExtraSoundSet } from '../../core/libraryTypes';
 import { createExtraSoundEngine } from '../../extra-sounds/engine';
@@ -147,7 +146,7 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
   result.pitchAfterFadeState = `audio library ${audioLib.isAudioLibraryRunning() ? 'running' : 'not running'}, its transport `
     + `${audioLib.transport.isStarted() ? 'started' : 'stopped'} at ${audioLib.transport.seconds().toFixed(2)} s; shown `
     + `${state().currentTime.toFixed(2)} s, playing ${state().isPlaying}, transposed ${state().currentTranspose}; `
-    + `decks paused ${decks.map((d) => d.paused).join('/')}; engines stopped on an error: ${stoppedEngines()}; ${JSON.stringify(audioTaps())}`;
+    + `decks paused ${decks.map((d) => d.paused).join('/')}; engines stopped on an error: ${stoppedEngines()}`;
   transport.load(null);
 
   // A sound at a target tempo plays on the audio library's engine, made at the press: pressed once
