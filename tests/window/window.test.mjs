@@ -428,7 +428,7 @@ test('the touch layout in the real window: play, transpose +12, the floating con
   assert.equal(r.layout, 'tablet');
   // A busy machine's engine now and then stands a playing song still; the transport asks it
   // for its place again and says so. Nothing else is logged.
-  const nudges = r.console.filter((line) => /^warn: The song stood still at \d+\.\d\d s; it is asked for its place again\.$/.test(line));
+  const nudges = r.console.filter((line) => /^warn: The song stood still at \d+\.\d\d s; it is (asked for its place again|loaded again there)\.$/.test(line));
   assert.deepEqual(r.console.filter((line) => !nudges.includes(line)), [], 'nothing else is logged');
   if (nudges.length) console.log(`the touch run's song stood still ${nudges.length} times`);
   assert.deepEqual(r.afterThirteenth, { shown: '+12', enabled: true }, 'a step past +12 changes nothing and its button stays enabled');
@@ -478,7 +478,8 @@ test('the touch crossfade in the real window: both songs half-way, the new one a
   const alone = tones('afterFade', 'afterFadeEnd', [440, 1000]);
   const atZero = tones('atZero', 'atZeroEnd', [440]);
   const fadeText = `back at 0 before it ${JSON.stringify(atZero)}, half-way ${JSON.stringify(halfWay)}, after ${JSON.stringify(alone)} dB `
-    + `(the decks then ${JSON.stringify(r.afterFade)})`;
+    + `(the decks then ${JSON.stringify(r.afterFade)}; at 0 ${JSON.stringify(r.atZero)}, a second later ${JSON.stringify(r.atZeroEnd)}, `
+    + `at the fade ${JSON.stringify(r.atFade)}; console: ${JSON.stringify(r.console)})`;
   console.log(`the touch crossfade in the real window: ${fadeText}`);
   assert.deepEqual(r.afterFade.decks.map((d) => d.paused), [true, false], fadeText);
   assert.ok(halfWay.at440 > -45 && halfWay.at1000 > -45, `both songs are heard half-way through the fade: ${fadeText}`);

@@ -248,12 +248,82 @@ describe('playback transport', () => {
     stuck.advance = () => {};
     let place = stuck.currentTime;
     Object.defineProperty(stuck, 'currentTime', { get: () => place, set: (v: number) => { seeks.push(v); place = v; } });
+    // A load anew starts from nothing, and the player is placed once it knows the song.
+    let loads = 0;
+    stuck.load = () => { loads++; place = 0; stuck.emit('loadedmetadata'); };
+    const srcs: string[] = [];
+    let src = stuck.src;
+    Object.defineProperty(stuck, 'src', { get: () => src, set: (v: string) => { srcs.push(v); src = v; } });
     again.run((STALL_MS / 1000) * 5);
-    // Asked again a few times, at the place it stood, and never ended or paused.
-    expect(seeks).toEqual([15, 15, 15].map(() => expect.closeTo(place, 6)));
+    // Asked again at the place it stood, then loaded anew there (each placed at that place once it
+    // knows the song), a few times a song; never ended or paused.
+    const stoodAt = seeks[0];
+    expect(stoodAt).toBeGreaterThan(14);
+    expect({ seeks, loads, srcs }).toEqual({ seeks: [stoodAt, stoodAt, stoodAt], loads: 2, srcs: [src, src] });
+    expect(warn.mock.calls.map(([text]) => String(text).replace(/\d+\.\d\d/, 'N'))).toEqual([
+      'The song stood still at N s; it is asked for its place again.',
+      'The song stood still at N s; it is loaded again there.',
+      'The song stood still at N s; it is loaded again there.',
+    ]);
     expect(onSongEnded).not.toHaveBeenCalled();
+    expect(again.onPause).not.toHaveBeenCalled();
     expect(again.transport.get().isPlaying).toBe(true);
-    expect(warn).toHaveBeenCalledTimes(3);
+  });
+
+  it('a deck stuck in a seek is loaded anew at its place at once, and heard from there', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const { transport, deck, run, onPause } = await setUp();
+    run(10);
+    const advance = deck.advance.bind(deck);
+    deck.advance = () => {};
+    Object.assign(deck, { seeking: true });
+    const stoodAt = deck.currentTime;
+    let loads = 0;
+    deck.load = () => {
+      loads++;
+      deck.currentTime = 0;
+      Object.assign(deck, { seeking: false });
+      deck.advance = advance;
+      deck.emit('loadedmetadata');
+    };
+    run(STALL_MS / 1000 + 0.05);
+    expect(loads).toBe(1);
+    expect(warn.mock.calls).toEqual([[`The song stood still at ${stoodAt.toFixed(2)} s; it is loaded again there.`]]);
+    run(2);
+    expect(transport.get().currentTime).toBeGreaterThan(stoodAt + 1.5);
+    expect(transport.get().isPlaying).toBe(true);
+    expect(onPause).not.toHaveBeenCalled();
+
+    // Paused by the user while its load is under way, it stays paused once the song is known.
+    const again = await setUp();
+    again.run(10);
+    again.deck.advance = () => {};
+    Object.assign(again.deck, { seeking: true });
+    again.deck.load = () => { again.deck.paused = true; };
+    again.run(STALL_MS / 1000 + 0.05);
+    again.transport.pause();
+    again.deck.emit('loadedmetadata');
+    expect(again.deck.paused).toBe(true);
+    expect(again.transport.get().isPlaying).toBe(false);
+    expect(again.onPause).toHaveBeenCalledOnce();
+
+    // Transposed while its load is under way: the transposed player takes the song from where it
+    // stood, and the deck, once it knows the song, waits there instead of playing along.
+    const third = await setUp();
+    third.run(10);
+    third.deck.advance = () => {};
+    Object.assign(third.deck, { seeking: true });
+    const at = third.deck.currentTime;
+    third.deck.load = () => { third.deck.paused = true; third.deck.currentTime = 0; };
+    third.run(STALL_MS / 1000 + 0.05);
+    third.transport.transpose(1);
+    third.fake.players[0].load();
+    expect(third.fake.audio.transport.seconds()).toBeCloseTo(at + LEAD, 6);
+    third.run(LEAD + 0.1);
+    third.deck.emit('loadedmetadata');
+    expect(third.deck.paused).toBe(true);
+    expect(third.deck.currentTime).toBeCloseTo(at, 6);
+    expect(third.transport.get()).toMatchObject({ isPlaying: true, currentTranspose: 1 });
   });
 
   it('a deck that goes on after being asked again plays on untouched', async () => {

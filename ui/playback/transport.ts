@@ -28,6 +28,8 @@ export interface MediaElementLike {
   removeAttribute(name: string): void;
   addEventListener(type: string, listener: () => void): void;
   removeEventListener(type: string, listener: () => void): void;
+  // Still looking for the place it was sent to.
+  readonly seeking?: boolean;
 }
 
 // What it needs of the audio library adapter (audioLib.ts).
@@ -226,6 +228,9 @@ export function createTransport(deps: TransportDeps): Transport {
   // Decks started only to be allowed to play later: their own play and pause are no song's.
   const priming = new Set<MediaElementLike>();
   const isPriming = (el: MediaElementLike) => priming.has(el) && !el.src;
+  // Decks whose stuck song is being loaded anew, with the place it goes back to: that load's
+  // pause is not the user's, and the song's place is that one until it is known there.
+  const reloading = new Map<MediaElementLike, number>();
   // Started and stopped at once; the refusal (or the stop's abort of the start) is ignored. The
   // element's own play and pause events come a task later, so the mark lasts past them.
   const prime = (el: MediaElementLike) => {
@@ -271,6 +276,7 @@ export function createTransport(deps: TransportDeps): Transport {
   }
   const empty = (el: MediaElementLike | null) => {
     if (!el) return;
+    reloading.delete(el);
     el.pause();
     el.removeAttribute('src');
     el.load();
@@ -380,7 +386,7 @@ export function createTransport(deps: TransportDeps): Transport {
     path = 'on';
     tunePlayer(0, state.currentTranspose);
     // The deck's place is read right before the start: whatever runs between puts the player behind it.
-    const plan = handOverToGranular({ deckPlaying: !d.paused, deckPosition: d.currentTime, rate: state.playbackRate,
+    const plan = handOverToGranular({ deckPlaying: !d.paused || reloading.has(d), deckPosition: reloading.get(d) ?? d.currentTime, rate: state.playbackRate,
       startLeadSeconds: audio.START_LEAD_SECONDS });
     clock = plan.clock;
     if (plan.startTransport) audio.transport.start(plan.transportFrom);
@@ -463,10 +469,34 @@ export function createTransport(deps: TransportDeps): Transport {
 
   // The window's engine now and then stalls a playing song and never goes on: after a seek
   // (a long FLAC stood still a second later, silent) or in its last moments (it never ends).
-  // A deck that shows no progress at all is asked for its place again; one that stands still
-  // that close to its end counts as ended, so auto-play goes on.
+  // A deck that shows no progress at all is asked for its place again, and when it still stands
+  // there (or its seek never ended) its song is loaded anew at that place: a player stuck in a
+  // seek stays stuck through another one (a song back from the transposed player, sent to its
+  // place while paused, stood still and silent from then on). One that stands still that close
+  // to its end counts as ended, so auto-play goes on.
   let stallTimer: unknown = null;
   let nudges = 0;
+  let stuckAt: number | null = null;
+  // A deck being loaded anew takes its place once it knows the song.
+  const placeDeck = (d: MediaElementLike, at: number) => {
+    if (reloading.has(d)) reloading.set(d, at);
+    else d.currentTime = at;
+  };
+  const reloadAt = (d: MediaElementLike, at: number) => {
+    const src = d.src;
+    reloading.set(d, at);
+    const go = () => {
+      d.removeEventListener('loadedmetadata', go);
+      const place = reloading.get(d);
+      // Paused, emptied, given another song or handed to the transposed player meanwhile.
+      if (!reloading.delete(d) || place === undefined || d.src !== src) return;
+      d.currentTime = place;
+      if (d === deck() && path === 'deck') void d.play().catch(reportPlayFailure);
+    };
+    d.addEventListener('loadedmetadata', go);
+    d.src = src;
+    d.load();
+  };
   const stopWatch = () => {
     if (stallTimer !== null) cancel(stallTimer);
     stallTimer = null;
@@ -478,7 +508,9 @@ export function createTransport(deps: TransportDeps): Transport {
     const nearEnd = state.duration - at <= END_STALL_SECONDS;
     stallTimer = after(() => {
       stallTimer = null;
-      if (d !== deck() || path === 'on' || fade || d.paused || hasEnded(d) || d.currentTime !== at) return;
+      if (d !== deck() || path === 'on' || d.paused || hasEnded(d) || d.currentTime !== at) return;
+      // A fade's outgoing song is asked again too; its end belongs to the fade.
+      if (nearEnd && fade) return;
       if (nearEnd) {
         console.warn(`The song stood still ${(state.duration - at).toFixed(2)} s before its end; it counts as ended.`);
         d.pause();
@@ -488,8 +520,15 @@ export function createTransport(deps: TransportDeps): Transport {
       }
       if (nudges >= MAX_STALL_NUDGES) return;
       nudges += 1;
-      console.warn(`The song stood still at ${at.toFixed(2)} s; it is asked for its place again.`);
-      d.currentTime = at;
+      // Asking again does not help a seek that never ended.
+      if (stuckAt === at || d.seeking) {
+        console.warn(`The song stood still at ${at.toFixed(2)} s; it is loaded again there.`);
+        reloadAt(d, at);
+      } else {
+        console.warn(`The song stood still at ${at.toFixed(2)} s; it is asked for its place again.`);
+        d.currentTime = at;
+      }
+      stuckAt = at;
       watchStall(d);
     }, nearEnd ? END_STALL_MS : STALL_MS);
   };
@@ -509,7 +548,7 @@ export function createTransport(deps: TransportDeps): Transport {
       // The hand-over pauses the deck on purpose; the song plays on in the transposed player.
       // An outgoing song ending during a fade is not a pause: the incoming one plays.
       pause: () => {
-        if (path === 'on' || d !== deck() || !d.paused || (fade && hasEnded(d)) || isPriming(d)) return;
+        if (path === 'on' || d !== deck() || !d.paused || (fade && hasEnded(d)) || isPriming(d) || reloading.has(d)) return;
         set({ isPlaying: false });
         deps.onPause?.();
       },
@@ -772,6 +811,7 @@ export function createTransport(deps: TransportDeps): Transport {
       const token = ++loadToken;
       stopWatch();
       nudges = 0;
+      stuckAt = null;
       framesLength = null;
       // A load cuts a running fade off: every deck is emptied below.
       if (fade?.incomingUrl) deps.objectUrl.revoke(fade.incomingUrl);
@@ -884,7 +924,14 @@ export function createTransport(deps: TransportDeps): Transport {
         deps.onPause?.();
         return;
       }
-      deck()?.pause();
+      const d = deck();
+      // A song being loaded anew is paused already: it stays so.
+      if (d && reloading.delete(d)) {
+        set({ isPlaying: false });
+        deps.onPause?.();
+        return;
+      }
+      d?.pause();
     },
 
     seek(percent) {
@@ -893,7 +940,7 @@ export function createTransport(deps: TransportDeps): Transport {
       if (!d || !target) return;
       endLead();
       if (path === 'on') placeTransport(target.time);
-      else d.currentTime = target.time;
+      else placeDeck(d, target.time);
       set({ currentTime: target.time, progress: target.progress });
     },
 
@@ -901,7 +948,7 @@ export function createTransport(deps: TransportDeps): Transport {
       const d = deck();
       endLead();
       if (path === 'on') placeTransport(0);
-      else if (d) d.currentTime = 0;
+      else if (d) placeDeck(d, 0);
       else return;
       set({ currentTime: 0, progress: 0 });
     },

@@ -35,6 +35,14 @@ const audioLibrary = (since: number) => ({
   seconds: Number(audioTransport.seconds().toFixed(2)), msSincePlay: Math.round(performance.now() - since), ...audioTaps(),
 });
 
+// Each deck and each audio context as a song comes back to its deck and fades out: a silent
+// recording then tells a deck that stood still from one whose context sent nothing.
+const heardState = () => ({
+  at: Date.now(),
+  decks: decks().map((d) => ({ paused: d.paused, time: Number(d.currentTime.toFixed(2)), ready: d.readyState, seeking: d.seeking, src: d.src ? 'set' : '' })),
+  ...audioTaps(),
+});
+
 const box = (selector: string) => {
   const r = $(selector)?.getBoundingClientRect();
   return r ? [Math.round(r.width), Math.round(r.height)] : null;
@@ -140,8 +148,10 @@ async function main() {
     // have been silent since it came back to its deck.
     await sleep(700);
     mark('atZero');
+    result.atZero = heardState();
     await sleep(1000);
     mark('atZeroEnd');
+    result.atZeroEnd = heardState();
     step = 'the folder';
     const folder = [...document.querySelectorAll<HTMLElement>('.tablet-folder-row')].find((e) => e.textContent?.includes('Set'));
     if (!folder) throw new Error(`no folder row "Set": ${shown()}`);
@@ -155,6 +165,7 @@ async function main() {
     // Two seconds of the fade's ticks, which a busy machine stretches.
     await untilShown(() => decks().filter((d) => !d.paused).length === 2, 'both decks playing', 20000);
     mark('fade');
+    result.atFade = heardState();
     await untilShown(() => decks().filter((d) => !d.paused && d.src).length === 1 && !!$('.main-panel-player .bi-pause-circle'), 'the fade\'s end', 40000);
     mark('fadeEnd');
     result.afterFade = { decks: decks().map((d) => ({ paused: d.paused, src: d.src ? 'set' : '' })), console: problems.length };
