@@ -426,9 +426,9 @@ test('the touch layout in the real window: play, transpose +12, the floating con
   const r = touch.result;
   assert.equal(r.failed, undefined, `the touch run: ${r.failed} (console: ${r.console.join(' | ')})`);
   assert.equal(r.layout, 'tablet');
-  // A busy machine's engine now and then stands a playing song still; the transport asks it
-  // for its place again and says so. Nothing else is logged.
-  const nudges = r.console.filter((line) => /^warn: The song stood still at \d+\.\d\d s; it is (asked for its place again|loaded again there)\.$/.test(line));
+  // The window's engine now and then stands a playing song still; the transport loads it anew
+  // there and says so. Nothing else is logged.
+  const nudges = r.console.filter((line) => /^warn: The song stood still at \d+\.\d\d s; it is loaded again there\.$/.test(line));
   assert.deepEqual(r.console.filter((line) => !nudges.includes(line)), [], 'nothing else is logged');
   if (nudges.length) console.log(`the touch run's song stood still ${nudges.length} times`);
   assert.deepEqual(r.afterThirteenth, { shown: '+12', enabled: true }, 'a step past +12 changes nothing and its button stays enabled');
@@ -465,13 +465,10 @@ test('the touch layout in the real window: play, transpose +12, the floating con
 });
 
 // The crossfade into the folder's song, its deck started and stopped inside the tap: both
-// heard half-way, the new one alone afterwards. A known fault, kept in view: now and then the
-// outgoing song is silent through the whole fade (about half of the runs before the media
-// server stopped letting a request wait behind another stream, 2 of 11 since).
+// heard half-way, the new one alone afterwards. The song back at 0 on its deck now and then
+// stands still there; loaded anew where it stood, it is heard through the fade.
 let touchFade;
-test('the touch crossfade in the real window: both songs half-way, the new one alone after', {
-  todo: 'the outgoing song is still silent through the fade now and then (2 runs of 11 since the media server mend); being looked into',
-}, () => {
+test('the touch crossfade in the real window: both songs half-way, the new one alone after', () => {
   assert.ok(touchFade, 'the touch run ran');
   const { r, tones } = touchFade;
   const halfWay = tones('fade', 'fadeEnd', [440, 1000], 30);

@@ -78,7 +78,6 @@ function routedDeck(el: HTMLMediaElement, level: GainNode | null, waker: Waker |
     set currentTime(v: number) { el.currentTime = v; },
     get duration() { return el.duration; },
     get paused() { return el.paused; },
-    get seeking() { return el.seeking; },
     get ended() { return el.ended; },
     get playbackRate() { return el.playbackRate; },
     set playbackRate(v: number) { el.playbackRate = v; },

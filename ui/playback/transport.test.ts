@@ -227,7 +227,7 @@ describe('playback transport', () => {
     expect(warn).toHaveBeenCalledWith('The song is read whole instead of streamed:', expect.any(Error));
   });
 
-  it('a deck that stands still in its last moments counts as ended; one that stands still earlier is asked for its place again', async () => {
+  it('a deck that stands still in its last moments counts as ended; one that stands still earlier is loaded anew there', async () => {
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
     const onSongEnded = vi.fn();
     const { transport, deck, run } = await setUp({ onSongEnded });
@@ -247,6 +247,7 @@ describe('playback transport', () => {
     const stuck = again.deck;
     stuck.advance = () => {};
     let place = stuck.currentTime;
+    const stoodAt = place;
     Object.defineProperty(stuck, 'currentTime', { get: () => place, set: (v: number) => { seeks.push(v); place = v; } });
     // A load anew starts from nothing, and the player is placed once it knows the song.
     let loads = 0;
@@ -255,34 +256,26 @@ describe('playback transport', () => {
     let src = stuck.src;
     Object.defineProperty(stuck, 'src', { get: () => src, set: (v: string) => { srcs.push(v); src = v; } });
     again.run((STALL_MS / 1000) * 5);
-    // Asked again at the place it stood, then loaded anew there (each placed at that place once it
-    // knows the song), a few times a song; never ended or paused.
-    const stoodAt = seeks[0];
-    expect(stoodAt).toBeGreaterThan(14);
-    expect({ seeks, loads, srcs }).toEqual({ seeks: [stoodAt, stoodAt, stoodAt], loads: 2, srcs: [src, src] });
-    expect(warn.mock.calls.map(([text]) => String(text).replace(/\d+\.\d\d/, 'N'))).toEqual([
-      'The song stood still at N s; it is asked for its place again.',
-      'The song stood still at N s; it is loaded again there.',
-      'The song stood still at N s; it is loaded again there.',
-    ]);
+    // Loaded anew a few times a song, each time placed where it stood once it knows the song;
+    // never ended or paused.
+    expect({ seeks, loads, srcs }).toEqual({ seeks: [stoodAt, stoodAt, stoodAt], loads: 3, srcs: [src, src, src] });
+    expect(warn.mock.calls).toEqual(Array(3).fill([`The song stood still at ${stoodAt.toFixed(2)} s; it is loaded again there.`]));
     expect(onSongEnded).not.toHaveBeenCalled();
     expect(again.onPause).not.toHaveBeenCalled();
     expect(again.transport.get().isPlaying).toBe(true);
   });
 
-  it('a deck stuck in a seek is loaded anew at its place at once, and heard from there', async () => {
+  it('a deck loaded anew where it stood is heard from there; a pause or a transposition meanwhile is kept', async () => {
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
     const { transport, deck, run, onPause } = await setUp();
     run(10);
     const advance = deck.advance.bind(deck);
     deck.advance = () => {};
-    Object.assign(deck, { seeking: true });
     const stoodAt = deck.currentTime;
     let loads = 0;
     deck.load = () => {
       loads++;
       deck.currentTime = 0;
-      Object.assign(deck, { seeking: false });
       deck.advance = advance;
       deck.emit('loadedmetadata');
     };
@@ -298,7 +291,6 @@ describe('playback transport', () => {
     const again = await setUp();
     again.run(10);
     again.deck.advance = () => {};
-    Object.assign(again.deck, { seeking: true });
     again.deck.load = () => { again.deck.paused = true; };
     again.run(STALL_MS / 1000 + 0.05);
     again.transport.pause();
@@ -312,7 +304,6 @@ describe('playback transport', () => {
     const third = await setUp();
     third.run(10);
     third.deck.advance = () => {};
-    Object.assign(third.deck, { seeking: true });
     const at = third.deck.currentTime;
     third.deck.load = () => { third.deck.paused = true; third.deck.currentTime = 0; };
     third.run(STALL_MS / 1000 + 0.05);
@@ -324,17 +315,39 @@ describe('playback transport', () => {
     expect(third.deck.paused).toBe(true);
     expect(third.deck.currentTime).toBeCloseTo(at, 6);
     expect(third.transport.get()).toMatchObject({ isPlaying: true, currentTranspose: 1 });
+
+    // Transposed while its load is under way, but known again before the transposed player is
+    // ready: the deck plays on from where it stood until the player takes over from there.
+    const fourth = await setUp();
+    fourth.run(10);
+    const goOn = fourth.deck.advance.bind(fourth.deck);
+    fourth.deck.advance = () => {};
+    const stood = fourth.deck.currentTime;
+    fourth.deck.load = () => { fourth.deck.paused = true; fourth.deck.currentTime = 0; fourth.deck.advance = goOn; };
+    fourth.run(STALL_MS / 1000 + 0.05);
+    fourth.transport.transpose(1);
+    fourth.deck.emit('loadedmetadata');
+    expect(fourth.deck.paused).toBe(false);
+    fourth.run(1);
+    fourth.fake.players[0].load();
+    expect(fourth.fake.audio.transport.seconds()).toBeCloseTo(stood + 1 + LEAD, 1);
+    fourth.run(LEAD + 0.1);
+    expect(fourth.deck.paused).toBe(true);
+    expect(fourth.transport.get()).toMatchObject({ isPlaying: true, currentTranspose: 1 });
   });
 
-  it('a deck that goes on after being asked again plays on untouched', async () => {
-    vi.spyOn(console, 'warn').mockImplementation(() => {});
+  it('a deck that goes on within the bound plays on untouched', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
     const { transport, deck, run } = await setUp();
     run(10);
     const advance = deck.advance.bind(deck);
     deck.advance = () => {};
-    run(STALL_MS / 1000 + 0.05);
+    let loads = 0;
+    deck.load = () => { loads++; };
+    run(STALL_MS / 1000 - 0.3);
     deck.advance = advance;
     run(3);
+    expect({ loads, warnings: warn.mock.calls.length }).toEqual({ loads: 0, warnings: 0 });
     expect(transport.get().currentTime).toBeGreaterThan(12);
     expect(transport.get().isPlaying).toBe(true);
   });

@@ -28,8 +28,6 @@ export interface MediaElementLike {
   removeAttribute(name: string): void;
   addEventListener(type: string, listener: () => void): void;
   removeEventListener(type: string, listener: () => void): void;
-  // Still looking for the place it was sent to.
-  readonly seeking?: boolean;
 }
 
 // What it needs of the audio library adapter (audioLib.ts).
@@ -157,9 +155,9 @@ export const TRANSPOSED_POLL_MS = 100;
 // A playing deck this close to its end that shows no progress for this long has ended.
 export const END_STALL_SECONDS = 1.5;
 export const END_STALL_MS = 3000;
-// Elsewhere a deck without progress for this long is asked for its place again, a few times a song.
+// Elsewhere a deck without progress for this long has its song loaded anew there, a few times a song.
 export const STALL_MS = 1500;
-const MAX_STALL_NUDGES = 3;
+const MAX_STALL_RELOADS = 3;
 // A hand-over waits this long at most for the transposed player's clock to wake.
 export const CLOCK_WAKE_MS = 1000;
 
@@ -469,14 +467,12 @@ export function createTransport(deps: TransportDeps): Transport {
 
   // The window's engine now and then stalls a playing song and never goes on: after a seek
   // (a long FLAC stood still a second later, silent) or in its last moments (it never ends).
-  // A deck that shows no progress at all is asked for its place again, and when it still stands
-  // there (or its seek never ended) its song is loaded anew at that place: a player stuck in a
-  // seek stays stuck through another one (a song back from the transposed player, sent to its
-  // place while paused, stood still and silent from then on). One that stands still that close
-  // to its end counts as ended, so auto-play goes on.
+  // A deck that shows no progress at all gets its song loaded anew at that place: asking a stuck
+  // player for its place again seldom moved it (a song back from the transposed player, sent to
+  // its place while paused, stood still and silent through the crossfade after it). One that
+  // stands still that close to its end counts as ended, so auto-play goes on.
   let stallTimer: unknown = null;
-  let nudges = 0;
-  let stuckAt: number | null = null;
+  let reloads = 0;
   // A deck being loaded anew takes its place once it knows the song.
   const placeDeck = (d: MediaElementLike, at: number) => {
     if (reloading.has(d)) reloading.set(d, at);
@@ -488,10 +484,11 @@ export function createTransport(deps: TransportDeps): Transport {
     const go = () => {
       d.removeEventListener('loadedmetadata', go);
       const place = reloading.get(d);
-      // Paused, emptied, given another song or handed to the transposed player meanwhile.
+      // Paused, emptied, given another song or handed to the transposed player meanwhile (while
+      // that player still loads, the deck is what is heard).
       if (!reloading.delete(d) || place === undefined || d.src !== src) return;
       d.currentTime = place;
-      if (d === deck() && path === 'deck') void d.play().catch(reportPlayFailure);
+      if (d === deck() && path !== 'on') void d.play().catch(reportPlayFailure);
     };
     d.addEventListener('loadedmetadata', go);
     d.src = src;
@@ -518,17 +515,10 @@ export function createTransport(deps: TransportDeps): Transport {
         if (state.nowPlayingItem) deps.onSongEnded?.(state.nowPlayingItem);
         return;
       }
-      if (nudges >= MAX_STALL_NUDGES) return;
-      nudges += 1;
-      // Asking again does not help a seek that never ended.
-      if (stuckAt === at || d.seeking) {
-        console.warn(`The song stood still at ${at.toFixed(2)} s; it is loaded again there.`);
-        reloadAt(d, at);
-      } else {
-        console.warn(`The song stood still at ${at.toFixed(2)} s; it is asked for its place again.`);
-        d.currentTime = at;
-      }
-      stuckAt = at;
+      if (reloads >= MAX_STALL_RELOADS) return;
+      reloads += 1;
+      console.warn(`The song stood still at ${at.toFixed(2)} s; it is loaded again there.`);
+      reloadAt(d, at);
       watchStall(d);
     }, nearEnd ? END_STALL_MS : STALL_MS);
   };
@@ -810,8 +800,7 @@ export function createTransport(deps: TransportDeps): Transport {
       if (!options.fromStart && item?.path && item.path === loadedPath && url && d?.src === url && !fade) return;
       const token = ++loadToken;
       stopWatch();
-      nudges = 0;
-      stuckAt = null;
+      reloads = 0;
       framesLength = null;
       // A load cuts a running fade off: every deck is emptied below.
       if (fade?.incomingUrl) deps.objectUrl.revoke(fade.incomingUrl);
