@@ -126,6 +126,7 @@ async function setUp(deps: Partial<TransportDeps> = {}, busy: { context?: FakeCo
     clearInterval: () => { tick = null; },
     setTimeout: (fn, ms) => { timers.set(++nextTimer, { fn, at: clock.ms + ms + (busy.timerLateMs ?? 0) }); return nextTimer; },
     clearTimeout: (h) => { timers.delete(h as number); },
+    now: () => clock.ms,
     ...deps,
   });
   const deck = new FakeMedia();
@@ -334,6 +335,43 @@ describe('playback transport', () => {
     fourth.run(LEAD + 0.1);
     expect(fourth.deck.paused).toBe(true);
     expect(fourth.transport.get()).toMatchObject({ isPlaying: true, currentTranspose: 1 });
+  });
+
+  it('a song that goes to its end at once after it was sent back to its place is loaded again there; a real end still ends', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const onSongEnded = vi.fn();
+    const { transport, deck, fake, run, onPause } = await setUp({ onSongEnded });
+    run(2);
+    transport.transpose(1);
+    fake.players[0].load();
+    run(3);
+    transport.transpose(-1);
+    const back = deck.currentTime;
+    run(0.3);
+    let loads = 0;
+    deck.load = () => { loads++; deck.currentTime = 0; deck.ended = false; deck.emit('loadedmetadata'); };
+    const toTheEnd = () => {
+      deck.currentTime = 20;
+      deck.emit('timeupdate');
+      deck.paused = true;
+      deck.ended = true;
+      deck.emit('pause');
+      deck.emit('ended');
+    };
+    toTheEnd();
+    expect({ loads, paused: deck.paused }).toEqual({ loads: 1, paused: false });
+    expect(deck.currentTime).toBeCloseTo(back + 0.3, 6);
+    expect(warn.mock.calls).toEqual([[`The song went to its end at once from ${(back + 0.3).toFixed(2)} s; it is loaded again there.`]]);
+    expect(onSongEnded).not.toHaveBeenCalled();
+    expect(onPause).not.toHaveBeenCalled();
+    expect(transport.get().isPlaying).toBe(true);
+    // Sent near its end, it ends there as a song does.
+    transport.seek(95);
+    run(1.2);
+    toTheEnd();
+    expect(loads).toBe(1);
+    expect(onSongEnded).toHaveBeenCalledOnce();
+    expect(transport.get().isPlaying).toBe(false);
   });
 
   it('a deck that goes on within the bound plays on untouched', async () => {

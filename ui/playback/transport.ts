@@ -9,7 +9,7 @@ import { CROSSFADE_TICK_MS, deckFadeStep, transposeFadeStep } from './crossfadeR
 import {
   anchorClock, clampSpeed, clockAtLeast, deckVolume, detuneCents, GRAIN_OVERLAP_SECONDS, GRAIN_SIZE_SECONDS, handBackToDeck,
   handOverToGranular, hasUsableDuration, masterTargetDb, needsGrainReset, nextTranspose, pageFilterGains,
-  pollTransposed, previewFilterGains, progressPercent, seekClock, seekTarget, shouldApplyStoredRate, songPositionAt, storedEqSettings, storedPlaybackRate,
+  pollTransposed, previewFilterGains, progressPercent, seekClock, seekTarget, shouldApplyStoredRate, songPositionAt, SPEED_MAX, storedEqSettings, storedPlaybackRate,
   transposedPlayerVolumeDb, transposeTransition, type EqPreviewRules, type EqSettings, type EqValues, type TransposedClock,
 } from './playbackRules';
 
@@ -95,6 +95,8 @@ export interface TransportDeps {
   clearInterval?(handle: unknown): void;
   setTimeout?(fn: () => void, ms: number): unknown;
   clearTimeout?(handle: unknown): void;
+  // Milliseconds of a steady clock (the page's own without it).
+  now?(): number;
 }
 
 export interface TransportState {
@@ -423,7 +425,7 @@ export function createTransport(deps: TransportDeps): Transport {
     stopPoll();
     path = 'deck';
     if (!d) return;
-    d.currentTime = r.position;
+    placeDeck(d, r.position);
     set(shownAt(r.position));
     if (r.resume) void d.play().catch(reportPlayFailure);
     else set({ isPlaying: false });
@@ -473,8 +475,20 @@ export function createTransport(deps: TransportDeps): Transport {
   // stands still that close to its end counts as ended, so auto-play goes on.
   let stallTimer: unknown = null;
   let reloads = 0;
+  // Where the transport last sent a deck, and when. The window's engine now and then takes a song
+  // sent back to its place straight to its end (a song back from the transposed player ended at
+  // once, 44 s early): an end reached faster than the fastest speed could is not the song's.
+  const now = deps.now ?? (() => performance.now());
+  let sent: { d: MediaElementLike; at: number; since: number } | null = null;
+  const earlyEnd = (d: MediaElementLike): number | null => {
+    if (sent?.d !== d || !hasUsableDuration(state.duration)) return null;
+    const seconds = (now() - sent.since) / 1000;
+    if (state.duration - (sent.at + seconds * SPEED_MAX) <= END_STALL_SECONDS) return null;
+    return Math.min(sent.at + seconds * (d.playbackRate || 1), state.duration - END_STALL_SECONDS);
+  };
   // A deck being loaded anew takes its place once it knows the song.
   const placeDeck = (d: MediaElementLike, at: number) => {
+    sent = { d, at, since: now() };
     if (reloading.has(d)) reloading.set(d, at);
     else d.currentTime = at;
   };
@@ -506,7 +520,7 @@ export function createTransport(deps: TransportDeps): Transport {
     stallTimer = after(() => {
       stallTimer = null;
       if (d !== deck() || path === 'on' || d.paused || hasEnded(d) || d.currentTime !== at) return;
-      // A fade's outgoing song is asked again too; its end belongs to the fade.
+      // A fade's outgoing song is loaded anew too; its end belongs to the fade.
       if (nearEnd && fade) return;
       if (nearEnd) {
         console.warn(`The song stood still ${(state.duration - at).toFixed(2)} s before its end; it counts as ended.`);
@@ -539,6 +553,7 @@ export function createTransport(deps: TransportDeps): Transport {
       // An outgoing song ending during a fade is not a pause: the incoming one plays.
       pause: () => {
         if (path === 'on' || d !== deck() || !d.paused || (fade && hasEnded(d)) || isPriming(d) || reloading.has(d)) return;
+        if (hasEnded(d) && earlyEnd(d) !== null) return;
         set({ isPlaying: false });
         deps.onPause?.();
       },
@@ -552,6 +567,16 @@ export function createTransport(deps: TransportDeps): Transport {
       },
       ended: () => {
         if (path === 'on' || d !== deck() || fade) return;
+        const back = hasEnded(d) ? earlyEnd(d) : null;
+        if (back !== null) {
+          sent = null;
+          if (reloads < MAX_STALL_RELOADS) {
+            reloads += 1;
+            console.warn(`The song went to its end at once from ${back.toFixed(2)} s; it is loaded again there.`);
+            reloadAt(d, back);
+            return;
+          }
+        }
         set({ isPlaying: false });
         if (state.nowPlayingItem) deps.onSongEnded?.(state.nowPlayingItem);
       },
@@ -801,6 +826,7 @@ export function createTransport(deps: TransportDeps): Transport {
       const token = ++loadToken;
       stopWatch();
       reloads = 0;
+      sent = null;
       framesLength = null;
       // A load cuts a running fade off: every deck is emptied below.
       if (fade?.incomingUrl) deps.objectUrl.revoke(fade.incomingUrl);
