@@ -426,10 +426,10 @@ test('the touch layout in the real window: play, transpose +12, the floating con
   const r = touch.result;
   assert.equal(r.failed, undefined, `the touch run: ${r.failed} (console: ${r.console.join(' | ')})`);
   assert.equal(r.layout, 'tablet');
-  // The window's engine now and then stands a playing song still, or takes a song sent back to
-  // its place straight to its end; the transport loads it anew there and says so. Nothing else
+  // The window's engine now and then stands a playing song still, or reports it far ahead of
+  // where it can be; the transport loads it anew where it was heard and says so. Nothing else
   // is logged.
-  const nudges = r.console.filter((line) => /^warn: The song (stood still at|went to its end at once from) \d+\.\d\d s; it is loaded again there\.$/.test(line));
+  const nudges = r.console.filter((line) => /^warn: The song (stood still at \d+\.\d\d s|went to its end at once); it is loaded again at \d+\.\d\d s\.$/.test(line));
   assert.deepEqual(r.console.filter((line) => !nudges.includes(line)), [], 'nothing else is logged');
   if (nudges.length) console.log(`the touch run's song stood still ${nudges.length} times`);
   assert.deepEqual(r.afterThirteenth, { shown: '+12', enabled: true }, 'a step past +12 changes nothing and its button stays enabled');

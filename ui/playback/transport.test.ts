@@ -260,7 +260,8 @@ describe('playback transport', () => {
     // Loaded anew a few times a song, each time placed where it stood once it knows the song;
     // never ended or paused.
     expect({ seeks, loads, srcs }).toEqual({ seeks: [stoodAt, stoodAt, stoodAt], loads: 3, srcs: [src, src, src] });
-    expect(warn.mock.calls).toEqual(Array(3).fill([`The song stood still at ${stoodAt.toFixed(2)} s; it is loaded again there.`]));
+    const stood = stoodAt.toFixed(2);
+    expect(warn.mock.calls).toEqual(Array(3).fill([`The song stood still at ${stood} s; it is loaded again at ${stood} s.`]));
     expect(onSongEnded).not.toHaveBeenCalled();
     expect(again.onPause).not.toHaveBeenCalled();
     expect(again.transport.get().isPlaying).toBe(true);
@@ -282,7 +283,7 @@ describe('playback transport', () => {
     };
     run(STALL_MS / 1000 + 0.05);
     expect(loads).toBe(1);
-    expect(warn.mock.calls).toEqual([[`The song stood still at ${stoodAt.toFixed(2)} s; it is loaded again there.`]]);
+    expect(warn.mock.calls).toEqual([[`The song stood still at ${stoodAt.toFixed(2)} s; it is loaded again at ${stoodAt.toFixed(2)} s.`]]);
     run(2);
     expect(transport.get().currentTime).toBeGreaterThan(stoodAt + 1.5);
     expect(transport.get().isPlaying).toBe(true);
@@ -361,7 +362,7 @@ describe('playback transport', () => {
     toTheEnd();
     expect({ loads, paused: deck.paused }).toEqual({ loads: 1, paused: false });
     expect(deck.currentTime).toBeCloseTo(back + 0.3, 6);
-    expect(warn.mock.calls).toEqual([[`The song went to its end at once from ${(back + 0.3).toFixed(2)} s; it is loaded again there.`]]);
+    expect(warn.mock.calls).toEqual([[`The song went to its end at once; it is loaded again at ${(back + 0.3).toFixed(2)} s.`]]);
     expect(onSongEnded).not.toHaveBeenCalled();
     expect(onPause).not.toHaveBeenCalled();
     expect(transport.get().isPlaying).toBe(true);
@@ -372,6 +373,23 @@ describe('playback transport', () => {
     expect(loads).toBe(1);
     expect(onSongEnded).toHaveBeenCalledOnce();
     expect(transport.get().isPlaying).toBe(false);
+  });
+
+  it('a deck that says it jumped far ahead and stands still there is loaded anew where it was last heard', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const { transport, deck, run } = await setUp();
+    run(3);
+    const heardAt = deck.currentTime;
+    deck.advance = () => {};
+    deck.currentTime = 17.92;
+    deck.emit('timeupdate');
+    let loads = 0;
+    deck.load = () => { loads++; deck.currentTime = 0; deck.emit('loadedmetadata'); };
+    run(STALL_MS / 1000 + 0.05);
+    expect(loads).toBe(1);
+    expect(deck.currentTime).toBeCloseTo(heardAt, 6);
+    expect(warn.mock.calls).toEqual([[`The song stood still at 17.92 s; it is loaded again at ${heardAt.toFixed(2)} s.`]]);
+    expect(transport.get().isPlaying).toBe(true);
   });
 
   it('a deck that goes on within the bound plays on untouched', async () => {

@@ -160,6 +160,8 @@ export const END_STALL_MS = 3000;
 // Elsewhere a deck without progress for this long has its song loaded anew there, a few times a song.
 export const STALL_MS = 1500;
 const MAX_STALL_RELOADS = 3;
+// How far a reported place may stray from where the song can be and still count as heard.
+const CREDIBLE_SLACK_SECONDS = 1;
 // A hand-over waits this long at most for the transposed player's clock to wake.
 export const CLOCK_WAKE_MS = 1000;
 
@@ -475,20 +477,33 @@ export function createTransport(deps: TransportDeps): Transport {
   // stands still that close to its end counts as ended, so auto-play goes on.
   let stallTimer: unknown = null;
   let reloads = 0;
-  // Where the transport last sent a deck, and when. The window's engine now and then takes a song
-  // sent back to its place straight to its end (a song back from the transposed player ended at
-  // once, 44 s early): an end reached faster than the fastest speed could is not the song's.
+  // Where the active deck was last heard to be, and when: where the transport sent it, then each
+  // time update that moved on no faster than the fastest speed could. The window's engine now and
+  // then reports a song far ahead of that: straight at its end (a song back from the transposed
+  // player ended at once, 44 s early), or 34 s on and standing still there. Such a place is not
+  // the song's.
   const now = deps.now ?? (() => performance.now());
-  let sent: { d: MediaElementLike; at: number; since: number } | null = null;
+  let heard: { d: MediaElementLike; at: number; since: number } | null = null;
+  const credible = (d: MediaElementLike, t: number) => {
+    if (heard?.d !== d) return true;
+    const seconds = (now() - heard.since) / 1000;
+    return t >= heard.at - CREDIBLE_SLACK_SECONDS && t <= heard.at + seconds * SPEED_MAX + CREDIBLE_SLACK_SECONDS;
+  };
+  const noteHeard = (d: MediaElementLike) => {
+    if (credible(d, d.currentTime)) heard = { d, at: d.currentTime, since: now() };
+  };
+  // Where a song stopped by the engine goes on: where it stood, or where it was last heard.
+  const resumePlace = (d: MediaElementLike, at: number) => (credible(d, at) || !heard ? at : heard.at);
+  // An end well before the fastest speed could have got there: where the song would be instead.
   const earlyEnd = (d: MediaElementLike): number | null => {
-    if (sent?.d !== d || !hasUsableDuration(state.duration)) return null;
-    const seconds = (now() - sent.since) / 1000;
-    if (state.duration - (sent.at + seconds * SPEED_MAX) <= END_STALL_SECONDS) return null;
-    return Math.min(sent.at + seconds * (d.playbackRate || 1), state.duration - END_STALL_SECONDS);
+    if (heard?.d !== d || !hasUsableDuration(state.duration)) return null;
+    const seconds = (now() - heard.since) / 1000;
+    if (state.duration - (heard.at + seconds * SPEED_MAX) <= END_STALL_SECONDS) return null;
+    return Math.min(heard.at + seconds * (d.playbackRate || 1), state.duration - END_STALL_SECONDS);
   };
   // A deck being loaded anew takes its place once it knows the song.
   const placeDeck = (d: MediaElementLike, at: number) => {
-    sent = { d, at, since: now() };
+    heard = { d, at, since: now() };
     if (reloading.has(d)) reloading.set(d, at);
     else d.currentTime = at;
   };
@@ -501,7 +516,7 @@ export function createTransport(deps: TransportDeps): Transport {
       // Paused, emptied, given another song or handed to the transposed player meanwhile (while
       // that player still loads, the deck is what is heard).
       if (!reloading.delete(d) || place === undefined || d.src !== src) return;
-      d.currentTime = place;
+      placeDeck(d, place);
       if (d === deck() && path !== 'on') void d.play().catch(reportPlayFailure);
     };
     d.addEventListener('loadedmetadata', go);
@@ -531,8 +546,9 @@ export function createTransport(deps: TransportDeps): Transport {
       }
       if (reloads >= MAX_STALL_RELOADS) return;
       reloads += 1;
-      console.warn(`The song stood still at ${at.toFixed(2)} s; it is loaded again there.`);
-      reloadAt(d, at);
+      const place = resumePlace(d, at);
+      console.warn(`The song stood still at ${at.toFixed(2)} s; it is loaded again at ${place.toFixed(2)} s.`);
+      reloadAt(d, place);
       watchStall(d);
     }, nearEnd ? END_STALL_MS : STALL_MS);
   };
@@ -561,6 +577,7 @@ export function createTransport(deps: TransportDeps): Transport {
         if (path === 'on' || d !== deck()) return;
         // WebKit learns a raw AAC stream's length later without a duration change event.
         takeDuration();
+        noteHeard(d);
         if (hasUsableDuration(d.duration)) set({ currentTime: d.currentTime, progress: progressPercent(d.currentTime, state.duration || d.duration) });
         if (hasUsableDuration(state.duration)) deps.onProgress?.(state.duration - d.currentTime);
         watchStall(d);
@@ -569,10 +586,10 @@ export function createTransport(deps: TransportDeps): Transport {
         if (path === 'on' || d !== deck() || fade) return;
         const back = hasEnded(d) ? earlyEnd(d) : null;
         if (back !== null) {
-          sent = null;
+          heard = null;
           if (reloads < MAX_STALL_RELOADS) {
             reloads += 1;
-            console.warn(`The song went to its end at once from ${back.toFixed(2)} s; it is loaded again there.`);
+            console.warn(`The song went to its end at once; it is loaded again at ${back.toFixed(2)} s.`);
             reloadAt(d, back);
             return;
           }
@@ -826,7 +843,7 @@ export function createTransport(deps: TransportDeps): Transport {
       const token = ++loadToken;
       stopWatch();
       reloads = 0;
-      sent = null;
+      heard = null;
       framesLength = null;
       // A load cuts a running fade off: every deck is emptied below.
       if (fade?.incomingUrl) deps.objectUrl.revoke(fade.incomingUrl);
