@@ -98,7 +98,9 @@ async function main() {
     for (let i = 0; i < 12; i++) tap('.transpose-btn', 1);
     const transposed = performance.now();
     await untilShown(() => $('.transpose-display')?.textContent === '+12', '+12 shown');
-    await untilShown(() => decks().every((d) => d.paused) && !!$('.main-panel-player .bi-pause-circle'), 'the transposed player taking over');
+    // A deck loaded anew after a stall is paused meanwhile too: the player's clock must run.
+    await untilShown(() => decks().every((d) => d.paused) && audioTransport.isStarted() && !!$('.main-panel-player .bi-pause-circle'),
+      'the transposed player taking over');
     result.handOverMs = Math.round(performance.now() - transposed);
     // A 13th step changes nothing, and the button stays enabled.
     tap('.transpose-btn', 1);
