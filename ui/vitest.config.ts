@@ -47,13 +47,16 @@ const twoWorkersAtLeast: Plugin = {
   },
 };
 
-export default mergeConfig(viteConfig, defineConfig({
-  plugins: [twoWorkersAtLeast],
+// The benchmarks keep a process per file, one after another, as their figures were taken.
+const benchmarks = (mode: string) => mode === 'benchmark';
+
+export default defineConfig(({ mode }) => mergeConfig(viteConfig, defineConfig({
+  plugins: benchmarks(mode) ? [] : [twoWorkersAtLeast],
   test: {
     // Each file still runs in a context of its own (a fresh jsdom window, fresh modules), but in
     // a worker thread that stays: a process per file loaded node, Vitest and jsdom again each
     // time, three quarters of the suite's CPU.
-    pool: 'vmThreads',
+    pool: benchmarks(mode) ? 'forks' : 'vmThreads',
     // A busy machine stretches the heavier cases; a hang still ends the run.
     testTimeout: 30000,
     // Each project names its own files (a list given here would be added to theirs).
@@ -63,4 +66,4 @@ export default mergeConfig(viteConfig, defineConfig({
       { extends: true, test: { name: 'logic', environment: 'node', include: ['**/*.test.ts', '**/*.test.tsx'], exclude: [...exclude, ...domFiles] } },
     ],
   },
-}));
+})));
