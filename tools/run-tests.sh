@@ -4,14 +4,11 @@
 # plays) one after another, so no two of them share chromium's audio timing; the real window,
 # which plays into a sound server of its own; beside them everything else, the end-to-end files
 # side by side, each file with its own harness and browser profile.
-# LYROVA_TEST_JOBS: how many end-to-end files run side by side (default: three quarters of the
-# cores: a file waits on the page most of the time and keeps about half a core busy).
+# LYROVA_TEST_JOBS: how many end-to-end files run side by side (default: half the cores).
 set -uo pipefail
 build=${1:-build}
 cores=$(nproc)
-jobs=${LYROVA_TEST_JOBS:-$(( cores * 3 / 4 > 1 ? cores * 3 / 4 : 1 ))}
-# Vitest's workers beside them: half the cores, and never fewer than two (ui/vitest.config.ts).
-vitest_workers=$(( cores / 2 > 2 ? cores / 2 : 2 ))
+jobs=${LYROVA_TEST_JOBS:-$(( cores / 2 > 1 ? cores / 2 : 1 ))}
 logs=$(mktemp -d "${TMPDIR:-/tmp}/lyrova-tests.XXXXXX")
 trap 'rm -rf "$logs"' EXIT
 export LYROVA_HARNESS="$build/lyrova-harness" LYROVA_SHOTS="$build/e2e" LYROVA_WINDOW_CHECK="$build/lyrova-window-check"
@@ -49,10 +46,10 @@ lane_realtime=$!
 # waits on events) takes longer instead of stretching what is heard.
 (
   renice -n 10 "$BASHPID" >/dev/null
-  # All at once from the start: Vitest (half a minute of its workers' cores), the host's tests
-  # (seconds) and the end-to-end files, none of which needs another's results.
-  step vitest bash -c "cd ui && npx vitest run --maxWorkers=$vitest_workers" &
-  { step core ctest --test-dir "$build" --output-on-failure -j "$cores"; step contract node --test tests/contract/*.test.mjs; } &
+  step core ctest --test-dir "$build" --output-on-failure -j "$cores"
+  step contract node --test tests/contract/*.test.mjs
+  # Vitest beside the end-to-end files, leaving them and the audio lane cores.
+  step vitest bash -c "cd ui && npx vitest run --maxWorkers=$jobs" &
   printf '%s\n' "${others[@]}" | xargs -d '\n' -P "$jobs" -n 1 bash -c 'step "e2e ${1##*/}" node --test "$1"' -
   wait
 ) &
@@ -79,7 +76,7 @@ print "user interface (Vitest)" vitest
 print "user interface end to end (chromium against the harness)" "${e2e_names[@]}"
 print "window (Xvfb, openbox)" window
 
-echo "== times (seconds; end-to-end files side by side: $jobs, Vitest workers: $vitest_workers) =="
+echo "== times (seconds; end-to-end files side by side: $jobs) =="
 while read -r line; do
   rc=${line##* } rest=${line% *}
   printf '%5d  %s%s\n' "${rest##* }" "${rest% *}" "$( ((rc == 0)) || echo '  FAILED')"
