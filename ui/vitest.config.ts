@@ -1,6 +1,8 @@
 import { readdirSync, readFileSync } from 'node:fs';
+import { availableParallelism } from 'node:os';
 import { join, relative } from 'node:path';
 
+import type { Plugin } from 'vite';
 import { defineConfig, mergeConfig } from 'vitest/config';
 
 import viteConfig from './vite.config';
@@ -35,8 +37,26 @@ const needsDom = (f: string) => f.endsWith('.tsx') || DOM_NAMES.test(code(f));
 const domFiles = all.filter(needsDom);
 const exclude = ['node_modules/**', 'e2e/**'];
 
-export default mergeConfig(viteConfig, defineConfig({
+// Given one worker, Vitest hands a vm pool's worker every file of a project at once, and they
+// would share one context (its window, storage and modules): two workers keep one per file.
+const twoWorkersAtLeast: Plugin = {
+  name: 'lyrova-two-workers-at-least',
+  configureVitest({ vitest, project }) {
+    const workers = project.config.maxWorkers || vitest.config.maxWorkers || availableParallelism() - 1;
+    if (workers < 2) project.config.maxWorkers = 2;
+  },
+};
+
+// The benchmarks keep a process per file, one after another, as their figures were taken.
+const benchmarks = (mode: string) => mode === 'benchmark';
+
+export default defineConfig(({ mode }) => mergeConfig(viteConfig, defineConfig({
+  plugins: benchmarks(mode) ? [] : [twoWorkersAtLeast],
   test: {
+    // Each file still runs in a context of its own (a fresh jsdom window, fresh modules), but in
+    // a worker thread that stays: a process per file loaded node, Vitest and jsdom again each
+    // time, three quarters of the suite's CPU.
+    pool: benchmarks(mode) ? 'forks' : 'vmThreads',
     // A busy machine stretches the heavier cases; a hang still ends the run.
     testTimeout: 30000,
     // Each project names its own files (a list given here would be added to theirs).
@@ -46,4 +66,4 @@ export default mergeConfig(viteConfig, defineConfig({
       { extends: true, test: { name: 'logic', environment: 'node', include: ['**/*.test.ts', '**/*.test.tsx'], exclude: [...exclude, ...domFiles] } },
     ],
   },
-}));
+})));
