@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 
 constexpr auto kIdleTimeout = 5s;        // a kept-alive connection without a request
 constexpr auto kHeadTimeout = 10s;       // from a request's first byte to its blank line
-constexpr auto kBodyStallTimeout = 5s;   // no body byte for this long
+constexpr auto kBodyStallTimeout = 30s;  // no body byte for this long (a starved client under load paused 5 s)
 constexpr auto kWriteTimeout = 5s;       // the client takes no answer byte for this long
 constexpr auto kDrainTime = 2s;          // a refused request's body is read and dropped this long
 constexpr std::size_t kMaxWorkers = 512;
