@@ -2,9 +2,10 @@
 // A timed key (written "=Down") prints, as one JSON row, the milliseconds from the press to the
 // first damage and to the last damage before the window has been still for QUIET_MS, that is
 // until what the key changed stands on screen (-1 when nothing changed within 5 s). Untimed
-// keys are pressed and waited out alike.
+// keys are pressed and waited out alike. With REGION (x,y,w,h in the window) only damage that
+// touches it counts: the frames of an animation elsewhere (the header's) are left out.
 //
-//   lyrova-key-to-pixels WINDOW_ID QUIET_MS KEY...
+//   lyrova-key-to-pixels WINDOW_ID QUIET_MS [--region X,Y,W,H] KEY...
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
@@ -27,7 +28,12 @@ struct Watch {
     Display* display;
     int eventBase;
     ::Damage damage;
+    XRectangle region{0, 0, 0xffff, 0xffff};
 };
+
+bool touches(const XRectangle& a, const XRectangle& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
 
 // Takes every pending damage event; true when there was any.
 bool drain(Watch& d) {
@@ -36,14 +42,13 @@ bool drain(Watch& d) {
         XEvent e;
         XNextEvent(d.display, &e);
         if (e.type != d.eventBase + XDamageNotify) continue;
-        any = true;
+        auto* n = reinterpret_cast<XDamageNotifyEvent*>(&e);
+        if (touches(n->area, d.region)) any = true;
         // LYROVA_KEYS_RECTS=1 shows each damaged rectangle, to see what a frame repainted.
-        if (std::getenv("LYROVA_KEYS_RECTS")) {
-            auto* n = reinterpret_cast<XDamageNotifyEvent*>(&e);
+        if (std::getenv("LYROVA_KEYS_RECTS"))
             std::fprintf(stderr, "%.1f damage %dx%d+%d+%d\n", nowMs(), n->area.width, n->area.height, n->area.x, n->area.y);
-        }
     }
-    if (any) XDamageSubtract(d.display, d.damage, None, None);
+    XDamageSubtract(d.display, d.damage, None, None);
     XFlush(d.display);
     return any;
 }
@@ -84,13 +89,20 @@ int main(int argc, char** argv) {
     }
     Window window = static_cast<Window>(std::strtoul(argv[1], nullptr, 0));
     double quiet = std::atof(argv[2]);
-    Watch d{display, eventBase, XDamageCreate(display, window, std::getenv("LYROVA_KEYS_RECTS") ? XDamageReportRawRectangles : XDamageReportNonEmpty)};
+    Watch d{display, eventBase, XDamageCreate(display, window, XDamageReportRawRectangles)};
+    int first = 3;
+    if (argc > 4 && std::string(argv[3]) == "--region") {
+        int x = 0, y = 0, w = 0, h = 0;
+        if (std::sscanf(argv[4], "%d,%d,%d,%d", &x, &y, &w, &h) != 4) return 2;
+        d.region = XRectangle{static_cast<short>(x), static_cast<short>(y), static_cast<unsigned short>(w), static_cast<unsigned short>(h)};
+        first = 5;
+    }
     XSync(display, False);
     // Still before the first key: one damage after the start, then quiet (or nothing for a while).
     settle(d, nowMs(), quiet, quiet * 4);
     std::printf("[");
     bool firstRow = true;
-    for (int i = 3; i < argc; i++) {
+    for (int i = first; i < argc; i++) {
         std::string name = argv[i];
         bool timed = !name.empty() && name[0] == '=';
         if (timed) name = name.substr(1);

@@ -188,8 +188,12 @@ async function windowOf(display, search) {
 }
 
 // Presses the keys ("=Down" is timed) and gives, for each timed key, [first damage, last damage] in ms.
+// Only what lies below the header counts: the search box's closing slide in the program's
+// header goes on for 300 ms after the results stand, and the bare page has no header.
+const BELOW_HEADER = '0,60,1600,940';
+
 function pressTimed(display, id, keys) {
-  const out = execFileSync(join(build, 'lyrova-key-to-pixels'), [id, String(QUIET_MS), ...keys], { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' });
+  const out = execFileSync(join(build, 'lyrova-key-to-pixels'), [id, String(QUIET_MS), '--region', BELOW_HEADER, ...keys], { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' });
   return JSON.parse(out);
 }
 
@@ -291,7 +295,7 @@ async function programKeys(display, request) {
     for (let i = 0; i < 100 && !exited && !existsSync(resultFile); i++) await sleep(100);
     const result = existsSync(resultFile) ? JSON.parse(readFileSync(resultFile, 'utf8')) : { error: `no result: ${stderr.slice(-2000)}` };
     if (result.error) throw new Error(result.error);
-    return out;
+    return { ...out, inPage: result.inPage };
   } finally {
     if (!exited) child.kill();
     rmSync(home, { recursive: true, force: true });
@@ -393,10 +397,17 @@ async function main(work) {
     if (process.env.LYROVA_BENCH_DUMP) console.log(JSON.stringify(keys));
     const last = (rows) => median(rows.map((r) => r[1])).toFixed(0);
     const first = (rows) => median(rows.map((r) => r[0])).toFixed(0);
-    console.log(`key to pixels in the real window (the key through X to the last frame it changed; median; load ${keys.load.map((l) => l.toFixed(1)).join(' to ')}):`);
+    console.log(`key to pixels in the real window (the key through X to the last frame it changed below the header; median; load ${keys.load.map((l) => l.toFixed(1)).join(' to ')}):`);
     print(`5,000-file folder, one arrow step (${keys.arrows.length}): bare page`, `${last(keys.bareArrows)} ms`, `first frame ${first(keys.bareArrows)} ms`);
     print('5,000-file folder, one arrow step: the program', `${last(keys.arrows)} ms`, `first frame ${first(keys.arrows)} ms, ${(last(keys.arrows) - last(keys.bareArrows))} ms beyond (goal 17)`);
     print(`10,000 names, search commit (${keys.search.length}): bare page`, `${last(keys.bareSearch)} ms`, `first frame ${first(keys.bareSearch)} ms`);
+    const part = (rows, key) => median(rows.map((r) => r[key])).toFixed(0);
+    const steps = keys.inPage.slice(0, keys.arrows.length);
+    const commits = keys.inPage.slice(keys.arrows.length);
+    print('5,000-file folder, one arrow step: in the page', `${part(steps, 'handled')} ms`,
+      `handled, frame at ${part(steps, 'frame')} ms, rendered at ${part(steps, 'rendered')} ms (from the event's time stamp)`);
+    if (commits.length) print('10,000 names, search commit: in the page', `${part(commits, 'handled')} ms`,
+      `handled, frame at ${part(commits, 'frame')} ms, rendered at ${part(commits, 'rendered')} ms`);
     print('10,000 names, search commit: the program', `${last(keys.search)} ms`, `first frame ${first(keys.search)} ms, ${(last(keys.search) - last(keys.bareSearch))} ms beyond (goal 17)`);
   }
   if (only === 'keys') return;

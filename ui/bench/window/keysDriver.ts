@@ -26,12 +26,25 @@ function press(key: string, code = key.length === 1 ? `Digit${key}` : key): void
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
+// Where each timed key's time goes inside the page, from the event's own time stamp: the
+// key's handling (to the task after it), the next animation frame, and the end of that frame's
+// rendering (a task posted from the frame runs after it).
+const inPage: { handled: number; frame: number; rendered: number }[] = [];
+
 // Resolves once `count` real presses of the key have come.
 function keysCome(key: string, count: number): Promise<void> {
   return new Promise((resolve) => {
     let seen = 0;
     const heard = (e: KeyboardEvent) => {
-      if (e.key !== key || !e.isTrusted || ++seen < count) return;
+      if (e.key !== key || !e.isTrusted) return;
+      const t0 = e.timeStamp;
+      const row = { handled: 0, frame: 0, rendered: 0 };
+      setTimeout(() => { row.handled = performance.now() - t0; }, 0);
+      requestAnimationFrame(() => {
+        row.frame = performance.now() - t0;
+        setTimeout(() => { row.rendered = performance.now() - t0; inPage.push(row); }, 0);
+      });
+      if (++seen < count) return;
       window.removeEventListener('keydown', heard, true);
       resolve();
     };
@@ -78,5 +91,5 @@ export async function runKeys(request: KeysRequest, home: string, answers: strin
     await waitFor(() => !document.querySelector('.search-results-header') && !document.querySelector('.header-search-container.visible'));
     await rest();
   }
-  await write(`${home}/window-bench-result.json`, { done: true, moved });
+  await write(`${home}/window-bench-result.json`, { done: true, moved, inPage });
 }
