@@ -390,7 +390,8 @@ async function main(work) {
   const big = join(work, 'Big', 'Everything');
   mkdirSync(big, { recursive: true });
   for (let i = 0; i < 5000; i++) writeFileSync(join(big, `Song ${i}.txt`), lyricsText(String(i)));
-  const only = process.env.LYROVA_BENCH_ONLY;  // "window" to measure the real window alone
+  // "window": the real window alone; "keys": its key-to-pixels figures alone; "choosing": its folder choices alone
+  const only = process.env.LYROVA_BENCH_ONLY;
   const keys = only === 'choosing' ? null : await windowKeyFigures(big, Array.from({ length: 5000 }, (_, i) => `Song ${i}`),
     roots[2].path, Array.from({ length: 10000 }, (_, i) => `Song ${i % 50}`), work).catch((e) => { console.log(`real window keys: not measured (${e.message})`); return null; });
   if (keys) {
@@ -412,7 +413,7 @@ async function main(work) {
   }
   if (only === 'keys') return;
   const inWindow = await windowChoosing(roots).catch((e) => { console.log(`real window: not measured (${e.message})`); return null; });
-  const inChromium = only === 'window' ? null : await chromiumChoosing(roots);
+  const inChromium = only === 'window' || only === 'choosing' ? null : await chromiumChoosing(roots);
   console.log(`choosing a lyrics folder until its list is painted (median of ${runs}):`);
   // What a root costs beyond the 1-file choice: the median of the differences within a round.
   const beyond = (times, label) => median(times[label].map((t, i) => t - times['1 file'][i]));
@@ -437,7 +438,7 @@ async function main(work) {
     print('10,000 files: search box, one keystroke: input event (chromium)', median(inChromium.keystrokeOwn).toFixed(2));
     print('10,000 files: search commit to painted results (chromium)', median(inChromium.commit).toFixed(1));
   }
-  if (only === 'window') return;
+  if (only === 'window' || only === 'choosing') return;
   await bigFolderFigures(big);
 }
 
