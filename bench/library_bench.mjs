@@ -390,9 +390,10 @@ async function main(work) {
   const big = join(work, 'Big', 'Everything');
   mkdirSync(big, { recursive: true });
   for (let i = 0; i < 5000; i++) writeFileSync(join(big, `Song ${i}.txt`), lyricsText(String(i)));
-  // "window": the real window alone; "keys": its key-to-pixels figures alone; "choosing": its folder choices alone
+  // "window": the real window alone; "keys": its key-to-pixels figures alone; "choosing": its folder
+  // choices alone; "chromium": chromium alone
   const only = process.env.LYROVA_BENCH_ONLY;
-  const keys = only === 'choosing' ? null : await windowKeyFigures(big, Array.from({ length: 5000 }, (_, i) => `Song ${i}`),
+  const keys = only === 'choosing' || only === 'chromium' ? null : await windowKeyFigures(big, Array.from({ length: 5000 }, (_, i) => `Song ${i}`),
     roots[2].path, Array.from({ length: 10000 }, (_, i) => `Song ${i % 50}`), work).catch((e) => { console.log(`real window keys: not measured (${e.message})`); return null; });
   if (keys) {
     if (process.env.LYROVA_BENCH_DUMP) console.log(JSON.stringify(keys));
@@ -412,7 +413,7 @@ async function main(work) {
     print('10,000 names, search commit: the program', `${last(keys.search)} ms`, `first frame ${first(keys.search)} ms, ${(last(keys.search) - last(keys.bareSearch))} ms beyond (goal 17)`);
   }
   if (only === 'keys') return;
-  const inWindow = await windowChoosing(roots).catch((e) => { console.log(`real window: not measured (${e.message})`); return null; });
+  const inWindow = only === 'chromium' ? null : await windowChoosing(roots).catch((e) => { console.log(`real window: not measured (${e.message})`); return null; });
   const inChromium = only === 'window' || only === 'choosing' ? null : await chromiumChoosing(roots);
   console.log(`choosing a lyrics folder until its list is painted (median of ${runs}):`);
   // What a root costs beyond the 1-file choice: the median of the differences within a round.
