@@ -80,9 +80,18 @@ async function chromiumChoosing(roots) {
       await page.goto(`${h.base}/`);
       await page.waitForSelector('[data-layout="desktop"] .folder-select-btn');
       const out = Object.fromEntries(roots.map(({ label }) => [label, []]));
+      // Each choice starts at rest, as in the real window: no request of the page in flight for 300 ms.
+      let inFlight = 0;
+      let lastAnswer = Date.now();
+      page.on('request', () => { inFlight++; });
+      const answered = () => { inFlight--; lastAnswer = Date.now(); };
+      page.on('requestfinished', answered);
+      page.on('requestfailed', answered);
+      const rest = async () => { while (inFlight > 0 || Date.now() - lastAnswer < 300) await sleep(50); };
       // Round by round, as in the real window.
       for (let i = 0; i < runs; i++) {
         for (const { label, path } of roots) {
+          await rest();
           await h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify([path]) });
           out[label].push(await page.evaluate(timeChoosingFolder));
         }

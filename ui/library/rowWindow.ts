@@ -101,7 +101,8 @@ export function useRowWindow(o: RowWindowOptions): RowWindow {
     if (!windowed || (o.uniform && measuredFor.current === o.fallbackPitch)) return;
     measuredFor.current = null;
     const rows = o.list()?.querySelectorAll<HTMLElement>(':scope > li[data-path]');
-    if (rows && rows.length > 1) {
+    // Two rows with no spacer between them (a pinned row may stand alone above the window).
+    if (rows && rows.length > 1 && rows[0].nextElementSibling === rows[1]) {
       const d = rows[1].offsetTop - rows[0].offsetTop;
       if (d > 0) {
         pitchRef.current = d;
