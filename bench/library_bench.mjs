@@ -208,8 +208,8 @@ function pressTimed(display, id, keys) {
 
 // The same list in a bare page: every row drawn, a class moved by the arrow, the row kept in
 // view and its text shown beside the list (the program shows the selected file's lyrics there);
-// the search filters the names in a plain loop and draws the matches that fit the view (the
-// least any page must paint).
+// the search filters the names in a plain loop, draws the matches that fit the view (the
+// least any page must paint) and selects the first, showing its text.
 function barePage(dir, rows, names, query) {
   const file = join(dir, 'bare-list.html');
   writeFileSync(file, `<!doctype html><html><head><meta charset="utf-8"><style>
@@ -252,6 +252,8 @@ addEventListener('keydown', (e) => {
     const found = names.filter((n) => n.toLowerCase().includes(wanted));
     head.textContent = found.length + ' found';
     draw(found.slice(0, 40));
+    // The program selects the first result and shows its lyrics.
+    if (found.length) select(0);
   }
   if (e.key === 'Escape') { head.textContent = ''; list.innerHTML = ''; }
 });
