@@ -47,7 +47,7 @@ test: build
 bench: build
 	@cd ui && LYROVA_WINDOW_BENCH_DIST=$(abspath $(BUILD))/window-bench-dist npx vite build --config vite.window-bench.config.ts
 	@cmake -S . -B $(BUILD) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target lyrova-window-bench lyrova-native-walk lyrova-bare-window
+	@cmake --build $(BUILD) -j $(JOBS) --target lyrova-window-bench lyrova-native-walk lyrova-bare-window lyrova-key-to-pixels
 	@bash tools/run-bench.sh $(BUILD)
 
 clean:

@@ -15,7 +15,9 @@ int main(int argc, char** argv) {
   WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
   if (access("/dev/dri/renderD128", R_OK | W_OK) != 0)
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  webkit_web_view_load_html(WEBKIT_WEB_VIEW(view),
+  // A page of the caller's (a file: URI) for the key-to-pixels references; a static one otherwise.
+  if (argc > 1) webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argv[1]);
+  else webkit_web_view_load_html(WEBKIT_WEB_VIEW(view),
     "<!doctype html><html><body style='background:#1e1e2e;color:#ddd;font:16px sans-serif'>"
     "<h1>Static page</h1><p>Nothing runs here.</p></body></html>", nullptr);
   gtk_container_add(GTK_CONTAINER(window), view);

@@ -3,9 +3,9 @@
 // the list is painted, in the real window (the program with a driver page, under Xvfb) and
 // in chromium against the harness; then, in chromium, opening a folder of 5,000 files and
 // one arrow step in it.
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { loadavg, tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 
 import { launchChromium } from '../ui/e2e/chromium.mjs';
@@ -17,11 +17,21 @@ const print = (name, value, unit = 'ms') => console.log(`${name.padEnd(56)} ${St
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// A lyrics file of about 2 KB, as a song's chords over its lines are: the size decides what
+// reading a library costs.
+function lyricsText(tag) {
+  const verse = ['[Am]      [F]           [C]        [G]', `Walking down the river road ${tag}, the evening light is low`,
+    '[Am]        [F]          [C]         [G]', 'Every stone remembers what the water used to know'];
+  const lines = [`${tag}`, ''];
+  while (lines.join('\n').length < 2000) lines.push(...verse, '');
+  return `${lines.join('\n')}\n`;
+}
+
 function generate(root, folders, perFolder) {
   for (let f = 0; f < folders; f++) {
     const dir = join(root, `Group ${Math.floor(f / 10)}`, `Folder ${f}`);
     mkdirSync(dir, { recursive: true });
-    for (let i = 0; i < perFolder; i++) writeFileSync(join(dir, `Song ${i}.txt`), `[Am] line one ${f}/${i}\n[C] line two\n`);
+    for (let i = 0; i < perFolder; i++) writeFileSync(join(dir, `Song ${i}.txt`), lyricsText(`${f}/${i}`));
   }
 }
 
@@ -70,9 +80,18 @@ async function chromiumChoosing(roots) {
       await page.goto(`${h.base}/`);
       await page.waitForSelector('[data-layout="desktop"] .folder-select-btn');
       const out = Object.fromEntries(roots.map(({ label }) => [label, []]));
+      // Each choice starts at rest, as in the real window: no request of the page in flight for 300 ms.
+      let inFlight = 0;
+      let lastAnswer = Date.now();
+      page.on('request', () => { inFlight++; });
+      const answered = () => { inFlight--; lastAnswer = Date.now(); };
+      page.on('requestfinished', answered);
+      page.on('requestfailed', answered);
+      const rest = async () => { while (inFlight > 0 || Date.now() - lastAnswer < 300) await sleep(50); };
       // Round by round, as in the real window.
       for (let i = 0; i < runs; i++) {
         for (const { label, path } of roots) {
+          await rest();
           await h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify([path]) });
           out[label].push(await page.evaluate(timeChoosingFolder));
         }
@@ -113,19 +132,25 @@ async function chromiumChoosing(roots) {
   } finally { h.stop(); }
 }
 
+async function startDisplay() {
+  const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'pipe', 'ignore'] });
+  const display = await new Promise((ok, fail) => {
+    xvfb.stdout.once('data', (d) => ok(`:${String(d).trim()}`));
+    xvfb.once('exit', (c) => fail(new Error(`Xvfb exited ${c}`)));
+  });
+  const wm = spawn('openbox', [], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
+  await sleep(800);
+  return { display, stop: () => { wm.kill(); xvfb.kill(); } };
+}
+
 async function windowChoosing(roots) {
   const exe = join(build, 'lyrova-window-bench');
   if (!existsSync(exe)) return null;
   const home = mkdtempSync(join(tmpdir(), 'lyrova-window-bench-'));
-  const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'pipe', 'ignore'] });
-  let wm;
+  let screen;
   try {
-    const display = await new Promise((ok, fail) => {
-      xvfb.stdout.once('data', (d) => ok(`:${String(d).trim()}`));
-      xvfb.once('exit', (c) => fail(new Error(`Xvfb exited ${c}`)));
-    });
-    wm = spawn('openbox', [], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
-    await sleep(800);
+    screen = await startDisplay();
+    const { display } = screen;
     writeFileSync(join(home, 'window-bench-request.json'), JSON.stringify({ roots, runs }));
     const child = spawn(exe, [], {
       env: { ...process.env, DISPLAY: display, HOME: home, GST_PLUGIN_FEATURE_RANK: 'fakeaudiosink:MAX' },
@@ -143,10 +168,167 @@ async function windowChoosing(roots) {
     if (process.env.LYROVA_BENCH_DUMP) console.log(JSON.stringify(result));
     return result;
   } finally {
-    wm?.kill();
-    xvfb.kill();
+    screen?.stop();
     rmSync(home, { recursive: true, force: true });
   }
+}
+
+// ---- key to pixels in the real window ----------------------------------------------------------
+
+const QUIET_MS = 300;
+const x = (display, args) => spawnSync(args[0], args.slice(1), { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' }).stdout ?? '';
+
+// A home whose GTK settings keep the caret still, so a blinking caret is never taken for the key's
+// frame; overlay scrollbars, whose fading repaints for seconds after a scroll, are off as well.
+const keysEnv = (display, home) => ({ ...process.env, DISPLAY: display, HOME: home, GTK_OVERLAY_SCROLLING: '0' });
+function quietHome(prefix) {
+  const home = mkdtempSync(join(tmpdir(), prefix));
+  mkdirSync(join(home, '.config', 'gtk-3.0'), { recursive: true });
+  writeFileSync(join(home, '.config', 'gtk-3.0', 'settings.ini'), '[Settings]\ngtk-cursor-blink=false\n');
+  return home;
+}
+
+async function windowOf(display, search) {
+  let id = '';
+  for (let i = 0; i < 600 && !id; i++) { await sleep(100); id = x(display, ['xdotool', 'search', '--onlyvisible', ...search]).trim().split('\n').pop(); }
+  if (!id) throw new Error(`no window for ${search.join(' ')}`);
+  x(display, ['xdotool', 'windowactivate', '--sync', id]);
+  return id;
+}
+
+// Presses the keys ("=Down" is timed) and gives, for each timed key, [first damage, last damage] in ms.
+// Only what lies below the header counts: the search box's closing slide in the program's
+// header goes on for 300 ms after the results stand, and the bare page has no header.
+const BELOW_HEADER = '0,60,1600,940';
+
+function pressTimed(display, id, keys) {
+  const out = execFileSync(join(build, 'lyrova-key-to-pixels'), [id, String(QUIET_MS), '--region', BELOW_HEADER, ...keys], { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' });
+  return JSON.parse(out);
+}
+
+// The same list in a bare page: every row drawn, a class moved by the arrow, the row kept in
+// view and its text shown beside the list (the program shows the selected file's lyrics there);
+// the search filters the names in a plain loop, draws the matches that fit the view (the
+// least any page must paint) and selects the first, showing its text.
+function barePage(dir, rows, names, query) {
+  const file = join(dir, 'bare-list.html');
+  writeFileSync(file, `<!doctype html><html><head><meta charset="utf-8"><style>
+body { margin: 0; background: #1e1e2e; color: #ddd; font: 15px sans-serif; }
+#box { position: fixed; top: 60px; left: 0; width: 420px; bottom: 0; overflow-y: auto; }
+#text { position: fixed; top: 60px; left: 440px; right: 0; bottom: 0; margin: 0; font: 17px sans-serif; line-height: 1.6; white-space: pre-wrap; }
+input { position: fixed; top: 10px; left: 10px; width: 380px; font: inherit; }
+ul { list-style: none; margin: 0; padding: 0; }
+li { height: 30px; margin-bottom: 1px; }
+button { width: 100%; height: 100%; text-align: left; background: none; color: inherit; border: 0; font: inherit; }
+button.selected { background: #3a6df0; color: #fff; }
+</style></head><body><input id="q"><div id="box"><h3 id="head"></h3><ul id="list"></ul></div><pre id="text"></pre><script>
+${lyricsText.toString()}
+const rows = ${JSON.stringify(rows)};
+const names = ${JSON.stringify(names)};
+const list = document.getElementById('list');
+const head = document.getElementById('head');
+const q = document.getElementById('q');
+const draw = (shown) => { list.innerHTML = shown.map((n) => '<li><button>' + n + '</button></li>').join(''); };
+let at = 0;
+const select = (i) => {
+  list.children[at]?.firstChild.classList.remove('selected');
+  at = i;
+  const b = list.children[at].firstChild;
+  b.classList.add('selected');
+  b.scrollIntoView({ block: 'nearest' });
+  document.getElementById('text').textContent = lyricsText(String(at));
+};
+if (location.hash === '#search') {
+  q.value = ${JSON.stringify(query)};
+  q.focus();
+} else {
+  draw(rows);
+  select(0);
+}
+addEventListener('keydown', (e) => {
+  if (e.key === 'ArrowDown' && at + 1 < list.children.length) { select(at + 1); e.preventDefault(); }
+  if (e.key === 'Enter') {
+    const wanted = q.value.toLowerCase();
+    const found = names.filter((n) => n.toLowerCase().includes(wanted));
+    head.textContent = found.length + ' found';
+    draw(found.slice(0, 40));
+    // The program selects the first result and shows its lyrics.
+    if (found.length) select(0);
+  }
+  if (e.key === 'Escape') { head.textContent = ''; list.innerHTML = ''; }
+});
+</script></body></html>`);
+  return file;
+}
+
+async function bareKeys(display, page, scene, keys) {
+  const home = quietHome('lyrova-bare-keys-');
+  const child = spawn(join(build, 'lyrova-bare-window'), [`file://${page}#${scene}`], { env: keysEnv(display, home), stdio: 'ignore' });
+  try {
+    const id = await windowOf(display, ['--name', '^bare webkit$']);
+    // Its web process has started and painted.
+    await sleep(3000);
+    return pressTimed(display, id, keys);
+  } finally {
+    child.kill();
+    await new Promise((r) => (child.exitCode !== null ? r() : child.once('exit', r)));
+    rmSync(home, { recursive: true, force: true });
+  }
+}
+
+async function programKeys(display, request) {
+  const home = quietHome('lyrova-window-keys-');
+  writeFileSync(join(home, 'window-bench-request.json'), JSON.stringify(request));
+  const child = spawn(join(build, 'lyrova-window-bench'), [], {
+    env: { ...keysEnv(display, home), GST_PLUGIN_FEATURE_RANK: 'fakeaudiosink:MAX' }, stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  let stderr = '';
+  child.stderr.on('data', (d) => { stderr += d; });
+  let exited = false;
+  child.on('exit', () => { exited = true; });
+  const readyFile = join(home, 'window-keys-ready.json');
+  const resultFile = join(home, 'window-bench-result.json');
+  const out = { arrows: [], search: [] };
+  try {
+    const id = await windowOf(display, ['--pid', String(child.pid)]);
+    const deadline = Date.now() + 600000;
+    let last = '';
+    while (!exited && !existsSync(resultFile) && Date.now() < deadline) {
+      const scene = existsSync(readyFile) ? JSON.parse(readFileSync(readyFile, 'utf8')).scene : '';
+      if (!scene || scene === last) { await sleep(100); continue; }
+      last = scene;
+      if (scene === 'arrows') out.arrows = pressTimed(display, id, Array(request.steps).fill('=Down'));
+      else out.search.push(...pressTimed(display, id, ['=Return']));
+      // LYROVA_BENCH_SHOT=folder keeps a picture of each scene as the keys left it.
+      if (process.env.LYROVA_BENCH_SHOT) x(display, ['import', '-window', 'root', join(process.env.LYROVA_BENCH_SHOT, `${scene}.png`)]);
+      writeFileSync(join(home, 'window-keys-done.json'), JSON.stringify({ scene }));
+    }
+    for (let i = 0; i < 100 && !exited && !existsSync(resultFile); i++) await sleep(100);
+    const result = existsSync(resultFile) ? JSON.parse(readFileSync(resultFile, 'utf8')) : { error: `no result: ${stderr.slice(-2000)}` };
+    if (result.error) throw new Error(result.error);
+    return { ...out, inPage: result.inPage };
+  } finally {
+    if (!exited) child.kill();
+    rmSync(home, { recursive: true, force: true });
+  }
+}
+
+// One arrow step in the 5,000-file folder and a search commit at 10,000 names, from the key to
+// the last frame it changed, in the program's window and in a bare page with the same list.
+async function windowKeyFigures(big, rows, library, names, work) {
+  if (!existsSync(join(build, 'lyrova-window-bench')) || !existsSync(join(build, 'lyrova-key-to-pixels'))) return null;
+  const steps = 10 * runs;
+  const commits = runs;
+  const query = 'song 4';
+  const screen = await startDisplay();
+  try {
+    const page = barePage(work, rows, names, query);
+    const loadBefore = loadavg()[0];
+    const bareArrows = await bareKeys(screen.display, page, 'arrows', Array(steps).fill('=Down'));
+    const bareSearch = await bareKeys(screen.display, page, 'search', Array(commits).fill(['=Return', 'Escape']).flat());
+    const program = await programKeys(screen.display, { mode: 'keys', big, library, query, steps, commits });
+    return { bareArrows, bareSearch, ...program, load: [loadBefore, loadavg()[0]] };
+  } finally { screen.stop(); }
 }
 
 async function bigFolderFigures(dir) {
@@ -216,9 +398,34 @@ async function main(work) {
   generate(roots[1].path, 50, 20);
   generate(roots[2].path, 200, 50);
   const native = Object.fromEntries(roots.map((r) => [r.label, nativeWalk(r.path)]));
-  const only = process.env.LYROVA_BENCH_ONLY;  // "window" to measure the real window alone
-  const inWindow = await windowChoosing(roots).catch((e) => { console.log(`real window: not measured (${e.message})`); return null; });
-  const inChromium = only === 'window' ? null : await chromiumChoosing(roots);
+  const big = join(work, 'Big', 'Everything');
+  mkdirSync(big, { recursive: true });
+  for (let i = 0; i < 5000; i++) writeFileSync(join(big, `Song ${i}.txt`), lyricsText(String(i)));
+  // "window": the real window alone; "keys": its key-to-pixels figures alone; "choosing": its folder
+  // choices alone; "chromium": chromium alone
+  const only = process.env.LYROVA_BENCH_ONLY;
+  const keys = only === 'choosing' || only === 'chromium' ? null : await windowKeyFigures(big, Array.from({ length: 5000 }, (_, i) => `Song ${i}`),
+    roots[2].path, Array.from({ length: 10000 }, (_, i) => `Song ${i % 50}`), work).catch((e) => { console.log(`real window keys: not measured (${e.message})`); return null; });
+  if (keys) {
+    if (process.env.LYROVA_BENCH_DUMP) console.log(JSON.stringify(keys));
+    const last = (rows) => median(rows.map((r) => r[1])).toFixed(0);
+    const first = (rows) => median(rows.map((r) => r[0])).toFixed(0);
+    console.log(`key to pixels in the real window (the key through X to the last frame it changed below the header; median; load ${keys.load.map((l) => l.toFixed(1)).join(' to ')}):`);
+    print(`5,000-file folder, one arrow step (${keys.arrows.length}): bare page`, `${last(keys.bareArrows)} ms`, `first frame ${first(keys.bareArrows)} ms`);
+    print('5,000-file folder, one arrow step: the program', `${last(keys.arrows)} ms`, `first frame ${first(keys.arrows)} ms, ${(last(keys.arrows) - last(keys.bareArrows))} ms beyond (goal 17)`);
+    print(`10,000 names, search commit (${keys.search.length}): bare page`, `${last(keys.bareSearch)} ms`, `first frame ${first(keys.bareSearch)} ms`);
+    const part = (rows, key) => median(rows.map((r) => r[key])).toFixed(0);
+    const steps = keys.inPage.slice(0, keys.arrows.length);
+    const commits = keys.inPage.slice(keys.arrows.length);
+    print('5,000-file folder, one arrow step: in the page', `${part(steps, 'handled')} ms`,
+      `handled, frame at ${part(steps, 'frame')} ms, rendered at ${part(steps, 'rendered')} ms (from the event's time stamp)`);
+    if (commits.length) print('10,000 names, search commit: in the page', `${part(commits, 'handled')} ms`,
+      `handled, frame at ${part(commits, 'frame')} ms, rendered at ${part(commits, 'rendered')} ms`);
+    print('10,000 names, search commit: the program', `${last(keys.search)} ms`, `first frame ${first(keys.search)} ms, ${(last(keys.search) - last(keys.bareSearch))} ms beyond (goal 17)`);
+  }
+  if (only === 'keys') return;
+  const inWindow = only === 'chromium' ? null : await windowChoosing(roots).catch((e) => { console.log(`real window: not measured (${e.message})`); return null; });
+  const inChromium = only === 'window' || only === 'choosing' ? null : await chromiumChoosing(roots);
   console.log(`choosing a lyrics folder until its list is painted (median of ${runs}):`);
   // What a root costs beyond the 1-file choice: the median of the differences within a round.
   const beyond = (times, label) => median(times[label].map((t, i) => t - times['1 file'][i]));
@@ -243,10 +450,7 @@ async function main(work) {
     print('10,000 files: search box, one keystroke: input event (chromium)', median(inChromium.keystrokeOwn).toFixed(2));
     print('10,000 files: search commit to painted results (chromium)', median(inChromium.commit).toFixed(1));
   }
-  if (only === 'window') return;
-  const big = join(work, 'Big', 'Everything');
-  mkdirSync(big, { recursive: true });
-  for (let i = 0; i < 5000; i++) writeFileSync(join(big, `Song ${i}.txt`), `[G] ${i}\n`);
+  if (only === 'window' || only === 'choosing') return;
   await bigFolderFigures(big);
 }
 

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev googletest
   libwebkit2gtk-4.1-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav gstreamer1.0-tools
+  libx11-dev libxdamage-dev libxtst-dev
   xvfb openbox xdotool x11-utils imagemagick librsvg2-bin pulseaudio pulseaudio-utils
   chromium soundstretch lame sox rubberband-cli
   # Fonts for every script of the interface (Latin, Cyrillic, Arabic, Devanagari, Chinese): GTK

@@ -302,6 +302,28 @@ describe('long lists', () => {
     expect(document.activeElement).toBe(row(rows[10].path).querySelector('button'));
   });
 
+  it('takes the row pitch from two drawn rows: once for a uniform list, again for a new row height', () => {
+    const rows = many(1000);
+    // As a browser lays the rows out: each row 41 px below the last (38 + 3), and every read counted.
+    let reads = 0;
+    const offsetTop = vi.spyOn(HTMLElement.prototype, 'offsetTop', 'get').mockImplementation(function (this: HTMLElement) {
+      reads++;
+      const index = Array.from(this.parentElement?.children ?? []).indexOf(this);
+      return index * 41;
+    });
+    const flat = (over: Partial<DirectoryTreeProps>) => <DirectoryTree {...props({ isFlatList: true, directories: rows, ...over })} />;
+    const { container, rerender } = render(flat({ selectedItem: rows[1] }));
+    // The spacers stand for the rows not drawn at the measured pitch.
+    rerender(flat({ selectedItem: rows[2] }));
+    expect(drawn(container).length + spacerRows(container, 41)).toBe(1000);
+    const afterTwo = reads;
+    for (let i = 3; i < 8; i++) rerender(flat({ selectedItem: rows[i] }));
+    expect(reads).toBe(afterTwo);
+    rerender(flat({ selectedItem: rows[8], listRowHeight: 30 }));
+    expect(reads).toBeGreaterThan(afterTwo);
+    offsetTop.mockRestore();
+  });
+
   it('windows the open folder of a tree and draws the selected child and its ancestors', () => {
     const children = many(2000, '/L/A');
     const tree = [folder('/L/A', children), B, top];

@@ -92,13 +92,22 @@ export function useRowWindow(o: RowWindowOptions): RowWindow {
   const latest = useRef(o);
   latest.current = o;
 
-  // The pitch from two drawn rows in a row, once there are any.
+  // The pitch from two drawn rows in a row, once there are any. A uniform list measures it once
+  // for each row height, not at every render: reading it forces a layout of the whole page in
+  // the middle of an arrow step, and the step's other changes then lay it out once more. A list
+  // with open folders, whose first rows may be taller, measures at every render as it always did.
+  const measuredFor = useRef<number | null>(null);
   useLayoutEffect(() => {
-    if (!windowed) return;
+    if (!windowed || (o.uniform && measuredFor.current === o.fallbackPitch)) return;
+    measuredFor.current = null;
     const rows = o.list()?.querySelectorAll<HTMLElement>(':scope > li[data-path]');
-    if (rows && rows.length > 1) {
+    // Two rows with no spacer between them (a pinned row may stand alone above the window).
+    if (rows && rows.length > 1 && rows[0].nextElementSibling === rows[1]) {
       const d = rows[1].offsetTop - rows[0].offsetTop;
-      if (d > 0) pitchRef.current = d;
+      if (d > 0) {
+        pitchRef.current = d;
+        if (o.uniform) measuredFor.current = o.fallbackPitch;
+      }
     }
   });
 

@@ -5,7 +5,8 @@ import { setHostBridge } from '../platform/host';
 import type { LibraryNode } from '../core/libraryTypes';
 import { FakeHost } from '../tests/fakeHost';
 import { readLibraryTree } from '../library/libraryReader';
-import { lyricsSourceOf, readLyricsForItem, textToDisplay } from './lyricsLoading';
+import { unreadableFileNotice } from '../library/libraryReader';
+import { knownLyricsOf, lyricsSourceOf, readLyricsForItem, textToDisplay } from './lyricsLoading';
 
 const en = translationsFor('en', 'desktop');
 const file = (path: string, content?: string): LibraryNode => ({ name: 'x', type: 'file', path, content });
@@ -21,6 +22,27 @@ describe('which item is shown', () => {
     ['the selection without a lock', { isFilterActive: false, selectedItem: a, lockedLyricsItem: null }, a],
     ['the selection while a filter is applied', { isFilterActive: true, selectedItem: a, lockedLyricsItem: b }, a],
   ])('%s', (_n, input, expected) => expect(lyricsSourceOf(input)).toBe(expected));
+});
+
+describe('the text shown before the file is read again', () => {
+  it.each([
+    ['a lyrics file with the text the library read', file('/L/a.txt', 'own'), 'lyrics', {}, 'own'],
+    ['a lyrics file whose text has not come yet', file('/L/a.txt'), 'lyrics', {}, undefined],
+    ['a file the library could not read', file('/L/a.txt', unreadableFileNotice('a.txt')), 'lyrics', {}, undefined],
+    ['a song, whose linked file is another one', file('/S/s.mp3', 'x'), 'infra', { '/S/s.mp3': '/L/a.txt' }, undefined],
+    ['a song without a link', file('/S/s.mp3', 'x'), 'infra', {}, undefined],
+    ['a folder', { name: 'L', type: 'folder', path: '/L', content: 'x' } as LibraryNode, 'lyrics', {}, undefined],
+    ['nothing', null, 'lyrics', {}, undefined],
+  ] as const)('%s', (_n, item, mode, links, expected) => expect(knownLyricsOf(item, mode, links)).toBe(expected));
+
+  it('is none for a file the library listed as too large', async () => {
+    const host = new FakeHost().addFile('/L/huge.txt', 'x'.repeat(17));
+    host.libraryFileBound = 16;
+    setHostBridge(host);
+    const [huge] = await readLibraryTree('/L', 'lyrics');
+    expect(huge.content).toBe('');
+    expect(knownLyricsOf(huge, 'lyrics', {})).toBeUndefined();
+  });
 });
 
 describe('reading lyrics', () => {

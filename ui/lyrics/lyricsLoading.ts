@@ -4,8 +4,7 @@ import { text, type MessageTable } from '../i18n/translations';
 import { isAudioPath, isLyricsPath } from '../core/constants';
 import { readTextWithFallback } from '../core/helpers';
 import type { LibraryMode, LibraryNode } from '../core/libraryTypes';
-import { isTooLargeLyricsFile } from '../library/libraryReader';
-
+import { isTooLargeLyricsFile, unreadableFileNotice } from '../library/libraryReader';
 
 export const LYRICS_READ_ATTEMPTS = 3;
 export const LYRICS_RETRY_DELAY_MS = 100;
@@ -20,6 +19,16 @@ export function lyricsSourceOf(p: { isFilterActive: boolean; selectedItem: Libra
 export function lyricsPathFor(item: LibraryNode, mode: LibraryMode, infraLyricsMap: Readonly<Record<string, string>>): string | null {
   if (mode === 'lyrics' && isLyricsPath(item.path)) return item.path;
   return infraLyricsMap[item.path] ?? null;
+}
+
+// The text the library read left in a lyrics file's own node, when it holds one worth showing
+// before the file is read again: none for a file past the bound or one that could not be read.
+export function knownLyricsOf(item: LibraryNode | null, mode: LibraryMode, infraLyricsMap: Readonly<Record<string, string>>): string | undefined {
+  if (!item || item.type !== 'file' || item.content === undefined) return undefined;
+  const path = lyricsPathFor(item, mode, infraLyricsMap);
+  if (path !== item.path || isTooLargeLyricsFile(path)) return undefined;
+  if (item.content === unreadableFileNotice(path.slice(path.lastIndexOf('/') + 1))) return undefined;
+  return item.content;
 }
 
 export interface ReadLyricsDeps {

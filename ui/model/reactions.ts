@@ -8,7 +8,7 @@ import { rememberSelection, selectsPlayingSongFolder } from '../library/modeSwit
 import { selectedNode } from '../library/pathIndex';
 import { scheduleListFocus } from '../library/navigationFocus';
 import { storeSortOrders } from '../library/persistence/storageKeys';
-import { readLyricsForItem, textToDisplay } from '../lyrics/lyricsLoading';
+import { knownLyricsOf, readLyricsForItem, textToDisplay } from '../lyrics/lyricsLoading';
 import type { ModelDom, Model } from './model';
 
 export const SEARCH_BOX_FOCUS_RETRIES_MS: readonly number[] = [50, 100, 150, 300, 600];
@@ -36,10 +36,17 @@ export function modelReactions(model: Model, dom: ModelDom): Reaction[] {
       run: () => {
         let newest = true;
         const v = model.view();
-        void readLyricsForItem(v.lyricsSourceItem, lib().mode, lib().linkMap, v.translations).then((text) => {
-          if (!newest) return;
+        const show = (text: string | null) => {
           lyrics.set({ lyricsToDisplay: textToDisplay(text) });
           dom.songView()?.scrollTo?.({ top: 0 });
+        };
+        // The text the library read holds stands at once, so an arrow step paints the new row and
+        // its lyrics in one frame; the file is read all the same and replaces it if it changed.
+        const known = knownLyricsOf(v.lyricsSourceItem, lib().mode, lib().linkMap);
+        if (known !== undefined) show(known);
+        void readLyricsForItem(v.lyricsSourceItem, lib().mode, lib().linkMap, v.translations).then((text) => {
+          if (!newest || (known !== undefined && textToDisplay(text) === textToDisplay(known))) return;
+          show(text);
         });
         return () => { newest = false; };
       },

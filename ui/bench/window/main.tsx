@@ -12,6 +12,7 @@ import { SHOW_HELP_ON_STARTUP_KEY } from '../../help/helpRules';
 import { setHostBridge, type HostBridge } from '../../platform/host';
 import { timeChoosingFolder, waitFor } from './chooseTiming';
 import { runCost, type CostRequest } from './costDriver';
+import { runKeys, type KeysRequest } from './keysDriver';
 import { runRewrite, type RewriteRequest } from './rewriteDriver';
 
 interface Request {
@@ -61,8 +62,9 @@ async function writeResult(path: string, value: unknown): Promise<void> {
 async function main(): Promise<void> {
   const home = (await real.invoke('plugin:path|resolve_directory', { directory: 21 })) as string;
   const request = JSON.parse(new TextDecoder().decode(
-    (await real.invoke('plugin:fs|read_file', { path: `${home}/window-bench-request.json` })) as ArrayBuffer)) as Request | CostRequest | RewriteRequest;
+    (await real.invoke('plugin:fs|read_file', { path: `${home}/window-bench-request.json` })) as ArrayBuffer)) as Request | CostRequest | RewriteRequest | KeysRequest;
   if ('mode' in request && request.mode === 'rewrite') localStorage.setItem('lyricsPath', request.root);
+  if ('mode' in request && request.mode === 'keys') localStorage.setItem('lyricsPath', request.big.slice(0, request.big.lastIndexOf('/')));
   // A first start opens the help book, whose blurred backdrop makes every frame behind it
   // slow to paint; a musician choosing folders has closed it.
   localStorage.setItem(SHOW_HELP_ON_STARTUP_KEY, 'false');
@@ -77,6 +79,22 @@ async function main(): Promise<void> {
         nextMessage: () => new Promise<string>((r) => { shown = r; }),
       });
       await writeResult(`${home}/window-bench-result.json`, result);
+    } catch (e) {
+      await writeResult(`${home}/window-bench-result.json`, { error: String(e) });
+    }
+    await real.invoke('plugin:window|close', { label: 'main' });
+    return;
+  }
+  if ('mode' in request && request.mode === 'keys') {
+    const rest = () => waitFor(() => inFlight === 0 && performance.now() - lastAnswer > 300).then(() => undefined);
+    const finished = async () => {
+      try {
+        const raw = (await real.invoke('plugin:fs|read_file', { path: `${home}/window-keys-done.json` })) as ArrayBuffer;
+        return (JSON.parse(new TextDecoder().decode(raw)) as { scene: string }).scene;
+      } catch { return null; }
+    };
+    try {
+      await runKeys(request, home, answers, rest, writeResult, finished);
     } catch (e) {
       await writeResult(`${home}/window-bench-result.json`, { error: String(e) });
     }
@@ -104,6 +122,8 @@ async function main(): Promise<void> {
     // weighs on every root alike and the figures of one round compare with each other.
     for (let i = 0; i < request.runs; i++) {
       for (const root of request.roots) {
+        // Each choice starts at rest: the texts the last one reads after its list are in.
+        await waitFor(() => inFlight === 0 && performance.now() - lastAnswer > 300);
         answers.push(root.path);
         calls = [];
         const clicked = performance.now();
