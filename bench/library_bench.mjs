@@ -10,6 +10,7 @@ import { dirname, join, resolve } from 'node:path';
 
 import { launchChromium } from '../ui/e2e/chromium.mjs';
 import { startHarness } from '../tests/contract/harness_client.mjs';
+import { startDisplay } from './display.mjs';
 
 const build = dirname(resolve(process.env.LYROVA_HARNESS || 'build/lyrova-harness'));
 const runs = Number(process.env.LYROVA_BENCH_RUNS || 5);
@@ -130,17 +131,6 @@ async function chromiumChoosing(roots) {
       return out;
     });
   } finally { h.stop(); }
-}
-
-async function startDisplay() {
-  const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'pipe', 'ignore'] });
-  const display = await new Promise((ok, fail) => {
-    xvfb.stdout.once('data', (d) => ok(`:${String(d).trim()}`));
-    xvfb.once('exit', (c) => fail(new Error(`Xvfb exited ${c}`)));
-  });
-  const wm = spawn('openbox', [], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
-  await sleep(800);
-  return { display, stop: () => { wm.kill(); xvfb.kill(); } };
 }
 
 async function windowChoosing(roots) {

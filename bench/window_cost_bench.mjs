@@ -11,6 +11,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 
 import { clickWav } from '../ui/e2e/audioFiles.mjs';
+import { startDisplay } from './display.mjs';
 
 const build = dirname(resolve(process.env.LYROVA_HARNESS || 'build/lyrova-harness'));
 const rounds = Number(process.env.LYROVA_BENCH_RUNS || 3);
@@ -96,17 +97,6 @@ async function measure(root, ms) {
 
 // --- the display and the sound server ---------------------------------------------------------
 
-async function startDisplay() {
-  const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'pipe', 'ignore'] });
-  const display = await new Promise((ok, fail) => {
-    xvfb.stdout.once('data', (d) => ok(`:${String(d).trim()}`));
-    xvfb.once('exit', (c) => fail(new Error(`Xvfb exited ${c}`)));
-  });
-  const wm = spawn('openbox', [], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
-  const xprop = () => spawnSync('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' }).stdout ?? '';
-  for (let i = 0; i < 600 && !/window id/.test(xprop()); i++) await sleep(100);
-  return { display, stop: () => { wm.kill(); xvfb.kill(); } };
-}
 
 async function startSoundServer(dir) {
   mkdirSync(dir, { recursive: true, mode: 0o700 });
