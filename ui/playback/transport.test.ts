@@ -375,20 +375,30 @@ describe('playback transport', () => {
     expect(transport.get().isPlaying).toBe(false);
   });
 
-  it('a deck that says it jumped far ahead and stands still there is loaded anew where it was last heard', async () => {
+  it.each([['mid-song', 17.92], ['next to its end', 19.6]])('a deck that says it jumped far ahead (%s) and stands still there is loaded anew where it was last heard', async (_, jumpedTo) => {
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
-    const { transport, deck, run } = await setUp();
+    const onSongEnded = vi.fn();
+    const { transport, deck, run } = await setUp({ onSongEnded });
     run(3);
     const heardAt = deck.currentTime;
+    const goOn = deck.advance.bind(deck);
     deck.advance = () => {};
-    deck.currentTime = 17.92;
+    deck.currentTime = jumpedTo;
     deck.emit('timeupdate');
     let loads = 0;
-    deck.load = () => { loads++; deck.currentTime = 0; deck.emit('loadedmetadata'); };
-    run(STALL_MS / 1000 + 0.05);
+    let placed: number | null = null;
+    deck.load = () => {
+      loads++;
+      deck.currentTime = 0;
+      deck.emit('loadedmetadata');
+      placed = deck.currentTime;
+      deck.advance = goOn;
+    };
+    run(END_STALL_MS / 1000 + 0.05);
     expect(loads).toBe(1);
-    expect(deck.currentTime).toBeCloseTo(heardAt, 6);
-    expect(warn.mock.calls).toEqual([[`The song stood still at 17.92 s; it is loaded again at ${heardAt.toFixed(2)} s.`]]);
+    expect(placed).toBeCloseTo(heardAt, 6);
+    expect(warn.mock.calls).toEqual([[`The song stood still at ${jumpedTo.toFixed(2)} s; it is loaded again at ${heardAt.toFixed(2)} s.`]]);
+    expect(onSongEnded).not.toHaveBeenCalled();
     expect(transport.get().isPlaying).toBe(true);
   });
 

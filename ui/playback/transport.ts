@@ -531,7 +531,8 @@ export function createTransport(deps: TransportDeps): Transport {
     stopWatch();
     if (!hasUsableDuration(state.duration)) return;
     const at = d.currentTime;
-    const nearEnd = state.duration - at <= END_STALL_SECONDS;
+    // Standing still near its end after a jump there is no end either.
+    const nearEnd = state.duration - at <= END_STALL_SECONDS && credible(d, at);
     stallTimer = after(() => {
       stallTimer = null;
       if (d !== deck() || path === 'on' || d.paused || hasEnded(d) || d.currentTime !== at) return;
