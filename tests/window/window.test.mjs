@@ -462,7 +462,11 @@ test('the touch layout in the real window: play, transpose +12, the floating con
   for (const [name, h] of [['+12', octave], ['+12 at 1.05x', faster]]) {
     assert.ok(h.at880 > -30 && h.at440 < h.at880 - 25, `at ${name} the song is heard an octave up: ${text()}`);
   }
-  touchFade = { r, tones };
+  // How much of the way back to the deck is silent, in 50 ms windows: the song is at 880 Hz until
+  // the tap, at 440 Hz after it (a stalled deck sends exact silence).
+  const back = ear.windows('back', 'atZeroEnd', 50, (w) => Math.max(toneDb(w, 48000, 440), toneDb(w, 48000, 880)));
+  const silentBackMs = back.filter((db) => !(db > -45)).length * 50;
+  touchFade = { r, tones, silentBackMs };
 });
 
 // The crossfade into the folder's song, its deck started and stopped inside the tap: both
@@ -471,11 +475,11 @@ test('the touch layout in the real window: play, transpose +12, the floating con
 let touchFade;
 test('the touch crossfade in the real window: both songs half-way, the new one alone after', () => {
   assert.ok(touchFade, 'the touch run ran');
-  const { r, tones } = touchFade;
+  const { r, tones, silentBackMs } = touchFade;
   const halfWay = tones('fade', 'fadeEnd', [440, 1000], 30);
   const alone = tones('afterFade', 'afterFadeEnd', [440, 1000]);
   const atZero = tones('atZero', 'atZeroEnd', [440]);
-  const fadeText = `back at 0 before it ${JSON.stringify(atZero)}, half-way ${JSON.stringify(halfWay)}, after ${JSON.stringify(alone)} dB `
+  const fadeText = `silent ${silentBackMs} ms on the way back to the deck; back at 0 before it ${JSON.stringify(atZero)}, half-way ${JSON.stringify(halfWay)}, after ${JSON.stringify(alone)} dB `
     + `(the decks then ${JSON.stringify(r.afterFade)}; at 0 ${JSON.stringify(r.atZero)}, a second later ${JSON.stringify(r.atZeroEnd)}, `
     + `at the fade ${JSON.stringify(r.atFade)}; console: ${JSON.stringify(r.console)})`;
   console.log(`the touch crossfade in the real window: ${fadeText}`);

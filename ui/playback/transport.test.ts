@@ -20,7 +20,8 @@ class FakeMedia implements MediaElementLike {
   emit(type: string) { for (const l of this.listeners.get(type) ?? []) l(); }
   play() { this.paused = false; this.emit('play'); return Promise.resolve(); }
   pause() { if (this.paused) return; this.paused = true; this.emit('pause'); }
-  load() {}
+  // A song's element knows it again once loaded.
+  load() { if (this.src) this.emit('loadedmetadata'); }
   removeAttribute(name: string) { if (name === 'src') this.src = ''; }
   // The deck plays on by `seconds` of song time.
   advance(seconds: number) { if (!this.paused) { this.currentTime += seconds * this.playbackRate; this.emit('timeupdate'); } }
@@ -556,9 +557,15 @@ describe('playback transport', () => {
     run(2);
     expect(transport.get().currentTime).toBeCloseTo(2, 6);
     expect(onPause).not.toHaveBeenCalled();
+    // Back on its deck with a fresh player at its place.
+    let loads = 0;
+    const load = deck.load.bind(deck);
+    deck.load = () => { loads++; load(); };
     transport.transpose(-1);
+    expect(loads).toBe(1);
     expect(deck.paused).toBe(false);
     expect(deck.currentTime).toBeCloseTo(2, 6);
+    expect(onPause).not.toHaveBeenCalled();
     expect(fake.isStarted()).toBe(false);
     run(3);
     // The kept player is ready: the hand-over happens at once, from the deck's place.

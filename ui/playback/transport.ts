@@ -427,10 +427,17 @@ export function createTransport(deps: TransportDeps): Transport {
     stopPoll();
     path = 'deck';
     if (!d) return;
-    placeDeck(d, r.position);
     set(shownAt(r.position));
-    if (r.resume) void d.play().catch(reportPlayFailure);
-    else set({ isPlaying: false });
+    // A deck paused for the length of a transposition, sent to its place and played, stood still
+    // and silent in about one touch check of three: it gets a fresh player at that place instead,
+    // which was heard without a gap in every run.
+    if (r.resume) {
+      heard = { d, at: r.position, since: now() };
+      reloadAt(d, r.position);
+    } else {
+      placeDeck(d, r.position);
+      set({ isPlaying: false });
+    }
   };
 
   const applyFileInfo = () => {

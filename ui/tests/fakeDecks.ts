@@ -42,7 +42,11 @@ export class FakeMedia implements MediaElementLike {
     this.send('pause');
     for (const reject of this.pendingStarts.splice(0)) reject(Object.assign(new Error('aborted'), { name: 'AbortError' }));
   }
-  load() { this.ended = false; this.currentTime = 0; }
+  load() {
+    this.ended = false;
+    this.currentTime = 0;
+    if (this.src) this.send('loadedmetadata');
+  }
   removeAttribute(name: string) { if (name === 'src') this.src = ''; }
   // Plays on by `seconds` of real time; at the duration it ends as a real element does.
   advance(seconds: number) {

@@ -145,6 +145,7 @@ async function main() {
     // in on the other deck, which was started and stopped inside the tap before its read.
     step = 'back to 0';
     for (let i = 0; i < 12; i++) tap('.transpose-btn', 0);
+    mark('back');
     await untilShown(() => $('.transpose-display')?.textContent === '0' && decks().some((d) => !d.paused), 'the deck playing at 0');
     // Heard there before the fade, for the fade's message: a song silent through the fade may
     // have been silent since it came back to its deck.
