@@ -430,7 +430,7 @@ export function createTransport(deps: TransportDeps): Transport {
     set(shownAt(r.position));
     // A deck paused for the length of a transposition, sent to its place and played, stood still
     // and silent in about one touch check of three: it gets a fresh player at that place instead,
-    // which was heard without a gap in every run.
+    // which never stood still there and was heard with at most 100 ms of silence.
     if (r.resume) {
       heard = { d, at: r.position, since: now() };
       reloadAt(d, r.position);
