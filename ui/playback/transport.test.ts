@@ -557,12 +557,7 @@ describe('playback transport', () => {
     run(2);
     expect(transport.get().currentTime).toBeCloseTo(2, 6);
     expect(onPause).not.toHaveBeenCalled();
-    // Back on its deck with a fresh player at its place.
-    let loads = 0;
-    const load = deck.load.bind(deck);
-    deck.load = () => { loads++; load(); };
     transport.transpose(-1);
-    expect(loads).toBe(1);
     expect(deck.paused).toBe(false);
     expect(deck.currentTime).toBeCloseTo(2, 6);
     expect(onPause).not.toHaveBeenCalled();

@@ -427,17 +427,10 @@ export function createTransport(deps: TransportDeps): Transport {
     stopPoll();
     path = 'deck';
     if (!d) return;
+    placeDeck(d, r.position);
     set(shownAt(r.position));
-    // A deck paused for the length of a transposition, sent to its place and played, stood still
-    // and silent in about one touch check of three: it gets a fresh player at that place instead,
-    // which never stood still there and was heard with at most 100 ms of silence.
-    if (r.resume) {
-      heard = { d, at: r.position, since: now() };
-      reloadAt(d, r.position);
-    } else {
-      placeDeck(d, r.position);
-      set({ isPlaying: false });
-    }
+    if (r.resume) void d.play().catch(reportPlayFailure);
+    else set({ isPlaying: false });
   };
 
   const applyFileInfo = () => {
