@@ -10,21 +10,38 @@ import { timeSteps } from './steps.mjs';
 export const shots = resolve(process.env.LYROVA_SHOTS || '../build/e2e');
 mkdirSync(shots, { recursive: true });
 
-// One chromium per test file: starting one costs seconds on a busy machine, and each test still
-// gets a context of its own (its own storage, cache and device), closed with the test's cleanups.
-// The browser goes with the last context.
+// One chromium per test file, and one context of it for each device the file's tests use: each
+// test gets a page of its own in it, at its own harness's origin, so its storage and cache are
+// its own. A page in a context that is already there costs half as much as a new context
+// (a start is about a second of CPU less), and a file starts tens of them. An origin that comes
+// again (a port given out twice) gets a fresh context, so nothing stored by an earlier test is
+// found. The context goes with its last page, the browser with its last context.
 let browser;
-let contexts = 0;
-async function newContext(options) {
+const contexts = new Map();
+let live = 0;
+async function newPage(options, origin) {
   browser ??= launchBrowser();
   const b = await browser;
-  contexts++;
-  const context = await b.newContext(options);
+  const key = JSON.stringify(options);
+  let entry = contexts.get(key);
+  if (!entry || entry.origins.has(origin)) {
+    entry = { context: b.newContext(options), origins: new Set(), pages: 0 };
+    contexts.set(key, entry);
+    live++;
+  }
+  const shared = entry;
+  shared.origins.add(origin);
+  shared.pages++;
+  const context = await shared.context;
+  const page = await context.newPage();
   return {
-    context,
+    page,
     close: async () => {
+      await page.close();
+      if (--shared.pages > 0) return;
+      if (contexts.get(key) === shared) contexts.delete(key);
       await context.close();
-      if (--contexts === 0 && browser) { browser = undefined; await b.close(); }
+      if (--live === 0 && browser) { browser = undefined; await b.close(); }
     },
   };
 }
@@ -39,10 +56,10 @@ export async function openApp(harnessArgs, cleanups, { setupHome, helpAtStart = 
   cleanups.push(() => h.stop());
   const roots = setupHome ? setupHome(h.home) : {};
   const { viewport = { width: 1400, height: 860 }, ...deviceContext } = device ?? {};
-  const { context, close } = await newContext({ viewport, ...deviceContext });
+  const { page: opened, close } = await newPage({ viewport, ...deviceContext }, h.base);
   cleanups.push(close);
   const problems = [];
-  const page = timeSteps(tellWhatThePageShowed(await context.newPage(), problems));
+  const page = timeSteps(tellWhatThePageShowed(opened, problems));
   // Every wait is for an event; the bound only has to hold on a busy machine.
   page.setDefaultTimeout(60000);
   const foreign = [];
