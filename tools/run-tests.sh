@@ -37,28 +37,47 @@ done
 # The largest files first, so the last one to start is a short one.
 mapfile -t others < <(ls -S "${others[@]}")
 
+# Another make test on the machine: a window runs alone, after this run's lanes and once no
+# other run's lanes run (at load 25 and more the window's transposed songs and the sounds of its
+# audio library were heard as silence; beside half the side-by-side lane too). Lanes hold the
+# lock shared, a window holds it alone; only this script holds it (a process left running by a
+# suite never keeps it).
+exec 9>>"${TMPDIR:-/tmp}/lyrova-make-test.lock"
+flock -s 9
 started=$SECONDS
 (
   for f in "${realtime[@]}"; do step "e2e ${f##*/}" node --test "$f"; done
-) &
+) 9>&- &
 lane_realtime=$!
 # Niced: on a busy machine the real-time files get the cores first, and the rest (which only
-# waits on events) takes longer instead of stretching what is heard.
-(
+# waits on events) takes longer instead of stretching what is heard. The kernel schedules each
+# session as a group of its own, whose share a process's nice value does not change: the lane
+# runs in a session of its own with its group niced, and so does each of its browsers
+# (LYROVA_BROWSER_NICE).
+others_lane() {
+  echo 10 >/proc/self/autogroup 2>/dev/null
   renice -n 10 "$BASHPID" >/dev/null
+  export LYROVA_BROWSER_NICE=10
   step core ctest --test-dir "$build" --output-on-failure -j "$cores"
   step contract node --test tests/contract/*.test.mjs
   # Vitest beside the end-to-end files, leaving them and the audio lane cores.
   step vitest bash -c "cd ui && npx vitest run --maxWorkers=$jobs" &
   printf '%s\n' "${others[@]}" | xargs -d '\n' -P "$jobs" -n 1 bash -c 'step "e2e ${1##*/}" node --test "$1"' -
   wait
-) &
+}
+export -f others_lane
+export build cores jobs
+others_list=$(printf '%s\n' "${others[@]}")
+export others_list
+setsid -w bash -c 'mapfile -t others <<<"$others_list"; others_lane' 9>&- &
 lane_others=$!
-# The window last, once the side-by-side lane is done: beside it (load 25 and more) the window's
-# second transposed song was heard as silence, which is being looked into.
+# The lane's session does not get the terminal's interrupt: it is ended with the run.
+trap 'kill -TERM -- -"$lane_others" 2>/dev/null; exit 130' INT TERM
 wait "$lane_others"
-step window node --test tests/window/*.test.mjs
 wait "$lane_realtime"
+# The window plays into a sound server of its own.
+flock -x 9
+step window node --test tests/window/*.test.mjs 9>&-
 total=$((SECONDS - started))
 
 # Each suite's output in a fixed order, then the times.
