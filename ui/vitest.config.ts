@@ -62,8 +62,8 @@ export default defineConfig(({ mode }) => mergeConfig(viteConfig, defineConfig({
     // Each project names its own files (a list given here would be added to theirs).
     benchmark: { include: ['bench/**/*.bench.ts'] },
     projects: [
-      { extends: true, test: { name: 'dom', environment: 'jsdom', include: domFiles, exclude, setupFiles: ['tests/domSetup.ts'] } },
-      { extends: true, test: { name: 'logic', environment: 'node', include: ['**/*.test.ts', '**/*.test.tsx'], exclude: [...exclude, ...domFiles] } },
+      { extends: true, test: { name: 'dom', environment: 'jsdom', include: domFiles, exclude, setupFiles: ['tests/waitSetup.ts', 'tests/domSetup.ts'] } },
+      { extends: true, test: { name: 'logic', environment: 'node', include: ['**/*.test.ts', '**/*.test.tsx'], exclude: [...exclude, ...domFiles], setupFiles: ['tests/waitSetup.ts'] } },
     ],
   },
 })));

@@ -1,5 +1,6 @@
 import { configure } from '@testing-library/react';
 
-// A wait for what the page shows gets the time a busy machine needs (its default is one second);
-// a wait that never comes true still fails, with what the document showed.
-configure({ asyncUtilTimeout: 10000 });
+import { BUSY_MACHINE_MS } from './waitSetup';
+
+// Testing Library's waits for what the document shows, likewise.
+configure({ asyncUtilTimeout: BUSY_MACHINE_MS });
