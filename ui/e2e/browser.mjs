@@ -23,13 +23,9 @@ async function newPage(options, origin) {
   browser ??= launchBrowser();
   const b = await browser;
   const key = JSON.stringify(options);
-  let entry = contexts.get(key);
-  if (!entry || entry.origins.has(origin)) {
-    entry = { context: b.newContext(options), origins: new Set(), pages: 0 };
-    contexts.set(key, entry);
-    live++;
-  }
-  const shared = entry;
+  const known = contexts.get(key);
+  const shared = known && !known.origins.has(origin) ? known : { context: b.newContext(options), origins: new Set(), pages: 0 };
+  if (shared !== known) { contexts.set(key, shared); live++; }
   shared.origins.add(origin);
   shared.pages++;
   const context = await shared.context;

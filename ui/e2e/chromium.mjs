@@ -10,18 +10,19 @@ export const browserPath = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].f
 // With LYROVA_BROWSER_NICE (the side-by-side lane of make test) chromium starts through a
 // script that gives its scheduling group that nice value, so the real-time lane and the window
 // get the cores first.
-const executablePath = process.env.LYROVA_BROWSER_NICE ? fileURLToPath(new URL('./chromium-niced.sh', import.meta.url)) : browserPath;
-const browserEnv = process.env.LYROVA_BROWSER_NICE ? { env: { ...process.env, LYROVA_BROWSER_BINARY: browserPath } } : {};
+const executable = process.env.LYROVA_BROWSER_NICE
+  ? { executablePath: fileURLToPath(new URL('./chromium-niced.sh', import.meta.url)), env: { ...process.env, LYROVA_BROWSER_BINARY: browserPath } }
+  : { executablePath: browserPath };
 
 // autoplay: audio may start without a gesture, as in the program's window.
 // context: further context options (a touch device: hasTouch, isMobile).
 export function launchChromium(profile, { viewport, autoplay = true, context = {} } = {}) {
-  return chromium.launchPersistentContext(profile, { executablePath, ...browserEnv, headless: true, ...(viewport ? { viewport } : {}), ...context, args: chromiumArgs(autoplay) });
+  return chromium.launchPersistentContext(profile, { ...executable, headless: true, ...(viewport ? { viewport } : {}), ...context, args: chromiumArgs(autoplay) });
 }
 
 // A browser without a profile of its own, for fresh contexts (browser.newContext) side by side.
 export function launchBrowser({ autoplay = true } = {}) {
-  return chromium.launch({ executablePath, ...browserEnv, headless: true, args: chromiumArgs(autoplay) });
+  return chromium.launch({ ...executable, headless: true, args: chromiumArgs(autoplay) });
 }
 
 function chromiumArgs(autoplay) {
