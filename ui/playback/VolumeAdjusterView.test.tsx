@@ -45,6 +45,22 @@ describe('the volume adjuster view', () => {
     ]) expect(run).toHaveBeenCalledWith(action);
   });
 
+  // On a slow start the user may be in the level field before the rows take the focus.
+  it.each([
+    ['nothing focused', null, '.volume-adjuster-list-item-btn'],
+    ['the level field focused first', '.adjuster-eq-panel .eq-panel-input', '.adjuster-eq-panel .eq-panel-input'],
+  ])('in song mode the first row takes the focus, %s', (_, before, after) => {
+    vi.useFakeTimers();
+    try {
+      const { container } = setup({ analysisMode: 'song' });
+      if (before) container.querySelector<HTMLElement>(before)!.focus();
+      vi.advanceTimersByTime(100);
+      expect(document.activeElement).toBe(container.querySelector(after));
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('plays a row on a double click only in song mode', () => {
     const { run, container } = setup({ analysisMode: 'list' });
     fireEvent.doubleClick(container.querySelectorAll('.volume-adjuster-list-item-btn')[1]);

@@ -27,6 +27,8 @@ export interface VolumeAdjusterViewProps {
   variant?: 'desktop' | 'tablet';
 }
 
+const isTextEntry = (el: Element | null) =>
+  !!el && (el.tagName === 'INPUT' || el.tagName === 'TEXTAREA' || el.tagName === 'SELECT' || (el as HTMLElement).isContentEditable);
 const rowNumber = (i: number) => `${String(i + 1).padStart(3, '0')}.`;
 
 export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
@@ -52,10 +54,14 @@ export function VolumeAdjusterView(p: VolumeAdjusterViewProps) {
     row?.scrollIntoView?.({ block: 'nearest' });
   }, [s.analyzingItemPath, s.selectedItem]);
   useEffect(() => { if (s.highlightFirst) listRef.current?.scrollTo?.({ top: 0 }); }, [s.highlightFirst]);
-  // In song mode the rows take the keys: the first row button gets the focus.
+  // In song mode the rows take the keys: the first row button gets the focus, unless the user
+  // has gone into a field meanwhile (a slow start must not take the keys from what they type).
   useEffect(() => {
     if (!songMode) return;
-    const timer = setTimeout(() => listRef.current?.querySelector<HTMLButtonElement>('.volume-adjuster-list-item-btn')?.focus(), 100);
+    const timer = setTimeout(() => {
+      if (isTextEntry(document.activeElement)) return;
+      listRef.current?.querySelector<HTMLButtonElement>('.volume-adjuster-list-item-btn')?.focus();
+    }, 100);
     return () => clearTimeout(timer);
   }, [songMode]);
   const mark = (on: boolean) => (on ? <i className="bi bi-check-lg" /> : null);
