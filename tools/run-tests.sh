@@ -37,17 +37,15 @@ done
 # The largest files first, so the last one to start is a short one.
 mapfile -t others < <(ls -S "${others[@]}")
 
-# Another make test on the machine: a window runs alone, after this run's lanes and once no
-# other run's lanes run (at load 25 and more the window's transposed songs and the sounds of its
-# audio library were heard as silence; beside half the side-by-side lane too). Lanes hold the
-# lock shared, a window holds it alone; only this script holds it (a process left running by a
-# suite never keeps it).
-exec 9>>"${TMPDIR:-/tmp}/lyrova-make-test.lock"
-flock -s 9
 started=$SECONDS
+# The real window plays into a sound server of its own, from the start beside the lanes (its
+# audio library renders ahead of the audio clock, so a busy machine delays its work instead of
+# silencing it).
+step window node --test tests/window/*.test.mjs &
+lane_window=$!
 (
   for f in "${realtime[@]}"; do step "e2e ${f##*/}" node --test "$f"; done
-) 9>&- &
+) &
 lane_realtime=$!
 # Niced: on a busy machine the real-time files get the cores first, and the rest (which only
 # waits on events) takes longer instead of stretching what is heard. The kernel schedules each
@@ -69,15 +67,13 @@ export -f others_lane
 export build cores jobs
 others_list=$(printf '%s\n' "${others[@]}")
 export others_list
-setsid -w bash -c 'mapfile -t others <<<"$others_list"; others_lane' 9>&- &
+setsid -w bash -c 'mapfile -t others <<<"$others_list"; others_lane' &
 lane_others=$!
 # The lane's session does not get the terminal's interrupt: it is ended with the run.
 trap 'kill -TERM -- -"$lane_others" 2>/dev/null; exit 130' INT TERM
 wait "$lane_others"
 wait "$lane_realtime"
-# The window plays into a sound server of its own.
-flock -x 9
-step window node --test tests/window/*.test.mjs 9>&-
+wait "$lane_window"
 total=$((SECONDS - started))
 
 # Each suite's output in a fixed order, then the times.

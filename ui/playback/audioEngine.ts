@@ -1,62 +1,209 @@
-// The real backend of the audio adapter: one audio context and Signalsmith Stretch nodes.
-// The engine's file is emitted as a same-origin asset and serves twice: imported here for
-// its node factory, and loaded by the audio worklet, where it registers its processor and
-// compiles its WebAssembly (the page policy allows 'wasm-unsafe-eval' for that).
+// The real backend of the audio adapter: one audio context and Signalsmith Stretch engines.
+// Each engine's processor runs in the pitch engine's worker, a few seconds ahead of the audio
+// clock (stretchWorker.ts); its sound comes back in pieces that are scheduled here on the
+// context, so the audio thread only plays samples. The engine's file is emitted as a
+// same-origin asset, which the worker imports (the page policy allows 'wasm-unsafe-eval').
 import stretchModuleUrl from 'signalsmith-stretch?url';
 
 import type { AudioBackend, StretchEngine } from './audioLib';
-
-interface StretchNode extends AudioWorkletNode {
-  configure(config: typeof ENGINE_CONFIG): Promise<void>;
-  schedule(change: Record<string, number | boolean>): Promise<unknown>;
-  addBuffers(channels: Float32Array[], transfer?: Transferable[]): Promise<number>;
-  dropBuffers(): Promise<unknown>;
-}
-type StretchFactory = ((context: BaseAudioContext, options?: AudioWorkletNodeOptions) => Promise<StretchNode>) & { moduleUrl?: string };
+import type { FromWorker, ToWorker } from './stretchProtocol';
+import type { EngineConfig, Segment } from './stretchRenderer';
 
 // Long analysis blocks with a fine step keep low notes in tune: under a cent from 55 Hz up,
 // where the engine's default (120 ms, 30 ms) is 20 cents off and 400 ms blocks 1.4 cents.
 // The price: the sound fades in over about half a second around each start or seek, and
-// a click smears up to 0.2 s ahead at about -52 dB. The computation is spread over the audio
-// blocks so the audio thread has no peaks. The benchmark reads this line.
-export const ENGINE_CONFIG = { blockMs: 800, intervalMs: 40, splitComputation: true };
+// a click smears up to 0.2 s ahead at about -52 dB. Rendered ahead of time, the computation
+// need not be spread over the audio blocks. The benchmark reads this line.
+export const ENGINE_CONFIG: EngineConfig = { blockMs: 800, intervalMs: 40, splitComputation: false };
 
-let factory: Promise<StretchFactory> | null = null;
-function stretchFactory(): Promise<StretchFactory> {
-  factory ??= import(/* @vite-ignore */ stretchModuleUrl).then((m: { default: StretchFactory }) => {
-    // The worklet loads the same file by address instead of a blob the page policy would have to allow.
-    m.default.moduleUrl = stretchModuleUrl;
-    return m.default;
-  });
-  factory.catch(() => { factory = null; });
-  return factory;
-}
+// A change of pitch or speed while the song sounds: the sound before and after it cross over
+// this long, from when the new sound is ready.
+const HAND_OVER_SECONDS = 0.1;
+// A stop (a pause, a song's end) fades out this long.
+const STOP_SECONDS = 0.05;
+// A piece that comes late starts this far after the audio clock, its late part left out.
+const LATE_MARGIN_SECONDS = 0.01;
+// How often the worker gets a fresh reading of the audio clock while it sends sound (seconds).
+const CLOCK_SECONDS = 0.5;
+// Sound past the song's end: the processor's latency and its last block.
+const TAIL_SECONDS = 2;
 
 let engineFaults = 0;
 /** How many engines have stopped on an error in their processor. */
 export const stoppedEngines = (): number => engineFaults;
 
-/** A stretch node holding the whole song, connected to nothing yet. */
-export async function createStretchEngine(context: BaseAudioContext, buffer: AudioBuffer): Promise<StretchEngine> {
-  const create = await stretchFactory();
-  const channels = Math.max(1, Math.min(2, buffer.numberOfChannels));
-  const node = await create(context, { numberOfInputs: 1, numberOfOutputs: 1, outputChannelCount: [channels] });
-  // A processor that throws is silent from then on: said, so a silent song can be told apart.
-  node.addEventListener('processorerror', (e) => {
-    engineFaults += 1;
-    console.error('The pitch engine stopped:', (e as ErrorEvent).message || e);
+let worker: Worker | null = null;
+const listeners = new Map<number, (m: FromWorker) => void>();
+let nextId = 1;
+const moduleUrl = () => new URL(stretchModuleUrl, location.href).href;
+
+function engineWorker(): Worker {
+  if (!worker) {
+    const w = new Worker(new URL('./stretchWorker.ts', import.meta.url), { type: 'module' });
+    w.onmessage = (e: MessageEvent<FromWorker>) => listeners.get(e.data.id)?.(e.data);
+    // A worker that cannot start fails every engine waiting on it; the next one tries anew.
+    w.onerror = (e) => {
+      e.preventDefault?.();
+      const message = e.message || 'the pitch engine could not start';
+      for (const [id, listen] of [...listeners]) listen({ type: 'fault', id, message });
+      if (worker === w) worker = null;
+      w.terminate();
+    };
+    worker = w;
+  }
+  return worker;
+}
+
+const clockOf = (context: BaseAudioContext) => ({ context: context.currentTime, wallMs: performance.timeOrigin + performance.now() });
+const send = (m: ToWorker, transfer: Transferable[] = []) => engineWorker().postMessage(m, transfer);
+
+function request<T extends FromWorker['type']>(m: Extract<ToWorker, { id: number }>, transfer: Transferable[], answer: T): Promise<Extract<FromWorker, { type: T }>> {
+  return new Promise((resolve, reject) => {
+    listeners.set(m.id, (r) => {
+      if (r.type === answer) resolve(r as Extract<FromWorker, { type: T }>);
+      else if (r.type === 'fault') reject(new Error(r.message));
+    });
+    try {
+      send(m, transfer);
+    } catch (e) {
+      reject(e);
+    }
   });
-  await node.configure(ENGINE_CONFIG);
-  const samples = Array.from({ length: channels }, (_, c) => buffer.getChannelData(c).slice());
-  await node.addBuffers(samples, samples.map((s) => s.buffer));
+}
+
+const songChannels = (buffer: AudioBuffer) => Array.from({ length: Math.max(1, Math.min(2, buffer.numberOfChannels)) }, (_, c) => buffer.getChannelData(c).slice());
+
+/** The engine's whole output for one shift from the song's start, at once (checks and benchmarks). */
+export async function renderTransposed(buffer: AudioBuffer, p: { semitones: number; rate: number; seconds: number; config?: EngineConfig }) {
+  const id = nextId++;
+  const song = songChannels(buffer);
+  try {
+    const r = await request({ type: 'render', id, moduleUrl: moduleUrl(), sampleRate: buffer.sampleRate, config: p.config ?? ENGINE_CONFIG, song,
+      rate: p.rate, semitones: p.semitones, seconds: p.seconds }, song.map((s) => s.buffer), 'rendered');
+    return { samples: r.samples, ms: r.ms };
+  } finally {
+    listeners.delete(id);
+  }
+}
+
+// The sound of one timeline: its pieces play through a gain of their own, so that a new
+// timeline can cross over from the one before.
+interface Layer { gen: number; gain: GainNode; sources: Set<AudioBufferSourceNode>; timeline: Segment[]; sounding: boolean; retired: boolean }
+
+/** An engine holding the whole song, connected to nothing yet. */
+export async function createStretchEngine(context: BaseAudioContext, buffer: AudioBuffer): Promise<StretchEngine> {
+  const id = nextId++;
+  const song = songChannels(buffer);
+  const channels = song.length;
+  // Pieces at the song's own rate: the context plays them at its own.
+  const { sampleRate } = buffer;
+  await request({ type: 'load', id, moduleUrl: moduleUrl(), sampleRate, config: ENGINE_CONFIG, song }, song.map((s) => s.buffer), 'loaded')
+    .catch((e: unknown) => { listeners.delete(id); throw e; });
+  const duration = buffer.duration;
+  const node = context.createGain();
+  const layers: Layer[] = [];
+  let clockSentAt = -Infinity;
+  let gen = 0;
+  let current: Layer | null = null;
+  let released = false;
+
+  const retire = (layer: Layer, at: number, seconds: number) => {
+    if (layer.retired) return;
+    layer.retired = true;
+    const g = layer.gain.gain;
+    if (g.cancelAndHoldAtTime) g.cancelAndHoldAtTime(at);
+    else { g.cancelScheduledValues(at); g.setValueAtTime(g.value, at); }
+    g.linearRampToValueAtTime(0, at + seconds);
+    for (const s of layer.sources) s.stop(at + seconds);
+    if (!layer.sources.size) drop(layer);
+  };
+  const drop = (layer: Layer) => {
+    layer.gain.disconnect();
+    const i = layers.indexOf(layer);
+    if (i >= 0) layers.splice(i, 1);
+  };
+  const stopAll = (at: number) => {
+    gen += 1;
+    current = null;
+    for (const layer of [...layers]) retire(layer, at, STOP_SECONDS);
+  };
+
+  const onPiece = (m: Extract<FromWorker, { type: 'piece' }>) => {
+    const layer = current;
+    if (released || !layer || m.gen !== layer.gen) return;
+    const piece = context.createBuffer(channels, m.samples[0].length, sampleRate);
+    m.samples.forEach((s, c) => piece.copyToChannel(s as Float32Array<ArrayBuffer>, c));
+    const source = context.createBufferSource();
+    source.buffer = piece;
+    const earliest = context.currentTime + LATE_MARGIN_SECONDS;
+    const late = Math.max(0, earliest - m.time);
+    if (late >= piece.duration) return;
+    source.connect(layer.gain);
+    source.start(m.time + late, late);
+    layer.sources.add(source);
+    source.onended = () => {
+      layer.sources.delete(source);
+      if (layer.retired && !layer.sources.size) drop(layer);
+    };
+    if (!layer.sounding) {
+      // The first piece: what sounded before gives way to it.
+      layer.sounding = true;
+      const at = m.time + late;
+      const before = layers.filter((l) => l !== layer && !l.retired && l.sounding);
+      if (before.length) {
+        layer.gain.gain.setValueAtTime(0, at);
+        layer.gain.gain.linearRampToValueAtTime(1, at + HAND_OVER_SECONDS);
+      }
+      for (const l of before) retire(l, at, HAND_OVER_SECONDS);
+    }
+    // The worker reckons the audio clock from the page's reading; a fresh one now and then keeps it close.
+    if (context.currentTime - clockSentAt > CLOCK_SECONDS) {
+      clockSentAt = context.currentTime;
+      send({ type: 'clock', clock: clockOf(context) });
+    }
+  };
+  listeners.set(id, (m) => {
+    if (m.type === 'piece') onPiece(m);
+    else if (m.type === 'fault') {
+      engineFaults += 1;
+      console.error('The pitch engine stopped:', m.message);
+    }
+  });
+
   return {
     node,
-    durationSeconds: buffer.duration,
+    durationSeconds: duration,
     schedule: (s) => {
-      void node.schedule({ output: s.outputTime, input: s.input, rate: s.rate, semitones: s.semitones, active: s.active });
+      if (released) return;
+      if (!s.active) {
+        stopAll(Math.max(context.currentTime, s.outputTime));
+        send({ type: 'stop', id, clock: clockOf(context) });
+        return;
+      }
+      const change: Segment = { output: s.outputTime, input: s.input, rate: s.rate, semitones: s.semitones, active: true };
+      // What plays up to the change is rendered before it, so the processor goes over as it does in one run.
+      const before = current?.timeline.filter((seg) => seg.output < change.output).at(-1);
+      const timeline = before?.active ? [before, change] : [change];
+      gen += 1;
+      const gain = context.createGain();
+      gain.connect(node);
+      current = { gen, gain, sources: new Set(), timeline, sounding: false, retired: false };
+      layers.push(current);
+      const until = change.output + Math.max(0, duration - change.input) / change.rate + TAIL_SECONDS;
+      send({ type: 'play', id, gen, timeline, until, clock: clockOf(context) });
     },
-    stopAt: (t) => { void node.schedule({ output: t, active: false }); },
-    release: () => { void node.dropBuffers(); },
+    stopAt: (t) => {
+      if (released) return;
+      stopAll(Math.max(context.currentTime, t));
+      send({ type: 'stop', id, clock: clockOf(context) });
+    },
+    release: () => {
+      if (released) return;
+      released = true;
+      stopAll(context.currentTime);
+      listeners.delete(id);
+      send({ type: 'release', id });
+    },
   };
 }
 

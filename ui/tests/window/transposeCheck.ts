@@ -1,10 +1,10 @@
 // Transposition inside the real window, through the program's own audio adapter and
-// engine under the window's page policy: a tone rendered offline one semitone up (its peak
+// engine under the window's page policy: a tone rendered at once one semitone up (its peak
 // frequency), then a generated song played transposed in real time (the song clock runs at
 // one second per second from where it started, never behind it; a second transposition of
 // the same song starts from its kept audio). Built into the window-check pages.
 import { audioClockNow, createTransposedPlayer, startAudioLibrary, transport } from '../../playback/audioLib';
-import { createStretchEngine } from '../../playback/audioEngine';
+import { renderTransposed } from '../../playback/audioEngine';
 // @ts-expect-error plain JavaScript shared with the end-to-end tests
 import { cents, peakHz } from '../../e2e/audioAnalysis.mjs';
 
@@ -27,15 +27,11 @@ const describe = (e: unknown) => `error: ${(e as Error)?.message ?? e}`;
 
 async function offlinePeak(): Promise<number | string> {
   try {
-    const ctx = new OfflineAudioContext(1, RATE * 3, RATE);
+    const ctx = new OfflineAudioContext(1, 1, RATE);
     const buffer = ctx.createBuffer(1, RATE * 4, RATE);
     const data = buffer.getChannelData(0);
     for (let i = 0; i < data.length; i++) data[i] = 0.25 * Math.sin((2 * Math.PI * 440 * i) / RATE);
-    const engine = await createStretchEngine(ctx, buffer);
-    engine.node.connect(ctx.destination);
-    engine.schedule({ outputTime: 0, input: 0, rate: 1, semitones: 1, active: true });
-    await sleep(100);  // the schedule reaches the audio thread before rendering starts
-    const out = (await ctx.startRendering()).getChannelData(0);
+    const out = (await renderTransposed(buffer, { semitones: 1, rate: 1, seconds: 3 })).samples[0];
     const target = 440 * 2 ** (1 / 12);
     return cents(peakHz(out.subarray(RATE, RATE * 2.5), RATE, target), target);
   } catch (e) {
