@@ -40,8 +40,9 @@ mapfile -t others < <(ls -S "${others[@]}")
 started=$SECONDS
 # The real window plays into a sound server of its own, from the start beside the lanes (its
 # audio library renders ahead of the audio clock, so a busy machine delays its work instead of
-# silencing it).
-step window node --test tests/window/*.test.mjs &
+# silencing it). Its session's scheduling group goes first where the user may raise it: beside a
+# second make test the load reaches 40, and the window's decks stood still.
+setsid -w bash -c 'echo -5 >/proc/self/autogroup 2>/dev/null; step window node --test tests/window/*.test.mjs' &
 lane_window=$!
 (
   for f in "${realtime[@]}"; do step "e2e ${f##*/}" node --test "$f"; done
@@ -69,8 +70,8 @@ others_list=$(printf '%s\n' "${others[@]}")
 export others_list
 setsid -w bash -c 'mapfile -t others <<<"$others_list"; others_lane' &
 lane_others=$!
-# The lane's session does not get the terminal's interrupt: it is ended with the run.
-trap 'kill -TERM -- -"$lane_others" 2>/dev/null; exit 130' INT TERM
+# The sessions do not get the terminal's interrupt: they are ended with the run.
+trap 'kill -TERM -- -"$lane_others" -"$lane_window" 2>/dev/null; exit 130' INT TERM
 wait "$lane_others"
 wait "$lane_realtime"
 wait "$lane_window"
