@@ -37,16 +37,25 @@ done
 # The largest files first, so the last one to start is a short one.
 mapfile -t others < <(ls -S "${others[@]}")
 
+# Another make test on the machine: this one waits until it is done. Beside a second run the
+# load reaches 40 and more, where the window's decks stand still and timed views pass before
+# they are read; one after the other, both runs end sooner than side by side. Only this script
+# holds the lock (a process left running by a suite never keeps it).
+exec 9>>"${TMPDIR:-/tmp}/lyrova-make-test.lock"
+if ! flock -n -x 9; then
+  echo "another make test runs on this machine: waiting for it to end"
+  flock -x 9
+fi
 started=$SECONDS
 # The real window plays into a sound server of its own, from the start beside the lanes (its
 # audio library renders ahead of the audio clock, so a busy machine delays its work instead of
-# silencing it). Its session's scheduling group goes first where the user may raise it: beside a
-# second make test the load reaches 40, and the window's decks stood still.
-setsid -w bash -c 'echo -5 >/proc/self/autogroup 2>/dev/null; step window node --test tests/window/*.test.mjs' &
+# silencing it). Its session's scheduling group goes first where the user may raise it, for a
+# machine busy with other work.
+setsid -w bash -c 'echo -5 >/proc/self/autogroup 2>/dev/null; step window node --test tests/window/*.test.mjs' 9>&- &
 lane_window=$!
 (
   for f in "${realtime[@]}"; do step "e2e ${f##*/}" node --test "$f"; done
-) &
+) 9>&- &
 lane_realtime=$!
 # Niced: on a busy machine the real-time files get the cores first, and the rest (which only
 # waits on events) takes longer instead of stretching what is heard. The kernel schedules each
@@ -68,7 +77,7 @@ export -f others_lane
 export build cores jobs
 others_list=$(printf '%s\n' "${others[@]}")
 export others_list
-setsid -w bash -c 'mapfile -t others <<<"$others_list"; others_lane' &
+setsid -w bash -c 'mapfile -t others <<<"$others_list"; others_lane' 9>&- &
 lane_others=$!
 # The sessions do not get the terminal's interrupt: they are ended with the run.
 trap 'kill -TERM -- -"$lane_others" -"$lane_window" 2>/dev/null; exit 130' INT TERM
