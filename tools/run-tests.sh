@@ -47,12 +47,19 @@ if ! flock -n -x 9; then
   flock -x 9
 fi
 started=$SECONDS
-# The real window plays into a sound server of its own, from the start beside the lanes (its
-# audio library renders ahead of the audio clock, so a busy machine delays its work instead of
-# silencing it). Its session's scheduling group goes first where the user may raise it, for a
-# machine busy with other work.
-setsid -w bash -c 'echo -5 >/proc/self/autogroup 2>/dev/null; step window node --test tests/window/*.test.mjs' 9>&- &
-lane_window=$!
+# The real window plays into a sound server of its own, in a session whose scheduling group goes
+# first where the user may raise it. On a machine of 8 processors and more it starts with the
+# lanes (its audio library renders ahead of the audio clock, so a busy machine delays its work
+# instead of silencing it); on a smaller one, or with LYROVA_WINDOW_ALONE set, after them: on two
+# cores beside both lanes its pads were heard weak and timed views were gone before they were read.
+run_window() {
+  setsid -w bash -c 'echo -5 >/proc/self/autogroup 2>/dev/null; step window node --test tests/window/*.test.mjs' 9>&- &
+  lane_window=$!
+}
+lane_window=
+window_beside=$(( cores >= 8 ))
+[[ -n ${LYROVA_WINDOW_ALONE:-} ]] && window_beside=0
+((window_beside)) && run_window
 (
   for f in "${realtime[@]}"; do step "e2e ${f##*/}" node --test "$f"; done
 ) 9>&- &
@@ -80,9 +87,10 @@ export others_list
 setsid -w bash -c 'mapfile -t others <<<"$others_list"; others_lane' 9>&- &
 lane_others=$!
 # The sessions do not get the terminal's interrupt: they are ended with the run.
-trap 'kill -TERM -- -"$lane_others" -"$lane_window" 2>/dev/null; exit 130' INT TERM
+trap 'kill -TERM -- -"$lane_others" ${lane_window:+-"$lane_window"} 2>/dev/null; exit 130' INT TERM
 wait "$lane_others"
 wait "$lane_realtime"
+((window_beside)) || run_window
 wait "$lane_window"
 total=$((SECONDS - started))
 
