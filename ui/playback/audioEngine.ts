@@ -185,6 +185,8 @@ export async function createStretchEngine(context: BaseAudioContext, buffer: Aud
       const before = current?.timeline.filter((seg) => seg.output < change.output).at(-1);
       const timeline = before?.active ? [before, change] : [change];
       gen += 1;
+      // A timeline that never sounded (changes in quick succession) is dropped for this one.
+      for (const l of [...layers]) if (!l.sounding) drop(l);
       const gain = context.createGain();
       gain.connect(node);
       current = { gen, gain, sources: new Set(), timeline, sounding: false, retired: false };
