@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import { after, test } from 'node:test';
 
 import { toneWav } from './audioFiles.mjs';
-import { openApp, until } from './browser.mjs';
+import { openApp, until, whatThePageShows } from './browser.mjs';
 
 const cleanups = [];
 after(async () => { for (const c of cleanups.reverse()) await c(); });
@@ -139,10 +139,15 @@ test('the equaliser level takes a typed minus; the adjuster rows in English and 
   const field = page.locator('.adjuster-eq-panel .eq-panel-input');
   await field.click();
   await page.keyboard.press('Control+A');
+  // A failure says where the keys went.
+  const shows = async (expected, typed) => {
+    const value = await field.inputValue();
+    if (value !== expected) assert.fail(`typed "${typed}", the level field shows "${value}", not "${expected}": ${await whatThePageShows(page)}`);
+  };
   await page.keyboard.type('-');
-  assert.equal(await field.inputValue(), '');
+  await shows('', '-');
   await page.keyboard.type('5');
-  assert.equal(await field.inputValue(), '-5');
+  await shows('-5', '-5');
   await page.click('.adjuster-eq-panel .info-panel-save-btn');
   await page.waitForFunction((p) => JSON.parse(localStorage.getItem('lyrova-file-infos') || '{}')[p]?.transposeVolumeGain !== undefined, song);
   const stored = await page.evaluate((p) => JSON.parse(localStorage.getItem('lyrova-file-infos'))[p], song);

@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import { after, test } from 'node:test';
 
 import { levelWav } from './audioFiles.mjs';
-import { dialogMessages, openApp, until } from './browser.mjs';
+import { dialogMessages, openApp, until, whatThePageShows } from './browser.mjs';
 
 const cleanups = [];
 after(async () => { for (const c of cleanups.reverse()) await c(); });
@@ -108,7 +108,8 @@ test('keys typed into a field go to the field: the target takes "1" and "9" with
   await page.fill('.adjuster-target-input', '');
   await page.focus('.adjuster-target-input');
   await page.keyboard.type('19');
-  assert.equal(await page.inputValue('.adjuster-target-input'), '19');
+  const typed = await page.inputValue('.adjuster-target-input');
+  if (typed !== '19') assert.fail(`typed "19", the target field shows "${typed}": ${await whatThePageShows(page)}`);
   assert.equal(await page.evaluate(() => localStorage.getItem('lyrova-target-db')), '19');
   assert.equal(await page.locator('.combined-adjuster-view').count(), 1, '"1" in the field switched no mode');
   assert.equal(await page.evaluate(() => document.querySelector('[data-extra-sound-slot="4"]').paused), true);
