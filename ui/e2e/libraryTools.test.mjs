@@ -15,9 +15,10 @@ after(async () => { for (const c of cleanups.reverse()) await c(); });
 const utf8 = (s) => Buffer.from(s, 'utf8');
 const put = (home, path, bytes) => { mkdirSync(join(home, path, '..'), { recursive: true }); writeFileSync(join(home, path), bytes); };
 const SETTINGS_SECTIONS = ['general', 'list', 'lyrics', 'prompter', 'autolink', 'backup'];
-// What chromium logs for each call the host refuses (the page counts and names the file).
-const refused = (command) => `console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|${command}`;
-const REFUSED_WRITE = refused('write_text_file');
+// What chromium logs, word for word, for a write and a read the host refuses (the page counts
+// and names the file).
+const REFUSED_WRITE = 'console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|write_text_file';
+const REFUSED_READ = 'console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|read_file';
 
 async function start(setupHome) {
   const app = await openApp(['--os-type', 'linux'], cleanups, { setupHome });
@@ -189,6 +190,6 @@ test('a named pipe among the lyrics never holds UPPER up: the other files are co
   // the reader's line, once for each read of the texts (the start's, and the reload's, which
   // may come before or after the tool's lines).
   const others = problems.filter((p) => p !== readerLine);
-  assert.deepEqual(others, [refused('read_file'), `console: Failed to process ${pipe}: failed to read file ${pipe}: not a regular file`]);
+  assert.deepEqual(others, [REFUSED_READ, `console: Failed to process ${pipe}: failed to read file ${pipe}: not a regular file`]);
   assert.ok(problems.includes(readerLine), 'the reader names the pipe');
 });
