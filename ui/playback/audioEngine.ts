@@ -170,16 +170,18 @@ export async function createStretchEngine(context: BaseAudioContext, buffer: Aud
     }
   });
 
+  const stopAt = (t: number) => {
+    if (released) return;
+    stopAll(Math.max(context.currentTime, t));
+    send({ type: 'stop', id });
+  };
+
   return {
     node,
     durationSeconds: duration,
     schedule: (s) => {
       if (released) return;
-      if (!s.active) {
-        stopAll(Math.max(context.currentTime, s.outputTime));
-        send({ type: 'stop', id, clock: clockOf(context) });
-        return;
-      }
+      if (!s.active) return stopAt(s.outputTime);
       const change: Segment = { output: s.outputTime, input: s.input, rate: s.rate, semitones: s.semitones, active: true };
       // What plays up to the change is rendered before it, so the processor goes over as it does in one run.
       const before = current?.timeline.filter((seg) => seg.output < change.output).at(-1);
@@ -194,11 +196,7 @@ export async function createStretchEngine(context: BaseAudioContext, buffer: Aud
       const until = change.output + Math.max(0, duration - change.input) / change.rate + TAIL_SECONDS;
       send({ type: 'play', id, gen, timeline, until, clock: clockOf(context) });
     },
-    stopAt: (t) => {
-      if (released) return;
-      stopAll(Math.max(context.currentTime, t));
-      send({ type: 'stop', id, clock: clockOf(context) });
-    },
+    stopAt,
     release: () => {
       if (released) return;
       released = true;

@@ -1,7 +1,7 @@
 // The pitch engine's worker: renders each song's transposed sound a few seconds ahead of the
 // audio clock and posts it in pieces, which the page schedules on its audio context. The audio
 // thread then only plays samples, so a busy machine delays this work instead of silencing it.
-import { createStretchRenderer, type EngineConfig, type Segment, type StretchRenderer } from './stretchRenderer';
+import { createStretchRenderer, type Segment, type StretchRenderer } from './stretchRenderer';
 import type { FromWorker, ToWorker } from './stretchProtocol';
 
 // Frames a piece: large pieces cost the processor less per second of sound.
@@ -26,6 +26,14 @@ const wallMs = () => performance.timeOrigin + performance.now();
 const contextNow = () => clock.context + (wallMs() - clock.wallMs) / 1000;
 
 const post = (m: FromWorker, transfer: Transferable[] = []) => (self as unknown as Worker).postMessage(m, transfer);
+const fault = (id: number, e: unknown) => post({ type: 'fault', id, message: String((e as Error)?.message ?? e) });
+// Nothing more is rendered for the song until it is played again.
+const halt = (song: Song | undefined) => {
+  if (!song) return;
+  if (song.timer !== null) clearTimeout(song.timer);
+  song.timer = null;
+  song.plan = null;
+};
 
 // Work done in one go before the worker looks at its messages again (ms).
 const SLICE_MS = 8;
@@ -50,7 +58,7 @@ function pump(id: number) {
       if (plan.next + piece > plan.from) post({ type: 'piece', id, gen: plan.gen, time: plan.next, samples }, samples.map((s) => s.buffer));
     } catch (e) {
       song.plan = null;
-      post({ type: 'fault', id, message: String((e as Error)?.message ?? e) });
+      fault(id, e);
       return;
     }
     plan.next += piece;
@@ -93,39 +101,31 @@ async function render(m: Extract<ToWorker, { type: 'render' }>): Promise<FromWor
 
 self.onmessage = (e: MessageEvent<ToWorker>) => {
   const m = e.data;
-  if ('clock' in m && m.clock) clock = m.clock;
   switch (m.type) {
     case 'load':
-      createStretchRenderer(m.moduleUrl, { sampleRate: m.sampleRate, config: m.config as EngineConfig, song: m.song }).then((renderer) => {
+      createStretchRenderer(m.moduleUrl, { sampleRate: m.sampleRate, config: m.config, song: m.song }).then((renderer) => {
         songs.set(m.id, { renderer, plan: null, timer: null });
         post({ type: 'loaded', id: m.id });
-      }, (err: unknown) => post({ type: 'fault', id: m.id, message: String((err as Error)?.message ?? err) }));
+      }, (err: unknown) => fault(m.id, err));
       break;
     case 'play':
+      clock = m.clock;
       play(m.id, m.gen, m.timeline, m.until);
       break;
-    case 'stop': {
-      const song = songs.get(m.id);
-      if (song) {
-        if (song.timer !== null) clearTimeout(song.timer);
-        song.plan = null;
-        song.timer = null;
-      }
+    case 'stop':
+      halt(songs.get(m.id));
       break;
-    }
     case 'clock':
+      clock = m.clock;
       // A clock read later than the plan's may let a waiting song go on sooner.
       for (const [id, song] of songs) if (song.plan && song.timer !== null) { clearTimeout(song.timer); pump(id); }
       break;
-    case 'release': {
-      const song = songs.get(m.id);
-      if (song?.timer != null) clearTimeout(song.timer);
+    case 'release':
+      halt(songs.get(m.id));
       songs.delete(m.id);
       break;
-    }
     case 'render':
-      render(m).then((r) => post(r, r.type === 'rendered' ? r.samples.map((s) => s.buffer) : []),
-        (err: unknown) => post({ type: 'fault', id: m.id, message: String((err as Error)?.message ?? err) }));
+      render(m).then((r) => post(r, r.type === 'rendered' ? r.samples.map((s) => s.buffer) : []), (err: unknown) => fault(m.id, err));
       break;
   }
 };
