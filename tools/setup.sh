@@ -11,7 +11,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav gstreamer1.0-tools
   libx11-dev libxdamage-dev libxtst-dev
   xvfb openbox xdotool x11-utils imagemagick librsvg2-bin pulseaudio pulseaudio-utils
-  chromium soundstretch lame sox rubberband-cli
+  chromium soundstretch lame sox libsox-fmt-mp3 rubberband-cli
   # Fonts for every script of the interface (Latin, Cyrillic, Arabic, Devanagari, Chinese): GTK
   # draws the native message boxes and tooltips with system fonts.
   fonts-noto-core fonts-noto-cjk

@@ -37,7 +37,7 @@ export function mp3FrameAt(b: Uint8Array, at: number): Mp3Frame | null {
 }
 
 // Past an ID3v2 tag (and its footer) at the start, if any.
-function audioStart(b: Uint8Array): number {
+export function audioStart(b: Uint8Array): number {
   if (b.length < 10 || b[0] !== 0x49 || b[1] !== 0x44 || b[2] !== 0x33) return 0;
   const size = ((b[6] & 0x7f) << 21) | ((b[7] & 0x7f) << 14) | ((b[8] & 0x7f) << 7) | (b[9] & 0x7f);
   return 10 + size + ((b[5] & 0x10) ? 10 : 0);
@@ -55,28 +55,55 @@ function headerFrameCount(b: Uint8Array, at: number, frame: Mp3Frame): number | 
   return null;
 }
 
+// The first frame whose successor follows where it says (or that ends the bytes): a stray
+// 0xFF byte in a tag or in the audio is not taken for a header.
+export function firstMp3Frame(b: Uint8Array): { at: number; frame: Mp3Frame } | null {
+  for (let at = audioStart(b); at + 4 <= b.length; at++) {
+    const frame = mp3FrameAt(b, at);
+    if (!frame || frame.length < 4) continue;
+    const next = at + frame.length;
+    if (next + 4 <= b.length && !mp3FrameAt(b, next)) continue;
+    return { at, frame };
+  }
+  return null;
+}
+
 // Seconds, or null when the bytes hold no run of MPEG audio frames.
 export function mp3Length(b: Uint8Array): number | null {
-  let at = audioStart(b);
+  const first = firstMp3Frame(b);
+  if (!first) return null;
+  const counted = headerFrameCount(b, first.at, first.frame);
+  if (counted) return (counted * first.frame.samples) / first.frame.sampleRate;
+  let at = first.at;
   let frames = 0;
   let samples = 0;
-  let sampleRate = 0;
   while (at + 4 <= b.length) {
     const frame = mp3FrameAt(b, at);
-    // A header counts when the next frame (or the end) follows where it says.
-    const next = frame ? at + frame.length : 0;
-    if (!frame || frame.length < 4 || (next + 4 <= b.length && !mp3FrameAt(b, next) && frames === 0)) {
+    if (!frame || frame.length < 4) {
       at++;
       continue;
     }
-    if (frames === 0) {
-      sampleRate = frame.sampleRate;
-      const counted = headerFrameCount(b, at, frame);
-      if (counted) return (counted * frame.samples) / frame.sampleRate;
-    }
     frames++;
     samples += frame.samples;
-    at = next;
+    at += frame.length;
   }
-  return frames >= 2 && sampleRate > 0 ? samples / sampleRate : null;
+  return frames >= 2 ? samples / first.frame.sampleRate : null;
+}
+
+// The byte count that holds the frames of the first `seconds` (whole frames), or null when
+// the bytes hold no MPEG audio or end sooner.
+export function mp3BytesFor(b: Uint8Array, seconds: number): number | null {
+  const first = firstMp3Frame(b);
+  if (!first) return null;
+  const wanted = seconds * first.frame.sampleRate;
+  let at = first.at;
+  let samples = 0;
+  while (at + 4 <= b.length) {
+    const frame = mp3FrameAt(b, at);
+    if (!frame || frame.length < 4) return null;
+    samples += frame.samples;
+    at += frame.length;
+    if (samples >= wanted) return Math.min(at, b.length);
+  }
+  return null;
 }

@@ -1,6 +1,6 @@
 // Loudness of a song: the root-mean-square level of its first channel in dB full scale.
 import { readFile } from '../platform/host';
-import { decodeWithAudioContext, type DecodedAudio } from './tempoDetection';
+import { decodeOffline, type DecodedAudio } from './decoding';
 
 // 20·log10 of the root mean square of the samples; -Infinity for silence or no samples.
 export function rmsDb(samples: Float32Array): number {
@@ -16,7 +16,7 @@ export interface MeasureDeps {
 }
 
 // Channel 0 of the decoded file; a read or decoding failure rejects.
-export async function measureRmsDb(path: string, deps: MeasureDeps = { readFile, decode: decodeWithAudioContext }): Promise<number> {
+export async function measureRmsDb(path: string, deps: MeasureDeps = { readFile, decode: decodeOffline }): Promise<number> {
   const bytes = await deps.readFile(path);
   const own = new Uint8Array(bytes.byteLength);
   own.set(bytes);

@@ -2,7 +2,9 @@
 // that explains the intervals between nearby peaks as whole numbers of beats.
 // The numeric core works on plain sample arrays; Web Audio only decodes and renders.
 
-import { readFile } from '../platform/host';
+import { decodeOffline, leadingPart, readSongStart, type DecodedAudio } from './decoding';
+
+export type { DecodedAudio } from './decoding';
 
 export const BPM_MIN = 75;
 export const BPM_MAX = 150;
@@ -17,14 +19,6 @@ export const ANALYZE_ERROR_MESSAGE = '[Auto BPM Sync Engine] Error analyzing aud
 export interface WindowPeak {
   index: number;
   level: number;
-}
-
-// The parts of an AudioBuffer the analysis touches, so tests can hand in plain arrays.
-export interface DecodedAudio {
-  readonly sampleRate: number;
-  readonly length: number;
-  readonly numberOfChannels: number;
-  getChannelData(channel: number): Float32Array;
 }
 
 export interface TempoAnalysisDeps {
@@ -264,15 +258,6 @@ export function analyzeBpmFromChannels(channels: readonly Float32Array[], sample
 
 // --- Web Audio adapter ---
 
-export async function decodeWithAudioContext(bytes: ArrayBuffer): Promise<DecodedAudio> {
-  const context = new AudioContext();
-  try {
-    return await context.decodeAudioData(bytes);
-  } finally {
-    context.close().catch(() => undefined);
-  }
-}
-
 export async function renderWithOfflineContext(decoded: DecodedAudio): Promise<Float32Array> {
   const r = decoded.sampleRate;
   const n = analysisLength(decoded.length, r);
@@ -297,8 +282,8 @@ export async function renderWithOfflineContext(decoded: DecodedAudio): Promise<F
 }
 
 export const defaultTempoAnalysisDeps: TempoAnalysisDeps = {
-  readFile,
-  decode: decodeWithAudioContext,
+  readFile: (path) => readSongStart(path, MAX_ANALYSIS_SECONDS + 1),
+  decode: decodeOffline,
   render: renderWithOfflineContext,
   logError: (message, error) => console.error(message, error),
 };
@@ -307,7 +292,8 @@ export const defaultTempoAnalysisDeps: TempoAnalysisDeps = {
 export async function analyzeBpm(path: string, deps: Partial<TempoAnalysisDeps> = {}): Promise<number | null> {
   const d: TempoAnalysisDeps = { ...defaultTempoAnalysisDeps, ...deps };
   try {
-    const bytes = await d.readFile(path);
+    // Only the start is analysed, so only the start is decoded (where the format allows a cut).
+    const bytes = leadingPart(await d.readFile(path), MAX_ANALYSIS_SECONDS + 1);
     // The decoder detaches what it gets, so it gets its own copy.
     const own = new Uint8Array(bytes.byteLength);
     own.set(bytes);

@@ -121,6 +121,41 @@ describe('gains, targets and what is saved', () => {
     expect(adjuster.shown().isSaveMarkVisible).toBe(true);
   });
 
+  it('measures the next songs meanwhile, three at a time, and shows the rows in order', async () => {
+    const songs = [a, b, c, { name: 'd', type: 'file', path: '/m/d.ogg' } as LibraryNode, { name: 'e', type: 'file', path: '/m/e.ogg' } as LibraryNode];
+    const pending = new Map<string, { resolve: (db: number) => void; reject: (e: Error) => void }>();
+    const store = createAdjusterStore();
+    const shownRows: string[] = [];
+    store.subscribe(() => { const p = store.get().analyzingItemPath; if (p && shownRows.at(-1) !== p) shownRows.push(p); });
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    error.mockClear();
+    const infos = {};
+    const adjuster = createVolumeAdjuster(store, {
+      fileInfos: () => infos, saveRecords: async () => {}, saveFileInfo: async () => {}, playbackRate: () => 1, nowPlayingPath: () => null,
+      sleep: async () => {},
+      measure: (path) => new Promise((resolve, reject) => pending.set(path, { resolve, reject })),
+    });
+    adjuster.open('m', songs);
+    const done = adjuster.analyse();
+    await vi.waitFor(() => expect([...pending.keys()]).toEqual([a.path, b.path, c.path]));
+    // The third song fails before the first is in: nothing is shown out of turn, and nothing is lost.
+    pending.get(c.path)!.reject(new Error('undecodable'));
+    pending.get(b.path)!.resolve(-12);
+    await Promise.resolve();
+    expect(adjuster.shown().results[b.path]).toBeUndefined();
+    pending.get(a.path)!.resolve(-20);
+    await vi.waitFor(() => expect(pending.has('/m/e.ogg')).toBe(true));
+    pending.get('/m/d.ogg')!.resolve(-6);
+    pending.get('/m/e.ogg')!.resolve(-3);
+    await done;
+    expect(shownRows).toEqual(songs.map((s) => s.path));
+    expect(adjuster.shown().results).toMatchObject({
+      [a.path]: { status: 'done', originalDb: -20 }, [b.path]: { status: 'done', originalDb: -12 }, [c.path]: { status: 'error' },
+      '/m/d.ogg': { status: 'done', originalDb: -6 }, '/m/e.ogg': { status: 'done', originalDb: -3 },
+    });
+    expect(error.mock.calls.filter(([m]) => String(m).startsWith('Analysis failed'))).toEqual([['Analysis failed for c', expect.any(Error)]]);
+  });
+
   it('the shown levels follow the stored ones at once, and a change made since is shown until they change again', () => {
     const store = createAdjusterStore();
     let infos: Record<string, FileInfo> = { [a.path]: { originalDb: -20, adjustedDb: -15, volumeGain: 1.7783 } };

@@ -57,6 +57,8 @@ export interface ShownAdjuster extends AdjusterState {
 export const DISPLAY_OFFSET_DB = 100;
 export const DEFAULT_TARGET_DB = '85';
 export const ANALYSIS_PAUSE_MS = 10;
+// Each decoded song is held whole (about 80 MB for four minutes of stereo), so three at most.
+export const MEASURED_AT_ONCE = 3;
 
 const CLOSED_RESULTS = {
   results: {} as AnalysisResults, hasAppliedAdjustments: false, isAnalyzing: false, analyzingItemPath: null,
@@ -242,6 +244,8 @@ export interface AdjusterDeps {
   sleep?(ms: number): Promise<void>;
   // The pause before each song is measured; ANALYSIS_PAUSE_MS when absent.
   pauseMs?: number;
+  // Songs measured side by side; MEASURED_AT_ONCE when absent.
+  measuredAtOnce?: number;
   rules?: Readonly<AdjusterRules>;
   // The library's path index, where the kept paths are looked up for the view.
   pathIndex?(): PathIndex;
@@ -309,17 +313,28 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
       return { isAnalyzing: true, results, ...(listMode || kept ? { hasAppliedAdjustments: false } : {}),
         ...(kept ? { isAnalysisComplete: false, isSaveMarkVisible: false } : {}) };
     });
-    for (const path of songs) {
+    // The rows are shown one after another, but the next songs are read and decoded meanwhile:
+    // decoding is most of the work, and decodes side by side use more than one core.
+    const measuring = new Map<string, Promise<{ db: number } | { error: unknown }>>();
+    const startMeasure = (path: string) => {
+      if (path && !measuring.has(path)) measuring.set(path, deps.measure(path).then((db) => ({ db }), (error: unknown) => ({ error })));
+    };
+    const atOnce = Math.max(1, deps.measuredAtOnce ?? MEASURED_AT_ONCE);
+    for (let i = 0; i < songs.length; i++) {
+      const path = songs[i];
       if (!path) continue;
+      for (let k = i; k < Math.min(songs.length, i + atOnce); k++) startMeasure(songs[k]);
       set({ analyzingItemPath: path });
       await sleep(deps.pauseMs ?? ANALYSIS_PAUSE_MS);
       setResult(path, { status: 'analyzing', originalDb: levelled().results[path]?.originalDb });
-      try {
-        const db = await deps.measure(path);
+      startMeasure(path);
+      const measured = await measuring.get(path)!;
+      measuring.delete(path);
+      if ('db' in measured) {
         // A silent song has no level: it shows "--" and gets no gain.
-        setResult(path, isMeasurable(db) ? { status: 'done', originalDb: db } : { status: 'done' });
-      } catch (e) {
-        console.error(`Analysis failed for ${nodeOf(deps.pathIndex?.() ?? NO_INDEX, path).name}`, e);
+        setResult(path, isMeasurable(measured.db) ? { status: 'done', originalDb: measured.db } : { status: 'done' });
+      } else {
+        console.error(`Analysis failed for ${nodeOf(deps.pathIndex?.() ?? NO_INDEX, path).name}`, measured.error);
         setResult(path, { status: 'error' });
       }
     }

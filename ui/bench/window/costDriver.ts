@@ -17,12 +17,12 @@ type Write = (path: string, value: unknown) => Promise<void>;
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
-function press(key: string, code = key.length === 1 ? `Key${key.toUpperCase()}` : key): void {
+export function press(key: string, code = key.length === 1 ? `Key${key.toUpperCase()}` : key): void {
   const target = document.activeElement ?? document.body;
   for (const type of ['keydown', 'keyup']) target.dispatchEvent(new KeyboardEvent(type, { key, code, bubbles: true }));
 }
 
-function focusPanel(): void {
+export function focusPanel(): void {
   document.querySelector<HTMLElement>('.main-panel')?.focus();
 }
 

@@ -11,6 +11,7 @@ import { AppRoot } from '../../app/AppRoot';
 import { SHOW_HELP_ON_STARTUP_KEY } from '../../help/helpRules';
 import { setHostBridge, type HostBridge } from '../../platform/host';
 import { timeChoosingFolder, waitFor } from './chooseTiming';
+import { runAnalysis, type AnalysisRequest } from './analysisDriver';
 import { runCost, type CostRequest } from './costDriver';
 import { runKeys, type KeysRequest } from './keysDriver';
 import { runRewrite, type RewriteRequest } from './rewriteDriver';
@@ -62,7 +63,7 @@ async function writeResult(path: string, value: unknown): Promise<void> {
 async function main(): Promise<void> {
   const home = (await real.invoke('plugin:path|resolve_directory', { directory: 21 })) as string;
   const request = JSON.parse(new TextDecoder().decode(
-    (await real.invoke('plugin:fs|read_file', { path: `${home}/window-bench-request.json` })) as ArrayBuffer)) as Request | CostRequest | RewriteRequest | KeysRequest;
+    (await real.invoke('plugin:fs|read_file', { path: `${home}/window-bench-request.json` })) as ArrayBuffer)) as Request | CostRequest | RewriteRequest | KeysRequest | AnalysisRequest;
   if ('mode' in request && request.mode === 'rewrite') localStorage.setItem('lyricsPath', request.root);
   if ('mode' in request && request.mode === 'keys') localStorage.setItem('lyricsPath', request.big.slice(0, request.big.lastIndexOf('/')));
   // A first start opens the help book, whose blurred backdrop makes every frame behind it
@@ -95,6 +96,15 @@ async function main(): Promise<void> {
     };
     try {
       await runKeys(request, home, answers, rest, writeResult, finished);
+    } catch (e) {
+      await writeResult(`${home}/window-bench-result.json`, { error: String(e) });
+    }
+    await real.invoke('plugin:window|close', { label: 'main' });
+    return;
+  }
+  if ('mode' in request && request.mode === 'analysis') {
+    try {
+      await writeResult(`${home}/window-bench-result.json`, await runAnalysis(request, answers));
     } catch (e) {
       await writeResult(`${home}/window-bench-result.json`, { error: String(e) });
     }

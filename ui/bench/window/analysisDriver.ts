@@ -1,0 +1,66 @@
+// Measuring songs in the real window: tempo detection on each given file, as a song's load
+// starts it, and the volume adjuster's ANALYSE over a folder, pressed as a user does, timed
+// from the press to the button's check mark, with the levels the rows show.
+import { decodeOffline, leadingPart, readSongStart } from '../../playback/decoding';
+import { analyzeBpm, estimateBpm, MAX_ANALYSIS_SECONDS, renderWithOfflineContext } from '../../playback/tempoDetection';
+import { waitFor } from './chooseTiming';
+import { focusPanel, press } from './costDriver';
+
+export interface AnalysisRequest {
+  mode: 'analysis';
+  songs: string;
+  folder: string;
+  tempoFiles: string[];
+}
+
+export interface AnalysisResult {
+  tempo: { path: string; ms: number; bpm: number | null }[];
+  // Where the time of one analysis goes, step by step, for each file.
+  steps: Record<string, Record<string, number>>;
+  adjusterMs: number;
+  levels: Record<string, string>;
+}
+
+export async function runAnalysis(request: AnalysisRequest, answers: string[]): Promise<AnalysisResult> {
+  const tempo: AnalysisResult['tempo'] = [];
+  for (const path of request.tempoFiles) {
+    const started = performance.now();
+    const bpm = await analyzeBpm(path);
+    tempo.push({ path, ms: performance.now() - started, bpm });
+  }
+  const steps: AnalysisResult['steps'] = {};
+  for (const path of request.tempoFiles.slice(0, 4)) {
+    const t: Record<string, number> = {};
+    let at = performance.now();
+    const lap = (name: string) => { const now = performance.now(); t[name] = now - at; at = now; };
+    const bytes = leadingPart(await readSongStart(path, MAX_ANALYSIS_SECONDS + 1), MAX_ANALYSIS_SECONDS + 1);
+    lap(`read (${(bytes.length / 1e6).toFixed(1)} MB)`);
+    const own = new Uint8Array(bytes.length);
+    own.set(bytes);
+    lap('copy');
+    const decoded = await decodeOffline(own.buffer);
+    lap('decode');
+    const signal = await renderWithOfflineContext(decoded);
+    lap('render');
+    estimateBpm(signal, decoded.sampleRate);
+    lap('estimate');
+    steps[path] = t;
+  }
+
+  answers.push(request.songs);
+  focusPanel();
+  press('2', 'Digit2');
+  document.querySelector<HTMLButtonElement>('.folder-select-btn')?.click();
+  await waitFor(() => document.querySelector(`[data-path="${CSS.escape(request.folder)}"]`));
+  focusPanel();
+  press('v');
+  const analyse = await waitFor(() => document.querySelector<HTMLButtonElement>('.combined-adjuster-view .adjuster-analyse'));
+  const started = performance.now();
+  analyse.click();
+  await waitFor(() => document.querySelector('.adjuster-analyse .bi-check-lg'), 1200000);
+  const adjusterMs = performance.now() - started;
+  const levels: Record<string, string> = {};
+  for (const row of document.querySelectorAll<HTMLElement>('.combined-adjuster-view [data-item-path]'))
+    levels[row.dataset.itemPath ?? ''] = row.querySelector('.volume-adjuster-db-info')?.textContent ?? '';
+  return { tempo, steps, adjusterMs, levels };
+}

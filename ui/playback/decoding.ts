@@ -1,0 +1,166 @@
+// Decoding a song to measure it (its level, its tempo). An offline context at the file's own
+// rate decodes it: nothing is resampled, and no stream to the sound server is opened beside the
+// song that plays. Each call has a context of its own, so decodes side by side run side by side.
+import { firstMp3Frame, mp3BytesFor } from '../core/mp3Length';
+import { openSong, readFile } from '../platform/host';
+
+// The parts of an AudioBuffer the measures touch, so tests can hand in plain arrays.
+export interface DecodedAudio {
+  readonly sampleRate: number;
+  readonly length: number;
+  readonly numberOfChannels: number;
+  getChannelData(channel: number): Float32Array;
+}
+
+// For a format whose rate is not read here (the decoder resamples to it).
+export const FALLBACK_RATE = 44100;
+
+const ascii = (b: Uint8Array, at: number, text: string) => [...text].every((c, i) => b[at + i] === c.charCodeAt(0));
+const u32le = (b: Uint8Array, at: number) => (b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (b[at + 3] << 24)) >>> 0;
+const u16le = (b: Uint8Array, at: number) => b[at] | (b[at + 1] << 8);
+
+interface WavLayout {
+  rate: number;
+  channels: number;
+  // 1: integer PCM, 3: IEEE float; the sub-format of an extensible header is read through.
+  format: number;
+  bits: number;
+  blockAlign: number;
+  dataAt: number;
+  // As the header says; `dataSize` is what the bytes hold of it.
+  declaredSize: number;
+  dataSize: number;
+}
+
+function wavLayout(b: Uint8Array): WavLayout | null {
+  if (b.length < 12 || !ascii(b, 0, 'RIFF') || !ascii(b, 8, 'WAVE')) return null;
+  let fmt: Omit<WavLayout, 'dataAt' | 'declaredSize' | 'dataSize'> | null = null;
+  for (let at = 12; at + 8 <= b.length;) {
+    const size = u32le(b, at + 4);
+    if (ascii(b, at, 'fmt ') && at + 24 <= b.length) {
+      const tag = u16le(b, at + 8);
+      fmt = { format: tag === 0xfffe && at + 34 <= b.length ? u16le(b, at + 32) : tag, channels: u16le(b, at + 10),
+        rate: u32le(b, at + 12), blockAlign: u16le(b, at + 20), bits: u16le(b, at + 22) };
+    } else if (ascii(b, at, 'data')) {
+      if (!fmt?.rate || !fmt.blockAlign) return null;
+      // A file written while streaming may give no size, or more than it holds.
+      return { ...fmt, dataAt: at + 8, declaredSize: size, dataSize: Math.min(size, b.length - at - 8) };
+    }
+    at += 8 + size + (size & 1);
+  }
+  return null;
+}
+
+// The rate the file's own header gives; null for a format not read here.
+export function nativeSampleRate(b: Uint8Array): number | null {
+  const wav = wavLayout(b);
+  if (wav) return wav.rate;
+  if (b.length >= 21 && ascii(b, 0, 'fLaC')) return (b[18] << 12) | (b[19] << 4) | (b[20] >> 4) || null;
+  if (b.length >= 28 && ascii(b, 0, 'OggS')) {
+    const packet = 27 + b[26];
+    if (ascii(b, packet, '\x01vorbis') && packet + 16 <= b.length) return u32le(b, packet + 12) || null;
+    if (ascii(b, packet, 'OpusHead')) return 48000;
+    return null;
+  }
+  return firstMp3Frame(b)?.frame.sampleRate ?? null;
+}
+
+// The bytes that hold at least the first `seconds` of an MP3 or a WAV (a WAV's header tells
+// its new length); the whole of any other file, or of one that is not longer.
+export function leadingPart(b: Uint8Array, seconds: number): Uint8Array {
+  const wav = wavLayout(b);
+  if (wav) {
+    const keep = Math.min(Math.ceil(seconds * wav.rate) * wav.blockAlign, wav.dataSize);
+    if (keep >= wav.declaredSize) return b;
+    const out = new Uint8Array(wav.dataAt + keep);
+    out.set(b.subarray(0, out.length));
+    const view = new DataView(out.buffer);
+    view.setUint32(4, out.length - 8, true);
+    view.setUint32(wav.dataAt - 4, keep, true);
+    return out;
+  }
+  if (ascii(b, 0, 'RIFF') || ascii(b, 0, 'fLaC') || ascii(b, 0, 'OggS')) return b;
+  const end = mp3BytesFor(b, seconds);
+  return end === null || end >= b.length ? b : b.subarray(0, end);
+}
+
+// Enough of the start of a file for a WAV's header.
+const HEAD_BYTES = 65536;
+
+// A song's first `seconds` (as leadingPart cuts it), from the song's address on the host's
+// media server, which answers a long file many times faster than the channel and a WAV's
+// start alone; through the channel where the address cannot be had or read.
+export async function readSongStart(path: string, seconds: number): Promise<Uint8Array> {
+  try {
+    const address = await openSong(path);
+    const part = async (end?: number) => {
+      const answer = await fetch(address, end === undefined ? {} : { headers: { Range: `bytes=0-${end - 1}` } });
+      if (!answer.ok) throw new Error(`the song's address answered ${answer.status}`);
+      return new Uint8Array(await answer.arrayBuffer());
+    };
+    const head = await part(HEAD_BYTES);
+    const wav = wavLayout(head);
+    if (wav) return leadingPart(await part(wav.dataAt + Math.min(Math.ceil(seconds * wav.rate) * wav.blockAlign, wav.declaredSize)), seconds);
+    return leadingPart(head.length < HEAD_BYTES ? head : await part(), seconds);
+  } catch {
+    return leadingPart(await readFile(path), seconds);
+  }
+}
+
+const LITTLE_ENDIAN = new Uint8Array(new Uint16Array([1]).buffer)[0] === 1;
+
+// Plain PCM needs no decoder: the samples are read as they stand (as a decoder scales them),
+// which for a long WAV is many times faster than the web view's decoding.
+export function pcmWav(b: Uint8Array): DecodedAudio | null {
+  const wav = wavLayout(b);
+  if (!wav || wav.channels < 1) return null;
+  const { channels, bits, format } = wav;
+  const width = bits / 8;
+  const read = format === 1 && bits === 16 ? (v: DataView, at: number) => v.getInt16(at, true) / 32768
+    : format === 1 && bits === 24 ? (v: DataView, at: number) => ((v.getUint8(at + 2) << 24 | v.getUint8(at + 1) << 16 | v.getUint8(at) << 8) >> 8) / 8388608
+      : format === 1 && bits === 32 ? (v: DataView, at: number) => v.getInt32(at, true) / 2147483648
+        : format === 1 && bits === 8 ? (v: DataView, at: number) => (v.getUint8(at) - 128) / 128
+          : format === 3 && bits === 32 ? (v: DataView, at: number) => v.getFloat32(at, true)
+            : format === 3 && bits === 64 ? (v: DataView, at: number) => v.getFloat64(at, true) : null;
+  if (!read || wav.blockAlign !== width * channels) return null;
+  const frames = Math.floor(wav.dataSize / wav.blockAlign);
+  if (frames === 0) return null;
+  // A real buffer where the page has one, so an audio graph can play what this gives.
+  let buffer: DecodedAudio;
+  try {
+    buffer = typeof AudioBuffer === 'function' ? new AudioBuffer({ numberOfChannels: channels, length: frames, sampleRate: wav.rate })
+      : plainBuffer(channels, frames, wav.rate);
+  } catch {
+    return null;
+  }
+  const data = Array.from({ length: channels }, (_, c) => buffer.getChannelData(c));
+  const start = b.byteOffset + wav.dataAt;
+  if (bits === 16 && LITTLE_ENDIAN) {
+    // Most songs: whole arrays of samples, many times faster than a read at a time.
+    const samples = start % 2 === 0 ? new Int16Array(b.buffer, start, frames * channels)
+      : new Int16Array(b.slice(wav.dataAt, wav.dataAt + frames * wav.blockAlign).buffer);
+    for (let c = 0; c < channels; c++) {
+      const out = data[c];
+      for (let i = 0, at = c; i < frames; i++, at += channels) out[i] = samples[at] / 32768;
+    }
+    return buffer;
+  }
+  const view = new DataView(b.buffer, start, frames * wav.blockAlign);
+  for (let i = 0, at = 0; i < frames; i++) for (let c = 0; c < channels; c++, at += width) data[c][i] = read(view, at);
+  return buffer;
+}
+
+function plainBuffer(channels: number, frames: number, sampleRate: number): DecodedAudio {
+  const data = Array.from({ length: channels }, () => new Float32Array(frames));
+  return { sampleRate, length: frames, numberOfChannels: channels, getChannelData: (c) => data[c] };
+}
+
+// `bytes` is the decoder's to keep: it detaches the buffer.
+export async function decodeOffline(bytes: ArrayBuffer): Promise<DecodedAudio> {
+  const pcm = pcmWav(new Uint8Array(bytes));
+  if (pcm) return pcm;
+  const rate = nativeSampleRate(new Uint8Array(bytes));
+  // A context takes rates from 8 to 192 kHz everywhere; a header outside that is not believed.
+  const context = new OfflineAudioContext(1, 1, rate && rate >= 8000 && rate <= 192000 ? rate : FALLBACK_RATE);
+  return context.decodeAudioData(bytes);
+}
