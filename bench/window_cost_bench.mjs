@@ -142,7 +142,7 @@ async function programRound(display, sound, songs, song) {
   const home = mkdtempSync(join(tmpdir(), 'lyrova-window-cost-'));
   const phaseFile = join(home, 'window-cost-phase.json');
   const resultFile = join(home, 'window-bench-result.json');
-  writeFileSync(join(home, 'window-bench-request.json'), JSON.stringify({ mode: 'cost', songs, song, holdMs, until: process.env.LYROVA_BENCH_UNTIL }));
+  writeFileSync(join(home, 'window-bench-request.json'), JSON.stringify({ mode: 'cost', songs, song, holdMs, until: process.env.LYROVA_BENCH_UNTIL, css: process.env.LYROVA_BENCH_CSS }));
   const child = spawn(join(build, 'lyrova-window-bench'), [], {
     env: { ...process.env, DISPLAY: display, HOME: home, PULSE_SERVER: sound.address }, stdio: ['ignore', 'ignore', 'pipe'],
   });

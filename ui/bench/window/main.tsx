@@ -65,6 +65,8 @@ async function main(): Promise<void> {
   const request = JSON.parse(new TextDecoder().decode(
     (await real.invoke('plugin:fs|read_file', { path: `${home}/window-bench-request.json` })) as ArrayBuffer)) as Request | CostRequest | RewriteRequest | KeysRequest | AnalysisRequest;
   if ('mode' in request && request.mode === 'rewrite') localStorage.setItem('lyricsPath', request.root);
+  const extraCss = (request as { css?: string }).css;
+  if (extraCss) document.head.appendChild(Object.assign(document.createElement('style'), { textContent: extraCss }));
   if ('mode' in request && request.mode === 'keys') localStorage.setItem('lyricsPath', request.big.slice(0, request.big.lastIndexOf('/')));
   // A first start opens the help book, whose blurred backdrop makes every frame behind it
   // slow to paint; a musician choosing folders has closed it.
