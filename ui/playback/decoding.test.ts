@@ -172,11 +172,24 @@ describe('reading the start of a song for its tempo', () => {
     expect(start).toEqual(leadingPart(song, 2));
   });
 
-  it('an MP3 longer than the header read comes whole, then cut', async () => {
-    const song = mp3(8, 44100);
-    const { ranges } = host(song);
-    expect(await readSongStart('/songs/a.mp3', 2)).toEqual(leadingPart(song, 2));
+  it('a WAV whose header is past the first bytes read comes whole, then cut', async () => {
+    const song = wav(5);
+    const long = new Uint8Array(song.length + 8 + 70000);
+    long.set(song.subarray(0, 12));
+    long.set([...'JUNK'].map((c) => c.charCodeAt(0)), 12);
+    new DataView(long.buffer).setUint32(16, 70000, true);
+    long.set(song.subarray(12), 20 + 70000);
+    new DataView(long.buffer).setUint32(4, long.length - 8, true);
+    const { ranges } = host(long);
+    expect(await readSongStart('/songs/a.wav', 2)).toEqual(leadingPart(long, 2));
     expect(ranges).toEqual(['bytes=0-65535', null]);
+  });
+
+  it('an MP3 comes through the channel, then cut', async () => {
+    const song = mp3(8, 44100);
+    const { ranges, commands } = host(song);
+    expect(await readSongStart('/songs/a.mp3', 2)).toEqual(leadingPart(song, 2));
+    expect([ranges, commands]).toEqual([[], ['plugin:fs|read_file']]);
   });
 
   it('where the address cannot be read, the channel reads the file', async () => {

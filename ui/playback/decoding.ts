@@ -87,10 +87,12 @@ export function leadingPart(b: Uint8Array, seconds: number): Uint8Array {
 // Enough of the start of a file for a WAV's header.
 const HEAD_BYTES = 65536;
 
-// A song's first `seconds` (as leadingPart cuts it), from the song's address on the host's
-// media server, which answers a long file many times faster than the channel and a WAV's
-// start alone; through the channel where the address cannot be had or read.
+// A song's first `seconds` (as leadingPart cuts it). A WAV comes from its address on the host's
+// media server, which answers its start alone and a long file faster than the channel; every
+// other song, or a WAV whose address cannot be had or read, through the channel. (Addresses are
+// few and the decks' songs hold theirs, so a compressed song, small anyway, takes none.)
 export async function readSongStart(path: string, seconds: number): Promise<Uint8Array> {
+  if (!/\.wav$/i.test(path)) return leadingPart(await readFile(path), seconds);
   try {
     const address = await openSong(path);
     const part = async (end?: number) => {
