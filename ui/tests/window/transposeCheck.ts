@@ -55,7 +55,7 @@ function load(url: string, semitones: number) {
 async function realTime() {
   try {
     await startAudioLibrary();
-    const url = URL.createObjectURL(new Blob([toneWav(8, 440)], { type: 'audio/wav' }));
+    const url = URL.createObjectURL(new Blob([toneWav(10, 440)], { type: 'audio/wav' }));
     const first = await load(url, 1);
     transport.start(2);
     const wall0 = performance.now();
@@ -69,9 +69,10 @@ async function realTime() {
     };
     let last = read();
     // The pace is taken from the first read after the start lead, over five song seconds: a
-    // busy machine's sound server moves the audio clock in large steps.
+    // busy machine's sound server moves the audio clock in large steps. That read may come late
+    // when the page was held, so the five seconds count from it, and the song runs long enough.
     let moving: ReturnType<typeof read> | null = null;
-    while (last.wall - wall0 < 20000 && last.transport < 7) {
+    while (last.wall - wall0 < 20000 && last.transport < 9.5 && !(moving && last.transport - moving.transport >= 5)) {
       await sleep(50);
       last = read();
       if (!moving && last.transport > 2) moving = last;
