@@ -26,6 +26,7 @@ export default defineConfig({
         'transpose-check': resolve(__dirname, 'tests/window/transposeCheck.ts'),
         'extra-sound-check': resolve(__dirname, 'tests/window/extraSoundCheck.ts'),
         'sound-check': resolve(__dirname, 'tests/window/soundCheck.ts'),
+        'stall-probe': resolve(__dirname, 'tests/window/stallProbe.ts'),
         touch: resolve(__dirname, 'tests/window/touch.html'),
       },
       preserveEntrySignatures: 'exports-only',

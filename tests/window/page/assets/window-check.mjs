@@ -29,6 +29,11 @@ async function main() {
   }
   step('home');
   const home = await host.invoke('plugin:path|resolve_directory', { directory: 21 });
+  // The stall probe's runner asks for a song played for minutes instead of the checks.
+  if (await host.invoke('plugin:fs|exists', { path: `${home}/stall-probe.json` })) {
+    const { runStallProbe } = await import('/assets/stall-probe.js');
+    return runStallProbe(home);
+  }
   const runs = Number(localStorage.getItem('lyrova-window-test-runs') || '0') + 1;
   localStorage.setItem('lyrova-window-test-runs', String(runs));
   result.runs = runs;

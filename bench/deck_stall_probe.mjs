@@ -1,0 +1,127 @@
+// How often the real window's engine stands a playing deck still: the window-check program plays
+// one generated song for a while in the way asked (ui/tests/window/stallProbe.ts) and times each
+// stand-still. Under Xvfb, into a sound server of its own with a null sink, as the window test.
+//   node bench/deck_stall_probe.mjs [--seconds 180] [--source address|memory] [--graph 0|1]
+//     [--transport 0|1] [--rate 1] [--preload auto] [--format wav|mp3|flac|ogg] [--length 240]
+//     [--recover 1500] [--runs 1] [--play MS --pause MS [--seek]] [--keep] [--env NAME=VALUE]
+// LYROVA_WINDOW_CHECK names the program (build/lyrova-window-check).
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { loadavg, tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { parseArgs } from 'node:util';
+
+const { values: o } = parseArgs({ options: {
+  seconds: { type: 'string', default: '180' }, source: { type: 'string', default: 'address' }, graph: { type: 'string', default: '1' },
+  transport: { type: 'string', default: '0' }, rate: { type: 'string', default: '1' }, preload: { type: 'string', default: 'auto' },
+  format: { type: 'string', default: 'wav' }, length: { type: 'string', default: '240' }, recover: { type: 'string', default: '1500' },
+  runs: { type: 'string', default: '1' },  record: { type: 'boolean', default: false }, transpose: { type: 'string' }, 'pause-rate': { type: 'string' }, touch: { type: 'boolean', default: false }, play: { type: 'string' }, pause: { type: 'string' }, seek: { type: 'boolean', default: false }, keep: { type: 'boolean', default: false }, env: { type: 'string', multiple: true, default: [] },
+} });
+const exe = resolve(process.env.LYROVA_WINDOW_CHECK || 'build/lyrova-window-check');
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const home = mkdtempSync(join(tmpdir(), 'lyrova-stall-probe-'));
+
+const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'pipe', 'ignore'] });
+const display = await new Promise((ok) => xvfb.stdout.once('data', (d) => ok(`:${String(d).trim()}`)));
+
+const pulse = join(home, 'pulse');
+mkdirSync(pulse, { recursive: true, mode: 0o700 });
+const socket = join(pulse, 'native');
+writeFileSync(join(pulse, 'server.pa'), ['load-module module-null-sink sink_name=listener rate=48000 channels=2',
+  'set-default-sink listener', `load-module module-native-protocol-unix auth-anonymous=1 socket=${socket}`].join('\n'));
+const pulseEnv = { ...process.env, HOME: pulse, XDG_RUNTIME_DIR: pulse, XDG_CONFIG_HOME: pulse, PULSE_SERVER: `unix:${socket}` };
+const server = spawn('pulseaudio', ['-n', '--daemonize=no', '--exit-idle-time=-1', '--high-priority=yes', '--realtime=yes', '-F', join(pulse, 'server.pa')],
+  { env: pulseEnv, stdio: 'ignore' });
+for (let i = 0; i < 300 && !spawnSync('pactl', ['list', 'short', 'sinks'], { env: pulseEnv, encoding: 'utf8' }).stdout?.includes('listener'); i++) await sleep(100);
+// The sink runs all the time, as in the window test.
+const silence = spawn('pacat', ['--raw', '--format=s16le', '--rate=48000', '--channels=2', '/dev/zero'], { env: pulseEnv, stdio: 'ignore' });
+
+const wav = join(home, 'song.wav');
+execFileSync('sox', ['-n', '-r', '44100', '-c', '2', '-b', '16', wav, 'synth', o.length, 'sine', '440', 'vol', '0.25']);
+let song = wav;
+if (o.format === 'mp3') execFileSync('lame', ['--quiet', '-b', '192', wav, (song = join(home, 'song.mp3'))]);
+else if (o.format !== 'wav') execFileSync('sox', [wav, (song = join(home, `song.${o.format}`))]);
+
+const extraEnvDefaults = {};
+const probe = {
+  song, seconds: Number(o.seconds), source: o.source, graph: o.graph !== '0', transport: o.transport === '1',
+  rate: Number(o.rate), preload: o.preload, recoverMs: Number(o.recover),
+  ...(o.play ? { playMs: Number(o.play), pauseMs: Number(o.pause ?? 1000), seek: o.seek, pauseRate: Number(o['pause-rate'] ?? 0), transpose: Number(o.transpose ?? 0) } : {}),
+};
+// --touch runs the window test's touch check instead (the program's own page, its songs root).
+if (o.touch) {
+  mkdirSync(join(home, 'Songs', 'Set'), { recursive: true });
+  const tone = (file, seconds, hz) => execFileSync('sox', ['-n', '-r', '44100', '-c', '2', '-b', '16', join(home, file), 'synth', String(seconds), 'sine', String(hz), 'vol', '0.25']);
+  tone('Songs/Tone.wav', 60, 440);
+  tone('Songs/Set/High.wav', 30, 1000);
+  extraEnvDefaults.LYROVA_OS_TYPE = 'android';
+} else writeFileSync(join(home, 'stall-probe.json'), JSON.stringify(probe));
+const extraEnv = Object.assign(extraEnvDefaults, Object.fromEntries(o.env.map((kv) => [kv.slice(0, kv.indexOf('=')), kv.slice(kv.indexOf('=') + 1)])));
+
+for (let run = 1; run <= Number(o.runs); run++) {
+  rmSync(join(home, 'stall-probe-result.json'), { force: true });
+  const loads = [];
+  const sampler = setInterval(() => loads.push(loadavg()[0]), 5000);
+  // What a listener hears, to tell a still clock from a silent song.
+  const rawFile = join(home, `output-${run}.raw`);
+  const rec = o.record && spawn('parec', ['-d', 'listener.monitor', '--format=s16le', '--rate=48000', '--channels=2', '--latency-msec=20', rawFile], { env: pulseEnv, stdio: 'ignore' });
+  const recStart = Date.now();
+  const child = spawn(exe, [], { env: { ...process.env, DISPLAY: display, HOME: home, PULSE_SERVER: `unix:${socket}`, ...extraEnv }, stdio: ['ignore', 'ignore', 'pipe'] });
+  // The touch check waits for its screenshot; an empty file does.
+  const shooter = setInterval(() => {
+    if (!existsSync(join(home, 'touch-shot-wanted'))) return;
+    rmSync(join(home, 'touch-shot-wanted'));
+    writeFileSync(join(home, 'touch-shot.png'), '');
+  }, 100);
+  let stderr = '';
+  child.stderr.on('data', (d) => { stderr += d; if (stderr.length > 4e6) stderr = stderr.slice(-2e6); });
+  const killer = setTimeout(() => child.kill('SIGKILL'), (Number(o.seconds) + 120) * 1000);
+  const code = await new Promise((ok) => child.on('exit', ok));
+  clearTimeout(killer);
+  clearInterval(sampler);
+  clearInterval(shooter);
+  if (rec) await new Promise((ok) => { rec.once('exit', ok); rec.kill('SIGINT'); });
+  rmSync(join(home, 'touch-shot.png'), { force: true });
+  if (o.touch) {
+    const tf = join(home, 'touch-result.json');
+    const t = existsSync(tf) ? JSON.parse(readFileSync(tf, 'utf8')) : { failed: `no result, exit ${code}` };
+    if (existsSync(tf)) writeFileSync(join(home, `touch-result-${run}.json`), readFileSync(tf));
+    rmSync(tf, { force: true });
+    const load = loads.length ? `${Math.min(...loads).toFixed(1)}-${Math.max(...loads).toFixed(1)}` : loadavg()[0].toFixed(1);
+    console.log(JSON.stringify({ run, touch: true, load, failed: t.failed, console: t.console }));
+    continue;
+  }
+  if (o.keep) writeFileSync(join(home, `stderr-${run}.txt`), stderr);
+  const file = join(home, 'stall-probe-result.json');
+  const r = existsSync(file) ? JSON.parse(readFileSync(file, 'utf8')) : { failed: `no result, exit ${code}: ${stderr.slice(-2000)}` };
+  writeFileSync(join(home, `result-${run}.json`), JSON.stringify(r, null, 1));
+  if (rec && existsSync(rawFile)) {
+    const pcm = new Int16Array(readFileSync(rawFile).buffer.slice(0));
+    // The level (dB) of each 100 ms from the page's wall-clock time on.
+    const level = (fromMs, toMs) => {
+      const out = [];
+      for (let t = fromMs; t + 100 <= toMs; t += 100) {
+        const a = Math.round(((t - recStart) / 1000) * 48000) * 2, b = a + 9600;
+        if (a < 0 || b > pcm.length) { out.push(null); continue; }
+        let sum = 0;
+        for (let i = a; i < b; i++) sum += pcm[i] * pcm[i];
+        out.push(Math.round(10 * Math.log10(sum / 9600 / 32768 / 32768 + 1e-12)));
+      }
+      return out;
+    };
+    for (const s of r.stalls ?? []) if (s.wallFrom) s.heard = level(s.wallFrom - 500, (s.wallTo ?? s.wallFrom + 3000) + 500).join(' ');
+    console.log((r.stalls ?? []).map((s) => `stall at ${s.at} s (song ${s.song}, ${s.ms} ms): heard ${s.heard}`).join('\n'));
+  }
+  const long = (r.stalls ?? []).filter((s) => s.ms < 0 || s.ms >= 1000);
+  const load = loads.length ? `${Math.min(...loads).toFixed(1)}-${Math.max(...loads).toFixed(1)}` : loadavg()[0].toFixed(1);
+  console.log(JSON.stringify({ run, ...Object.fromEntries(Object.entries(probe).filter(([k]) => k !== 'song')), format: o.format, load,
+    played: r.played, wall: r.wallSeconds, stalls: r.stalls?.length, longStalls: long.length, warnings: r.warnings?.length,
+    failed: r.failed, warningList: r.warnings, plays: r.plays?.length, slowPlays: r.plays?.filter((p) => p.ms >= 1000).length,
+    startMs: r.plays?.map((p) => p.ms).join(' '), stallList: (r.stalls ?? []).map((s) => `${s.at}s@${s.song}:${s.ms}ms rs${s.ready}`).join(' ') }));
+}
+
+silence.kill();
+server.kill();
+xvfb.kill();
+if (o.keep) console.log(`home: ${home}`);
+else rmSync(home, { recursive: true, force: true });

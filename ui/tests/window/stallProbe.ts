@@ -1,0 +1,184 @@
+// How often the window's engine stands a playing song still: one song played for minutes on a
+// deck, in one of several ways (its address or its bytes in memory, through the page audio graph
+// or straight, the real transport or a bare element), each stand-still timed. The runner
+// (bench/deck_stall_probe.mjs) puts the way into `stall-probe.json` in the home folder; the
+// page writes what it saw into `stall-probe-result.json` and closes the window.
+import { mimeTypeFor } from '../../core/helpers';
+import type { LibraryNode } from '../../core/libraryTypes';
+import * as audioLib from '../../playback/audioLib';
+import { createPageAudioGraph } from '../../playback/pageAudioGraph';
+import { createTransport, type MediaElementLike } from '../../playback/transport';
+import { closeWindow, openSong, readFile, readTextFile, writeTextFile } from '../../platform/host';
+import { sleep } from './checkTools';
+
+export interface StallProbe {
+  song: string;
+  seconds: number;
+  // 'address': the host's media server; 'memory': a blob: address of the bytes read over the channel.
+  source?: 'address' | 'memory';
+  graph?: boolean;
+  transport?: boolean;
+  rate?: number;
+  preload?: '' | 'none' | 'metadata' | 'auto';
+  // A bare element stuck this long is loaded anew where it stood (the transport does its own).
+  recoverMs?: number;
+  // Played this long, then paused this long (and sent to another place if `seek`), over and over.
+  playMs?: number;
+  pauseMs?: number;
+  seek?: boolean;
+  // Set as the speed half-way through each pause, and 1 again before the play.
+  pauseRate?: number;
+  // With the transport: the pause is a transposition this many semitones up instead.
+  transpose?: number;
+}
+
+// A time that moved on by less than this in this long stood still.
+const SAMPLE_MS = 100;
+const STILL_MS = 400;
+const after = (fn: () => void, ms: number) => setTimeout(fn, ms);
+
+export async function runStallProbe(home: string): Promise<void> {
+  const probe = JSON.parse(await readTextFile(`${home}/stall-probe.json`)) as StallProbe;
+  const result: Record<string, unknown> = { probe, startedAt: Date.now() };
+  const log: string[] = [];
+  const stalls: { wallFrom?: number; wallTo?: number; at: number; song: number; ms: number; ready: number; network: number; events: string }[] = [];
+  const warnings: string[] = [];
+  for (const kind of ['error', 'warn'] as const) {
+    const original = console[kind].bind(console);
+    console[kind] = (...args: unknown[]) => { warnings.push(`${kind}: ${args.map(String).join(' ')}`); original(...args); };
+  }
+  try {
+    const el = new Audio();
+    el.preload = probe.preload ?? 'auto';
+    document.body.append(el);
+    const t0 = performance.now();
+    const recent: string[] = [];
+    for (const type of ['waiting', 'stalled', 'suspend', 'playing', 'seeking', 'seeked', 'error', 'emptied', 'loadedmetadata', 'canplay', 'ended', 'pause', 'play', 'abort']) {
+      el.addEventListener(type, () => {
+        const line = `${((performance.now() - t0) / 1000).toFixed(2)} ${type} t=${el.currentTime.toFixed(2)} rs=${el.readyState} ns=${el.networkState}`;
+        recent.push(line);
+        if (recent.length > 12) recent.shift();
+        if (type !== 'suspend' && type !== 'playing' && type !== 'play' && type !== 'canplay') log.push(line);
+      });
+    }
+    // Who pauses the element, for the log.
+    const ownPause = el.pause.bind(el);
+    el.pause = () => {
+      log.push(`${((performance.now() - t0) / 1000).toFixed(2)} pause() t=${el.currentTime.toFixed(2)} from ${(new Error().stack ?? '').split('\n').slice(1, 4).map((l) => l.trim().slice(0, 60)).join(' < ')}`);
+      ownPause();
+    };
+    const source = async () => {
+      if (probe.source === 'memory') return URL.createObjectURL(new Blob([(await readFile(probe.song)) as BlobPart], { type: mimeTypeFor(probe.song) }));
+      return openSong(probe.song);
+    };
+    let deck: MediaElementLike = el;
+    if (probe.graph !== false) {
+      deck = createPageAudioGraph().routeDeck(el);
+    } else {
+      el.crossOrigin = 'anonymous';
+    }
+    const item: LibraryNode = { name: 'probe', type: 'file', path: probe.song };
+    let restart: () => void;
+    let pauseSong = () => deck.pause();
+    let playSong = () => { void deck.play().catch((e) => log.push(`play refused: ${e}`)); };
+    let seekSong = (at: number) => { deck.currentTime = at; };
+    let rateTo = (r: number) => { el.playbackRate = r; };
+    if (probe.transport) {
+      const transport = createTransport({
+        audio: audioLib, readFile, openSong: probe.source === 'memory' ? undefined : openSong, transposeRange: 12,
+        objectUrl: { create: (bytes, type) => URL.createObjectURL(new Blob([bytes as BlobPart], { type })), revoke: (u) => URL.revokeObjectURL(u) },
+        mimeTypeFor, fileInfo: () => undefined, setPageFilterGains: () => {},
+        onSongEnded: () => restart(),
+      });
+      transport.attachDeck(0, deck);
+      transport.load(item);
+      restart = () => transport.load(item, { fromStart: true });
+      pauseSong = () => transport.pause();
+      playSong = () => transport.play();
+      if (probe.transpose) {
+        pauseSong = () => { for (let i = 0; i < probe.transpose!; i++) transport.transpose(1); };
+        playSong = () => { for (let i = 0; i < probe.transpose!; i++) transport.transpose(-1); };
+      }
+      rateTo = (r) => transport.setPlaybackRate(r);
+      seekSong = (at) => transport.seek((at / (transport.get().duration || 1)) * 100);
+    } else {
+      el.src = await source();
+      el.addEventListener('ended', () => { el.currentTime = 0; void deck.play(); });
+      restart = () => {};
+      if (probe.rate) el.playbackRate = probe.rate;
+      void deck.play().catch((e) => log.push(`play refused: ${e}`));
+    }
+    const end = performance.now() + probe.seconds * 1000;
+    let last = el.currentTime;
+    let movedAt = performance.now();
+    let stillFrom: number | null = null;
+    let played = 0;
+    // Each play of a cycle: how long until the time moved on, and the context's state at the play.
+    const plays: { at: number; ms: number }[] = [];
+    let cycleAt = performance.now() + (probe.playMs ?? Infinity);
+    let pausedByProbe = false;
+    let playedAt: number | null = null;
+    while (performance.now() < end) {
+      await sleep(SAMPLE_MS);
+      // A transposed song plays on the audio library; the deck waits paused, not stalled.
+      if (probe.transpose && pausedByProbe) { last = el.currentTime; movedAt = performance.now(); }
+      const t = el.currentTime;
+      const nowMs = performance.now();
+      if (nowMs >= cycleAt) {
+        if (!pausedByProbe) {
+          pauseSong();
+          pausedByProbe = true;
+          cycleAt = nowMs + (probe.pauseMs ?? 1000);
+          if (probe.pauseRate) after(() => rateTo(probe.pauseRate!), (probe.pauseMs ?? 1000) / 2);
+        } else {
+          if (probe.pauseRate) rateTo(1);
+          if (probe.seek && Number.isFinite(el.duration)) seekSong(Math.random() * Math.max(0, el.duration - 20));
+          pausedByProbe = false;
+          playSong();
+          playedAt = nowMs;
+          last = el.currentTime;
+          movedAt = nowMs;
+          cycleAt = nowMs + (probe.playMs ?? Infinity);
+        }
+        continue;
+      }
+      if (playedAt !== null && t !== last && !el.paused) {
+        plays.push({ at: Math.round((playedAt - t0) / 100) / 10, ms: Math.round(nowMs - playedAt) });
+        playedAt = null;
+      }
+      if (t !== last) {
+        if (stillFrom !== null) {
+          stalls[stalls.length - 1].ms = Math.round(nowMs - stillFrom);
+          stalls[stalls.length - 1].wallTo = Date.now();
+          stillFrom = null;
+        }
+        if (t > last) played += t - last;
+        last = t;
+        movedAt = nowMs;
+        continue;
+      }
+      if (el.paused || el.ended) { movedAt = nowMs; continue; }
+      if (stillFrom === null && nowMs - movedAt >= STILL_MS) {
+        stillFrom = movedAt;
+        stalls.push({ wallFrom: Date.now() - Math.round(nowMs - movedAt), at: Math.round((movedAt - t0) / 100) / 10, song: Number(t.toFixed(2)), ms: -1, ready: el.readyState, network: el.networkState, events: recent.join(' | ') });
+      }
+      if (!probe.transport && probe.recoverMs && stillFrom !== null && nowMs - stillFrom >= probe.recoverMs) {
+        log.push(`reload at ${t.toFixed(2)}`);
+        const src = el.src;
+        el.addEventListener('loadedmetadata', () => { el.currentTime = t; void deck.play(); }, { once: true });
+        el.src = src;
+        el.load();
+        movedAt = performance.now();
+        stillFrom = null;
+      }
+    }
+    result.plays = plays;
+    result.played = Number(played.toFixed(1));
+    result.wallSeconds = Number(((performance.now() - t0) / 1000).toFixed(1));
+  } catch (e) {
+    result.failed = String((e as Error)?.message ?? e);
+  }
+  Object.assign(result, { stalls, log: log.slice(-200), warnings });
+  await writeTextFile(`${home}/stall-probe-result.json`, JSON.stringify(result));
+  await closeWindow();
+}
