@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { LibraryNode } from '../core/libraryTypes';
 import { fakeAudio as fakeDeckAudio, FakeMedia as CountingMedia } from '../tests/fakeDecks';
 import type { TransposedPlayer } from './audioLib';
-import { createTransport, END_STALL_MS, STALL_MS, TRANSPOSED_POLL_MS, type AudioLibraryLike, type MediaElementLike, type TransportDeps } from './transport';
+import { createTransport, END_STALL_MS, RELOAD_WAIT_MS, STALL_MS, TRANSPOSED_POLL_MS, type AudioLibraryLike, type MediaElementLike, type TransportDeps } from './transport';
 
 // A media element whose time the test moves; events are sent as the real element sends them.
 class FakeMedia implements MediaElementLike {
@@ -337,6 +337,61 @@ describe('playback transport', () => {
     fourth.run(LEAD + 0.1);
     expect(fourth.deck.paused).toBe(true);
     expect(fourth.transport.get()).toMatchObject({ isPlaying: true, currentTranspose: 1 });
+  });
+
+  it('a deck loaded anew whose song is never known again is loaded once more, a few times a song; a pause meanwhile is kept', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const { transport, deck, run, onPause } = await setUp();
+    run(10);
+    const goOn = deck.advance.bind(deck);
+    deck.advance = () => {};
+    const stoodAt = deck.currentTime;
+    // The real element pauses for a load; the first load's metadata never comes, the second's does.
+    let loads = 0;
+    deck.load = () => {
+      loads++;
+      deck.paused = true;
+      deck.currentTime = 0;
+      if (loads === 2) { deck.advance = goOn; deck.emit('loadedmetadata'); }
+    };
+    run(STALL_MS / 1000 + 0.05);
+    expect(loads).toBe(1);
+    run(RELOAD_WAIT_MS / 1000 - 0.1);
+    expect(loads).toBe(1);
+    run(0.2);
+    expect(loads).toBe(2);
+    const stood = stoodAt.toFixed(2);
+    expect(warn.mock.calls).toEqual([
+      [`The song stood still at ${stood} s; it is loaded again at ${stood} s.`],
+      [`The song was not loaded again within ${RELOAD_WAIT_MS / 1000} s; it is loaded once more at ${stood} s.`],
+    ]);
+    expect(deck.paused).toBe(false);
+    run(2);
+    expect(transport.get().currentTime).toBeGreaterThan(stoodAt + 1.5);
+    expect(transport.get()).toMatchObject({ isPlaying: true });
+    expect(onPause).not.toHaveBeenCalled();
+
+    // A load that never answers is tried a few times, then left.
+    warn.mockClear();
+    const again = await setUp();
+    again.run(10);
+    again.deck.advance = () => {};
+    let tries = 0;
+    again.deck.load = () => { tries++; again.deck.paused = true; again.deck.currentTime = 0; };
+    again.run(STALL_MS / 1000 + (RELOAD_WAIT_MS / 1000) * 6);
+    expect(tries).toBe(4);
+    expect(warn).toHaveBeenCalledTimes(4);
+
+    // Paused by the user while its load is under way: nothing more is loaded.
+    const third = await setUp();
+    third.run(10);
+    third.deck.advance = () => {};
+    let thirdLoads = 0;
+    third.deck.load = () => { thirdLoads++; third.deck.paused = true; };
+    third.run(STALL_MS / 1000 + 0.05);
+    third.transport.pause();
+    third.run((RELOAD_WAIT_MS / 1000) * 2);
+    expect(thirdLoads).toBe(1);
   });
 
   it('a song that goes to its end at once after it was sent back to its place is loaded again there; a real end still ends', async () => {

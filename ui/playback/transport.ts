@@ -160,6 +160,10 @@ export const END_STALL_MS = 3000;
 // Elsewhere a deck without progress for this long has its song loaded anew there, a few times a song.
 export const STALL_MS = 1500;
 const MAX_STALL_RELOADS = 3;
+// A deck loaded anew that does not know its song again within this long (its metadata never
+// came) is loaded once more, a few times a song: it would stay paused and silent.
+export const RELOAD_WAIT_MS = 3000;
+const MAX_RELOAD_RETRIES = 3;
 // How far a reported place may stray from where the song can be and still count as heard.
 const CREDIBLE_SLACK_SECONDS = 1;
 // A hand-over waits this long at most for the transposed player's clock to wake.
@@ -279,6 +283,7 @@ export function createTransport(deps: TransportDeps): Transport {
   const empty = (el: MediaElementLike | null) => {
     if (!el) return;
     reloading.delete(el);
+    stopReloadTimer(el);
     el.pause();
     el.removeAttribute('src');
     el.load();
@@ -507,11 +512,19 @@ export function createTransport(deps: TransportDeps): Transport {
     if (reloading.has(d)) reloading.set(d, at);
     else d.currentTime = at;
   };
+  let reloadRetries = 0;
+  const reloadTimers = new Map<MediaElementLike, unknown>();
+  const stopReloadTimer = (d: MediaElementLike) => {
+    if (reloadTimers.has(d)) cancel(reloadTimers.get(d));
+    reloadTimers.delete(d);
+  };
   const reloadAt = (d: MediaElementLike, at: number) => {
     const src = d.src;
     reloading.set(d, at);
+    stopReloadTimer(d);
     const go = () => {
       d.removeEventListener('loadedmetadata', go);
+      stopReloadTimer(d);
       const place = reloading.get(d);
       // Paused, emptied, given another song or handed to the transposed player meanwhile (while
       // that player still loads, the deck is what is heard).
@@ -519,6 +532,16 @@ export function createTransport(deps: TransportDeps): Transport {
       placeDeck(d, place);
       if (d === deck() && path !== 'on') void d.play().catch(reportPlayFailure);
     };
+    reloadTimers.set(d, after(() => {
+      reloadTimers.delete(d);
+      const place = reloading.get(d);
+      // Paused, emptied or given another song meanwhile: nothing waits for it.
+      if (place === undefined || d.src !== src || reloadRetries >= MAX_RELOAD_RETRIES) return;
+      reloadRetries += 1;
+      d.removeEventListener('loadedmetadata', go);
+      console.warn(`The song was not loaded again within ${RELOAD_WAIT_MS / 1000} s; it is loaded once more at ${place.toFixed(2)} s.`);
+      reloadAt(d, place);
+    }, RELOAD_WAIT_MS));
     d.addEventListener('loadedmetadata', go);
     d.src = src;
     d.load();
@@ -844,6 +867,8 @@ export function createTransport(deps: TransportDeps): Transport {
       const token = ++loadToken;
       stopWatch();
       reloads = 0;
+      reloadRetries = 0;
+      for (const el of decks) if (el) stopReloadTimer(el);
       heard = null;
       framesLength = null;
       // A load cuts a running fade off: every deck is emptied below.
@@ -1130,6 +1155,7 @@ export function createTransport(deps: TransportDeps): Transport {
       loadToken++;
       priming.clear();
       stopWatch();
+      for (const el of decks) if (el) stopReloadTimer(el);
       endFade();
       disposePlayer();
       detach.forEach((f) => f());
