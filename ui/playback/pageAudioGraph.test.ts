@@ -40,47 +40,24 @@ afterEach(() => {
 });
 
 describe('page audio graph contexts', () => {
-  it('a deck\'s context sleeps once its deck has been without a song a while, and wakes for a play', () => {
-    vi.useFakeTimers();
-    vi.stubGlobal('AudioContext', FakeContext);
-    const el = Object.assign(new FakeElement(), { src: '' });
-    const deck = createPageAudioGraph().routeDeck(el as unknown as HTMLMediaElement);
-    const [context] = contexts;
-    expect(el.crossOrigin).toBe('anonymous');
-    vi.advanceTimersByTime(IDLE_SUSPEND_MS);
-    expect(context.calls).toEqual(['suspend']);
-    el.src = 'blob:song';
-    void deck.play();
-    expect(context.calls).toEqual(['suspend', 'resume']);
-    vi.advanceTimersByTime(IDLE_SUSPEND_MS * 3);
-    expect(context.calls).toEqual(['suspend', 'resume']);
-  });
-
-  // In WebKit a deck whose context slept while it was paused stood still now and then once played
-  // again (after a transposition, sent back to its place): a deck with a song keeps it awake.
-  it('a deck\'s context stays awake while its deck holds a song, paused too, and wakes once a song is set', () => {
+  it('a deck\'s context sleeps once it has been silent a while, and wakes for a play', () => {
     vi.useFakeTimers();
     vi.stubGlobal('AudioContext', FakeContext);
     const el = new FakeElement();
     const deck = createPageAudioGraph().routeDeck(el as unknown as HTMLMediaElement);
     const [context] = contexts;
-    void deck.play();
-    deck.pause();
-    vi.advanceTimersByTime(IDLE_SUSPEND_MS * 3);
-    expect(context.calls).toEqual([]);
-    // Emptied, it sleeps a while later.
-    el.src = '';
-    el.dispatchEvent(new Event('emptied'));
-    vi.advanceTimersByTime(IDLE_SUSPEND_MS - 1);
-    expect(context.calls).toEqual([]);
-    vi.advanceTimersByTime(1);
+    expect(el.crossOrigin).toBe('anonymous');
+    vi.advanceTimersByTime(IDLE_SUSPEND_MS);
     expect(context.calls).toEqual(['suspend']);
-    // The next song wakes it as its load starts, before any play.
-    el.src = 'blob:next';
-    el.dispatchEvent(new Event('loadstart'));
+    void deck.play();
     expect(context.calls).toEqual(['suspend', 'resume']);
     vi.advanceTimersByTime(IDLE_SUSPEND_MS * 3);
     expect(context.calls).toEqual(['suspend', 'resume']);
+    deck.pause();
+    vi.advanceTimersByTime(IDLE_SUSPEND_MS - 1);
+    expect(context.calls).toEqual(['suspend', 'resume']);
+    vi.advanceTimersByTime(1);
+    expect(context.calls).toEqual(['suspend', 'resume', 'suspend']);
   });
 
   it('a deck without a song, started and stopped at once (the touch layout\'s unlock), leaves its context asleep', () => {
@@ -103,7 +80,7 @@ describe('page audio graph contexts', () => {
 
   it('a play while the suspend is still under way ends with the context running', async () => {
     vi.stubGlobal('AudioContext', FakeContext);
-    const el = Object.assign(new FakeElement(), { src: '' });
+    const el = new FakeElement();
     vi.useFakeTimers();
     const deck = createPageAudioGraph().routeDeck(el as unknown as HTMLMediaElement);
     const [context] = contexts;
@@ -114,7 +91,6 @@ describe('page audio graph contexts', () => {
       finishSuspend = () => { context.state = 'suspended'; done(); };
     });
     vi.advanceTimersByTime(IDLE_SUSPEND_MS);
-    el.src = 'blob:song';
     void deck.play();
     finishSuspend();
     vi.useRealTimers();

@@ -15,9 +15,8 @@ export interface PageAudioGraph {
   setGains(gains: Record<Band, number>, timeConstant?: number): void;
 }
 
-// A context runs only while one of its elements plays (a deck's: while it holds a song): a
-// running context pushes silence through the sound server for ever, which was most of what the
-// window cost while idle.
+// A context runs only while one of its elements plays: a running context pushes silence
+// through the sound server for ever, which was most of what the window cost while idle.
 export const IDLE_SUSPEND_MS = 5000;
 
 interface Waker { wake(): void; watch(el: HTMLMediaElement): void }
@@ -40,14 +39,10 @@ export function suspendContext(context: Sleeper, needed: () => boolean): void {
   void context.suspend().then(() => { if (needed()) wakeContext(context); }, () => {});
 }
 
-// `whileLoaded`: the context stays awake while an element holds a song, paused or not. In WebKit a
-// deck whose context slept while it was paused, sent to a place and played again, stood still
-// there silent in about one play of seven (its pipeline ran ahead of the clock, then stopped),
-// and never in 28 with the context kept awake.
-function sleepWhenIdle(context: AudioContext, whileLoaded = false): Waker {
+function sleepWhenIdle(context: AudioContext): Waker {
   const elements: HTMLMediaElement[] = [];
   let timer: ReturnType<typeof setTimeout> | null = null;
-  const playing = () => elements.some((e) => !e.paused || (whileLoaded && !!e.src));
+  const playing = () => elements.some((e) => !e.paused);
   const wake = () => {
     if (timer !== null) clearTimeout(timer);
     timer = null;
@@ -65,7 +60,7 @@ function sleepWhenIdle(context: AudioContext, whileLoaded = false): Waker {
     wake,
     watch(el) {
       elements.push(el);
-      for (const type of ['play', 'playing', 'pause', 'ended', 'emptied', 'loadstart']) el.addEventListener(type, settle);
+      for (const type of ['play', 'playing', 'pause', 'ended', 'emptied']) el.addEventListener(type, settle);
       settle();
     },
   };
@@ -160,7 +155,7 @@ export function createPageAudioGraph(): PageAudioGraph {
         source.connect(level);
         level.connect(chain.filters.bass);
         chains.push(chain);
-        waker = sleepWhenIdle(chain.context, true);
+        waker = sleepWhenIdle(chain.context);
         waker.watch(deck);
       } catch (e) {
         // Not heard through the equaliser; its level falls back to the element's volume.
