@@ -3,7 +3,9 @@
 // stand-still. Under Xvfb, into a sound server of its own with a null sink, as the window test.
 //   node bench/deck_stall_probe.mjs [--seconds 180] [--source address|memory] [--graph 0|1]
 //     [--transport 0|1] [--rate 1] [--preload auto] [--format wav|mp3|flac|ogg] [--length 240]
-//     [--recover 1500] [--runs 1] [--play MS --pause MS [--seek]] [--keep] [--env NAME=VALUE]
+//     [--recover 1500] [--play MS --pause MS [--seek] [--pause-rate 1.05] [--transpose 12]]
+//     [--record] [--runs 1] [--keep] [--env NAME=VALUE]...
+//   node bench/deck_stall_probe.mjs --touch --runs 6: the window test's touch check, its warnings.
 // LYROVA_WINDOW_CHECK names the program (build/lyrova-window-check).
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -15,7 +17,7 @@ const { values: o } = parseArgs({ options: {
   seconds: { type: 'string', default: '180' }, source: { type: 'string', default: 'address' }, graph: { type: 'string', default: '1' },
   transport: { type: 'string', default: '0' }, rate: { type: 'string', default: '1' }, preload: { type: 'string', default: 'auto' },
   format: { type: 'string', default: 'wav' }, length: { type: 'string', default: '240' }, recover: { type: 'string', default: '1500' },
-  runs: { type: 'string', default: '1' },  record: { type: 'boolean', default: false }, transpose: { type: 'string' }, 'pause-rate': { type: 'string' }, touch: { type: 'boolean', default: false }, play: { type: 'string' }, pause: { type: 'string' }, seek: { type: 'boolean', default: false }, keep: { type: 'boolean', default: false }, env: { type: 'string', multiple: true, default: [] },
+  runs: { type: 'string', default: '1' }, record: { type: 'boolean', default: false }, transpose: { type: 'string' }, 'pause-rate': { type: 'string' }, touch: { type: 'boolean', default: false }, play: { type: 'string' }, pause: { type: 'string' }, seek: { type: 'boolean', default: false }, keep: { type: 'boolean', default: false }, env: { type: 'string', multiple: true, default: [] },
 } });
 const exe = resolve(process.env.LYROVA_WINDOW_CHECK || 'build/lyrova-window-check');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
