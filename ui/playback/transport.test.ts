@@ -339,6 +339,21 @@ describe('playback transport', () => {
     expect(fourth.transport.get()).toMatchObject({ isPlaying: true, currentTranspose: 1 });
   });
 
+  it('a deck whose time jumps on without a time update and then stands still is loaded anew where it stands', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const { deck, run } = await setUp();
+    run(10);
+    deck.advance = () => {};
+    // Half a second further, told by no event; then nothing.
+    deck.currentTime += 0.5;
+    const stood = deck.currentTime.toFixed(2);
+    let loads = 0;
+    deck.load = () => { loads++; deck.emit('loadedmetadata'); };
+    run((STALL_MS / 1000) * 2 + 0.1);
+    expect(loads).toBe(1);
+    expect(warn.mock.calls).toEqual([[`The song stood still at ${stood} s; it is loaded again at ${stood} s.`]]);
+  });
+
   it('a deck loaded anew whose song is never known again is loaded once more, a few times a song; a pause meanwhile is kept', async () => {
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
     const { transport, deck, run, onPause } = await setUp();

@@ -558,7 +558,10 @@ export function createTransport(deps: TransportDeps): Transport {
     const nearEnd = state.duration - at <= END_STALL_SECONDS && credible(d, at);
     stallTimer = after(() => {
       stallTimer = null;
-      if (d !== deck() || path === 'on' || d.paused || hasEnded(d) || d.currentTime !== at) return;
+      if (d !== deck() || path === 'on' || d.paused || hasEnded(d)) return;
+      // Moved on without a time update since (the engine's jump ahead before it stands still):
+      // watched on from there, or no update would ever arm the watch again.
+      if (d.currentTime !== at) { watchStall(d); return; }
       // A fade's outgoing song is loaded anew too; its end belongs to the fade.
       if (nearEnd && fade) return;
       if (nearEnd) {
