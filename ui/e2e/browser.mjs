@@ -65,6 +65,21 @@ export async function openApp(harnessArgs, cleanups, { setupHome, helpAtStart = 
     return /^Failed to load resource/.test(m.text()) && url.startsWith(h.base) ? ` at ${decodeURIComponent(url.slice(h.base.length))}` : '';
   };
   page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}${failedResource(m)}`); });
+  // Chromium's line for a failed host call names only the command. What the host answered is
+  // taken in the page, before the bridge reads it, so a test that allows such a line also says
+  // which refusal it expects.
+  const refusals = [];
+  await opened.exposeBinding('__lyrovaRefusal', (_source, line) => { refusals.push(line); });
+  await page.addInitScript(() => {
+    const real = window.fetch;
+    window.fetch = async (...args) => {
+      const answer = await real(...args);
+      if (!answer.ok && new URL(answer.url).pathname.startsWith('/__ipc__/')) {
+        void answer.clone().text().then((body) => window.__lyrovaRefusal(`${answer.status} ${decodeURIComponent(new URL(answer.url).pathname)}: ${body}`));
+      }
+      return answer;
+    };
+  });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   page.on('request', (r) => {
     const url = r.url();
@@ -95,7 +110,7 @@ export async function openApp(harnessArgs, cleanups, { setupHome, helpAtStart = 
     }, storage);
   }
   await page.goto(`${h.base}/`);
-  return { h, page, problems, foreign, roots, shots };
+  return { h, page, problems, refusals, foreign, roots, shots };
 }
 
 // A page call that times out says what the page showed by then, not only what it waited for,

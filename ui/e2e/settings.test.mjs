@@ -7,7 +7,7 @@ import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 
-import { dialogMessages, openApp } from './browser.mjs';
+import { dialogMessages, openApp, until } from './browser.mjs';
 
 const cleanups = [];
 after(async () => { for (const c of cleanups.reverse()) await c(); });
@@ -120,7 +120,7 @@ test('settings: gear, edit, save, reload, reset', async () => {
 // A file in the mirror folder that cannot be removed (immutable, so even root cannot): the
 // reset removes nothing, keeps local storage, and says that nothing was deleted.
 test('a reset that cannot remove the whole settings folder removes nothing and says so', async (t) => {
-  const { page, h, roots, problems } = await openApp(['--os-type', 'linux'], cleanups, { setupHome: makeLibrary });
+  const { page, h, roots, problems, refusals } = await openApp(['--os-type', 'linux'], cleanups, { setupHome: makeLibrary });
   const mirror = join(h.home, 'AppData', 'Roaming', 'lyrova');
   await ready(page);
   await h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify([roots.lyrics]) });
@@ -148,5 +148,9 @@ test('a reset that cannot remove the whole settings folder removes nothing and s
   assert.deepEqual(problems, [
     'console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|remove',
     `console: Failed to delete settings folder: failed to remove ${mirror}: ${stuck} cannot be removed: Operation not permitted (os error 1); nothing was removed`,
+  ]);
+  await until(() => refusals.length >= 1);
+  assert.deepEqual(refusals, [
+    `400 /__ipc__/plugin:fs|remove: failed to remove ${mirror}: ${stuck} cannot be removed: Operation not permitted (os error 1); nothing was removed`,
   ]);
 });
