@@ -37,7 +37,7 @@ export function mp3FrameAt(b: Uint8Array, at: number): Mp3Frame | null {
 }
 
 // Past an ID3v2 tag (and its footer) at the start, if any.
-export function audioStart(b: Uint8Array): number {
+function audioStart(b: Uint8Array): number {
   if (b.length < 10 || b[0] !== 0x49 || b[1] !== 0x44 || b[2] !== 0x33) return 0;
   const size = ((b[6] & 0x7f) << 21) | ((b[7] & 0x7f) << 14) | ((b[8] & 0x7f) << 7) | (b[9] & 0x7f);
   return 10 + size + ((b[5] & 0x10) ? 10 : 0);

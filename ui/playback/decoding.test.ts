@@ -169,10 +169,11 @@ describe('reading the start of a song for its tempo', () => {
     const start = await readSongStart('/songs/a.wav', 2);
     expect(ranges).toEqual(['bytes=0-65535', `bytes=0-${44 + 2 * 44100 * 2 - 1}`]);
     expect(commands).toEqual(['open_media']);
-    expect(start).toEqual(leadingPart(song, 2));
+    expect(start).toEqual(song.subarray(0, 44 + 2 * 44100 * 2));
+    expect(leadingPart(start, 2)).toEqual(leadingPart(song, 2));
   });
 
-  it('a WAV whose header is past the first bytes read comes whole, then cut', async () => {
+  it('a WAV whose header is past the first bytes read comes whole', async () => {
     const song = wav(5);
     const long = new Uint8Array(song.length + 8 + 70000);
     long.set(song.subarray(0, 12));
@@ -181,21 +182,21 @@ describe('reading the start of a song for its tempo', () => {
     long.set(song.subarray(12), 20 + 70000);
     new DataView(long.buffer).setUint32(4, long.length - 8, true);
     const { ranges } = host(long);
-    expect(await readSongStart('/songs/a.wav', 2)).toEqual(leadingPart(long, 2));
+    expect(await readSongStart('/songs/a.wav', 2)).toEqual(long);
     expect(ranges).toEqual(['bytes=0-65535', null]);
   });
 
-  it('an MP3 comes through the channel, then cut', async () => {
+  it('an MP3 comes whole through the channel', async () => {
     const song = mp3(8, 44100);
     const { ranges, commands } = host(song);
-    expect(await readSongStart('/songs/a.mp3', 2)).toEqual(leadingPart(song, 2));
+    expect(await readSongStart('/songs/a.mp3', 2)).toEqual(song);
     expect([ranges, commands]).toEqual([[], ['plugin:fs|read_file']]);
   });
 
   it('where the address cannot be read, the channel reads the file', async () => {
     const song = wav(3);
     const { commands } = host(song, true);
-    expect(await readSongStart('/songs/a.wav', 2)).toEqual(leadingPart(song, 2));
+    expect(await readSongStart('/songs/a.wav', 2)).toEqual(song);
     expect(commands).toEqual(['open_media', 'plugin:fs|read_file']);
   });
 });

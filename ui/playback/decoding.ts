@@ -67,10 +67,13 @@ export function nativeSampleRate(b: Uint8Array): number | null {
 
 // The bytes that hold at least the first `seconds` of an MP3 or a WAV (a WAV's header tells
 // its new length); the whole of any other file, or of one that is not longer.
+// The sample bytes of a WAV's first `seconds`, whole frames.
+const wavBytesFor = (wav: WavLayout, seconds: number) => Math.ceil(seconds * wav.rate) * wav.blockAlign;
+
 export function leadingPart(b: Uint8Array, seconds: number): Uint8Array {
   const wav = wavLayout(b);
   if (wav) {
-    const keep = Math.min(Math.ceil(seconds * wav.rate) * wav.blockAlign, wav.dataSize);
+    const keep = Math.min(wavBytesFor(wav, seconds), wav.dataSize);
     if (keep >= wav.declaredSize) return b;
     const out = new Uint8Array(wav.dataAt + keep);
     out.set(b.subarray(0, out.length));
@@ -87,12 +90,13 @@ export function leadingPart(b: Uint8Array, seconds: number): Uint8Array {
 // Enough of the start of a file for a WAV's header.
 const HEAD_BYTES = 65536;
 
-// A song's first `seconds` (as leadingPart cuts it). A WAV comes from its address on the host's
-// media server, which answers its start alone and a long file faster than the channel; every
-// other song, or a WAV whose address cannot be had or read, through the channel. (Addresses are
-// few and the decks' songs hold theirs, so a compressed song, small anyway, takes none.)
+// Bytes that hold a song's first `seconds`, for leadingPart to cut. A WAV's start alone comes
+// from its address on the host's media server, which answers a long file faster than the
+// channel; every other song, or a WAV whose address cannot be had or read, comes whole through
+// the channel. (Addresses are few and the decks' songs hold theirs, so a compressed song, small
+// anyway, takes none.)
 export async function readSongStart(path: string, seconds: number): Promise<Uint8Array> {
-  if (!/\.wav$/i.test(path)) return leadingPart(await readFile(path), seconds);
+  if (!/\.wav$/i.test(path)) return readFile(path);
   try {
     const address = await openSong(path);
     const part = async (end?: number) => {
@@ -102,10 +106,10 @@ export async function readSongStart(path: string, seconds: number): Promise<Uint
     };
     const head = await part(HEAD_BYTES);
     const wav = wavLayout(head);
-    if (wav) return leadingPart(await part(wav.dataAt + Math.min(Math.ceil(seconds * wav.rate) * wav.blockAlign, wav.declaredSize)), seconds);
-    return leadingPart(head.length < HEAD_BYTES ? head : await part(), seconds);
+    if (wav) return part(wav.dataAt + Math.min(wavBytesFor(wav, seconds), wav.declaredSize));
+    return head.length < HEAD_BYTES ? head : part();
   } catch {
-    return leadingPart(await readFile(path), seconds);
+    return readFile(path);
   }
 }
 

@@ -327,7 +327,6 @@ export function createVolumeAdjuster(store: AdjusterStore, deps: AdjusterDeps) {
       set({ analyzingItemPath: path });
       await sleep(deps.pauseMs ?? ANALYSIS_PAUSE_MS);
       setResult(path, { status: 'analyzing', originalDb: levelled().results[path]?.originalDb });
-      startMeasure(path);
       const measured = await measuring.get(path)!;
       measuring.delete(path);
       if ('db' in measured) {
