@@ -871,7 +871,6 @@ export function createTransport(deps: TransportDeps): Transport {
       stopWatch();
       reloads = 0;
       reloadRetries = 0;
-      for (const el of decks) if (el) stopReloadTimer(el);
       heard = null;
       framesLength = null;
       // A load cuts a running fade off: every deck is emptied below.
@@ -879,12 +878,8 @@ export function createTransport(deps: TransportDeps): Transport {
       endFade();
       active = 0;
       disposePlayer();
-      for (const el of decks) {
-        if (!el) continue;
-        el.pause();
-        el.removeAttribute('src');
-        el.load();
-      }
+      // Emptied as anywhere else: a reload of the song before waits for nothing.
+      for (const el of decks) empty(el);
       releaseUrl();
       const rate = item?.path ? storedPlaybackRate(deps.fileInfo(item.path)) : 1;
       loadedPath = item?.path ?? null;
