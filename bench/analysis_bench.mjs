@@ -13,9 +13,8 @@ import { loadavg, tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { promisify } from 'node:util';
 
-import { launchChromium } from '../ui/e2e/chromium.mjs';
 import { clickWav } from '../ui/e2e/audioFiles.mjs';
-import { startHarness } from '../tests/contract/harness_client.mjs';
+import { openSongs } from './chromiumSongs.mjs';
 import { startDisplay } from './display.mjs';
 
 const run = promisify(execFile);
@@ -111,21 +110,8 @@ async function windowRun(display, home, request) {
 }
 
 async function chromiumAdjuster(m) {
-  const h = await startHarness();
-  const profile = mkdtempSync(join(tmpdir(), 'lyrova-bench-'));
-  const context = await launchChromium(profile);
+  const { page, close } = await openSongs(() => ({ root: m.root, shown: m.folder }));
   try {
-    const page = context.pages()[0] ?? await context.newPage();
-    // The help book of a first start would take the clicks and keys.
-    await page.addInitScript(() => localStorage.setItem('lyrova-show-help-on-startup', 'false'));
-    await page.goto(`${h.base}/`);
-    await page.waitForSelector('[data-layout="desktop"]');
-    await page.locator('.main-panel').focus();
-    await page.keyboard.press('2');
-    await h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify([m.root]) });
-    await page.click('.folder-select-btn');
-    await page.waitForSelector(`[data-path="${m.folder}"]`);
-    await page.locator('.main-panel').focus();
     await page.keyboard.press('v');
     await page.waitForSelector('.combined-adjuster-view');
     const started = Date.now();
@@ -136,9 +122,7 @@ async function chromiumAdjuster(m) {
       Object.fromEntries(rows.map((r) => [r.dataset.itemPath, r.querySelector('.volume-adjuster-db-info')?.textContent ?? ''])));
     return { ms, levels };
   } finally {
-    await context.close();
-    rmSync(profile, { recursive: true, force: true });
-    h.stop();
+    await close();
   }
 }
 

@@ -6,33 +6,18 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { launchChromium } from '../ui/e2e/chromium.mjs';
-import { startHarness } from '../tests/contract/harness_client.mjs';
 import { clickWav } from '../ui/e2e/audioFiles.mjs';
+import { openSongs } from './chromiumSongs.mjs';
 
 const print = (name, value, unit = 'ms') => console.log(`${name.padEnd(60)} ${String(value).padStart(10)} ${unit}`);
 
-const h = await startHarness();
-const dir = join(h.home, 'Songs', 'Set');
-mkdirSync(dir, { recursive: true });
-const long = join(dir, 'Long.wav');
-writeFileSync(long, clickWav(300, 120));
-const profile = mkdtempSync(join(tmpdir(), 'lyrova-bench-'));
-const context = await launchChromium(profile);
+const { h, page, close } = await openSongs((home) => {
+  mkdirSync(join(home, 'Songs', 'Set'), { recursive: true });
+  writeFileSync(join(home, 'Songs', 'Set', 'Long.wav'), clickWav(300, 120));
+  return { root: join(home, 'Songs'), shown: join(home, 'Songs', 'Set') };
+});
+const long = join(h.home, 'Songs', 'Set', 'Long.wav');
 try {
-  const page = context.pages()[0] ?? await context.newPage();
-  // The help book opens at a first start; the figures are taken without it.
-  await page.addInitScript(() => localStorage.setItem('lyrova-show-help-on-startup', 'false'));
-  await page.goto(`${h.base}/`);
-  await page.waitForSelector('[data-layout="desktop"]');
-  await page.locator('.main-panel').focus();
-  await page.keyboard.press('2');
-  // The songs root is chosen in its dialog, as a user does (the mirror written at the first
-  // start would win over a root put into local storage by hand).
-  await h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify([join(h.home, 'Songs')]) });
-  await page.click('.folder-select-btn');
-  await page.waitForSelector(`[data-path="${dir}"]`);
-  await page.locator('.main-panel').focus();
   await page.keyboard.press('ArrowRight');
   await page.waitForSelector(`[data-path="${long}"]`);
   const t0 = await page.evaluate(() => performance.now());
@@ -46,9 +31,7 @@ try {
   }));
   print('5-minute song (26 MB WAV): play request to first frame', (t1 - t0).toFixed(0));
 } finally {
-  await context.close();
-  rmSync(profile, { recursive: true, force: true });
-  h.stop();
+  await close();
 }
 
 // soundstretch on the same kind of file, for its tempo and its time per minute.

@@ -4,7 +4,7 @@
 import { decodeOffline, leadingPart, readSongStart } from '../../playback/decoding';
 import { analyzeBpm, estimateBpm, MAX_ANALYSIS_SECONDS, renderWithOfflineContext } from '../../playback/tempoDetection';
 import { waitFor } from './chooseTiming';
-import { focusPanel, press } from './costDriver';
+import { chooseSongsRoot, press } from './costDriver';
 
 export interface AnalysisRequest {
   mode: 'analysis';
@@ -47,12 +47,7 @@ export async function runAnalysis(request: AnalysisRequest, answers: string[]): 
     steps[path] = t;
   }
 
-  answers.push(request.songs);
-  focusPanel();
-  press('2', 'Digit2');
-  document.querySelector<HTMLButtonElement>('.folder-select-btn')?.click();
-  await waitFor(() => document.querySelector(`[data-path="${CSS.escape(request.folder)}"]`));
-  focusPanel();
+  await chooseSongsRoot(answers, request.songs, request.folder);
   press('v');
   const analyse = await waitFor(() => document.querySelector<HTMLButtonElement>('.combined-adjuster-view .adjuster-analyse'));
   const started = performance.now();

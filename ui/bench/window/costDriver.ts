@@ -26,6 +26,17 @@ export function focusPanel(): void {
   document.querySelector<HTMLElement>('.main-panel')?.focus();
 }
 
+// Songs mode, the root chosen in its dialog (the driver answers it), until `shown` is listed;
+// the focus back on the main panel.
+export async function chooseSongsRoot(answers: string[], root: string, shown: string): Promise<void> {
+  answers.push(root);
+  focusPanel();
+  press('2', 'Digit2');
+  document.querySelector<HTMLButtonElement>('.folder-select-btn')?.click();
+  await waitFor(() => document.querySelector(`[data-path="${CSS.escape(shown)}"]`));
+  focusPanel();
+}
+
 const shownTime = () => document.querySelectorAll('.main-panel-player .time-display')[1]?.textContent ?? '';
 
 // The shown time moved on twice: the song sounds.
@@ -44,12 +55,7 @@ export async function runCost(request: CostRequest, home: string, answers: strin
   await sleep(6000);
   if (await phase('idle')) return;
 
-  answers.push(request.songs);
-  focusPanel();
-  press('2', 'Digit2');
-  document.querySelector<HTMLButtonElement>('.folder-select-btn')?.click();
-  await waitFor(() => document.querySelector(`[data-path="${CSS.escape(`${request.songs}/Set`)}"]`));
-  focusPanel();
+  await chooseSongsRoot(answers, request.songs, `${request.songs}/Set`);
   press('ArrowRight');
   await waitFor(() => document.querySelector(`[data-path="${CSS.escape(request.song)}"]`));
   press(' ', 'Space');
