@@ -4,7 +4,9 @@
 //   node bench/deck_stall_probe.mjs [--seconds 180] [--source address|memory] [--graph 0|1]
 //     [--transport 0|1] [--rate 1] [--preload auto] [--format wav|mp3|flac|ogg] [--length 240]
 //     [--recover 1500] [--play MS --pause MS [--seek] [--pause-rate 1.05] [--transpose 12]]
-//     [--record] [--runs 1] [--keep] [--env NAME=VALUE]...
+//     [--record [--sweep]] [--runs 1] [--keep] [--env NAME=VALUE]...
+// --record keeps what the null sink heard: the level around each stand-still and hand-back; with
+// --sweep, also how far the song jumped there and how far the deck's time ran ahead of it.
 //   node bench/deck_stall_probe.mjs --touch --runs 6: the window test's touch check, its warnings.
 // LYROVA_WINDOW_CHECK names the program (build/lyrova-window-check).
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
@@ -17,9 +19,10 @@ const { values: o } = parseArgs({ options: {
   seconds: { type: 'string', default: '180' }, source: { type: 'string', default: 'address' }, graph: { type: 'string', default: '1' },
   transport: { type: 'string', default: '0' }, rate: { type: 'string', default: '1' }, preload: { type: 'string', default: 'auto' },
   format: { type: 'string', default: 'wav' }, length: { type: 'string', default: '240' }, recover: { type: 'string', default: '1500' },
-  runs: { type: 'string', default: '1' }, record: { type: 'boolean', default: false }, transpose: { type: 'string' }, 'pause-rate': { type: 'string' }, touch: { type: 'boolean', default: false }, play: { type: 'string' }, pause: { type: 'string' }, seek: { type: 'boolean', default: false }, keep: { type: 'boolean', default: false }, env: { type: 'string', multiple: true, default: [] },
+  runs: { type: 'string', default: '1' }, record: { type: 'boolean', default: false }, sweep: { type: 'boolean', default: false }, transpose: { type: 'string' }, 'pause-rate': { type: 'string' }, touch: { type: 'boolean', default: false }, play: { type: 'string' }, pause: { type: 'string' }, seek: { type: 'boolean', default: false }, keep: { type: 'boolean', default: false }, env: { type: 'string', multiple: true, default: [] },
 } });
 const exe = resolve(process.env.LYROVA_WINDOW_CHECK || 'build/lyrova-window-check');
+const SWEEP_FROM = 300, SWEEP_SECONDS = 10;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const home = mkdtempSync(join(tmpdir(), 'lyrova-stall-probe-'));
 
@@ -36,10 +39,16 @@ const server = spawn('pulseaudio', ['-n', '--daemonize=no', '--exit-idle-time=-1
   { env: pulseEnv, stdio: 'ignore' });
 for (let i = 0; i < 300 && !spawnSync('pactl', ['list', 'short', 'sinks'], { env: pulseEnv, encoding: 'utf8' }).stdout?.includes('listener'); i++) await sleep(100);
 // The sink runs all the time, as in the window test.
-const silence = spawn('pacat', ['--raw', '--format=s16le', '--rate=48000', '--channels=2', '/dev/zero'], { env: pulseEnv, stdio: 'ignore' });
+const silence = spawn('pacat', ['--raw', '--format=s16le', '--rate=48000', '--channels=2', '--latency-msec=30', '/dev/zero'], { env: pulseEnv, stdio: 'ignore' });
 
 const wav = join(home, 'song.wav');
-execFileSync('sox', ['-n', '-r', '44100', '-c', '2', '-b', '16', wav, 'synth', o.length, 'sine', '440', 'vol', '0.25']);
+// --sweep: the tone rises from 300 to 600 Hz over each 10 s, so what is heard tells where in the
+// song it is.
+if (o.sweep) {
+  const piece = join(home, 'sweep.wav');
+  execFileSync('sox', ['-n', '-r', '44100', '-c', '2', '-b', '16', piece, 'synth', String(SWEEP_SECONDS), 'sine', `${SWEEP_FROM}-${2 * SWEEP_FROM}`, 'vol', '0.25']);
+  execFileSync('sox', [...Array(Math.ceil(Number(o.length) / 10)).fill(piece), wav]);
+} else execFileSync('sox', ['-n', '-r', '44100', '-c', '2', '-b', '16', wav, 'synth', o.length, 'sine', '440', 'vol', '0.25']);
 let song = wav;
 if (o.format === 'mp3') execFileSync('lame', ['--quiet', '-b', '192', wav, (song = join(home, 'song.mp3'))]);
 else if (o.format !== 'wav') execFileSync('sox', [wav, (song = join(home, `song.${o.format}`))]);
@@ -111,6 +120,72 @@ for (let run = 1; run <= Number(o.runs); run++) {
       }
       return out;
     };
+    // The tone's frequency in each 100 ms, from its zero crossings (left channel).
+    const frequency = (a) => {
+      let first = null, last = null, n = 0;
+      for (let i = a + 2; i < a + 9600; i += 2) {
+        const x0 = pcm[i - 2], x1 = pcm[i];
+        if (x0 < 0 && x1 >= 0) {
+          const at = (i - 2) / 2 + x0 / (x0 - x1);
+          if (first === null) first = at; else n += 1;
+          last = at;
+        }
+      }
+      return n >= 5 ? (n * 48000) / (last - first) : null;
+    };
+    // Where in the song each 100 ms was, minus the wall time, modulo the sweep: flat while the
+    // song runs on, a step where it jumps.
+    const offsets = (fromMs, toMs) => {
+      const out = [];
+      for (let t = fromMs; t + 100 <= toMs; t += 100) {
+        const a = Math.round(((t - recStart) / 1000) * 48000) * 2;
+        const f = a >= 0 && a + 9600 <= pcm.length ? frequency(a) : null;
+        if (f === null || f < SWEEP_FROM * 0.95 || f > SWEEP_FROM * 4.2) { out.push(null); continue; }
+        out.push(((((heardAt(f) - (t - recStart) / 1000) % SWEEP_SECONDS) + SWEEP_SECONDS) % SWEEP_SECONDS));
+      }
+      return out;
+    };
+    // sox sweeps a range with a dash exponentially: one octave over each sweep, so a song
+    // transposed by an octave reads the same place (modulo the sweep).
+    const heardAt = (f) => SWEEP_SECONDS * Math.log2(f / SWEEP_FROM);
+    // What the deck's time runs ahead of what is heard, at each sample of a trace.
+    // (With `shown`: what the shown song time runs ahead of it.)
+    const lags = (tr, shown = false) => (tr.samples ?? []).map((sample) => {
+      const [deckTime, , shownTime, ms] = sample.split('/');
+      const time = shown ? shownTime : deckTime;
+      const a = Math.round(((tr.wall + Number(ms) - recStart) / 1000) * 48000) * 2;
+      const f = a >= 0 && a + 9600 <= pcm.length ? frequency(a) : null;
+      if (f === null || f < SWEEP_FROM * 0.95) return '-';
+      return `${Number(ms)}:${wrap(parseFloat(time) - heardAt(f)).toFixed(2)}`;
+    });
+    const median = (xs) => { const v = xs.filter((x) => x !== null).sort((a, b) => a - b); return v.length ? v[v.length >> 1] : null; };
+    const wrap = (d) => ((d + SWEEP_SECONDS * 1.5) % SWEEP_SECONDS) - SWEEP_SECONDS / 2;
+    const backs = [];
+    for (const tr of r.traces ?? []) {
+      const heard = level(tr.wall - 500, tr.wall + 4500);
+      let gap = 0, run = 0;
+      for (const db of heard) { run = db !== null && db < -40 ? run + 1 : 0; gap = Math.max(gap, run); }
+      const back = { song: tr.song, gapMs: gap * 100 };
+      if (o.sweep) {
+        const before = median(offsets(tr.wall - 1500, tr.wall - 200)), after = median(offsets(tr.wall + 3000, tr.wall + 4500));
+        back.jump = before === null || after === null ? null : Number(wrap(after - before).toFixed(2));
+      }
+      if (o.sweep && backs.length < 3) back.lags = lags(tr).join(' ');
+      backs.push(back);
+    }
+    if (o.sweep) {
+      const overs = (r.overs ?? []).map((ov) => {
+        const before = median(offsets(ov.wall - 1500, ov.wall - 200)), after = median(offsets(ov.wall + 2000, ov.wall + 3500));
+        return `${ov.song}s jump ${before === null || after === null ? null : wrap(after - before).toFixed(2)}`;
+      });
+      if (overs.length) console.log(`hand-overs: ${overs.join(', ')}`);
+      for (const ov of (r.overs ?? []).slice(1, 4)) {
+        console.log(`at the hand-over at ${ov.song} s, the deck ahead of the heard song (ms:s): ${lags(ov).join(' ')}`);
+        console.log(`  and the shown time ahead of it: ${lags(ov, true).join(' ')}`);
+      }
+    }
+    if (backs.length) console.log(`hand-backs: ${backs.map((b) => `${b.song}s gap ${b.gapMs}${b.jump !== undefined ? ` jump ${b.jump}` : ''}`).join(', ')}`);
+    for (const b of backs) if (b.lags) console.log(`deck ahead of the heard song after the play at ${b.song} s (ms:s): ${b.lags}`);
     for (const s of r.stalls ?? []) if (s.wallFrom) s.heard = level(s.wallFrom - 500, (s.wallTo ?? s.wallFrom + 3000) + 500).join(' ');
     console.log((r.stalls ?? []).map((s) => `stall at ${s.at} s (song ${s.song}, ${s.ms} ms): heard ${s.heard}`).join('\n'));
   }

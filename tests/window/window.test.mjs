@@ -198,7 +198,7 @@ test('the window and its page, then a restart with the same home', async () => {
   assert.equal(t.neverBack, true, 'the transposed time never runs back');
   assert.ok(t.largestStep < 1, `the transposed time jumped ${t.largestStep} s`);
   assert.ok(t.transposedAdvance <= t.transposedRealSeconds + 0.5, 'the transposed time does not run ahead of real time');
-  assert.ok(Math.abs(t.backOnDeckAt - t.backFrom) < 0.5, `back at 0 the deck went on at ${t.backOnDeckAt} s, not ${t.backFrom} s`);
+  assert.ok(Math.abs(t.backOnDeckAt - t.backFrom) < 0.5, `back at 0 the deck went on at ${t.backOnDeckAt} s while the song was at ${t.backFrom} s`);
   assert.equal(t.transposeAfter, 0);
   // The crossfade in the real window: both decks audible half-way, the outgoing one emptied at the end.
   assert.equal(t.fadeMiddle.outgoingPaused, false);
@@ -353,7 +353,8 @@ test('what a listener hears: the volume, both songs through a crossfade, the pit
 
   // A song transposed for a while and set back to 0 is heard on its deck again.
   const back = toneDb(ear.between('backOnDeck', 'backOnDeckEnd'), 48000, 440);
-  assert.ok(back > -25, `back at 0 after a long transposition the song is heard at ${back.toFixed(1)} dB (${s.backOnDeckState})`);
+  const backHeard = ear.windows('backOnDeck', 'backOnDeckEnd', 250, (w) => toneDb(w, 48000, 440).toFixed(0)).join(' ');
+  assert.ok(back > -25, `back at 0 after a long transposition the song is heard at ${back.toFixed(1)} dB, each 250 ms: ${backHeard} (${s.backOnDeckState})`);
 
   // After a fade from a song that was transposed and set back, the new song is what is transposed.
   const pitch = ear.between('pitchAfterFade', 'pitchAfterFadeEnd');

@@ -298,10 +298,10 @@ describe('transposed song clock', () => {
 });
 
 describe('transposed poll and the end of the song', () => {
-  const base = { transpose: 2, transportStarted: true, duration: 200, clock: anchorClock(0, 0, 1) };
+  const base = { onPlayer: true, transportStarted: true, duration: 200, clock: anchorClock(0, 0, 1) };
 
-  it('does nothing at transposition 0, with the transport stopped or without a duration', () => {
-    expect(pollTransposed({ ...base, transpose: 0, transportPosition: 10 })).toBeNull();
+  it('does nothing off the player, with the transport stopped or without a duration', () => {
+    expect(pollTransposed({ ...base, onPlayer: false, transportPosition: 10 })).toBeNull();
     expect(pollTransposed({ ...base, transportStarted: false, transportPosition: 10 })).toBeNull();
     expect(pollTransposed({ ...base, duration: 0, transportPosition: 10 })).toBeNull();
   });
@@ -328,8 +328,8 @@ describe('transposed poll and the end of the song', () => {
     const from = 30;
     const plan = handOverToGranular({ deckPlaying: true, deckPosition: from, rate, startLeadSeconds: 0 });
     const endAt = plan.transportFrom! + realSecondsToEnd(from, duration, rate);
-    const just = pollTransposed({ transpose, transportStarted: true, duration, clock: plan.clock, transportPosition: endAt - 0.05 });
-    const at = pollTransposed({ transpose, transportStarted: true, duration, clock: plan.clock, transportPosition: endAt });
+    const just = pollTransposed({ onPlayer: transpose !== 0, transportStarted: true, duration, clock: plan.clock, transportPosition: endAt - 0.05 });
+    const at = pollTransposed({ onPlayer: transpose !== 0, transportStarted: true, duration, clock: plan.clock, transportPosition: endAt });
     expect(just!.ended).toBe(false);
     expect(at!.ended).toBe(true);
     expect(at!.songPosition).toBeCloseTo(duration, 9);

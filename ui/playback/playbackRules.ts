@@ -269,7 +269,8 @@ export function handBackToDeck(input: HandBackInput): { position: number; resume
 export const FADE_LEAD_SECONDS = 8.1;
 
 export interface TransposedPollInput {
-  transpose: number;
+  // The transposed player has the song (transposed, or untransposed while its deck comes back).
+  onPlayer: boolean;
   transportStarted: boolean;
   transportPosition: number;
   duration: number;
@@ -286,7 +287,7 @@ export interface TransposedPollResult {
 
 // One tick of the 100 ms poll; null when the poll has nothing to read.
 export function pollTransposed(input: TransposedPollInput): TransposedPollResult | null {
-  if (input.transpose === 0 || !input.transportStarted || !(input.duration > 0)) return null;
+  if (!input.onPlayer || !input.transportStarted || !(input.duration > 0)) return null;
   const p = songPositionAt(input.clock, input.transportPosition);
   return {
     songPosition: p,

@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { LibraryNode } from '../core/libraryTypes';
 import { fakeAudio as fakeDeckAudio, FakeMedia as CountingMedia } from '../tests/fakeDecks';
 import type { TransposedPlayer } from './audioLib';
-import { createTransport, END_STALL_MS, RELOAD_WAIT_MS, STALL_MS, TRANSPOSED_POLL_MS, type AudioLibraryLike, type MediaElementLike, type TransportDeps } from './transport';
+import { createTransport, END_STALL_MS, RELOAD_WAIT_MS, RETURN_LEAD_SECONDS, RETURN_RUN_SECONDS, RETURN_WAIT_MS, STALL_MS, TRANSPOSED_POLL_MS, type AudioLibraryLike, type MediaElementLike, type TransportDeps } from './transport';
 
 // A media element whose time the test moves; events are sent as the real element sends them.
 class FakeMedia implements MediaElementLike {
@@ -418,6 +418,8 @@ describe('playback transport', () => {
     fake.players[0].load();
     run(3);
     transport.transpose(-1);
+    run(RETURN_RUN_SECONDS + 0.1);
+    expect(fake.isStarted()).toBe(false);
     const back = deck.currentTime;
     run(0.3);
     let loads = 0;
@@ -622,22 +624,35 @@ describe('playback transport', () => {
 
   it('runs the time from the transport, hands back at 0 and keeps the decoded song for the next time', async () => {
     const { transport, deck, fake, run, onPause } = await setUp();
+    const level = deck.volume;
     transport.transpose(1);
     fake.players[0].load();
     run(2);
     expect(transport.get().currentTime).toBeCloseTo(2, 6);
     expect(onPause).not.toHaveBeenCalled();
     transport.transpose(-1);
-    expect(deck.paused).toBe(false);
-    expect(deck.currentTime).toBeCloseTo(2, 6);
-    expect(onPause).not.toHaveBeenCalled();
+    // The player sounds on untransposed while the deck, loaded anew and silent, starts ahead of it.
+    expect(fake.players[0].detune).toBe(0);
+    expect(fake.isStarted()).toBe(true);
+    expect(deck).toMatchObject({ paused: false, volume: 0 });
+    expect(deck.currentTime).toBeCloseTo(2 + RETURN_LEAD_SECONDS, 6);
+    run(RETURN_RUN_SECONDS - 0.1);
+    expect(fake.isStarted()).toBe(true);
+    expect(transport.get().currentTime).toBeCloseTo(2 + RETURN_RUN_SECONDS - 0.1, 6);
+    // Once it has run on its own it has the song, heard from where it is.
+    run(0.2);
     expect(fake.isStarted()).toBe(false);
+    expect(deck.volume).toBe(level);
+    expect(transport.get()).toMatchObject({ isPlaying: true, currentTranspose: 0 });
+    expect(transport.get().currentTime).toBeCloseTo(deck.currentTime, 6);
+    expect(onPause).not.toHaveBeenCalled();
     run(3);
     // The kept player is ready: the hand-over happens at once, from the deck's place.
+    const at = deck.currentTime;
     transport.transpose(-1);
     expect(fake.players).toHaveLength(1);
     expect(fake.players[0].detune).toBe(-100);
-    expect(fake.audio.transport.seconds()).toBeCloseTo(5 + LEAD, 6);
+    expect(fake.audio.transport.seconds()).toBeCloseTo(at + LEAD, 6);
     run(LEAD);
     expect(deck.paused).toBe(true);
     expect(fake.released).toEqual([]);
@@ -646,6 +661,104 @@ describe('playback transport', () => {
     expect(fake.players[0].disposed).toBe(true);
     expect(fake.released).toEqual(['blob:song']);
     expect(transport.get().currentTranspose).toBe(0);
+  });
+
+  it('a deck that does not run again after a hand-back is loaded anew a few times; the player keeps the song meanwhile and after', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    for (const way of ['stands still', 'reports a second at once, then stands still', 'never knows its song'] as const) {
+      const { transport, deck, fake, run } = await setUp();
+      const level = deck.volume;
+      transport.transpose(1);
+      fake.players[0].load();
+      run(2);
+      // The window's engine: a second at once, then nothing.
+      let burst = false;
+      deck.advance = () => {
+        if (!burst || deck.paused) return;
+        burst = false;
+        deck.currentTime += 1;
+        deck.emit('timeupdate');
+      };
+      let loads = 0;
+      deck.load = () => {
+        loads++;
+        burst = way.startsWith('reports');
+        if (way !== 'never knows its song') deck.emit('loadedmetadata');
+      };
+      warn.mockClear();
+      transport.transpose(-1);
+      const wait = way === 'never knows its song' ? RETURN_WAIT_MS : STALL_MS;
+      run(wait / 1000 + 0.2);
+      expect(loads).toBe(2);
+      expect(warn.mock.calls).toEqual([[`The song's deck did not run again within ${(wait / 1000).toFixed(1)} s; it is loaded anew.`]]);
+      run((2 * wait) / 1000 + 0.2);
+      expect(loads).toBe(3);
+      expect(warn.mock.calls.at(-1)).toEqual(['The song\'s deck did not run again; the song plays on, untransposed, in the transposed player.']);
+      // The song went on all along, and goes on, on the player.
+      expect(fake.isStarted()).toBe(true);
+      expect(fake.players[0].detune).toBe(0);
+      expect(deck).toMatchObject({ paused: true, volume: level });
+      const shown = transport.get().currentTime;
+      run(1);
+      expect(transport.get().currentTime).toBeCloseTo(shown + 1, 6);
+      expect(transport.get()).toMatchObject({ isPlaying: true, currentTranspose: 0 });
+    }
+  });
+
+  it.each([
+    ['a pause, then play', 'pause'],
+    ['a seek', 'seek'],
+    ['a transposition up again', 'up'],
+    ['a crossfade', 'crossfade'],
+  ] as const)('%s while the deck comes back', async (_, command) => {
+    const { transport, deck, fake, run, onPause } = await setUp();
+    const level = deck.volume;
+    transport.transpose(1);
+    fake.players[0].load();
+    run(2);
+    transport.transpose(-1);
+    run(0.3);
+    expect(fake.isStarted()).toBe(true);
+    const pos = transport.get().currentTime;
+    if (command === 'pause') {
+      transport.pause();
+      // The player pauses where it was heard; the deck waits, at its level.
+      expect(fake.isStarted()).toBe(false);
+      expect(deck).toMatchObject({ paused: true, volume: level });
+      expect(transport.get()).toMatchObject({ isPlaying: false, currentTime: pos });
+      expect(onPause).toHaveBeenCalledOnce();
+      transport.play();
+      expect(fake.isStarted()).toBe(true);
+      expect(deck).toMatchObject({ paused: false, volume: 0 });
+      run(LEAD + RETURN_RUN_SECONDS + 0.2);
+      expect(fake.isStarted()).toBe(false);
+      expect(deck.volume).toBe(level);
+      expect(transport.get().isPlaying).toBe(true);
+    } else if (command === 'seek') {
+      transport.seek(50);
+      // The deck starts again ahead of the new place.
+      expect(deck.currentTime).toBeCloseTo(10 + RETURN_LEAD_SECONDS, 6);
+      expect(deck.volume).toBe(0);
+      run(RETURN_RUN_SECONDS + 0.2);
+      expect(fake.isStarted()).toBe(false);
+      expect(deck.currentTime).toBeGreaterThan(10 + RETURN_LEAD_SECONDS + RETURN_RUN_SECONDS);
+    } else if (command === 'up') {
+      transport.transpose(1);
+      expect(fake.players[0].detune).toBe(100);
+      expect(deck).toMatchObject({ paused: true, volume: level });
+      run(2);
+      expect(fake.isStarted()).toBe(true);
+      expect(transport.get()).toMatchObject({ isPlaying: true, currentTranspose: 1 });
+      expect(transport.get().currentTime).toBeCloseTo(pos + 2, 6);
+    } else {
+      // The running deck has the song at once, where it is (this one started without a stand,
+      // so the lead ahead), and fades out into the other.
+      await transport.crossfade(other, 'manual');
+      expect(fake.isStarted()).toBe(false);
+      expect(deck).toMatchObject({ paused: false, volume: level });
+      expect(deck.currentTime).toBeCloseTo(pos + RETURN_LEAD_SECONDS, 6);
+      expect(transport.get()).toMatchObject({ nowPlayingItem: other, isCrossfading: true });
+    }
   });
 
   it('a paused deck hands over paused at its place; play, seek and pause follow the song clock', async () => {

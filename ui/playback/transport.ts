@@ -168,6 +168,15 @@ const MAX_RELOAD_RETRIES = 3;
 const CREDIBLE_SLACK_SECONDS = 1;
 // A hand-over waits this long at most for the transposed player's clock to wake.
 export const CLOCK_WAKE_MS = 1000;
+// Back from the transposed player, the deck takes the song over only once its time is this many
+// song seconds past where it started: the window's engine reports about a second at once at a
+// start, also at one that then stands still for good.
+export const RETURN_RUN_SECONDS = 2;
+// The deck starts this far ahead of the player: about how long its first sound takes.
+export const RETURN_LEAD_SECONDS = 0.05;
+// A deck that does not run again within this (loading, then standing) is loaded anew, a few times.
+export const RETURN_WAIT_MS = 3000;
+const RETURN_TRIES = 3;
 
 const INITIAL: TransportState = {
   nowPlayingItem: null, isPlaying: false, currentTime: 0, duration: 0, progress: 0, userVolume: 50,
@@ -188,6 +197,22 @@ interface Fade {
   userPaused: boolean;
   // The incoming source was set once more after an error.
   retried: boolean;
+}
+
+// A deck coming back from the transposed player: loaded anew and silent, it starts ahead of the
+// player and is watched until it has run on its own.
+interface Return {
+  d: MediaElementLike;
+  tries: number;
+  // Set once it knows the song again and was started.
+  started: boolean;
+  // Where it started, where it was last seen moving, and when.
+  from: number;
+  last: number;
+  lastAt: number;
+  onLoaded: () => void;
+  // The player goes once the deck has the song (the transposition was left, not set to 0).
+  dropPlayer?: boolean;
 }
 
 // Ended and stopped: WebKitGTK reports `ended` for a variable-bit-rate MP3 that still plays
@@ -226,6 +251,8 @@ export function createTransport(deps: TransportDeps): Transport {
   let fade: Fade | null = null;
   // Set from the hand-over's start until the transposed player sounds: the deck still plays.
   let leadTimer: unknown = null;
+  // Set from a hand-back until the deck runs: the player sounds the song untransposed meanwhile.
+  let returning: Return | null = null;
   // A load's play is pending: its refusal, not the element's error event, decides (and may try again).
   let starting = false;
   // The loaded song that could not be played: play reads it anew instead of repeating the failure.
@@ -316,12 +343,15 @@ export function createTransport(deps: TransportDeps): Transport {
       // Within the lead the deck's place, up to where the player will take over.
       if (leadTimer !== null && d) { set({ isPlaying: true, ...shownAt(Math.min(d.currentTime, songPosition())) }); return; }
       const running = audio.transport.isStarted();
-      const r = pollTransposed({ transpose: state.currentTranspose, transportStarted: running,
+      if (returning) watchReturn();
+      if (path !== 'on') return;
+      const r = pollTransposed({ onPlayer: true, transportStarted: running,
         transportPosition: audio.transport.seconds(), duration: state.duration, clock });
       if (!r) { if (state.isPlaying !== running) set({ isPlaying: running }); return; }
       // During a fade the transport runs on past the end: the fade counts its ticks by it.
       if (r.ended && fade) return;
       if (r.ended) {
+        cancelReturn();
         audio.transport.pause();
         stopPoll();
         placeTransport(state.duration);
@@ -347,6 +377,7 @@ export function createTransport(deps: TransportDeps): Transport {
   };
 
   const disposePlayer = () => {
+    cancelReturn();
     if (leadTimer !== null) { cancel(leadTimer); leadTimer = null; }
     audio.transport.stop();
     player?.instance.dispose();
@@ -428,6 +459,14 @@ export function createTransport(deps: TransportDeps): Transport {
       return;
     }
     const r = handBackToDeck({ transportStarted: audio.transport.isStarted(), transportPosition: audio.transport.seconds(), clock });
+    // A playing song stays on the player, untransposed, until its deck runs again: a paused deck
+    // in the page audio graph that is sent to its place and played now and then stands still
+    // and silent for good.
+    if (r.resume && d && player) {
+      player.instance.setDetune(0);
+      beginReturn(d);
+      return;
+    }
     audio.transport.stop();
     stopPoll();
     path = 'deck';
@@ -436,6 +475,104 @@ export function createTransport(deps: TransportDeps): Transport {
     set(shownAt(r.position));
     if (r.resume) void d.play().catch(reportPlayFailure);
     else set({ isPlaying: false });
+  };
+
+  const deckTarget = () => (state.nowPlayingItem ? incomingTarget(state.nowPlayingItem) : deckVolume(state.userVolume));
+  // The deck is loaded anew (not sent to its place) and started silent once it knows the song.
+  const loadReturning = (r: Return) => {
+    const { d } = r;
+    const src = d.src;
+    d.removeEventListener('loadedmetadata', r.onLoaded);
+    r.tries += 1;
+    r.started = false;
+    r.lastAt = now();
+    r.onLoaded = () => {
+      d.removeEventListener('loadedmetadata', r.onLoaded);
+      if (returning !== r || d.src !== src) return;
+      const at = Math.max(0, songPosition() + RETURN_LEAD_SECONDS * state.playbackRate);
+      if (hasUsableDuration(state.duration) && at >= state.duration - END_STALL_SECONDS) return;
+      d.currentTime = at;
+      d.playbackRate = state.playbackRate;
+      r.started = true;
+      r.from = at;
+      r.last = at;
+      r.lastAt = now();
+      void d.play().catch(reportPlayFailure);
+    };
+    d.volume = 0;
+    d.addEventListener('loadedmetadata', r.onLoaded);
+    d.pause();
+    d.src = src;
+    d.load();
+  };
+  const beginReturn = (d: MediaElementLike) => {
+    cancelReturn();
+    const r: Return = { d, tries: 0, started: false, last: 0, lastAt: now(), from: 0, onLoaded: () => {} };
+    returning = r;
+    loadReturning(r);
+  };
+  // The return is dropped: the deck waits paused, at its level, for the next one.
+  function cancelReturn() {
+    const r = returning;
+    if (!r) return;
+    returning = null;
+    r.d.removeEventListener('loadedmetadata', r.onLoaded);
+    r.d.pause();
+    r.d.volume = deckTarget();
+  }
+  // The deck has the song from where it runs; the player goes quiet.
+  const takeOver = (r: Return) => {
+    returning = null;
+    const { d } = r;
+    audio.transport.stop();
+    stopPoll();
+    path = 'deck';
+    if (!fade) d.volume = deckTarget();
+    if (r.dropPlayer && player) {
+      player.instance.dispose();
+      player = null;
+    }
+    heard = { d, at: d.currentTime, since: now() };
+    set({ isPlaying: true, ...shownAt(d.currentTime) });
+    watchStall(d);
+  };
+  // Each poll tick of a return: a deck that ran long enough takes over; one that did not start
+  // or stood still too long is loaded anew, and after a few tries the player keeps the song.
+  function watchReturn() {
+    const r = returning;
+    if (!r) return;
+    const { d } = r;
+    const t = d.currentTime;
+    if (r.started && !d.paused && t > r.last) {
+      r.last = t;
+      r.lastAt = now();
+      if (t - r.from >= RETURN_RUN_SECONDS) takeOver(r);
+      return;
+    }
+    if (now() - r.lastAt < (r.started ? STALL_MS : RETURN_WAIT_MS)) return;
+    if (r.tries >= RETURN_TRIES) {
+      console.warn('The song\'s deck did not run again; the song plays on, untransposed, in the transposed player.');
+      cancelReturn();
+      return;
+    }
+    console.warn(`The song's deck did not run again within ${((r.started ? STALL_MS : RETURN_WAIT_MS) / 1000).toFixed(1)} s; it is loaded anew.`);
+    loadReturning(r);
+  }
+  // A command that needs the deck ends a return at once: the deck has the song from where the
+  // player is, loaded anew there if it is not running yet.
+  const settleReturn = () => {
+    const r = returning;
+    if (!r) return;
+    if (r.started && !r.d.paused && r.last > r.from) return takeOver(r);
+    const pos = songPosition();
+    returning = null;
+    r.d.removeEventListener('loadedmetadata', r.onLoaded);
+    audio.transport.stop();
+    stopPoll();
+    path = 'deck';
+    if (!fade) r.d.volume = deckTarget();
+    set({ isPlaying: true, ...shownAt(pos) });
+    reloadAt(r.d, pos);
   };
 
   const applyFileInfo = () => {
@@ -448,8 +585,8 @@ export function createTransport(deps: TransportDeps): Transport {
     }
     const info = deps.fileInfo(item.path);
     const d = deck();
-    // While a fade runs it owns both decks' volumes.
-    if (d && !fade) d.volume = deckVolume(state.userVolume, info?.volumeGain);
+    // While a fade runs it owns both decks' volumes; a deck coming back is silent until it runs.
+    if (d && !fade && returning?.d !== d) d.volume = deckVolume(state.userVolume, info?.volumeGain);
     try {
       const target = masterTargetDb(state.userVolume);
       if (audio.masterVolumeDb() !== target) audio.rampMasterVolume(target, 0.1);
@@ -782,6 +919,7 @@ export function createTransport(deps: TransportDeps): Transport {
   }
 
   const crossfade = async (item: LibraryNode, kind: 'manual' | 'auto') => {
+    settleReturn();
     const outgoing = deck();
     const incoming = idle();
     if (!outgoing || !incoming || path === 'on' || !item.path) return;
@@ -948,6 +1086,9 @@ export function createTransport(deps: TransportDeps): Transport {
         audio.transport.start(audio.transport.seconds());
         set({ isPlaying: true });
         startPoll();
+        // Set back to 0 while paused: the deck comes back now.
+        const d = deck();
+        if (state.currentTranspose === 0 && d) beginReturn(d);
         return;
       }
       const d = deck();
@@ -968,6 +1109,7 @@ export function createTransport(deps: TransportDeps): Transport {
         if (d && hasEnded(d)) { set({ isPlaying: false }); deps.onPause?.(); return; }
       }
       if (path === 'on') {
+        cancelReturn();
         // Within the lead the deck is what was heard.
         const d = deck();
         const pos = leadTimer !== null && d ? d.currentTime : songPosition();
@@ -997,6 +1139,8 @@ export function createTransport(deps: TransportDeps): Transport {
       endLead();
       if (path === 'on') placeTransport(target.time);
       else placeDeck(d, target.time);
+      // A deck already started ahead of the old place starts again ahead of the new one.
+      if (returning) beginReturn(returning.d);
       set({ currentTime: target.time, progress: target.progress });
     },
 
@@ -1006,6 +1150,7 @@ export function createTransport(deps: TransportDeps): Transport {
       if (path === 'on') placeTransport(0);
       else if (d) placeDeck(d, 0);
       else return;
+      if (returning) beginReturn(returning.d);
       set({ currentTime: 0, progress: 0 });
     },
 
@@ -1042,6 +1187,12 @@ export function createTransport(deps: TransportDeps): Transport {
       set({ currentTranspose: to });
       switch (transposeTransition(from, to)) {
         case 'toGranular': {
+          // Still on the player (its deck coming back): it is tuned again, the deck waits.
+          if (path === 'on') {
+            cancelReturn();
+            tunePlayer(from, to);
+            return;
+          }
           path = 'waiting';
           if (!player) {
             const eq = state.eqSettings;
@@ -1142,11 +1293,13 @@ export function createTransport(deps: TransportDeps): Transport {
 
     leaveTransposition() {
       if (state.currentTranspose === 0) return;
+      set({ currentTranspose: 0 });
       if (path === 'on') handBack();
       else path = 'deck';
+      // A deck coming back lets the player go once it runs.
+      if (returning) { returning.dropPlayer = true; return; }
       player?.instance.dispose();
       player = null;
-      set({ currentTranspose: 0 });
     },
 
     dispose() {

@@ -35,6 +35,7 @@ export interface StallProbe {
 // A time that moved on by less than this in this long stood still.
 const SAMPLE_MS = 100;
 const STILL_MS = 400;
+const TRACE_MS = 4000;
 const after = (fn: () => void, ms: number) => setTimeout(fn, ms);
 
 export async function runStallProbe(home: string): Promise<void> {
@@ -83,6 +84,7 @@ export async function runStallProbe(home: string): Promise<void> {
     let playSong = () => { void deck.play().catch((e) => log.push(`play refused: ${e}`)); };
     let seekSong = (at: number) => { deck.currentTime = at; };
     let rateTo = (r: number) => { el.playbackRate = r; };
+    let shownTime = () => el.currentTime;
     if (probe.transport) {
       const transport = createTransport({
         audio: audioLib, readFile, openSong: probe.source === 'memory' ? undefined : openSong, transposeRange: 12,
@@ -100,6 +102,7 @@ export async function runStallProbe(home: string): Promise<void> {
         playSong = () => { for (let i = 0; i < probe.transpose!; i++) transport.transpose(-1); };
       }
       rateTo = (r) => transport.setPlaybackRate(r);
+      shownTime = () => transport.get().currentTime;
       seekSong = (at) => transport.seek((at / (transport.get().duration || 1)) * 100);
     } else {
       el.src = await source();
@@ -115,6 +118,12 @@ export async function runStallProbe(home: string): Promise<void> {
     let played = 0;
     // Each play of a cycle: how long until the time moved on, and the context's state at the play.
     const plays: { at: number; ms: number }[] = [];
+    // Each play of a cycle, its first seconds: when (wall clock, for the recording), and the
+    // deck's time, readiness and the shown song time every sample.
+    const traces: { wall: number; song: number; samples: string[] }[] = [];
+    let tracing: { until: number; wall: number; samples: string[] } | null = null;
+    // Each pause of a cycle (with a transposition: each hand-over to the transposed player).
+    const overs: { wall: number; song: number; samples?: string[] }[] = [];
     let cycleAt = performance.now() + (probe.playMs ?? Infinity);
     let pausedByProbe = false;
     let playedAt: number | null = null;
@@ -124,8 +133,12 @@ export async function runStallProbe(home: string): Promise<void> {
       if (probe.transpose && pausedByProbe) { last = el.currentTime; movedAt = performance.now(); }
       const t = el.currentTime;
       const nowMs = performance.now();
+      if (tracing && nowMs < tracing.until) tracing.samples.push(`${t.toFixed(2)}${el.paused ? 'p' : ''}/${el.readyState}/${shownTime().toFixed(2)}/${Date.now() - tracing.wall}`);
       if (nowMs >= cycleAt) {
         if (!pausedByProbe) {
+          overs.push({ wall: Date.now(), song: Number(shownTime().toFixed(2)) });
+          tracing = { until: nowMs + TRACE_MS, wall: Date.now(), samples: [] };
+          overs[overs.length - 1].samples = tracing.samples;
           pauseSong();
           pausedByProbe = true;
           cycleAt = nowMs + (probe.pauseMs ?? 1000);
@@ -134,8 +147,11 @@ export async function runStallProbe(home: string): Promise<void> {
           if (probe.pauseRate) rateTo(1);
           if (probe.seek && Number.isFinite(el.duration)) seekSong(Math.random() * Math.max(0, el.duration - 20));
           pausedByProbe = false;
+          const shownBefore = shownTime();
           playSong();
           playedAt = nowMs;
+          tracing = { until: nowMs + TRACE_MS, wall: Date.now(), samples: [] };
+          traces.push({ wall: tracing.wall, song: Number(shownBefore.toFixed(2)), samples: tracing.samples });
           last = el.currentTime;
           movedAt = nowMs;
           cycleAt = nowMs + (probe.playMs ?? Infinity);
@@ -173,6 +189,8 @@ export async function runStallProbe(home: string): Promise<void> {
       }
     }
     result.plays = plays;
+    result.traces = traces;
+    result.overs = overs;
     result.played = Number(played.toFixed(1));
     result.wallSeconds = Number(((performance.now() - t0) / 1000).toFixed(1));
   } catch (e) {

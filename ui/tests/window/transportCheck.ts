@@ -61,13 +61,24 @@ export async function checkTransport(files: TransportCheckFiles): Promise<Record
   // starts against where the deck then is, and where the deck goes on again. A busy machine
   // delays the check's polls and lets the deck's clock and the audio clock drift apart;
   // neither is the hand-over's doing.
-  const heard = { transposedFrom: -1, deckAtTransposedStart: -1, deckPlaysFrom: -1 };
+  const heard = { transposedFrom: -1, deckAtTransposedStart: -1, deckPlaysFrom: -1, clockAtDeckPlay: -1 };
   const startTransport = audioLib.transport.start;
   audioLib.transport.start = (from) => {
     if (heard.transposedFrom < 0) Object.assign(heard, { transposedFrom: from, deckAtTransposedStart: deck.currentTime });
     startTransport(from);
   };
-  deck.play = () => { if (heard.deckPlaysFrom < 0) heard.deckPlaysFrom = deck.currentTime; return HTMLMediaElement.prototype.play.call(deck); };
+  // Where the transport last sent the deck: a freshly loaded element reads 0 until its seek is done.
+  const time = Object.getOwnPropertyDescriptor(HTMLMediaElement.prototype, 'currentTime')!;
+  let sentTo = -1;
+  Object.defineProperty(deck, 'currentTime', {
+    configurable: true,
+    get() { return time.get!.call(deck); },
+    set(v: number) { sentTo = v; time.set!.call(deck, v); },
+  });
+  deck.play = () => {
+    if (heard.deckPlaysFrom < 0) Object.assign(heard, { deckPlaysFrom: sentTo, clockAtDeckPlay: audioLib.transport.seconds() });
+    return HTMLMediaElement.prototype.play.call(deck);
+  };
   transport.transpose(1);
   await until(() => deck.paused, 'the hand-over');
   const handedOver = state().currentTime;
@@ -93,14 +104,15 @@ export async function checkTransport(files: TransportCheckFiles): Promise<Record
   result.largestStep = Math.max(...steps);
   result.neverBack = steps.every((s) => s >= 0);
 
-  const atBack = audioLib.transport.seconds();
   heard.deckPlaysFrom = -1;
   transport.transpose(-1);
-  await until(() => !deck.paused, 'back on the deck');
+  // The transposed player sounds on until the deck, started where the song then is, runs.
+  await until(() => !deck.paused && !audioLib.transport.isStarted(), 'back on the deck');
   result.backOnDeckAt = heard.deckPlaysFrom;
-  result.backFrom = atBack;
+  result.backFrom = heard.clockAtDeckPlay;
   audioLib.transport.start = startTransport;
   delete (deck as Partial<HTMLAudioElement>).play;
+  delete (deck as Partial<HTMLAudioElement>).currentTime;
   result.transposeAfter = state().currentTranspose;
 
   // A deck-to-deck crossfade in real time: both decks sound in the middle, then they swap.
