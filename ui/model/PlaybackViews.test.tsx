@@ -11,6 +11,8 @@ afterEach(cleanup);
 
 const song: LibraryNode = { name: 'Song', type: 'file', path: '/m/Song.ogg' };
 const flush = async () => { for (let i = 0; i < 20; i++) await Promise.resolve(); };
+// The header's time follows the bar's two frames later, so that the two are painted apart.
+const frames = () => act(() => new Promise<void>((done) => requestAnimationFrame(() => requestAnimationFrame(() => requestAnimationFrame(() => done())))));
 
 // The bar and the header's time on a transport whose deck the test plays: 200 s, so a slider step (0.1 %) is 0.2 s.
 async function playing() {
@@ -54,6 +56,8 @@ describe('the connected player bar while a song plays', () => {
   it('shows a seek at once, forward or back, and time updates within the shown step write nothing', async () => {
     const { slider, shown, writes, play } = await playing();
     play(10);
+    expect(shown()).toEqual({ value: '5', fill: '5%', time: '00:10', header: '00:00/03:20' });
+    await frames();
     expect(shown()).toEqual({ value: '5', fill: '5%', time: '00:10', header: '00:10/03:20' });
     const stop = writes();
     play(0.05);
@@ -61,6 +65,8 @@ describe('the connected player bar while a song plays', () => {
     expect(stop()).toBe(0);
     for (const [to, time] of [['40', '01:20'], ['12.5', '00:25']]) {
       act(() => { fireEvent.change(slider, { target: { value: to } }); });
+      expect(shown()).toMatchObject({ value: to, fill: `${to}%`, time });
+      await frames();
       expect(shown()).toEqual({ value: to, fill: `${to}%`, time, header: `${time}/03:20` });
       // The deck's next time update from the new place does not take the bar back.
       play(0.05);

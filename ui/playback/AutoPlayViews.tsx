@@ -8,6 +8,7 @@ import { AUTO_PLAY_BADGE_LIST, AUTO_PLAY_BADGE_POTPOURRI } from '../i18n/fixedTe
 import { text, type MessageTable } from '../i18n/translations';
 import { songCountText } from './songCount';
 import { NoteIcon } from '../widgets/artwork/NoteIcon';
+import { useLaterFrame } from '../widgets/useLaterFrame';
 import type { QueueInfo } from './autoPlay';
 import { countdownText, formatTime } from './playbackRules';
 
@@ -21,8 +22,10 @@ export interface AutoPlayHeaderProps {
   isPotbori: boolean;
 }
 
+// The header is far from the player bar: its time changes a frame after the bar's (see useLaterFrame).
 export function AutoPlayHeader(p: AutoPlayHeaderProps) {
   const t = p.translations;
+  const time = useLaterFrame(p.countdown ? countdownText(p.duration, p.currentTime) : formatTime(p.currentTime));
   return (
     <div className="autoplay-header">
       <div className="autoplay-header-left">
@@ -39,7 +42,7 @@ export function AutoPlayHeader(p: AutoPlayHeaderProps) {
       {!p.isPotbori && p.nowPlayingItem && (
         <div className="autoplay-header-right song-time-display">
           <span className="time-values-container" dir="ltr">
-            <span className="time-value-current">{p.countdown ? countdownText(p.duration, p.currentTime) : formatTime(p.currentTime)}</span>
+            <span className="time-value-current">{time}</span>
             {' / '}<span className="time-value-total">{formatTime(p.duration)}</span>
           </span>
         </div>
