@@ -429,8 +429,10 @@ test('the touch layout in the real window: play, transpose +12, the floating con
   assert.equal(r.layout, 'tablet');
   // The window's engine now and then stands a playing song still, or reports it far ahead of
   // where it can be; the transport loads it anew where it was heard (once more if that load's
-  // song is not known in time) and says so. Nothing else is logged.
-  const nudges = r.console.filter((line) => /^warn: The song (stood still at \d+\.\d\d s; it is loaded again|went to its end at once; it is loaded again|was not loaded again within 3 s; it is loaded once more) at \d+\.\d\d s\.$/.test(line));
+  // song is not known in time, or a deck coming back from the transposed player that does not
+  // run) and says so. Nothing else is logged.
+  const nudges = r.console.filter((line) => /^warn: The song (stood still at \d+\.\d\d s; it is loaded again|went to its end at once; it is loaded again|was not loaded again within 3 s; it is loaded once more) at \d+\.\d\d s\.$/.test(line)
+    || /^warn: The song's deck did not run again within (1\.5|3\.0) s; it is loaded anew\.$/.test(line));
   assert.deepEqual(r.console.filter((line) => !nudges.includes(line)), [], 'nothing else is logged');
   if (nudges.length) console.log(`the touch run's song stood still ${nudges.length} times`);
   assert.deepEqual(r.afterThirteenth, { shown: '+12', enabled: true }, 'a step past +12 changes nothing and its button stays enabled');
