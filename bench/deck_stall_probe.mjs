@@ -2,7 +2,7 @@
 // one generated song for a while in the way asked (ui/tests/window/stallProbe.ts) and times each
 // stand-still. Under Xvfb, into a sound server of its own with a null sink, as the window test.
 //   node bench/deck_stall_probe.mjs [--seconds 180] [--source address|memory] [--graph 0|1]
-//     [--transport 0|1] [--rate 1] [--preload auto] [--format wav|mp3|flac|ogg] [--length 240]
+//     [--transport 0|1] [--rate 1] [--preload auto] [--format wav|mp3|vbr|flac|ogg] [--length 240]
 //     [--recover 1500] [--play MS --pause MS [--seek] [--pause-rate 1.05] [--transpose 12]]
 //     [--record [--sweep]] [--runs 1] [--keep] [--env NAME=VALUE]...
 // --record keeps what the null sink heard: the level around each stand-still and hand-back; with
@@ -51,6 +51,7 @@ if (o.sweep) {
 } else execFileSync('sox', ['-n', '-r', '44100', '-c', '2', '-b', '16', wav, 'synth', o.length, 'sine', '440', 'vol', '0.25']);
 let song = wav;
 if (o.format === 'mp3') execFileSync('lame', ['--quiet', '-b', '192', wav, (song = join(home, 'song.mp3'))]);
+else if (o.format === 'vbr') execFileSync('lame', ['--quiet', '-V', '4', wav, (song = join(home, 'song.mp3'))]);
 else if (o.format !== 'wav') execFileSync('sox', [wav, (song = join(home, `song.${o.format}`))]);
 
 const extraEnvDefaults = {};

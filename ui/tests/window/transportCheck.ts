@@ -105,9 +105,22 @@ export async function checkTransport(files: TransportCheckFiles): Promise<Record
   result.neverBack = steps.every((s) => s >= 0);
 
   heard.deckPlaysFrom = -1;
+  // What the transport says meanwhile, for the message if the deck never has the song again.
+  const logged: string[] = [];
+  const originals = { warn: console.warn, error: console.error };
+  for (const kind of ['warn', 'error'] as const) {
+    console[kind] = (...args: unknown[]) => { logged.push(`${kind}: ${args.map(String).join(' ')}`); originals[kind](...args); };
+  }
   transport.transpose(-1);
   // The transposed player sounds on until the deck, started where the song then is, runs.
-  await until(() => !deck.paused && !audioLib.transport.isStarted(), 'back on the deck');
+  try {
+    await until(() => !deck.paused && !audioLib.transport.isStarted(), () => `back on the deck (the deck ${deck.paused ? 'paused' : 'playing'} `
+      + `at ${deck.currentTime.toFixed(2)} s, ready ${deck.readyState}, error ${deck.error?.code ?? 'none'}, sent to ${sentTo.toFixed(2)} s; the transposed `
+      + `player ${audioLib.transport.isStarted() ? 'sounding' : 'stopped'}; shown ${state().currentTime.toFixed(2)} s of ${state().duration.toFixed(2)}, `
+      + `playing ${state().isPlaying}; logged: ${logged.join(' | ') || 'nothing'})`);
+  } finally {
+    Object.assign(console, originals);
+  }
   result.backOnDeckAt = heard.deckPlaysFrom;
   result.backFrom = heard.clockAtDeckPlay;
   audioLib.transport.start = startTransport;
