@@ -268,8 +268,16 @@ function listen(output, marks) {
     return beep > -30 && rmsDb(w) - beep < 1;
   };
   const beepAt = (from) => {
-    for (let i = from; i + 480 <= frames; i += 48) if (isBeep(i)) return i;
-    throw new Error('no sync beep in the recording');
+    // The 3 kHz window that came closest, for the message.
+    let best = { beep: -Infinity, rms: -Infinity, at: 0 };
+    for (let i = from; i + 480 <= frames; i += 48) {
+      if (isBeep(i)) return i;
+      const w = samples.subarray(i, i + 480);
+      const beep = toneDb(w, 48000, 3000);
+      if (beep > best.beep) best = { beep, rms: rmsDb(w), at: i };
+    }
+    throw new Error(`no sync beep in the recording after ${(from / 48000).toFixed(2)} s of its ${(frames / 48000).toFixed(1)} s: `
+      + `the most 3 kHz was ${best.beep.toFixed(1)} dB at ${(best.at / 48000).toFixed(2)} s, in ${best.rms.toFixed(1)} dB of sound`);
   };
   const first = beepAt(0);
   const second = beepAt(Math.round(first + 0.5 * 48000 + ((at.get('sync2') - at.get('sync1')) / 1000) * 48000 * 0.9));
