@@ -360,9 +360,11 @@ test('what a listener hears: the volume, both songs through a crossfade, the pit
   assert.ok(Math.abs(after + 15.05) < 1.5, `after the fade the incoming tone plays at ${after.toFixed(1)} dB`);
 
   // A song transposed for a while and set back to 0 is heard on its deck again.
-  const back = toneDb(ear.between('backOnDeck', 'backOnDeckEnd'), 48000, 440);
-  const backHeard = ear.windows('backOnDeck', 'backOnDeckEnd', 250, (w) => toneDb(w, 48000, 440).toFixed(0)).join(' ');
-  assert.ok(back > -25, `back at 0 after a long transposition the song is heard at ${back.toFixed(1)} dB, each 250 ms: ${backHeard} (${s.backOnDeckState})`);
+  // Each quarter second on its own: the deck takes the song over from the transposed player in
+  // this stretch, and the tone's phase jumps there, which cancels in one long measurement.
+  const backHeard = ear.windows('backOnDeck', 'backOnDeckEnd', 250, (w) => toneDb(w, 48000, 440));
+  assert.ok(backHeard.length >= 5 && backHeard.every((db) => db > -25),
+    `back at 0 after a long transposition the song is heard at ${backHeard.map((db) => db.toFixed(0)).join(' ')} dB each 250 ms (${s.backOnDeckState})`);
 
   // After a fade from a song that was transposed and set back, the new song is what is transposed.
   const pitch = ear.between('pitchAfterFade', 'pitchAfterFadeEnd');
