@@ -60,10 +60,16 @@ export interface FocusRestoreRequest {
   mainPanel: () => HTMLElement | null | undefined;
 }
 
-// A field of an open side panel or dialog keeps the focus the user gave it: typed letters
+// Fields that take typing: a slider or a button may give the focus back to the list.
+const NOT_TYPED_INTO = new Set(['button', 'checkbox', 'radio', 'range', 'color', 'file', 'image', 'reset', 'submit']);
+const takesTyping = (el: Element | null) => !!el && ((el instanceof HTMLInputElement && !NOT_TYPED_INTO.has(el.type))
+  || el instanceof HTMLTextAreaElement || (el instanceof HTMLElement && el.isContentEditable));
+
+// A field of an open side panel or dialog, or any field being typed into (the volume
+// adjuster's level opened a moment before), keeps the focus the user gave it: typed letters
 // must reach it, not act as shortcuts on the list.
 export function focusHeldByPanel(active: Element | null = document.activeElement): boolean {
-  return !!active?.closest('.right-panel-container, [role="dialog"]');
+  return !!active?.closest('.right-panel-container, [role="dialog"]') || takesTyping(active);
 }
 
 // One attempt: the row, else the main panel, else the window when nothing holds the focus.
