@@ -64,22 +64,43 @@ export async function openApp(harnessArgs, cleanups, { setupHome, helpAtStart = 
     const url = m.location()?.url ?? '';
     return /^Failed to load resource/.test(m.text()) && url.startsWith(h.base) ? ` at ${decodeURIComponent(url.slice(h.base.length))}` : '';
   };
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}${failedResource(m)}`); });
-  // Chromium's line for a failed host call names only the command. What the host answered is
-  // taken in the page, before the bridge reads it, so a test that allows such a line also says
-  // which refusal it expects.
-  const refusals = [];
-  await opened.exposeBinding('__lyrovaRefusal', (_source, line) => { refusals.push(line); });
+  // Chromium's line for a host call answered with an error names only the command. What the host
+  // answered is taken in the page, before the bridge reads it, and added to that line, so a test
+  // allows exactly the refusal it expects. Lines and answers of one command pair up in order.
+  const unanswered = new Map();
+  const answers = new Map();
+  const queue = (map, key) => map.get(key) ?? map.set(key, []).get(key);
+  const pair = (command) => {
+    const lines = queue(unanswered, command), bodies = queue(answers, command);
+    while (lines.length && bodies.length) {
+      const i = lines.shift();
+      problems[i] = `${problems[i]}: ${bodies.shift()}`;
+    }
+  };
+  page.on('console', (m) => {
+    if (m.type() !== 'error') return;
+    const at = failedResource(m);
+    problems.push(`console: ${m.text()}${at}`);
+    if (at.startsWith(' at /__ipc__/') && /the server responded with a status/.test(m.text())) {
+      queue(unanswered, at.slice(4)).push(problems.length - 1);
+      pair(at.slice(4));
+    }
+  });
+  await opened.exposeBinding('__lyrovaRefusal', (_source, command, body) => {
+    queue(answers, command).push(body);
+    pair(command);
+  });
   await page.addInitScript(() => {
     const real = window.fetch;
     window.fetch = async (...args) => {
       const answer = await real(...args);
-      if (!answer.ok && new URL(answer.url).pathname.startsWith('/__ipc__/')) {
-        void answer.clone().text().then((body) => window.__lyrovaRefusal(`${answer.status} ${decodeURIComponent(new URL(answer.url).pathname)}: ${body}`));
-      }
+      const path = new URL(answer.url).pathname;
+      if (!answer.ok && path.startsWith('/__ipc__/')) void answer.clone().text().then((body) => window.__lyrovaRefusal(decodeURIComponent(path), body));
       return answer;
     };
   });
+  // Resolves once every such line has its answer.
+  const answered = () => until(() => [...unanswered.values()].every((lines) => !lines.length));
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   page.on('request', (r) => {
     const url = r.url();
@@ -110,7 +131,7 @@ export async function openApp(harnessArgs, cleanups, { setupHome, helpAtStart = 
     }, storage);
   }
   await page.goto(`${h.base}/`);
-  return { h, page, problems, refusals, foreign, roots, shots };
+  return { h, page, problems, answered, foreign, roots, shots };
 }
 
 // A page call that times out says what the page showed by then, not only what it waited for,

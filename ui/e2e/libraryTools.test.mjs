@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 
-import { openApp, until } from './browser.mjs';
+import { openApp } from './browser.mjs';
 
 const cleanups = [];
 after(async () => { for (const c of cleanups.reverse()) await c(); });
@@ -15,11 +15,10 @@ after(async () => { for (const c of cleanups.reverse()) await c(); });
 const utf8 = (s) => Buffer.from(s, 'utf8');
 const put = (home, path, bytes) => { mkdirSync(join(home, path, '..'), { recursive: true }); writeFileSync(join(home, path), bytes); };
 const SETTINGS_SECTIONS = ['general', 'list', 'lyrics', 'prompter', 'autolink', 'backup'];
-// What chromium logs, word for word, for a write and a read the host refuses (the page counts
-// and names the file). The line names only the command; each test also checks the refusal the
-// host gave (`refusals`).
-const REFUSED_WRITE = 'console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|write_text_file';
-const REFUSED_READ = 'console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|read_file';
+// What chromium logs for a write and a read the host refuses (the page counts and names the
+// file), with the host's answer word for word.
+const REFUSED_WRITE = (answer) => `console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|write_text_file: ${answer}`;
+const REFUSED_READ = (answer) => `console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|read_file: ${answer}`;
 
 async function start(setupHome) {
   const app = await openApp(['--os-type', 'linux'], cleanups, { setupHome });
@@ -134,10 +133,10 @@ test('UPPER writes only inside the lyrics root: links leading out keep their tar
   const [result] = await app.messages();
   assert.match(result, /^1 lyric files have been converted to UPPERCASE\.\n\n2 files were left as they were:\nlink leads outside the lyrics folder \(2\): /);
   assert.deepEqual(result.split('(2): ')[1].split(', ').sort(), ['Sub/rel.txt', 'out.txt']);
-  assert.deepEqual(problems, [REFUSED_WRITE, REFUSED_WRITE]);
-  const outside = (p) => `400 /__ipc__/plugin:fs|write_text_file: failed to write file ${roots.lyrics}/${p}: ${roots.lyrics}/${p} lies outside the folder ${roots.lyrics}`;
-  await until(() => app.refusals.length >= 2);
-  assert.deepEqual([...app.refusals].sort(), [outside('Sub/rel.txt'), outside('out.txt')].sort());
+  const outside = (p) => REFUSED_WRITE(`failed to write file ${roots.lyrics}/${p}: ${roots.lyrics}/${p} lies outside the folder ${roots.lyrics}`);
+  await app.answered();
+  // The two writes go side by side: either may be refused first.
+  assert.deepEqual([...problems].sort(), [outside('Sub/rel.txt'), outside('out.txt')].sort());
 });
 
 test('a file another program saves while UPPER runs keeps the new save and is counted as changed', async (t) => {
@@ -171,11 +170,8 @@ test('a file another program saves while UPPER runs keeps the new save and is co
   assert.deepEqual(await app.messages(), [
     '1 lyric files have been converted to UPPERCASE.\n\n1 file was left as it was:\nchanged since it was read (1): Set/a.txt',
   ]);
-  assert.deepEqual(problems, [REFUSED_WRITE]);
-  await until(() => app.refusals.length >= 1);
-  assert.deepEqual(app.refusals, [
-    `400 /__ipc__/plugin:fs|write_text_file: failed to write file ${roots.lyrics}/Set/a.txt: the file changed since it was read`,
-  ]);
+  await app.answered();
+  assert.deepEqual(problems, [REFUSED_WRITE(`failed to write file ${roots.lyrics}/Set/a.txt: the file changed since it was read`)]);
 });
 
 test('a named pipe among the lyrics never holds UPPER up: the other files are converted and the pipe is named', async () => {
@@ -197,9 +193,8 @@ test('a named pipe among the lyrics never holds UPPER up: the other files are co
   // The host's refusal of the pipe and the tool's own line, in that order; besides them only
   // the reader's line, once for each read of the texts (the start's, and the reload's, which
   // may come before or after the tool's lines).
+  await app.answered();
   const others = problems.filter((p) => p !== readerLine);
-  assert.deepEqual(others, [REFUSED_READ, `console: Failed to process ${pipe}: failed to read file ${pipe}: not a regular file`]);
+  assert.deepEqual(others, [REFUSED_READ(`failed to read file ${pipe}: not a regular file`), `console: Failed to process ${pipe}: failed to read file ${pipe}: not a regular file`]);
   assert.ok(problems.includes(readerLine), 'the reader names the pipe');
-  await until(() => app.refusals.length >= 1);
-  assert.deepEqual(app.refusals, [`400 /__ipc__/plugin:fs|read_file: failed to read file ${pipe}: not a regular file`]);
 });

@@ -7,7 +7,7 @@ import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 
-import { dialogMessages, openApp, until } from './browser.mjs';
+import { dialogMessages, openApp } from './browser.mjs';
 
 const cleanups = [];
 after(async () => { for (const c of cleanups.reverse()) await c(); });
@@ -120,7 +120,7 @@ test('settings: gear, edit, save, reload, reset', async () => {
 // A file in the mirror folder that cannot be removed (immutable, so even root cannot): the
 // reset removes nothing, keeps local storage, and says that nothing was deleted.
 test('a reset that cannot remove the whole settings folder removes nothing and says so', async (t) => {
-  const { page, h, roots, problems, refusals } = await openApp(['--os-type', 'linux'], cleanups, { setupHome: makeLibrary });
+  const { page, h, roots, problems, answered } = await openApp(['--os-type', 'linux'], cleanups, { setupHome: makeLibrary });
   const mirror = join(h.home, 'AppData', 'Roaming', 'lyrova');
   await ready(page);
   await h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify([roots.lyrics]) });
@@ -145,12 +145,10 @@ test('a reset that cannot remove the whole settings folder removes nothing and s
   assert.deepEqual(await dialogMessages(h), ['The data was not reset: the settings folder could not be removed. Nothing was deleted.']);
   assert.ok(readFileSync(join(mirror, 'settings.json')).equals(settingsBefore), 'settings.json is still there, unchanged');
   assert.equal(await page.evaluate(() => JSON.stringify(localStorage)), storedBefore);
+  await answered();
+  const refused = `failed to remove ${mirror}: ${stuck} cannot be removed: Operation not permitted (os error 1); nothing was removed`;
   assert.deepEqual(problems, [
-    'console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|remove',
-    `console: Failed to delete settings folder: failed to remove ${mirror}: ${stuck} cannot be removed: Operation not permitted (os error 1); nothing was removed`,
-  ]);
-  await until(() => refusals.length >= 1);
-  assert.deepEqual(refusals, [
-    `400 /__ipc__/plugin:fs|remove: failed to remove ${mirror}: ${stuck} cannot be removed: Operation not permitted (os error 1); nothing was removed`,
+    `console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|remove: ${refused}`,
+    `console: Failed to delete settings folder: ${refused}`,
   ]);
 });

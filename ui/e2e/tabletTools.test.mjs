@@ -239,8 +239,9 @@ test('a set folder through the in-app picker: its first five sounds at volume 50
   await pickSet('Broken', () => { failReads = true; });
   assert.equal((await dialogMessages(h, 2))[1], 'Klasör okunamadı.');
   assert.deepEqual(await boxes(), [['1', '50%'], ['2', '50%'], ['10', '50%'], ['A', '50%'], ['b', '50%']]);
+  await app.answered();
   assert.deepEqual(problems, [
-    'console: Failed to load resource: the server responded with a status of 500 (Internal Server Error) at /__ipc__/plugin:fs|read_dir',
+    'console: Failed to load resource: the server responded with a status of 500 (Internal Server Error) at /__ipc__/plugin:fs|read_dir: denied',
     'console: Error loading extra sounds set: denied',
   ]);
 });
