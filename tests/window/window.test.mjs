@@ -262,19 +262,15 @@ function listen(output, marks) {
   const at = new Map(marks);
   // The two beeps' onsets in the recording map the page's clock onto its samples.
   // A beep is a window whose sound is nearly all 3 kHz (the other checks' clicks are broadband).
-  const isBeep = (i) => {
-    const w = samples.subarray(i, i + 480);
-    const beep = toneDb(w, 48000, 3000);
-    return beep > -30 && rmsDb(w) - beep < 1;
-  };
   const beepAt = (from) => {
     // The 3 kHz window that came closest, for the message.
     let best = { beep: -Infinity, rms: -Infinity, at: 0 };
     for (let i = from; i + 480 <= frames; i += 48) {
-      if (isBeep(i)) return i;
       const w = samples.subarray(i, i + 480);
       const beep = toneDb(w, 48000, 3000);
-      if (beep > best.beep) best = { beep, rms: rmsDb(w), at: i };
+      const rms = rmsDb(w);
+      if (beep > -30 && rms - beep < 1) return i;
+      if (beep > best.beep) best = { beep, rms, at: i };
     }
     throw new Error(`no sync beep in the recording after ${(from / 48000).toFixed(2)} s of its ${(frames / 48000).toFixed(1)} s: `
       + `the most 3 kHz was ${best.beep.toFixed(1)} dB at ${(best.at / 48000).toFixed(2)} s, in ${best.rms.toFixed(1)} dB of sound`);
