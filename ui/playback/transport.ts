@@ -520,18 +520,24 @@ export function createTransport(deps: TransportDeps): Transport {
     r.d.pause();
     r.d.volume = deckTarget();
   }
-  // The deck has the song from where it runs; the player goes quiet.
-  const takeOver = (r: Return) => {
+  // The return ends with the song on the deck: the player goes quiet (and goes, if the
+  // transposition was left), the deck has its level.
+  const backOnDeck = (r: Return) => {
     returning = null;
-    const { d } = r;
+    r.d.removeEventListener('loadedmetadata', r.onLoaded);
     audio.transport.stop();
     stopPoll();
     path = 'deck';
-    if (!fade) d.volume = deckTarget();
+    if (!fade) r.d.volume = deckTarget();
     if (r.dropPlayer && player) {
       player.instance.dispose();
       player = null;
     }
+  };
+  // The deck has the song from where it runs.
+  const takeOver = (r: Return) => {
+    const { d } = r;
+    backOnDeck(r);
     heard = { d, at: d.currentTime, since: now() };
     set({ isPlaying: true, ...shownAt(d.currentTime) });
     watchStall(d);
@@ -549,13 +555,14 @@ export function createTransport(deps: TransportDeps): Transport {
       if (t - r.from >= RETURN_RUN_SECONDS) takeOver(r);
       return;
     }
-    if (now() - r.lastAt < (r.started ? STALL_MS : RETURN_WAIT_MS)) return;
+    const wait = r.started ? STALL_MS : RETURN_WAIT_MS;
+    if (now() - r.lastAt < wait) return;
     if (r.tries >= RETURN_TRIES) {
       console.warn('The song\'s deck did not run again; the song plays on, untransposed, in the transposed player.');
       cancelReturn();
       return;
     }
-    console.warn(`The song's deck did not run again within ${((r.started ? STALL_MS : RETURN_WAIT_MS) / 1000).toFixed(1)} s; it is loaded anew.`);
+    console.warn(`The song's deck did not run again within ${(wait / 1000).toFixed(1)} s; it is loaded anew.`);
     loadReturning(r);
   }
   // A command that needs the deck ends a return at once: the deck has the song from where the
@@ -565,12 +572,7 @@ export function createTransport(deps: TransportDeps): Transport {
     if (!r) return;
     if (r.started && !r.d.paused && r.last > r.from) return takeOver(r);
     const pos = songPosition();
-    returning = null;
-    r.d.removeEventListener('loadedmetadata', r.onLoaded);
-    audio.transport.stop();
-    stopPoll();
-    path = 'deck';
-    if (!fade) r.d.volume = deckTarget();
+    backOnDeck(r);
     set({ isPlaying: true, ...shownAt(pos) });
     reloadAt(r.d, pos);
   };
