@@ -8,18 +8,21 @@
 // --record keeps what the null sink heard: the level around each stand-still and hand-back; with
 // --sweep, also how far the song jumped there and how far the deck's time ran ahead of it.
 //   node bench/deck_stall_probe.mjs --touch --runs 6: the window test's touch check, its warnings.
+//   node bench/deck_stall_probe.mjs --pads 10 [--pad-order 0,1,2,3,4,4] [--pad-gap 1000]: five pads of
+//     0.6 s pressed over the song in that order for 10 rounds; each press's loudest tenth of a second.
 // LYROVA_WINDOW_CHECK names the program (build/lyrova-window-check).
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
+import { toneDb } from '../ui/e2e/audioAnalysis.mjs';
 
 const { values: o } = parseArgs({ options: {
   seconds: { type: 'string', default: '180' }, source: { type: 'string', default: 'address' }, graph: { type: 'string', default: '1' },
   transport: { type: 'string', default: '0' }, rate: { type: 'string', default: '1' }, preload: { type: 'string', default: 'auto' },
   format: { type: 'string', default: 'wav' }, length: { type: 'string', default: '240' }, recover: { type: 'string', default: '1500' },
-  runs: { type: 'string', default: '1' }, record: { type: 'boolean', default: false }, sweep: { type: 'boolean', default: false }, transpose: { type: 'string' }, 'pause-rate': { type: 'string' }, touch: { type: 'boolean', default: false }, play: { type: 'string' }, pause: { type: 'string' }, seek: { type: 'boolean', default: false }, keep: { type: 'boolean', default: false }, env: { type: 'string', multiple: true, default: [] },
+  runs: { type: 'string', default: '1' }, record: { type: 'boolean', default: false }, sweep: { type: 'boolean', default: false }, transpose: { type: 'string' }, 'pause-rate': { type: 'string' }, touch: { type: 'boolean', default: false }, pads: { type: 'string' }, 'pad-order': { type: 'string', default: '0,1,2,3,4,4' }, 'pad-gap': { type: 'string', default: '1000' }, play: { type: 'string' }, pause: { type: 'string' }, seek: { type: 'boolean', default: false }, keep: { type: 'boolean', default: false }, env: { type: 'string', multiple: true, default: [] },
 } });
 const exe = resolve(process.env.LYROVA_WINDOW_CHECK || 'build/lyrova-window-check');
 const SWEEP_FROM = 300, SWEEP_SECONDS = 10;
@@ -60,6 +63,16 @@ const probe = {
   rate: Number(o.rate), preload: o.preload, recoverMs: Number(o.recover),
   ...(o.play ? { playMs: Number(o.play), pauseMs: Number(o.pause ?? 1000), seek: o.seek, pauseRate: Number(o['pause-rate'] ?? 0), transpose: Number(o.transpose ?? 0) } : {}),
 };
+const PAD_HZ = [523, 587, 659, 698, 784];
+if (o.pads) {
+  probe.pads = PAD_HZ.map((hz, i) => {
+    const file = join(home, `pad${i}.wav`);
+    execFileSync('sox', ['-n', '-r', '44100', '-c', '2', '-b', '16', file, 'synth', '0.6', 'sine', String(hz), 'vol', '0.25']);
+    return file;
+  });
+  Object.assign(probe, { padRounds: Number(o.pads), padOrder: o['pad-order'].split(',').map(Number), padGapMs: Number(o['pad-gap']) });
+  o.record = true;
+}
 // --touch runs the window test's touch check instead (the program's own page, its songs root).
 if (o.touch) {
   mkdirSync(join(home, 'Songs', 'Set'), { recursive: true });
@@ -159,6 +172,35 @@ for (let run = 1; run <= Number(o.runs); run++) {
       if (f === null || f < SWEEP_FROM * 0.95) return '-';
       return `${Number(ms)}:${wrap(parseFloat(time) - heardAt(f)).toFixed(2)}`;
     });
+    // Each pad press: the loudest tenth of a second at its tone before the next press.
+    if (r.presses) {
+      // The recording's start is not the runner's: the sync beep's onset stands for its wall time.
+      const mono = new Float32Array(pcm.length / 2);
+      for (let i = 0; i < mono.length; i++) mono[i] = pcm[2 * i] / 32768;
+      let beepAt = -1;
+      for (let i = 0; i + 480 <= mono.length && beepAt < 0; i += 480) if (toneDb(mono.subarray(i, i + 480), 48000, 3000) > -30) beepAt = i;
+      if (beepAt < 0) console.log('the sync beep was not heard: the presses are placed by the runner\'s clock');
+      const sampleAt = (wall) => (beepAt < 0 ? Math.round(((wall - recStart) / 1000) * 48000) : beepAt + Math.round(((wall - r.syncWall) / 1000) * 48000));
+      const left = (fromMs, toMs) => {
+        const a = Math.max(0, sampleAt(fromMs)), b = Math.min(mono.length, sampleAt(toMs));
+        const out = new Float32Array(Math.max(0, b - a));
+        out.set(mono.subarray(a, a + out.length));
+        return out;
+      };
+      const levels = r.presses.map((p, k) => {
+        const heard = left(p.wall, r.presses[k + 1]?.wall ?? p.wall + Number(o['pad-gap']));
+        let most = -Infinity;
+        for (let i = 0; i + 4800 <= heard.length; i += 2400) most = Math.max(most, toneDb(heard.subarray(i, i + 4800), 48000, PAD_HZ[p.slot]));
+        return most;
+      });
+      const order = o['pad-order'].split(',');
+      for (let k = 0; k < levels.length; k += order.length) {
+        console.log(`round ${k / order.length + 1}: ${levels.slice(k, k + order.length).map((db, j) => `${r.presses[k + j].slot}:${db.toFixed(1)}`).join(' ')}`);
+      }
+      console.log(`the first presses: ${r.presses.slice(0, 3).map((p) => `slot ${p.slot} (${p.state})`).join('; ')}`);
+      const weak = levels.map((db, k) => [db, k]).filter(([db]) => db < Math.max(...levels) - 3);
+      console.log(`presses 3 dB or more below the loudest: ${weak.length} of ${levels.length}${weak.length ? `: ${weak.map(([db, k]) => `#${k} slot ${r.presses[k].slot} ${db.toFixed(1)} dB (${r.presses[k].state})`).join('; ')}` : ''}`);
+    }
     const median = (xs) => { const v = xs.filter((x) => x !== null).sort((a, b) => a - b); return v.length ? v[v.length >> 1] : null; };
     const wrap = (d) => ((d + SWEEP_SECONDS * 1.5) % SWEEP_SECONDS) - SWEEP_SECONDS / 2;
     const backs = [];

@@ -54,7 +54,6 @@ test('a sound picked for slot 3 in the in-app picker is heard on "7" with the pa
   await page.keyboard.press('7');
   // A sine of amplitude 0.25 at the slot's volume of 50 %: about -21 dB at the output.
   await heard(page, -30);
-  assert.equal(await page.$eval(slotAudio(2), (e) => e.paused), false);
   for (const other of [0, 1, 3, 4]) assert.equal(await page.$eval(slotAudio(other), (e) => e.paused), true, `slot ${other + 1} stays silent`);
   // The panel, opened while it plays, shows the slot as playing.
   await page.tap('.app-header [data-button="extraSounds"]');
@@ -63,7 +62,6 @@ test('a sound picked for slot 3 in the in-app picker is heard on "7" with the pa
   await page.waitForSelector('.extra-sounds-panel', { state: 'detached' });
 
   await page.keyboard.press('7');
-  await page.waitForFunction((sel) => document.querySelector(sel).paused, slotAudio(2));
   await quiet(page, -80);
   assert.deepEqual(problems, []);
 });

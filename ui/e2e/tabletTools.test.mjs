@@ -8,6 +8,7 @@ import { after, test } from 'node:test';
 
 import { levelWav } from './audioFiles.mjs';
 import { dialogMessages, openApp, until, whatThePageShows } from './browser.mjs';
+import { tapOutput } from './outputTap.mjs';
 
 const cleanups = [];
 after(async () => { for (const c of cleanups.reverse()) await c(); });
@@ -134,6 +135,7 @@ test('keys typed into the search field go to the field: no mode switch, no slot,
       storage['lyrova-extra-sounds'] = JSON.stringify([slot('horn', soundPath), empty, empty, empty, empty]);
       return {};
     },
+    beforeStart: tapOutput,
   });
   const { page, problems } = app;
   await page.waitForSelector('[data-layout="tablet"] .app-header');
@@ -145,7 +147,9 @@ test('keys typed into the search field go to the field: no mode switch, no slot,
   await page.keyboard.type('25vs+ i');
   assert.equal(await page.inputValue('#search-input'), '25vs+ i');
   assert.equal(await modeTab(), before, '"2" in the field switched no mode');
-  assert.equal(await page.$eval('[data-extra-sound-slot="0"]', (e) => e.paused), true, '"5" in the field played no slot');
+  // The slot's 3 s tone would still sound at the page's output.
+  const level = await page.evaluate(() => window.__toneLevels([440])[0]);
+  assert.ok(level < -80, `"5" in the field played no slot: 440 Hz at ${level.toFixed(1)} dB`);
   assert.equal(await page.locator('.combined-adjuster-view, .extra-sounds-panel').count(), 0);
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => !document.querySelector('#search-input'));
@@ -166,18 +170,17 @@ test('"7" plays the third slot with the panel closed', async () => {
       storage['lyrova-extra-sounds'] = JSON.stringify([empty, empty, slot('horn', soundPath), empty, empty]);
       return {};
     },
+    beforeStart: tapOutput,
   });
   const { page, problems } = app;
   await page.waitForSelector('[data-layout="tablet"] .app-header');
   await page.waitForFunction(() => document.querySelector('[data-extra-sound-slot="2"]')?.src.startsWith('blob:'));
   assert.equal(await page.locator('.extra-sounds-panel').count(), 0);
+  // Heard at the page's output: a sine of amplitude 0.25 at the slot's 50 %, about -21 dB.
   await page.keyboard.press('7');
-  await page.waitForFunction(() => {
-    const el = document.querySelector('[data-extra-sound-slot="2"]');
-    return !el.paused && el.currentTime > 0;
-  });
+  await page.waitForFunction(() => window.__toneLevels([440])[0] > -30, null, { polling: 100 });
   await page.keyboard.press('7');
-  await page.waitForFunction(() => document.querySelector('[data-extra-sound-slot="2"]').paused);
+  await page.waitForFunction(() => window.__toneLevels([440])[0] < -80, null, { polling: 100 });
   assert.deepEqual(problems, []);
 });
 

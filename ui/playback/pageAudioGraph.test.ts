@@ -116,3 +116,104 @@ describe('page audio graph contexts', () => {
     expect(context.calls).toEqual(['suspend', 'resume']);
   });
 });
+
+// A context whose clock the test moves; buffer sources end when the test says so.
+class SoundContext extends FakeContext {
+  sources: FakeSource[] = [];
+  createBufferSource = () => { const s = new FakeSource(); this.sources.push(s); return s; };
+  decodeAudioData = async (bytes: ArrayBuffer) => ({ duration: bytes.byteLength / 10 }) as AudioBuffer;
+}
+class FakeSource {
+  buffer: AudioBuffer | null = null;
+  onended: (() => void) | null = null;
+  startedAt: number | null = null;
+  stopped = false;
+  connect() {}
+  disconnect() {}
+  start(_when: number, offset: number) { this.startedAt = offset; }
+  stop() { this.stopped = true; }
+  end() { this.onended?.(); }
+}
+class SoundElement extends FakeElement {
+  duration = 0.6;
+  ended = false;
+  private time = 0;
+  seeks: number[] = [];
+  playCalls = 0;
+  get currentTime() { return this.time; }
+  set currentTime(t: number) { this.time = t; this.seeks.push(t); }
+  override play() { this.playCalls++; return super.play(); }
+  load() {}
+  removeAttribute(name: string) { if (name === 'src') this.src = ''; }
+}
+
+describe('extra sounds from their decoded samples', () => {
+  async function routed(duration = 0.6) {
+    vi.stubGlobal('AudioContext', SoundContext);
+    // The fetched bytes' length stands for the sound's length: a tenth of a second a byte.
+    vi.stubGlobal('fetch', async () => ({ arrayBuffer: async () => new ArrayBuffer(Math.round(duration * 10)) }));
+    const el = Object.assign(new SoundElement(), { duration });
+    const events: string[] = [];
+    for (const type of ['play', 'playing', 'pause', 'ended']) el.addEventListener(type, () => events.push(type));
+    const sound = createSoundElementRouting().route(el as unknown as HTMLMediaElement);
+    const context = contexts[0] as SoundContext;
+    for (let i = 0; i < 20; i++) await Promise.resolve();
+    return { el, sound, context, events };
+  }
+  afterEach(() => vi.unstubAllGlobals());
+
+  it('a short sound pressed again after its end starts again from its samples, never by a seek of the element', async () => {
+    const { el, sound, context, events } = await routed();
+    for (let press = 0; press < 2; press++) {
+      sound.currentTime = 0;
+      await sound.play();
+      expect([sound.paused, context.sources.length, context.sources[press].startedAt]).toEqual([false, press + 1, 0]);
+      context.currentTime += 0.6;
+      context.sources[press].end();
+      expect([sound.paused, sound.ended, sound.currentTime]).toEqual([true, true, 0.6]);
+    }
+    expect(events).toEqual(['play', 'playing', 'pause', 'ended', 'play', 'playing', 'pause', 'ended']);
+    expect([el.playCalls, el.seeks]).toEqual([0, []]);
+  });
+
+  it('a pause keeps its place, a play goes on from there, and a seek while it plays starts it there', async () => {
+    const { sound, context } = await routed();
+    await sound.play();
+    context.currentTime += 0.25;
+    sound.pause();
+    expect([sound.paused, sound.currentTime, context.sources[0].stopped]).toEqual([true, 0.25, true]);
+    await sound.play();
+    expect(context.sources[1].startedAt).toBe(0.25);
+    context.currentTime += 0.1;
+    expect(sound.currentTime).toBeCloseTo(0.35);
+    sound.currentTime = 0;
+    expect([context.sources[1].stopped, context.sources[2].startedAt, sound.paused]).toEqual([true, 0, false]);
+    // A stopped source's end is not the sound's.
+    context.sources[1].end();
+    expect(sound.ended).toBe(false);
+  });
+
+  it('a sound over a minute long plays on its element, and so does one given a new source until that is decoded', async () => {
+    const long = await routed(61);
+    await long.sound.play();
+    expect([long.el.playCalls, long.context.sources.length]).toEqual([1, 0]);
+    contexts.length = 0;
+
+    const { el, sound, context } = await routed();
+    el.src = 'blob:other';
+    sound.src = 'blob:other';
+    await sound.play();
+    expect([el.playCalls, context.sources.length, sound.paused]).toEqual([1, 0, false]);
+  });
+
+  it('the extra sounds\' context stays awake while a decoded sound plays', async () => {
+    vi.useFakeTimers();
+    const { sound, context } = await routed();
+    await sound.play();
+    vi.advanceTimersByTime(IDLE_SUSPEND_MS * 2);
+    expect(context.calls).toEqual([]);
+    context.sources[0].end();
+    vi.advanceTimersByTime(IDLE_SUSPEND_MS);
+    expect(context.calls).toEqual(['suspend']);
+  });
+});

@@ -19,7 +19,7 @@ export interface PageAudioGraph {
 // through the sound server for ever, which was most of what the window cost while idle.
 export const IDLE_SUSPEND_MS = 5000;
 
-interface Waker { wake(): void; watch(el: HTMLMediaElement): void }
+interface Waker { wake(): void; watch(el: Pick<HTMLMediaElement, 'paused' | 'addEventListener'>): void }
 
 interface Sleeper {
   readonly state: string;
@@ -40,7 +40,7 @@ export function suspendContext(context: Sleeper, needed: () => boolean): void {
 }
 
 function sleepWhenIdle(context: AudioContext): Waker {
-  const elements: HTMLMediaElement[] = [];
+  const elements: Pick<HTMLMediaElement, 'paused'>[] = [];
   let timer: ReturnType<typeof setTimeout> | null = null;
   const playing = () => elements.some((e) => !e.paused);
   const wake = () => {
@@ -176,6 +176,16 @@ export function createPageAudioGraph(): PageAudioGraph {
 // The extra sounds' elements, routed the same way into one context of their own, each with
 // its level on a gain: in WebKit, elements that play straight to the sound server stalled at
 // their first frame once another one had played.
+//
+// A sound of a minute or less plays from its decoded samples instead of the element: in WebKit
+// an element feeding a graph runs ahead of what is heard, and a short sound pressed again after
+// its end was now and then cut to a few milliseconds or silent (its seek back landing on the end,
+// or never completing). The element stays what the engine sees: its source, attributes, length
+// and events. While the decoded sound plays, its place, paused and ended are the sound's, and its
+// play, pause and end come as the element's own events. A longer sound, or one pressed before it
+// is decoded, plays on the element.
+export const DECODED_MAX_SECONDS = 60;
+
 export interface SoundElementRouting {
   route<T extends HTMLMediaElement>(el: T): T;
 }
@@ -198,20 +208,31 @@ export function createSoundElementRouting(): SoundElementRouting {
         context.createMediaElementSource(el).connect(level);
         level.connect(context.destination);
         el.volume = 1;
-        waker.watch(el);
       } catch (e) {
         console.warn('Could not route an extra sound through the page audio graph:', e);
         level = null;
       }
-      // Everything but the volume is the element's own.
+      const sound = level && context ? decodedSound(el, context, level) : null;
+      // Everything but the volume, and the place and state of a decoded sound, is the element's own.
       const proxy = new Proxy(el, {
         get(target, key) {
           if (key === 'volume') return volume;
-          if (key === 'play') return () => { waker?.wake(); return target.play(); };
+          if (key === 'play') return () => { waker?.wake(); return sound?.play() ?? target.play(); };
+          // A load or an emptied source ends the decoded sound's turn; the element takes over.
+          if (sound && key === 'load') return () => { sound.leave(); target.load(); };
+          if (sound && key === 'removeAttribute') return (name: string) => { if (name === 'src') sound.leave(); target.removeAttribute(name); };
+          if (sound?.active()) {
+            if (key === 'pause') return () => sound.pause();
+            if (key === 'currentTime') return sound.place();
+            if (key === 'paused') return !sound.playing();
+            if (key === 'ended') return sound.ended();
+          }
           const value = Reflect.get(target, key, target);
           return typeof value === 'function' ? value.bind(target) : value;
         },
         set(target, key, value) {
+          if (key === 'currentTime' && sound?.active()) { sound.seek(Number(value)); return true; }
+          if (key === 'src') sound?.leave();
           if (key !== 'volume') return Reflect.set(target, key, value, target);
           volume = Math.max(0, Math.min(1, Number(value)));
           if (level) level.gain.setTargetAtTime(volume, level.context.currentTime, LEVEL_TIME_CONSTANT);
@@ -219,8 +240,114 @@ export function createSoundElementRouting(): SoundElementRouting {
           return true;
         },
       });
+      waker?.watch(proxy);
       routed.set(el, proxy);
       return proxy;
+    },
+  };
+}
+
+// The element's sound decoded once its length is known, and played from there on a buffer source.
+function decodedSound(el: HTMLMediaElement, context: AudioContext, level: GainNode) {
+  let decoded: { src: string; buffer: AudioBuffer } | null = null;
+  let decoding: string | null = null;
+  let source: AudioBufferSourceNode | null = null;
+  let startedAt = 0;
+  let from = 0;
+  let at = 0;
+  let done = false;
+  // Whether the element's place and state are the decoded sound's, since its last play there.
+  let active = false;
+  const send = (type: string) => el.dispatchEvent(new Event(type));
+  const length = () => decoded?.buffer.duration ?? 0;
+  const place = () => (source ? Math.min(length(), from + (context.currentTime - startedAt)) : at);
+
+  const decode = () => {
+    const src = el.src;
+    if (!src || decoded?.src === src || decoding === src || !(el.duration <= DECODED_MAX_SECONDS)) return;
+    decoding = src;
+    fetch(src)
+      .then((answer) => answer.arrayBuffer())
+      .then((bytes) => context.decodeAudioData(bytes))
+      .then((buffer) => {
+        if (el.src !== src) return;
+        decoded = { src, buffer };
+        // From now on the element only holds the sound; a paused one hands its place over at once.
+        if (el.paused) take();
+      })
+      .catch((e: unknown) => console.warn('An extra sound plays on its element; it could not be decoded:', e))
+      .finally(() => { if (decoding === src) decoding = null; });
+  };
+  el.addEventListener('loadedmetadata', decode);
+  decode();
+
+  const stopSource = () => {
+    const playing = source;
+    source = null;
+    if (!playing) return;
+    playing.onended = null;
+    try { playing.stop(); } catch { /* not started */ }
+    playing.disconnect();
+  };
+  const start = (offset: number) => {
+    const buffer = decoded!.buffer;
+    const node = context.createBufferSource();
+    node.buffer = buffer;
+    node.connect(level);
+    from = Math.max(0, Math.min(offset, buffer.duration));
+    startedAt = context.currentTime;
+    node.onended = () => {
+      if (source !== node) return;
+      source = null;
+      node.disconnect();
+      at = buffer.duration;
+      done = true;
+      send('pause');
+      send('ended');
+    };
+    source = node;
+    node.start(0, from);
+  };
+  const take = () => {
+    active = true;
+    at = el.currentTime;
+    done = el.ended;
+  };
+  return {
+    active: () => active,
+    playing: () => source !== null,
+    ended: () => done,
+    place,
+    play(): Promise<void> {
+      if (!decoded || decoded.src !== el.src) {
+        if (active) { active = false; el.currentTime = at; }
+        return el.play();
+      }
+      // An element already sounding plays on by itself.
+      if (!active) { if (!el.paused) return Promise.resolve(); take(); }
+      if (source) return Promise.resolve();
+      if (done) { at = 0; done = false; }
+      start(at);
+      send('play');
+      send('playing');
+      return Promise.resolve();
+    },
+    pause() {
+      if (!source) return;
+      at = place();
+      stopSource();
+      send('pause');
+    },
+    seek(t: number) {
+      done = false;
+      if (source) { stopSource(); start(t); } else at = Math.max(0, t);
+    },
+    // The element's own state counts again (a new source, a load).
+    leave() {
+      stopSource();
+      active = false;
+      done = false;
+      at = 0;
     },
   };
 }

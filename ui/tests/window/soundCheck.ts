@@ -31,7 +31,7 @@ export interface SoundCheckFiles {
 const song = (path: string): LibraryNode => ({ name: path.split('/').pop() ?? path, type: 'file', path });
 
 // The extra-sound engine on hidden elements, routed as the layout routes its extra sounds.
-function padEngine(set: ExtraSoundSet) {
+export function padEngine(set: ExtraSoundSet) {
   let flags: readonly boolean[] = set.map(() => false);
   const engine = createExtraSoundEngine({
     audio: audioLib, readFile, mimeTypeFor,

@@ -4,12 +4,13 @@
 // (bench/deck_stall_probe.mjs) puts the way into `stall-probe.json` in the home folder; the
 // page writes what it saw into `stall-probe-result.json` and closes the window.
 import { mimeTypeFor } from '../../core/helpers';
-import type { LibraryNode } from '../../core/libraryTypes';
+import type { ExtraSoundSet, LibraryNode } from '../../core/libraryTypes';
 import * as audioLib from '../../playback/audioLib';
 import { createPageAudioGraph } from '../../playback/pageAudioGraph';
 import { createTransport, type MediaElementLike } from '../../playback/transport';
 import { closeWindow, openSong, readFile, readTextFile, writeTextFile } from '../../platform/host';
-import { sleep } from './checkTools';
+import { sleep, syncBeep, until } from './checkTools';
+import { padEngine } from './soundCheck';
 
 export interface StallProbe {
   song: string;
@@ -30,6 +31,12 @@ export interface StallProbe {
   pauseRate?: number;
   // With the transport: the pause is a transposition this many semitones up instead.
   transpose?: number;
+  // Instead of watching the song: these pads pressed one after another over it, `padGapMs` apart,
+  // each as its key does, in the order `padOrder` (slot numbers) for `padRounds` rounds.
+  pads?: string[];
+  padOrder?: number[];
+  padRounds?: number;
+  padGapMs?: number;
 }
 
 // A time that moved on by less than this in this long stood still.
@@ -111,6 +118,13 @@ export async function runStallProbe(home: string): Promise<void> {
       if (probe.rate) el.playbackRate = probe.rate;
       void deck.play().catch((e) => log.push(`play refused: ${e}`));
     }
+    if (probe.pads) {
+      // A 3 kHz beep the runner finds in the recording, to map the presses' wall-clock times onto it.
+      const beeps = new AudioContext();
+      await beeps.resume();
+      await syncBeep(beeps, () => { result.syncWall = Date.now(); }, 'sync');
+      result.presses = await pressPads(probe);
+    }
     const end = performance.now() + probe.seconds * 1000;
     let last = el.currentTime;
     let movedAt = performance.now();
@@ -127,7 +141,7 @@ export async function runStallProbe(home: string): Promise<void> {
     let cycleAt = performance.now() + (probe.playMs ?? Infinity);
     let pausedByProbe = false;
     let playedAt: number | null = null;
-    while (performance.now() < end) {
+    while (!probe.pads && performance.now() < end) {
       await sleep(SAMPLE_MS);
       // A transposed song plays on the audio library; the deck waits paused, not stalled.
       if (probe.transpose && pausedByProbe) { last = el.currentTime; movedAt = performance.now(); }
@@ -199,4 +213,35 @@ export async function runStallProbe(home: string): Promise<void> {
   Object.assign(result, { stalls, log: log.slice(-200), warnings });
   await writeTextFile(`${home}/stall-probe-result.json`, JSON.stringify(result));
   await closeWindow();
+}
+
+// Each press: its slot, when (wall clock, for the recording), and what its element did until the
+// next press.
+async function pressPads(probe: StallProbe): Promise<{ slot: number; wall: number; state: string }[]> {
+  const set = probe.pads!.map((path, i) => ({ name: `pad${i}`, path, volume: 50, loop: false, transpose: 0 })) as ExtraSoundSet;
+  const { engine, elements } = padEngine(set);
+  await until(() => elements.every((el) => el.readyState >= 2), 'the pads preloaded');
+  const presses: { slot: number; wall: number; state: string }[] = [];
+  const gap = probe.padGapMs ?? 1000;
+  const events: string[][] = elements.map(() => []);
+  const pressedAt: number[] = elements.map(() => 0);
+  elements.forEach((el, i) => {
+    for (const type of ['play', 'playing', 'pause', 'ended', 'seeking', 'seeked', 'waiting', 'emptied', 'loadeddata', 'timeupdate']) {
+      el.addEventListener(type, () => events[i].push(`${type}@${Math.round(performance.now() - pressedAt[i])}:${el.currentTime.toFixed(2)}`));
+    }
+  });
+  for (let round = 0; round < (probe.padRounds ?? 1); round++) {
+    for (const i of probe.padOrder ?? [0, 1, 2, 3, 4]) {
+      const wall = Date.now();
+      events[i] = [];
+      pressedAt[i] = performance.now();
+      await engine.toggle(i);
+      await sleep(Math.max(0, gap - 50));
+      const el = elements[i];
+      presses.push({ slot: i, wall, state: `paused ${el.paused} time ${el.currentTime.toFixed(2)} ready ${el.readyState}: ${events[i].join(' ')}` });
+      await sleep(50);
+    }
+  }
+  engine.dispose();
+  return presses;
 }
