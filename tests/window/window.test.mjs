@@ -355,12 +355,15 @@ test('what a listener hears: the volume, both songs through a crossfade, the pit
   const after = median(ear.windows('fadeEnd', 'afterFade', 100, rmsDb));
   assert.ok(Math.abs(after + 15.05) < 1.5, `after the fade the incoming tone plays at ${after.toFixed(1)} dB`);
 
-  // A song transposed for a while and set back to 0 is heard on its deck again.
-  // Each quarter second on its own: the deck takes the song over from the transposed player in
-  // this stretch, and the tone's phase jumps there, which cancels in one long measurement.
+  // A song transposed for a while and set back to 0 is heard on its deck again: its tone in
+  // most quarter seconds, and no quarter second without sound. The deck takes the song over
+  // from the transposed player in this stretch and the tone's phase jumps there, which cancels
+  // its measure in the quarter second that holds the jump, though the level stays.
   const backHeard = ear.windows('backOnDeck', 'backOnDeckEnd', 250, (w) => toneDb(w, 48000, 440));
-  assert.ok(backHeard.length >= 5 && backHeard.every((db) => db > -25),
-    `back at 0 after a long transposition the song is heard at ${backHeard.map((db) => db.toFixed(0)).join(' ')} dB each 250 ms (${s.backOnDeckState})`);
+  const backLevel = ear.windows('backOnDeck', 'backOnDeckEnd', 250, rmsDb);
+  const backText = () => `${backHeard.map((db) => db.toFixed(0)).join(' ')} dB at 440 Hz and ${backLevel.map((db) => db.toFixed(0)).join(' ')} dB in all, each 250 ms (${s.backOnDeckState})`;
+  assert.ok(backHeard.length >= 5 && backHeard.filter((db) => db <= -25).length <= 1 && backLevel.every((db) => db > -25),
+    `back at 0 after a long transposition the song is heard at ${backText()}`);
 
   // After a fade from a song that was transposed and set back, the new song is what is transposed.
   const pitch = ear.between('pitchAfterFade', 'pitchAfterFadeEnd');
