@@ -18,7 +18,7 @@ const slotAudio = (i) => `audio[data-extra-sound-slot="${i}"]`;
 const heard = (page, above) => page.waitForFunction(([hz, db]) => window.__toneLevels([hz])[0] > db, [HZ, above], { polling: 100 });
 const quiet = (page, below) => page.waitForFunction(([hz, db]) => window.__toneLevels([hz])[0] < db, [HZ, below], { polling: 100 });
 
-test('a sound picked for slot 3 in the in-app picker is heard on "7" with the panel closed, and stops on "7"', async () => {
+test('a sound picked for slot 3 in the in-app picker is heard on "7" with the panel closed, and stops on "7", twice', async () => {
   const app = await openApp(['--os-type', 'android'], cleanups, {
     device: TABLET,
     storage: { 'lyrova-v2-migration-final-v2': 'true' },
@@ -61,6 +61,11 @@ test('a sound picked for slot 3 in the in-app picker is heard on "7" with the pa
   await page.tap('.app-header [data-button="extraSounds"]');
   await page.waitForSelector('.extra-sounds-panel', { state: 'detached' });
 
+  await page.keyboard.press('7');
+  await quiet(page, -80);
+  // Pressed again it sounds again, now from its decoded samples, and stops again.
+  await page.keyboard.press('7');
+  await heard(page, -30);
   await page.keyboard.press('7');
   await quiet(page, -80);
   assert.deepEqual(problems, []);

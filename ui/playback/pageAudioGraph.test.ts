@@ -157,7 +157,13 @@ describe('extra sounds from their decoded samples', () => {
     for (const type of ['play', 'playing', 'pause', 'ended']) el.addEventListener(type, () => events.push(type));
     const sound = createSoundElementRouting().route(el as unknown as HTMLMediaElement);
     const context = contexts[0] as SoundContext;
+    // The first press plays on the element and has the sound decoded.
+    await sound.play();
+    sound.pause();
     for (let i = 0; i < 20; i++) await Promise.resolve();
+    expect([el.playCalls, context.sources.length]).toEqual([1, 0]);
+    events.length = 0;
+    el.playCalls = 0;
     return { el, sound, context, events };
   }
   afterEach(() => vi.unstubAllGlobals());
@@ -197,6 +203,7 @@ describe('extra sounds from their decoded samples', () => {
     const long = await routed(61);
     await long.sound.play();
     expect([long.el.playCalls, long.context.sources.length]).toEqual([1, 0]);
+    long.sound.pause();
     contexts.length = 0;
 
     const { el, sound, context } = await routed();

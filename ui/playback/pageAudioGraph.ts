@@ -182,8 +182,8 @@ export function createPageAudioGraph(): PageAudioGraph {
 // its end was now and then cut to a few milliseconds or silent (its seek back landing on the end,
 // or never completing). The element stays what the engine sees: its source, attributes, length
 // and events. While the decoded sound plays, its place, paused and ended are the sound's, and its
-// play, pause and end come as the element's own events. A longer sound, or one pressed before it
-// is decoded, plays on the element.
+// play, pause and end come as the element's own events. A sound's first press plays on the
+// element and has it decoded; so does every press of a longer sound.
 export const DECODED_MAX_SECONDS = 60;
 
 export interface SoundElementRouting {
@@ -247,7 +247,7 @@ export function createSoundElementRouting(): SoundElementRouting {
   };
 }
 
-// The element's sound decoded once its length is known, and played from there on a buffer source.
+// The element's sound decoded at its first play, and played from then on on a buffer source.
 function decodedSound(el: HTMLMediaElement, context: AudioContext, level: GainNode) {
   let decoded: { src: string; buffer: AudioBuffer } | null = null;
   let decoding: string | null = null;
@@ -278,8 +278,6 @@ function decodedSound(el: HTMLMediaElement, context: AudioContext, level: GainNo
       .catch((e: unknown) => console.warn('An extra sound plays on its element; it could not be decoded:', e))
       .finally(() => { if (decoding === src) decoding = null; });
   };
-  el.addEventListener('loadedmetadata', decode);
-  decode();
 
   const stopSource = () => {
     const playing = source;
@@ -319,8 +317,11 @@ function decodedSound(el: HTMLMediaElement, context: AudioContext, level: GainNo
     ended: () => done,
     place,
     play(): Promise<void> {
+      // Decoded at its first play on the element: a slot that only ever plays transposed or at
+      // a target tempo (the audio library's player) is never decoded twice.
       if (!decoded || decoded.src !== el.src) {
         if (active) { active = false; el.currentTime = at; }
+        decode();
         return el.play();
       }
       // An element already sounding plays on by itself.

@@ -111,15 +111,25 @@ export async function checkTransport(files: TransportCheckFiles): Promise<Record
   for (const kind of ['warn', 'error'] as const) {
     console[kind] = (...args: unknown[]) => { logged.push(`${kind}: ${args.map(String).join(' ')}`); originals[kind](...args); };
   }
+  // What the deck did on its way back, for the message if it never has the song again.
+  const deckEvents: string[] = [];
+  const back = performance.now();
+  const noteEvent = (e: Event) => {
+    if (e.type === 'timeupdate' && deckEvents.at(-1)?.startsWith('timeupdate')) return;
+    deckEvents.push(`${e.type}@${Math.round(performance.now() - back)}:${deck.currentTime.toFixed(2)}/${deck.readyState}`);
+  };
+  const deckEventTypes = ['loadstart', 'loadedmetadata', 'loadeddata', 'canplay', 'seeking', 'seeked', 'play', 'playing', 'pause', 'waiting', 'stalled', 'timeupdate', 'error', 'emptied', 'abort'];
+  for (const type of deckEventTypes) deck.addEventListener(type, noteEvent);
   transport.transpose(-1);
   // The transposed player sounds on until the deck, started where the song then is, runs.
   try {
     await until(() => !deck.paused && !audioLib.transport.isStarted(), () => `back on the deck (the deck ${deck.paused ? 'paused' : 'playing'} `
       + `at ${deck.currentTime.toFixed(2)} s, ready ${deck.readyState}, error ${deck.error?.code ?? 'none'}, sent to ${sentTo.toFixed(2)} s; the transposed `
       + `player ${audioLib.transport.isStarted() ? 'sounding' : 'stopped'}; shown ${state().currentTime.toFixed(2)} s of ${state().duration.toFixed(2)}, `
-      + `playing ${state().isPlaying}; logged: ${logged.join(' | ') || 'nothing'})`);
+      + `playing ${state().isPlaying}; logged: ${logged.join(' | ') || 'nothing'}; the deck's events: ${deckEvents.slice(0, 60).join(' ')})`);
   } finally {
     Object.assign(console, originals);
+    for (const type of deckEventTypes) deck.removeEventListener(type, noteEvent);
   }
   result.backOnDeckAt = heard.deckPlaysFrom;
   result.backFrom = heard.clockAtDeckPlay;
