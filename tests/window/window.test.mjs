@@ -388,7 +388,7 @@ test('what a listener hears: the volume, both songs through a crossfade, the pit
   assert.ok(spread < 3, `the pads sound at one level: ${padLevels.map((d) => d.toFixed(1)).join(' ')} dB (${s.padPresses.join('; ')})`);
   // A sound at a target tempo, started once the audio library's context had slept, keeps its pitch.
   const timed = toneDb(ear.between('timedSound', 'timedSoundEnd'), 48000, 440);
-  assert.ok(timed > -30, `the sound at a target tempo is heard: ${timed.toFixed(1)} dB at 440 Hz (playing: ${s.timedSoundFlag})`);
+  assert.ok(timed > -30, `the sound at a target tempo is heard: ${timed.toFixed(1)} dB at 440 Hz (playing: ${s.timedSoundFlag}; ${s.timedSoundState})`);
 
   // Dropouts of the sound server are the machine's, not the program's; a few are let pass.
   console.log(`the sound server dropped ${ear.droppedMs()} ms of what was measured`);

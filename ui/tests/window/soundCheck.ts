@@ -159,6 +159,8 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
     await engine.toggle(0);
     await until(() => flags()[0], 'the timed sound under way').catch(() => {});
     result.timedSoundFlag = flags()[0];
+    result.timedSoundState = `way ${engine.wayOf(0)}, audio library ${audioLib.isAudioLibraryRunning() ? 'running' : 'not running'}, `
+      + `engines stopped on an error: ${stoppedEngines()}`;
     await sleep(600);
     mark('timedSound');
     await sleep(1500);
