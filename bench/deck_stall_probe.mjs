@@ -101,7 +101,8 @@ for (let run = 1; run <= Number(o.runs); run++) {
   let stderr = '';
   child.stderr.on('data', (d) => { stderr += d; if (stderr.length > 4e6) stderr = stderr.slice(-2e6); });
   const killer = setTimeout(() => child.kill('SIGKILL'), (Number(o.seconds) + 120) * 1000);
-  const code = await new Promise((ok) => child.on('exit', ok));
+  const code = await new Promise((ok) => child.on("exit", ok));
+  console.log(`the window closed ${((Date.now() - recStart) / 1000).toFixed(0)} s after its start, exit code ${code}`);
   clearTimeout(killer);
   clearInterval(sampler);
   clearInterval(shooter);
