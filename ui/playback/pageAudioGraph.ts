@@ -79,7 +79,6 @@ function routedDeck(el: HTMLMediaElement, level: GainNode | null, waker: Waker |
     get duration() { return el.duration; },
     get paused() { return el.paused; },
     get ended() { return el.ended; },
-    get readyState() { return el.readyState; },
     get playbackRate() { return el.playbackRate; },
     set playbackRate(v: number) { el.playbackRate = v; },
     get volume() { return volume; },

@@ -8,15 +8,7 @@ import { createTransport, END_STALL_MS, RELOAD_WAIT_MS, RETURN_LEAD_SECONDS, RET
 // A media element whose time the test moves; events are sent as the real element sends them.
 class FakeMedia implements MediaElementLike {
   src = '';
-  // A seek says it is done at once, unless the test holds it.
-  holdSeeks = false;
-  private time = 0;
-  get currentTime() { return this.time; }
-  set currentTime(t: number) { this.time = t; this.seeks.push(t); if (!this.holdSeeks) this.emit('seeked'); }
-  seeks: number[] = [];
-  readyState?: number;
-  // A held seek ends, where the element says.
-  land(t: number) { this.time = t; this.emit('seeked'); }
+  currentTime = 0;
   duration = NaN;
   paused = true;
   ended = false;
@@ -669,50 +661,6 @@ describe('playback transport', () => {
     expect(fake.players[0].disposed).toBe(true);
     expect(fake.released).toEqual(['blob:song']);
     expect(transport.get().currentTranspose).toBe(0);
-  });
-
-  it('back at 0 the deck is sent to its place once it can play, and played once it is there; a seek that lands near the start is asked again', async () => {
-    const { transport, deck, fake, run } = await setUp();
-    transport.transpose(1);
-    fake.players[0].load();
-    run(2);
-    deck.readyState = 1;
-    deck.holdSeeks = true;
-    deck.seeks = [];
-    transport.transpose(-1);
-    expect([deck.paused, deck.seeks]).toEqual([true, []]);
-    run(0.1);
-    deck.readyState = 4;
-    deck.emit('canplay');
-    const at = 2.1 + RETURN_LEAD_SECONDS;
-    expect(deck.seeks).toHaveLength(1);
-    expect(deck.seeks[0]).toBeCloseTo(at, 6);
-    expect(deck.paused).toBe(true);
-    deck.land(0.21);
-    expect(deck.seeks).toHaveLength(2);
-    expect(deck.paused).toBe(true);
-    deck.land(deck.seeks[1]);
-    expect(deck.paused).toBe(false);
-    run(RETURN_RUN_SECONDS + 0.2);
-    expect(fake.isStarted()).toBe(false);
-    expect(transport.get()).toMatchObject({ isPlaying: true, currentTranspose: 0 });
-  });
-
-  it('back at 0 a deck whose seek never ends is loaded anew', async () => {
-    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
-    const { transport, deck, fake, run } = await setUp();
-    transport.transpose(1);
-    fake.players[0].load();
-    run(2);
-    let loads = 0;
-    const load = deck.load.bind(deck);
-    deck.load = () => { loads++; load(); };
-    deck.holdSeeks = true;
-    transport.transpose(-1);
-    run(RETURN_WAIT_MS / 1000 + 0.2);
-    expect([deck.paused, loads]).toEqual([true, 2]);
-    expect(warn.mock.calls).toEqual([[`The song's deck did not run again within ${(RETURN_WAIT_MS / 1000).toFixed(1)} s; it is loaded anew.`]]);
-    expect(fake.isStarted()).toBe(true);
   });
 
   it('a deck that does not run again after a hand-back is loaded anew a few times; the player keeps the song meanwhile and after', async () => {

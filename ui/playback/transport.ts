@@ -20,8 +20,6 @@ export interface MediaElementLike {
   readonly duration: number;
   readonly paused: boolean;
   readonly ended?: boolean;
-  // Absent where nothing tells it (a test's element): taken as able to play.
-  readonly readyState?: number;
   playbackRate: number;
   volume: number;
   play(): Promise<void>;
@@ -178,9 +176,6 @@ export const RETURN_RUN_SECONDS = 2;
 export const RETURN_LEAD_SECONDS = 0.05;
 // A deck that does not run again within this (loading, then standing) is loaded anew, a few times.
 export const RETURN_WAIT_MS = 3000;
-// A deck's seek on its way back that lands further than this from where it was sent is asked again, once.
-const RETURN_LANDING_SECONDS = 0.5;
-const HAVE_FUTURE_DATA = 3;
 const RETURN_TRIES = 3;
 
 const INITIAL: TransportState = {
@@ -216,7 +211,6 @@ interface Return {
   last: number;
   lastAt: number;
   onLoaded: () => void;
-  onSeeked: () => void;
   // The player goes once the deck has the song (the transposition was left, not set to 0).
   dropPlayer?: boolean;
 }
@@ -488,38 +482,22 @@ export function createTransport(deps: TransportDeps): Transport {
   const loadReturning = (r: Return) => {
     const { d } = r;
     const src = d.src;
-    unlisten(r);
+    d.removeEventListener('loadedmetadata', r.onLoaded);
     r.tries += 1;
     r.started = false;
     r.lastAt = now();
     r.onLoaded = () => {
-      unlisten(r);
+      d.removeEventListener('loadedmetadata', r.onLoaded);
       if (returning !== r || d.src !== src) return;
-      // Sent to its place once it can play, and played once it is there. In WebKit a seek made
-      // as the length becomes known now and then lands near the start and the element then goes
-      // back to 0 by itself; and a deck played while its seek is under way now and then stands
-      // still for good. A seek that never ends is a deck that does not start: the watch loads it anew.
-      if ((d.readyState ?? HAVE_FUTURE_DATA) < HAVE_FUTURE_DATA) { d.addEventListener('canplay', r.onLoaded); return; }
       const at = Math.max(0, songPosition() + RETURN_LEAD_SECONDS * state.playbackRate);
       if (hasUsableDuration(state.duration) && at >= state.duration - END_STALL_SECONDS) return;
-      let again = true;
-      r.onSeeked = () => {
-        if (returning !== r || d.src !== src || r.started) return unlisten(r);
-        if (Math.abs(d.currentTime - at) > RETURN_LANDING_SECONDS && again) {
-          again = false;
-          d.currentTime = at;
-          return;
-        }
-        unlisten(r);
-        d.playbackRate = state.playbackRate;
-        r.started = true;
-        r.from = at;
-        r.last = at;
-        r.lastAt = now();
-        void d.play().catch(reportPlayFailure);
-      };
-      d.addEventListener('seeked', r.onSeeked);
       d.currentTime = at;
+      d.playbackRate = state.playbackRate;
+      r.started = true;
+      r.from = at;
+      r.last = at;
+      r.lastAt = now();
+      void d.play().catch(reportPlayFailure);
     };
     d.volume = 0;
     d.addEventListener('loadedmetadata', r.onLoaded);
@@ -529,21 +507,16 @@ export function createTransport(deps: TransportDeps): Transport {
   };
   const beginReturn = (d: MediaElementLike) => {
     cancelReturn();
-    const r: Return = { d, tries: 0, started: false, last: 0, lastAt: now(), from: 0, onLoaded: () => {}, onSeeked: () => {} };
+    const r: Return = { d, tries: 0, started: false, last: 0, lastAt: now(), from: 0, onLoaded: () => {} };
     returning = r;
     loadReturning(r);
   };
-  function unlisten(r: Return) {
-    r.d.removeEventListener('loadedmetadata', r.onLoaded);
-    r.d.removeEventListener('canplay', r.onLoaded);
-    r.d.removeEventListener('seeked', r.onSeeked);
-  }
   // The return is dropped: the deck waits paused, at its level, for the next one.
   function cancelReturn() {
     const r = returning;
     if (!r) return;
     returning = null;
-    unlisten(r);
+    r.d.removeEventListener('loadedmetadata', r.onLoaded);
     r.d.pause();
     r.d.volume = deckTarget();
   }
@@ -551,7 +524,7 @@ export function createTransport(deps: TransportDeps): Transport {
   // transposition was left), the deck has its level.
   const backOnDeck = (r: Return) => {
     returning = null;
-    unlisten(r);
+    r.d.removeEventListener('loadedmetadata', r.onLoaded);
     audio.transport.stop();
     stopPoll();
     path = 'deck';
