@@ -182,6 +182,23 @@ describe('extra sounds from their decoded samples', () => {
     expect([el.playCalls, el.seeks]).toEqual([0, []]);
   });
 
+  it('decoded while its first press still plays, it takes the next press\'s place without a seek of the element', async () => {
+    vi.stubGlobal('AudioContext', SoundContext);
+    vi.stubGlobal('fetch', async () => ({ arrayBuffer: async () => new ArrayBuffer(6) }));
+    const el = new SoundElement();
+    const sound = createSoundElementRouting().route(el as unknown as HTMLMediaElement);
+    const context = contexts[0] as SoundContext;
+    await sound.play();
+    for (let i = 0; i < 20; i++) await Promise.resolve();
+    // The element's end: WebKit may leave it reporting its end, not ended.
+    el.pause();
+    el.currentTime = 0.6;
+    el.seeks = [];
+    sound.currentTime = 0;
+    await sound.play();
+    expect([el.seeks, el.playCalls, context.sources.length, context.sources[0]?.startedAt]).toEqual([[], 1, 1, 0]);
+  });
+
   it('a pause keeps its place, a play goes on from there, and a seek while it plays starts it there', async () => {
     const { sound, context } = await routed();
     await sound.play();

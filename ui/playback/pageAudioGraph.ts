@@ -231,7 +231,7 @@ export function createSoundElementRouting(): SoundElementRouting {
           return typeof value === 'function' ? value.bind(target) : value;
         },
         set(target, key, value) {
-          if (key === 'currentTime' && sound?.active()) { sound.seek(Number(value)); return true; }
+          if (key === 'currentTime' && sound?.seek(Number(value))) return true;
           if (key === 'src') sound?.leave();
           if (key !== 'volume') return Reflect.set(target, key, value, target);
           volume = Math.max(0, Math.min(1, Number(value)));
@@ -339,9 +339,14 @@ function decodedSound(el: HTMLMediaElement, context: AudioContext, level: GainNo
       stopSource();
       send('pause');
     },
-    seek(t: number) {
+    // Whether the place is the decoded sound's: a paused element whose sound is decoded hands
+    // it over here, so the place a press asks for never becomes a seek of the element.
+    seek(t: number): boolean {
+      if (!active && decoded?.src === el.src && el.paused) take();
+      if (!active) return false;
       done = false;
       if (source) { stopSource(); start(t); } else at = Math.max(0, t);
+      return true;
     },
     // The element's own state counts again (a new source, a load).
     leave() {
