@@ -162,6 +162,23 @@ describe('starting and stopping on the element', () => {
     expect(error).toHaveBeenCalledWith('Error playing HTML extra sound at index 0:', expect.any(Error));
   });
 
+  it('a second press while the start is still under way stops it, and the start it cut short is no error', async () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const t = setup([sound()]);
+    await t.engine.toggle(0);
+    await t.engine.toggle(0);
+    const el = t.elements[0];
+    let refuse: (e: Error) => void = () => {};
+    el.play = () => { el.paused = false; el.emit('play'); return new Promise((_, no) => { refuse = no; }); };
+    const press = t.engine.toggle(0);
+    await settle();
+    await t.engine.toggle(0);
+    refuse(new DOMException('The play() request was interrupted by a call to pause().', 'AbortError'));
+    await press;
+    expect([el.paused, t.playing()[0]]).toEqual([true, false]);
+    expect(error).not.toHaveBeenCalled();
+  });
+
   it('a sound that ends by itself clears its flag', async () => {
     const t = setup([sound()]);
     await t.engine.toggle(0);

@@ -281,8 +281,11 @@ export function createExtraSoundEngine(deps: EngineDeps) {
       await el.play();
       if (s.way === 'element') scheduleRestart(i, true);
     } catch (error) {
+      // A start the slot's own stop cut short (a key pressed twice at once) is no failure.
+      if (s.way !== 'element') return;
       console.error(`Error playing HTML extra sound at index ${i}:`, error);
-      if (s.way === 'element') { s.way = 'none'; setFlag(i, false); }
+      s.way = 'none';
+      setFlag(i, false);
     }
   }
 
