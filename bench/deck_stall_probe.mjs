@@ -2,7 +2,7 @@
 // one generated song for a while in the way asked (ui/tests/window/stallProbe.ts) and times each
 // stand-still. Under Xvfb, into a sound server of its own with a null sink, as the window test.
 //   node bench/deck_stall_probe.mjs [--seconds 180] [--source address|memory] [--graph 0|1]
-//     [--transport 0|1] [--rate 1] [--preload auto] [--format wav|mp3|vbr|flac|ogg] [--length 240]
+//     [--transport 0|1] [--rate 1] [--preload auto] [--format wav|mp3|vbr|vbr-bare|flac|ogg] [--length 240]
 //     [--recover 1500] [--play MS --pause MS [--seek] [--pause-rate 1.05] [--transpose 12]]
 //     [--record [--sweep]] [--runs 1] [--keep] [--env NAME=VALUE]...
 // --record keeps what the null sink heard: the level around each stand-still and hand-back; with
@@ -55,6 +55,8 @@ if (o.sweep) {
 let song = wav;
 if (o.format === 'mp3') execFileSync('lame', ['--quiet', '-b', '192', wav, (song = join(home, 'song.mp3'))]);
 else if (o.format === 'vbr') execFileSync('lame', ['--quiet', '-V', '4', wav, (song = join(home, 'song.mp3'))]);
+// A VBR MP3 without its Xing header (as the window test's), whose length only its frames tell.
+else if (o.format === 'vbr-bare') execFileSync('lame', ['--quiet', '-V', '4', '-t', wav, (song = join(home, 'song.mp3'))]);
 else if (o.format !== 'wav') execFileSync('sox', [wav, (song = join(home, `song.${o.format}`))]);
 
 const extraEnvDefaults = {};
