@@ -16,7 +16,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync
 import { loadavg, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
-import { toneDb } from '../ui/e2e/audioAnalysis.mjs';
+import { loudestToneDb, toneDb } from '../ui/e2e/audioAnalysis.mjs';
 
 const { values: o } = parseArgs({ options: {
   seconds: { type: 'string', default: '180' }, source: { type: 'string', default: 'address' }, graph: { type: 'string', default: '1' },
@@ -190,12 +190,7 @@ for (let run = 1; run <= Number(o.runs); run++) {
         out.set(mono.subarray(a, a + out.length));
         return out;
       };
-      const levels = r.presses.map((p, k) => {
-        const heard = left(p.wall, r.presses[k + 1]?.wall ?? p.wall + Number(o['pad-gap']));
-        let most = -Infinity;
-        for (let i = 0; i + 4800 <= heard.length; i += 2400) most = Math.max(most, toneDb(heard.subarray(i, i + 4800), 48000, PAD_HZ[p.slot]));
-        return most;
-      });
+      const levels = r.presses.map((p, k) => loudestToneDb(left(p.wall, r.presses[k + 1]?.wall ?? p.wall + Number(o['pad-gap'])), 48000, PAD_HZ[p.slot]));
       const order = o['pad-order'].split(',');
       for (let k = 0; k < levels.length; k += order.length) {
         console.log(`round ${k / order.length + 1}: ${levels.slice(k, k + order.length).map((db, j) => `${r.presses[k + j].slot}:${db.toFixed(1)}`).join(' ')}`);

@@ -9,7 +9,7 @@ import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
 
-import { rmsDb, toneDb } from '../../ui/e2e/audioAnalysis.mjs';
+import { loudestToneDb, rmsDb, toneDb } from '../../ui/e2e/audioAnalysis.mjs';
 import { clickWav } from '../../ui/e2e/audioFiles.mjs';
 
 const exe = resolve(process.env.LYROVA_WINDOW_CHECK || 'build/lyrova-window-check');
@@ -376,12 +376,7 @@ test('what a listener hears: the volume, both songs through a crossfade, the pit
   // Every press of a loaded pad sounds: each of the five, and the last one pressed again once it ended.
   const presses = s.marks.filter(([name]) => /^press\d$/.test(name));
   // A press's loudest tenth of a second: a press that sounds late on a busy machine is still heard at its level.
-  const loudest = (heard, hz) => {
-    let most = -Infinity;
-    for (let i = 0; i + 4800 <= heard.length; i += 2400) most = Math.max(most, toneDb(heard.subarray(i, i + 4800), 48000, hz));
-    return most;
-  };
-  const padLevels = presses.map(([name], k) => loudest(ear.between(name, presses[k + 1]?.[0] ?? 'padsEnd', 0), PADS[[0, 1, 2, 3, 4, 4][k]]));
+  const padLevels = presses.map(([name], k) => loudestToneDb(ear.between(name, presses[k + 1]?.[0] ?? 'padsEnd', 0), 48000, PADS[[0, 1, 2, 3, 4, 4][k]]));
   assert.equal(presses.length, 6);
   assert.ok(padLevels.every((db) => db > -30), `each pad press is heard: ${padLevels.map((d) => d.toFixed(1)).join(' ')} dB (${s.padPresses.join('; ')})`);
   const spread = Math.max(...padLevels) - Math.min(...padLevels);

@@ -153,3 +153,12 @@ export function toneDb(seg, rate, hz) {
   const amplitude = (2 * Math.hypot(re, im)) / wsum;
   return 20 * Math.log10(amplitude / Math.SQRT2 + 1e-12);
 }
+
+// The loudest tenth of a second of one frequency, in steps of half that: a sound that comes late
+// on a busy machine is still measured at its level.
+export function loudestToneDb(seg, rate, hz) {
+  const win = Math.round(rate / 10), step = win >> 1;
+  let most = -Infinity;
+  for (let i = 0; i + win <= seg.length; i += step) most = Math.max(most, toneDb(seg.subarray(i, i + win), rate, hz));
+  return most;
+}
