@@ -91,15 +91,15 @@ std::string mediaTypeOf(std::string_view path) {
 std::string MediaFiles::open(const std::string& path) {
     std::string name = freshName();
     std::lock_guard lock(mutex_);
-    open_.emplace_back(name, path);
+    open_.push_back({name, path, nullptr});
     while (open_.size() > kMaxOpen) open_.pop_front();
     return kMediaPrefix + name;
 }
 
 std::optional<std::string> MediaFiles::pathOf(std::string_view name) const {
     std::lock_guard lock(mutex_);
-    for (const auto& [n, path] : open_)
-        if (n == name) return path;
+    for (const auto& e : open_)
+        if (e.name == name) return e.path;
     return std::nullopt;
 }
 
@@ -119,6 +119,41 @@ std::string MediaFiles::origin() const {
     return origin_;
 }
 
+std::shared_ptr<const MediaFiles::Layout> MediaFiles::layoutOf(std::string_view name, const std::string& path, int fd,
+                                                            std::uint64_t size, std::int64_t modified, std::uint64_t inode) const {
+    auto fresh = [&](const std::shared_ptr<const Layout>& l) {
+        return l && l->size == size && l->modified == modified && l->inode == inode;
+    };
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& e : open_)
+            if (e.name == name && fresh(e.layout)) return e.layout;
+    }
+    // Looked at once per version of the file, outside the lock: a long song takes a read of it.
+    auto layout = std::make_shared<Layout>();
+    layout->size = size;
+    layout->modified = modified;
+    layout->inode = inode;
+    if (mediaTypeOf(path) == "audio/mpeg") {
+        layout->seekFrame = mp3SeekFrameFor(
+            [fd](std::uint64_t offset, char* into, std::size_t n) {
+                std::size_t got = 0;
+                while (got < n) {
+                    ssize_t r = ::pread(fd, into + got, n - got, static_cast<off_t>(offset + got));
+                    if (r < 0 && errno == EINTR) continue;
+                    if (r <= 0) break;
+                    got += static_cast<std::size_t>(r);
+                }
+                return got;
+            },
+            size);
+    }
+    std::lock_guard lock(mutex_);
+    for (auto& e : open_)
+        if (e.name == name) e.layout = layout;
+    return layout;
+}
+
 http::HttpResponse MediaFiles::answer(const http::HttpRequest& request) const {
     using http::HttpResponse;
     if (request.method != "GET" && request.method != "HEAD") return HttpResponse::text(405, "method not allowed");
@@ -135,7 +170,17 @@ http::HttpResponse MediaFiles::answer(const http::HttpRequest& request) const {
     });
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return HttpResponse::text(404, "not a file");
-    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const auto fileSize = static_cast<std::uint64_t>(st.st_size);
+    auto layout = layoutOf(std::string_view(target).substr(prefix.size()), *path, fd, fileSize,
+                           std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec, st.st_ino);
+    // The body served: the file, with the seek frame (if any) in front of its first frame.
+    std::shared_ptr<const std::string> inserted;
+    std::uint64_t insertAt = fileSize;
+    if (layout->seekFrame && layout->seekFrame->at <= fileSize) {
+        inserted = std::shared_ptr<const std::string>(layout, &layout->seekFrame->bytes);
+        insertAt = layout->seekFrame->at;
+    }
+    const std::uint64_t size = fileSize + (inserted ? inserted->size() : 0);
 
     MediaRange range = mediaRangeOf(request.header("range"), size);
     HttpResponse r;
@@ -156,13 +201,24 @@ http::HttpResponse MediaFiles::answer(const http::HttpRequest& request) const {
     r.streamLength = range.length;
     // A paused song's player reads on only when it plays again: its connection waits.
     r.streamWriteTimeout = std::chrono::hours(6);
-    r.stream = [file, offset = range.offset, length = range.length](const std::function<bool(std::string_view)>& write,
-                                                                     const std::function<bool()>&) {
+    r.stream = [file, inserted, insertAt, offset = range.offset, length = range.length](
+                   const std::function<bool(std::string_view)>& write, const std::function<bool()>&) {
+        const std::uint64_t frameEnd = insertAt + (inserted ? inserted->size() : 0);
         std::string buffer(256 * 1024, '\0');
         std::uint64_t at = offset, left = length;
         while (left > 0) {
-            ssize_t n = ::pread(*file, buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size())),
-                                static_cast<off_t>(at));
+            if (inserted && at >= insertAt && at < frameEnd) {
+                auto n = std::min<std::uint64_t>(left, frameEnd - at);
+                if (!write(std::string_view(*inserted).substr(static_cast<std::size_t>(at - insertAt), static_cast<std::size_t>(n)))) return;
+                at += n;
+                left -= n;
+                continue;
+            }
+            // Before the frame the file's bytes are where they are; after it, they are the frame's length on.
+            std::uint64_t fileAt = at < insertAt ? at : at - (frameEnd - insertAt);
+            std::uint64_t upTo = at < insertAt ? std::min(left, insertAt - at) : left;
+            ssize_t n = ::pread(*file, buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(upTo, buffer.size())),
+                                static_cast<off_t>(fileAt));
             if (n < 0 && errno == EINTR) continue;
             // A file cut short under the player ends its body early; the connection then closes.
             if (n <= 0) return;

@@ -5,6 +5,7 @@
 // unguessable name, never the path, and the server answers only names it gave out.
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "core/loopback_http.hpp"
+#include "core/mp3_seek_table.hpp"
 
 namespace lyrova {
 
@@ -49,8 +51,22 @@ public:
     bool served() const;
 
 private:
+    // What is served of a file as it was when last looked at: the seek frame (if any) it gets.
+    struct Layout {
+        std::uint64_t size = 0;
+        std::int64_t modified = 0;  // ns
+        std::uint64_t inode = 0;
+        std::optional<Mp3SeekFrame> seekFrame;
+    };
+    struct Entry {
+        std::string name, path;
+        std::shared_ptr<const Layout> layout;
+    };
+    std::shared_ptr<const Layout> layoutOf(std::string_view name, const std::string& path, int fd, std::uint64_t size,
+                                           std::int64_t modified, std::uint64_t inode) const;
+
     mutable std::mutex mutex_;
-    std::deque<std::pair<std::string, std::string>> open_;  // name, path; oldest first
+    mutable std::deque<Entry> open_;  // oldest first
     std::string origin_;
     bool served_ = false;
 };
