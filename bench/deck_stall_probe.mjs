@@ -10,6 +10,8 @@
 //   node bench/deck_stall_probe.mjs --touch --runs 6: the window test's touch check, its warnings.
 //   node bench/deck_stall_probe.mjs --pads 10 [--pad-order 0,1,2,3,4,4] [--pad-gap 1000]: five pads of
 //     0.6 s pressed over the song in that order for 10 rounds; each press's loudest tenth of a second.
+//     With --timed each pad is 2 s at a target tempo (the audio library's engine); --pad-gap 7000
+//     lets that library's context sleep between presses, as it has after any transposed song.
 // LYROVA_WINDOW_CHECK names the program (build/lyrova-window-check).
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -22,7 +24,7 @@ const { values: o } = parseArgs({ options: {
   seconds: { type: 'string', default: '180' }, source: { type: 'string', default: 'address' }, graph: { type: 'string', default: '1' },
   transport: { type: 'string', default: '0' }, rate: { type: 'string', default: '1' }, preload: { type: 'string', default: 'auto' },
   format: { type: 'string', default: 'wav' }, length: { type: 'string', default: '240' }, recover: { type: 'string', default: '1500' },
-  runs: { type: 'string', default: '1' }, record: { type: 'boolean', default: false }, sweep: { type: 'boolean', default: false }, transpose: { type: 'string' }, 'pause-rate': { type: 'string' }, touch: { type: 'boolean', default: false }, pads: { type: 'string' }, 'pad-order': { type: 'string', default: '0,1,2,3,4,4' }, 'pad-gap': { type: 'string', default: '1000' }, play: { type: 'string' }, pause: { type: 'string' }, seek: { type: 'boolean', default: false }, keep: { type: 'boolean', default: false }, env: { type: 'string', multiple: true, default: [] },
+  runs: { type: 'string', default: '1' }, record: { type: 'boolean', default: false }, sweep: { type: 'boolean', default: false }, transpose: { type: 'string' }, 'pause-rate': { type: 'string' }, touch: { type: 'boolean', default: false }, pads: { type: 'string' }, 'pad-order': { type: 'string', default: '0,1,2,3,4,4' }, 'pad-gap': { type: 'string', default: '1000' }, timed: { type: 'boolean', default: false }, play: { type: 'string' }, pause: { type: 'string' }, seek: { type: 'boolean', default: false }, keep: { type: 'boolean', default: false }, env: { type: 'string', multiple: true, default: [] },
 } });
 const exe = resolve(process.env.LYROVA_WINDOW_CHECK || 'build/lyrova-window-check');
 const SWEEP_FROM = 300, SWEEP_SECONDS = 10;
@@ -69,10 +71,10 @@ const PAD_HZ = [523, 587, 659, 698, 784];
 if (o.pads) {
   probe.pads = PAD_HZ.map((hz, i) => {
     const file = join(home, `pad${i}.wav`);
-    execFileSync('sox', ['-n', '-r', '44100', '-c', '2', '-b', '16', file, 'synth', '0.6', 'sine', String(hz), 'vol', '0.25']);
+    execFileSync('sox', ['-n', '-r', '44100', '-c', '2', '-b', '16', file, 'synth', o.timed ? '2' : '0.6', 'sine', String(hz), 'vol', '0.25']);
     return file;
   });
-  Object.assign(probe, { padRounds: Number(o.pads), padOrder: o['pad-order'].split(',').map(Number), padGapMs: Number(o['pad-gap']) });
+  Object.assign(probe, { padRounds: Number(o.pads), padOrder: o['pad-order'].split(',').map(Number), padGapMs: Number(o['pad-gap']), padsTimed: o.timed });
   o.record = true;
 }
 // --touch runs the window test's touch check instead (the program's own page, its songs root).

@@ -9,6 +9,7 @@ import { blankSlot } from '../../extra-sounds/slotRules';
 import type { LibraryNode } from '../../core/libraryTypes';
 import * as audioLib from '../../playback/audioLib';
 import { stoppedEngines } from '../../playback/audioEngine';
+import { audioTaps } from './audioTaps';
 import { createSoundElementRouting, IDLE_SUSPEND_MS } from '../../playback/pageAudioGraph';
 import { openSong, readFile } from '../../platform/host';
 import { sleep, syncBeep, until } from './checkTools';
@@ -163,8 +164,12 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
       + `engines stopped on an error: ${stoppedEngines()}`;
     await sleep(600);
     mark('timedSound');
+    // Each context's clock and output level: a silent recording then tells a clock that stood
+    // still, a graph that sent nothing, or sound lost on its way out of the page.
+    const taps = JSON.stringify(audioTaps().contexts);
     await sleep(1500);
     mark('timedSoundEnd');
+    result.timedSoundState += `; contexts then ${taps}, 1.5 s later ${JSON.stringify(audioTaps().contexts)}`;
     await engine.toggle(0);
     engine.dispose();
     elements.forEach((el) => el.remove());

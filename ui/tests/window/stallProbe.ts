@@ -10,6 +10,7 @@ import { createPageAudioGraph } from '../../playback/pageAudioGraph';
 import { createTransport, type MediaElementLike } from '../../playback/transport';
 import { closeWindow, openSong, readFile, readTextFile, writeTextFile } from '../../platform/host';
 import { sleep, syncBeep, until } from './checkTools';
+import { audioTaps } from './audioTaps';
 import { padEngine } from './soundCheck';
 
 export interface StallProbe {
@@ -37,6 +38,8 @@ export interface StallProbe {
   padOrder?: number[];
   padRounds?: number;
   padGapMs?: number;
+  // The pads at a target tempo: each press plays on the audio library's engine.
+  padsTimed?: boolean;
 }
 
 // A time that moved on by less than this in this long stood still.
@@ -218,9 +221,10 @@ export async function runStallProbe(home: string): Promise<void> {
 // Each press: its slot, when (wall clock, for the recording), and what its element did until the
 // next press.
 async function pressPads(probe: StallProbe): Promise<{ slot: number; wall: number; state: string }[]> {
-  const set = probe.pads!.map((path, i) => ({ name: `pad${i}`, path, volume: 50, loop: false, transpose: 0 })) as ExtraSoundSet;
+  const tempo = probe.padsTimed ? { originalBpm: 120, targetBpm: 132 } : {};
+  const set = probe.pads!.map((path, i) => ({ name: `pad${i}`, path, volume: 50, loop: false, transpose: 0, ...tempo })) as ExtraSoundSet;
   const { engine, elements } = padEngine(set);
-  await until(() => elements.every((el) => el.readyState >= 2), 'the pads preloaded');
+  if (!probe.padsTimed) await until(() => elements.every((el) => el.readyState >= 2), 'the pads preloaded');
   const presses: { slot: number; wall: number; state: string }[] = [];
   const gap = probe.padGapMs ?? 1000;
   const events: string[][] = elements.map(() => []);
@@ -235,10 +239,22 @@ async function pressPads(probe: StallProbe): Promise<{ slot: number; wall: numbe
       const wall = Date.now();
       events[i] = [];
       pressedAt[i] = performance.now();
+      const asleep = !audioLib.isAudioLibraryRunning();
+      const clockBefore = audioLib.audioClockNow();
       await engine.toggle(i);
-      await sleep(Math.max(0, gap - 50));
+      const clocks: string[] = [];
+      if (probe.padsTimed) {
+        // The library's clock and each context's state and output level while the press sounds.
+        for (let k = 0; k < 4; k++) {
+          clocks.push(`${Math.round(performance.now() - pressedAt[i])}ms way ${engine.wayOf(i)} clock ${audioLib.audioClockNow().toFixed(2)} ${JSON.stringify(audioTaps().contexts)}`);
+          await sleep(400);
+        }
+        if (engine.isPlaying(i)) await engine.toggle(i);
+      }
+      await sleep(Math.max(0, gap - 50 - (probe.padsTimed ? 1600 : 0)));
       const el = elements[i];
-      presses.push({ slot: i, wall, state: `paused ${el.paused} time ${el.currentTime.toFixed(2)} ready ${el.readyState}: ${events[i].join(' ')}` });
+      presses.push({ slot: i, wall, state: probe.padsTimed ? `library ${asleep ? 'asleep' : 'awake'} at clock ${clockBefore.toFixed(2)}; ${clocks.join('; ')}`
+        : `paused ${el.paused} time ${el.currentTime.toFixed(2)} ready ${el.readyState}: ${events[i].join(' ')}` });
       await sleep(50);
     }
   }
