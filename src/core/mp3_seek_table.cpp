@@ -133,6 +133,7 @@ std::optional<Mp3SeekFrame> mp3SeekFrameFor(const ByteReader& read, std::uint64_
     if (hasTable(w, *first, kind)) return std::nullopt;
 
     std::vector<std::uint64_t> frames;
+    std::uint64_t framed = 0;
     bool oneBitrate = true;
     std::uint64_t at = *first, end = *first;
     while (true) {
@@ -146,11 +147,14 @@ std::optional<Mp3SeekFrame> mp3SeekFrameFor(const ByteReader& read, std::uint64_
         }
         if (at + h->size > size) break;
         frames.push_back(at);
+        framed += h->size;
         oneBitrate = oneBitrate && h->bitrateIndex == kind.bitrateIndex;
         at += h->size;
         end = at;
     }
-    if (frames.size() < 2 || oneBitrate) return std::nullopt;
+    // A table of part of the song would send a player to wrong places in the rest: where frames
+    // of another kind or long junk hold more than a tag's worth of the file, nothing is added.
+    if (frames.size() < 2 || oneBitrate || framed < (size - *first) * 9 / 10) return std::nullopt;
 
     // The smallest frame of the song's kind that holds the table after its side information.
     const std::size_t tableAt = 4 + sideInfoSize(kind), tableSize = 4 + 4 + 4 + 4 + 100;

@@ -119,6 +119,13 @@ TEST(Mp3SeekTable, NoneWhereThePlayerFindsItsPlaceAlready) {
         {"layer II frames", layer2},
         {"empty", ""},
         {"a tag and nothing else", id3(100)},
+        // Frames of another kind after the first half: a table of the first half alone would be wrong.
+        {"frames of two sample rates", frames(varying(40)) + [] {
+             std::string rest = frames(varying(40));
+             for (std::size_t at = 0; at < rest.size(); at += (static_cast<unsigned char>(rest[at + 2]) >> 4) == 5 ? 208 : 626)
+                 rest[at + 2] = static_cast<char>(rest[at + 2] | 0x04);
+             return rest;
+         }()},
     };
     for (const auto& c : cases) EXPECT_FALSE(seekFrameOf(c.file).has_value()) << c.what;
 }
