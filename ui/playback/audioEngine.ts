@@ -31,6 +31,11 @@ const TAIL_SECONDS = 2;
 let engineFaults = 0;
 /** How many engines have stopped on an error in their processor. */
 export const stoppedEngines = (): number => engineFaults;
+// The pieces that came back from the worker: how many, how many too late to be heard at all,
+// and the loudest sample of the last one played (a silent output then tells a clock reckoned
+// wrong from a sound that was silent when rendered).
+const pieces = { came: 0, tooLate: 0, lastPeak: 0 };
+export const pieceCounts = (): Readonly<typeof pieces> => ({ ...pieces });
 
 let worker: Worker | null = null;
 const listeners = new Map<number, (m: FromWorker) => void>();
@@ -88,7 +93,7 @@ export async function renderTransposed(buffer: AudioBuffer, p: { semitones: numb
 
 // The sound of one timeline: its pieces play through a gain of their own, so that a new
 // timeline can cross over from the one before.
-interface Layer { gen: number; gain: GainNode; sources: Set<AudioBufferSourceNode>; timeline: Segment[]; sounding: boolean; retired: boolean }
+interface Layer { gen: number; from: number; gain: GainNode; sources: Set<AudioBufferSourceNode>; timeline: Segment[]; sounding: boolean; retired: boolean }
 
 /** An engine holding the whole song, connected to nothing yet. */
 export async function createStretchEngine(context: BaseAudioContext, buffer: AudioBuffer): Promise<StretchEngine> {
@@ -128,6 +133,12 @@ export async function createStretchEngine(context: BaseAudioContext, buffer: Aud
     for (const layer of [...layers]) retire(layer, at, STOP_SECONDS);
   };
 
+  // The worker reckons the audio clock from the page's reading; a fresh one now and then keeps it close.
+  const sendClock = (now = false) => {
+    if (!now && context.currentTime - clockSentAt <= CLOCK_SECONDS) return;
+    clockSentAt = context.currentTime;
+    send({ type: 'clock', clock: clockOf(context) });
+  };
   const onPiece = (m: Extract<FromWorker, { type: 'piece' }>) => {
     const layer = current;
     if (released || !layer || m.gen !== layer.gen) return;
@@ -137,7 +148,17 @@ export async function createStretchEngine(context: BaseAudioContext, buffer: Aud
     source.buffer = piece;
     const earliest = context.currentTime + LATE_MARGIN_SECONDS;
     const late = Math.max(0, earliest - m.time);
-    if (late >= piece.duration) return;
+    pieces.came += 1;
+    if (late >= piece.duration) {
+      // A worker that reckons the clock behind sends every piece too late: it is told at once.
+      // (What leads into a start comes before the start's time, and is late by design.)
+      pieces.tooLate += 1;
+      if (m.time >= layer.from) sendClock(true);
+      return;
+    }
+    let peak = 0;
+    for (const x of m.samples[0]) peak = Math.max(peak, Math.abs(x));
+    pieces.lastPeak = peak;
     source.connect(layer.gain);
     source.start(m.time + late, late);
     layer.sources.add(source);
@@ -156,11 +177,7 @@ export async function createStretchEngine(context: BaseAudioContext, buffer: Aud
       }
       for (const l of before) retire(l, at, HAND_OVER_SECONDS);
     }
-    // The worker reckons the audio clock from the page's reading; a fresh one now and then keeps it close.
-    if (context.currentTime - clockSentAt > CLOCK_SECONDS) {
-      clockSentAt = context.currentTime;
-      send({ type: 'clock', clock: clockOf(context) });
-    }
+    sendClock();
   };
   listeners.set(id, (m) => {
     if (m.type === 'piece') onPiece(m);
@@ -191,7 +208,7 @@ export async function createStretchEngine(context: BaseAudioContext, buffer: Aud
       for (const l of [...layers]) if (!l.sounding) drop(l);
       const gain = context.createGain();
       gain.connect(node);
-      current = { gen, gain, sources: new Set(), timeline, sounding: false, retired: false };
+      current = { gen, from: change.output, gain, sources: new Set(), timeline, sounding: false, retired: false };
       layers.push(current);
       const until = change.output + Math.max(0, duration - change.input) / change.rate + TAIL_SECONDS;
       send({ type: 'play', id, gen, timeline, until, clock: clockOf(context) });

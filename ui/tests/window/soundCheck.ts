@@ -8,7 +8,7 @@ import { createExtraSoundEngine } from '../../extra-sounds/engine';
 import { blankSlot } from '../../extra-sounds/slotRules';
 import type { LibraryNode } from '../../core/libraryTypes';
 import * as audioLib from '../../playback/audioLib';
-import { stoppedEngines } from '../../playback/audioEngine';
+import { pieceCounts, stoppedEngines } from '../../playback/audioEngine';
 import { audioTaps } from './audioTaps';
 import { createSoundElementRouting, IDLE_SUSPEND_MS } from '../../playback/pageAudioGraph';
 import { openSong, readFile } from '../../platform/host';
@@ -166,10 +166,10 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
     mark('timedSound');
     // Each context's clock and output level: a silent recording then tells a clock that stood
     // still, a graph that sent nothing, or sound lost on its way out of the page.
-    const taps = JSON.stringify(audioTaps().contexts);
+    const taps = JSON.stringify({ ...audioTaps(), pieces: pieceCounts(), clock: audioLib.audioClockNow() });
     await sleep(1500);
     mark('timedSoundEnd');
-    result.timedSoundState += `; contexts then ${taps}, 1.5 s later ${JSON.stringify(audioTaps().contexts)}`;
+    result.timedSoundState += `; then ${taps}, 1.5 s later ${JSON.stringify({ ...audioTaps(), pieces: pieceCounts(), clock: audioLib.audioClockNow() })}`;
     await engine.toggle(0);
     engine.dispose();
     elements.forEach((el) => el.remove());
