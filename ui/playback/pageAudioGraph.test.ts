@@ -182,6 +182,19 @@ describe('extra sounds from their decoded samples', () => {
     expect([el.playCalls, el.seeks]).toEqual([0, []]);
   });
 
+  it('decoded once its element knows its length, its first press already plays from the samples', async () => {
+    vi.stubGlobal('AudioContext', SoundContext);
+    vi.stubGlobal('fetch', async () => ({ arrayBuffer: async () => new ArrayBuffer(6) }));
+    const el = new SoundElement();
+    const sound = createSoundElementRouting().route(el as unknown as HTMLMediaElement);
+    const context = contexts[0] as SoundContext;
+    el.dispatchEvent(new Event('loadedmetadata'));
+    for (let i = 0; i < 20; i++) await Promise.resolve();
+    sound.currentTime = 0;
+    await sound.play();
+    expect([el.playCalls, el.seeks, context.sources.length, context.sources[0]?.startedAt, sound.paused]).toEqual([0, [], 1, 0, false]);
+  });
+
   it('decoded while its first press still plays, it takes the next press\'s place without a seek of the element', async () => {
     vi.stubGlobal('AudioContext', SoundContext);
     vi.stubGlobal('fetch', async () => ({ arrayBuffer: async () => new ArrayBuffer(6) }));
