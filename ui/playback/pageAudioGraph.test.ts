@@ -167,6 +167,14 @@ describe('extra sounds from their decoded samples', () => {
     return { el, sound, context, events };
   }
   afterEach(() => vi.unstubAllGlobals());
+  // A 0.6 s sound, routed and never played.
+  function unplayed() {
+    vi.stubGlobal('AudioContext', SoundContext);
+    vi.stubGlobal('fetch', async () => ({ arrayBuffer: async () => new ArrayBuffer(6) }));
+    const el = new SoundElement();
+    const sound = createSoundElementRouting().route(el as unknown as HTMLMediaElement);
+    return { el, sound, context: contexts[0] as SoundContext };
+  }
 
   it('a short sound pressed again after its end starts again from its samples, never by a seek of the element', async () => {
     const { el, sound, context, events } = await routed();
@@ -183,11 +191,7 @@ describe('extra sounds from their decoded samples', () => {
   });
 
   it('decoded once its element knows its length, its first press already plays from the samples', async () => {
-    vi.stubGlobal('AudioContext', SoundContext);
-    vi.stubGlobal('fetch', async () => ({ arrayBuffer: async () => new ArrayBuffer(6) }));
-    const el = new SoundElement();
-    const sound = createSoundElementRouting().route(el as unknown as HTMLMediaElement);
-    const context = contexts[0] as SoundContext;
+    const { el, sound, context } = unplayed();
     el.dispatchEvent(new Event('loadedmetadata'));
     for (let i = 0; i < 20; i++) await Promise.resolve();
     sound.currentTime = 0;
@@ -196,11 +200,7 @@ describe('extra sounds from their decoded samples', () => {
   });
 
   it('decoded while its first press still plays, it takes the next press\'s place without a seek of the element', async () => {
-    vi.stubGlobal('AudioContext', SoundContext);
-    vi.stubGlobal('fetch', async () => ({ arrayBuffer: async () => new ArrayBuffer(6) }));
-    const el = new SoundElement();
-    const sound = createSoundElementRouting().route(el as unknown as HTMLMediaElement);
-    const context = contexts[0] as SoundContext;
+    const { el, sound, context } = unplayed();
     await sound.play();
     for (let i = 0; i < 20; i++) await Promise.resolve();
     // The element's end: WebKit may leave it reporting its end, not ended.
