@@ -290,6 +290,32 @@ describe('the context sleeps while nothing may sound', () => {
     }
   });
 
+  it('a resume left unanswered is asked again until the context runs, and the start goes on after a bounded wait', async () => {
+    vi.useFakeTimers();
+    try {
+      for (const answersAt of [2, Infinity]) {
+        const s = setup();
+        s.context.state = 'suspended';
+        let asked = 0;
+        // Every resume before the answering one stays unanswered, the context suspended.
+        Object.assign(s.context, {
+          resume: () => {
+            asked += 1;
+            if (asked < answersAt) return new Promise<void>(() => {});
+            s.context.state = 'running';
+            return Promise.resolve();
+          },
+        });
+        let started = false;
+        void s.lib.startAudioLibrary().then(() => { started = true; });
+        await vi.advanceTimersByTimeAsync(2000);
+        expect([started, asked, s.context.state]).toEqual(answersAt === 2 ? [true, 2, 'running'] : [true, 4, 'suspended']);
+      }
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('a start while the suspend is still under way ends with the context running', async () => {
     const s = setup();
     const calls: string[] = [];

@@ -119,6 +119,9 @@ interface Follower { onTransport(): void }
 
 interface KeptSong { engine: Promise<StretchEngine>; inUse: boolean }
 
+const RESUME_TRIES = 4;
+const RESUME_WAIT_MS = 250;
+
 export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
   let master: GainNode | null = null;
   let masterDb = 0;
@@ -418,9 +421,17 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
     createTransposedPlayer,
     prepareSong: async (source) => { await keep(source).engine; },
     releaseSong,
+    // WebKit now and then leaves a resume of a context that slept unanswered, the context still
+    // suspended (a sound at a target tempo then never started): it is asked again until the
+    // context runs, and the caller goes on after a bounded wait either way.
     startAudioLibrary: async () => {
       const c = ctx();
-      if (c.state !== 'running' && c.resume) await c.resume();
+      for (let i = 0; i < RESUME_TRIES && c.state !== 'running' && c.resume; i++) {
+        let timer: ReturnType<typeof setTimeout> | undefined;
+        const waited = new Promise<void>((done) => { timer = setTimeout(done, RESUME_WAIT_MS); });
+        await Promise.race([c.resume(), waited]);
+        clearTimeout(timer);
+      }
     },
     masterVolumeDb: () => masterDb,
     rampMasterVolume: (db, seconds) => {

@@ -157,11 +157,19 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
   {
     const timed = { name: 'timed', path: files.low, volume: 50, loop: false, transpose: 0, originalBpm: 120, targetBpm: 132 };
     const { engine, elements, flags } = padEngine([timed, ...files.pads.slice(1).map(() => blankSlot())] as ExtraSoundSet);
+    // How long the press took, and what the library's context did meanwhile: a sound that never
+    // got under way then tells a context that would not wake from a player that never loaded.
+    const pressedAt = performance.now();
+    const states: string[] = [];
+    const note = () => states.push(`${Math.round(performance.now() - pressedAt)}ms ${audioLib.isAudioLibraryRunning() ? 'running' : 'asleep'} way ${engine.wayOf(0)}`);
+    const watch = setInterval(note, 250);
     await engine.toggle(0);
+    note();
     await until(() => flags()[0], 'the timed sound under way').catch(() => {});
+    clearInterval(watch);
     result.timedSoundFlag = flags()[0];
     result.timedSoundState = `way ${engine.wayOf(0)}, audio library ${audioLib.isAudioLibraryRunning() ? 'running' : 'not running'}, `
-      + `engines stopped on an error: ${stoppedEngines()}`;
+      + `engines stopped on an error: ${stoppedEngines()}; after the press: ${states.slice(0, 12).join(', ')}`;
     await sleep(600);
     mark('timedSound');
     // Each context's clock and output level: a silent recording then tells a clock that stood
