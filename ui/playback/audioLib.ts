@@ -421,9 +421,9 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
     createTransposedPlayer,
     prepareSong: async (source) => { await keep(source).engine; },
     releaseSong,
-    // WebKit now and then leaves a resume of a context that slept unanswered, the context still
-    // suspended (a sound at a target tempo then never started): it is asked again until the
-    // context runs, and the caller goes on after a bounded wait either way.
+    // In the window a sound at a target tempo once never started, the context that had slept
+    // still suspended after the press: a resume left unanswered or without effect is asked
+    // again until the context runs, and the caller goes on after a bounded wait either way.
     startAudioLibrary: async () => {
       const c = ctx();
       for (let i = 0; i < RESUME_TRIES && c.state !== 'running' && c.resume; i++) {
