@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import type { ExtraSoundSet, ExtraSoundSlot } from '../core/libraryTypes';
 import type { SoundPlayer } from '../playback/audioLib';
-import { createExtraSoundEngine, SOUND_PATH_ATTRIBUTE, type SoundElement, type SoundPlayerOptions } from './engine';
+import { createExtraSoundEngine, PLAYER_LOAD_WAIT_MS, SOUND_PATH_ATTRIBUTE, type SoundElement, type SoundPlayerOptions } from './engine';
 import { blankSlot } from './slotRules';
 
 // A media element whose time moves only when the test says so; events fire at once.
@@ -343,6 +343,44 @@ describe('the granular path', () => {
     expect(first.running).toBe(false);
     first.finishLoad();
     expect([first.running, first.detune]).toEqual([true, -100]);
+  });
+
+  it('a press while the prepared player still loads starts that player once loaded, with no second load; a slot cleared meanwhile stays quiet', async () => {
+    const t = setup([sound({ originalBpm: 120, targetBpm: 132 })]);
+    t.engine.setChanged();
+    await settle();
+    expect(t.players).toHaveLength(1);
+    await t.engine.toggle(0);
+    expect([t.players.length, t.players[0].disposed, t.players[0].running]).toEqual([1, false, false]);
+    t.players[0].finishLoad();
+    expect([t.players[0].running, t.engine.wayOf(0), t.playing()[0]]).toEqual([true, 'granular', true]);
+
+    const u = setup([sound({ originalBpm: 120, targetBpm: 132 })]);
+    u.engine.setChanged();
+    await settle();
+    await u.engine.toggle(0);
+    u.engine.clear(0);
+    u.players[0].finishLoad();
+    expect(u.players[0].running).toBe(false);
+  });
+
+  it('a prepared player that never loads is loaded anew once the press has waited its bound', async () => {
+    vi.useFakeTimers();
+    try {
+      const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+      const t = setup([sound({ originalBpm: 120, targetBpm: 132 })]);
+      t.engine.setChanged();
+      await vi.advanceTimersByTimeAsync(0);
+      await t.engine.toggle(0);
+      await vi.advanceTimersByTimeAsync(PLAYER_LOAD_WAIT_MS);
+      expect([t.players.length, t.players[0].disposed]).toEqual([2, true]);
+      expect(warn).toHaveBeenCalledWith(`The player of extra sound 0 did not load within ${PLAYER_LOAD_WAIT_MS / 1000} s; it is loaded anew.`);
+      t.players[1].finishLoad();
+      expect([t.players[1].running, t.playing()[0]]).toEqual([true, true]);
+      warn.mockRestore();
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('hands over from the element at its position and back at the clock position, wrapped at the length', async () => {

@@ -61,6 +61,9 @@ export interface EngineDeps {
 
 type Way = 'none' | 'element' | 'granular';
 
+// How long a press waits for the slot's prepared player to load before it is loaded anew.
+export const PLAYER_LOAD_WAIT_MS = 3000;
+
 interface Slot {
   el: SoundElement | null;
   url: string | null;
@@ -79,6 +82,8 @@ interface Slot {
   ownStops: WeakMap<SoundPlayer, number>;
   rateHandlers: { rate: number; hold: () => void } | null;
   detach: (() => void) | null;
+  // A press while the slot's player still loads: its start once the player has loaded.
+  startWhenLoaded: (() => void) | null;
 }
 
 export type ExtraSoundEngine = ReturnType<typeof createExtraSoundEngine>;
@@ -87,7 +92,7 @@ export function createExtraSoundEngine(deps: EngineDeps) {
   const { audio } = deps;
   const slots: Slot[] = Array.from({ length: SLOT_COUNT }, () => ({
     el: null, url: null, loading: null, ownPauses: 0, player: null, playerPath: null, way: 'none', startTime: 0, startOffset: 0,
-    restart: null, replay: null, ownStops: new WeakMap(), rateHandlers: null, detach: null,
+    restart: null, replay: null, ownStops: new WeakMap(), rateHandlers: null, detach: null, startWhenLoaded: null,
   }));
   let flags: boolean[] = Array(SLOT_COUNT).fill(false);
   // Bumped by every change of the set; work of an older one that finishes later is dropped.
@@ -161,6 +166,7 @@ export function createExtraSoundEngine(deps: EngineDeps) {
   function disposePlayer(i: number) {
     const s = slots[i];
     const player = s.player;
+    s.startWhenLoaded = null;
     s.player = null;
     s.playerPath = null;
     if (!player) return;
@@ -224,11 +230,14 @@ export function createExtraSoundEngine(deps: EngineDeps) {
       onLoad: () => {
         if (!player) return;
         if (s.player !== player) { try { player.dispose(); } catch { /* gone */ } return; }
+        const pressed = s.startWhenLoaded;
+        s.startWhenLoaded = null;
         onLoaded(player);
+        pressed?.();
       },
       onError: (e) => {
         console.error(`Error loading the granular player of extra sound ${i}:`, e);
-        if (s.player === player) { s.player = null; s.playerPath = null; }
+        if (s.player === player) { s.player = null; s.playerPath = null; s.startWhenLoaded = null; }
       },
       onStop: () => {
         if (!player) return;
@@ -300,6 +309,20 @@ export function createExtraSoundEngine(deps: EngineDeps) {
         startGranularNow(i, player, offset, transpose);
         return;
       }
+      // The player prepared with the set still loads: it starts once loaded. A second load of
+      // the same sound beside it (in the window two decodes at once) once never finished; a
+      // load that does not end within the bound is made anew.
+      if (player && s.playerPath === slot.path) {
+        const start = () => startGranularNow(i, player, offset, transpose);
+        s.startWhenLoaded = start;
+        setTimeout(() => {
+          if (s.startWhenLoaded !== start || s.player !== player || player.loaded) return;
+          console.warn(`The player of extra sound ${i} did not load within ${PLAYER_LOAD_WAIT_MS / 1000} s; it is loaded anew.`);
+          disposePlayer(i);
+          void playGranular(i, offset, transpose);
+        }, PLAYER_LOAD_WAIT_MS);
+        return;
+      }
       disposePlayer(i);
       const url = await ensureElementSource(i, slot.path);
       if (!url) throw new Error(`the file ${slot.path} could not be read`);
@@ -313,6 +336,7 @@ export function createExtraSoundEngine(deps: EngineDeps) {
   function stop(i: number) {
     const s = slots[i];
     s.way = 'none';
+    s.startWhenLoaded = null;
     if (s.replay !== null) { clearTimeout(s.replay); s.replay = null; }
     if (s.el) { s.el.pause(); s.el.currentTime = 0; }
     cancelRestart(i);
