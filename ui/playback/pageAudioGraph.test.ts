@@ -190,15 +190,6 @@ describe('extra sounds from their decoded samples', () => {
     expect([el.playCalls, el.seeks]).toEqual([0, []]);
   });
 
-  it('decoded once its element knows its length, its first press already plays from the samples', async () => {
-    const { el, sound, context } = unplayed();
-    el.dispatchEvent(new Event('loadedmetadata'));
-    for (let i = 0; i < 20; i++) await Promise.resolve();
-    sound.currentTime = 0;
-    await sound.play();
-    expect([el.playCalls, el.seeks, context.sources.length, context.sources[0]?.startedAt, sound.paused]).toEqual([0, [], 1, 0, false]);
-  });
-
   it('decoded while its first press still plays, it takes the next press\'s place without a seek of the element', async () => {
     const { el, sound, context } = unplayed();
     await sound.play();

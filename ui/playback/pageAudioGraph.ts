@@ -182,10 +182,8 @@ export function createPageAudioGraph(): PageAudioGraph {
 // its end was now and then cut to a few milliseconds or silent (its seek back landing on the end,
 // or never completing). The element stays what the engine sees: its source, attributes, length
 // and events. While the decoded sound plays, its place, paused and ended are the sound's, and its
-// play, pause and end come as the element's own events. A sound is decoded once its element
-// knows its length, so even its first press plays from the samples (on two cores a first press
-// on the element was heard 5 dB weak); a press before that plays on the element, as does every
-// press of a longer sound.
+// play, pause and end come as the element's own events. A sound's first press plays on the
+// element and has it decoded; so does every press of a longer sound.
 export const DECODED_MAX_SECONDS = 60;
 
 export interface SoundElementRouting {
@@ -249,8 +247,7 @@ export function createSoundElementRouting(): SoundElementRouting {
   };
 }
 
-// The element's sound decoded once its length is known (or at a play before that), and played
-// from then on on a buffer source.
+// The element's sound decoded at its first play, and played from then on on a buffer source.
 function decodedSound(el: HTMLMediaElement, context: AudioContext, level: GainNode) {
   let decoded: { src: string; buffer: AudioBuffer } | null = null;
   let decoding: string | null = null;
@@ -281,11 +278,6 @@ function decodedSound(el: HTMLMediaElement, context: AudioContext, level: GainNo
       .catch((e: unknown) => console.warn('An extra sound plays on its element; it could not be decoded:', e))
       .finally(() => { if (decoding === src) decoding = null; });
   };
-
-  // The length comes with the metadata; an element given a source later says so again.
-  el.addEventListener('loadedmetadata', decode);
-  el.addEventListener('durationchange', decode);
-  if (el.readyState >= 1) decode();
 
   const stopSource = () => {
     const playing = source;
@@ -325,7 +317,8 @@ function decodedSound(el: HTMLMediaElement, context: AudioContext, level: GainNo
     ended: () => done,
     place,
     play(): Promise<void> {
-      // Not decoded yet: the element plays, and the sound is decoded for the next press.
+      // Decoded at its first play on the element: a slot that only ever plays transposed or at
+      // a target tempo (the audio library's player) is never decoded twice.
       if (!decoded || decoded.src !== el.src) {
         if (active) { active = false; el.currentTime = at; }
         decode();
