@@ -33,9 +33,12 @@ let engineFaults = 0;
 export const stoppedEngines = (): number => engineFaults;
 // The pieces that came back from the worker: how many, how many too late to be heard at all,
 // and the loudest sample of the last one played (a silent output then tells a clock reckoned
-// wrong from a sound that was silent when rendered).
-const pieces = { came: 0, tooLate: 0, lastPeak: 0 };
-export const pieceCounts = (): Readonly<typeof pieces> => ({ ...pieces });
+// wrong from a sound that was silent when rendered). The peak is read only when asked.
+const pieces = { came: 0, tooLate: 0, lastPlayed: null as Float32Array | null };
+export const pieceCounts = () => ({
+  came: pieces.came, tooLate: pieces.tooLate,
+  lastPeak: (pieces.lastPlayed ?? new Float32Array(0)).reduce((peak: number, x: number) => Math.max(peak, Math.abs(x)), 0),
+});
 
 let worker: Worker | null = null;
 const listeners = new Map<number, (m: FromWorker) => void>();
@@ -142,23 +145,22 @@ export async function createStretchEngine(context: BaseAudioContext, buffer: Aud
   const onPiece = (m: Extract<FromWorker, { type: 'piece' }>) => {
     const layer = current;
     if (released || !layer || m.gen !== layer.gen) return;
-    const piece = context.createBuffer(channels, m.samples[0].length, sampleRate);
-    m.samples.forEach((s, c) => piece.copyToChannel(s as Float32Array<ArrayBuffer>, c));
-    const source = context.createBufferSource();
-    source.buffer = piece;
     const earliest = context.currentTime + LATE_MARGIN_SECONDS;
     const late = Math.max(0, earliest - m.time);
     pieces.came += 1;
-    if (late >= piece.duration) {
+    // A piece too late to be heard at all is neither copied nor scheduled.
+    if (late >= m.samples[0].length / sampleRate) {
       // A worker that reckons the clock behind sends every piece too late: it is told at once.
       // (What leads into a start comes before the start's time, and is late by design.)
       pieces.tooLate += 1;
       if (m.time >= layer.from) sendClock(true);
       return;
     }
-    let peak = 0;
-    for (const x of m.samples[0]) peak = Math.max(peak, Math.abs(x));
-    pieces.lastPeak = peak;
+    pieces.lastPlayed = m.samples[0];
+    const piece = context.createBuffer(channels, m.samples[0].length, sampleRate);
+    m.samples.forEach((s, c) => piece.copyToChannel(s as Float32Array<ArrayBuffer>, c));
+    const source = context.createBufferSource();
+    source.buffer = piece;
     source.connect(layer.gain);
     source.start(m.time + late, late);
     layer.sources.add(source);
