@@ -5,6 +5,8 @@
 // gst-launch playing the same MP3, and rubberband's R3 engine transposing the same material.
 // Under Xvfb with a sound server of the bench's own whose only output is a null sink.
 // Rounds interleave program and references; the figures are medians with the load average.
+// LYROVA_BENCH_SOAK_MINUTES=60 instead runs one soak: list auto-play over a folder of generated
+// songs for that long, the memory and processor time sampled every minute, and the growth.
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -16,6 +18,7 @@ import { startDisplay } from './display.mjs';
 const build = dirname(resolve(process.env.LYROVA_HARNESS || 'build/lyrova-harness'));
 const rounds = Number(process.env.LYROVA_BENCH_RUNS || 3);
 const holdMs = Number(process.env.LYROVA_BENCH_HOLD_MS || 10000);
+const soakMinutes = Number(process.env.LYROVA_BENCH_SOAK_MINUTES || 0);
 const TICK = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim()) || 100;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
@@ -136,6 +139,28 @@ function material(dir) {
   return { songs: join(dir, 'Songs'), song, minute };
 }
 
+// A set long enough for the soak: auto-play stops at the folder's end, so the folder holds
+// enough 3-minute songs for the whole time (each plays about 172 s before the next fades in),
+// each a little different (the chord's root, the tempo) as a real set's songs are.
+function soakMaterial(dir, minutes) {
+  const set = join(dir, 'Songs', 'Set');
+  mkdirSync(set, { recursive: true });
+  const count = Math.ceil((minutes * 60 + 120) / 168) + 1;
+  const beat = join(dir, 'beat.wav'), chord = join(dir, 'chord.wav'), mix = join(dir, 'mix.wav');
+  const songs = [];
+  for (let i = 0; i < count; i++) {
+    writeFileSync(beat, clickWav(180, 108 + (i % 7) * 4));
+    const root = 220 * 2 ** ((i % 12) / 12);
+    execFileSync('sox', ['-n', '-r', '44100', '-c', '1', '-b', '16', chord, 'synth', '180',
+      'sine', root.toFixed(2), 'sine', (root * 1.26).toFixed(2), 'sine', (root * 1.5).toFixed(2), 'vol', '0.2']);
+    execFileSync('sox', ['-m', beat, chord, '-c', '2', mix]);
+    const song = join(set, `Song ${String(i + 1).padStart(2, '0')}.mp3`);
+    execFileSync('lame', ['--quiet', '-b', '192', mix, song]);
+    songs.push(song);
+  }
+  return { songs: join(dir, 'Songs'), first: songs[0], count };
+}
+
 // --- the runs -----------------------------------------------------------------------------------
 
 async function programRound(display, sound, songs, song) {
@@ -174,6 +199,93 @@ async function programRound(display, sound, songs, song) {
     if (!exited) child.kill('SIGKILL');
     rmSync(home, { recursive: true, force: true });
   }
+}
+
+// The auto-play header counts down unless the setting is off.
+const shownTime = (t) => (String(t).startsWith('-') ? `${t.slice(1)} left` : `at ${t}`);
+const readJson = (path) => { try { return JSON.parse(readFileSync(path, 'utf8')); } catch { return null; } };
+
+// One run of the program for the whole soak, sampled minute by minute from outside.
+async function soakRound(display, sound, songs, song, minutes) {
+  const home = mkdtempSync(join(tmpdir(), 'lyrova-window-soak-'));
+  const phaseFile = join(home, 'window-cost-phase.json');
+  const statusFile = join(home, 'window-soak-status.json');
+  const resultFile = join(home, 'window-bench-result.json');
+  // The page holds a little past the last sample, then checks the song still moves on.
+  const soakMs = minutes * 60000 + 30000;
+  writeFileSync(join(home, 'window-bench-request.json'), JSON.stringify({ mode: 'cost', songs, song, holdMs, soakMs, css: process.env.LYROVA_BENCH_CSS }));
+  const child = spawn(join(build, 'lyrova-window-bench'), [], {
+    env: { ...process.env, DISPLAY: display, HOME: home, PULSE_SERVER: sound.address }, stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  // An hour of output: only its end is kept, and how many lines there were.
+  let stderr = '', stderrLines = 0;
+  child.stderr.on('data', (d) => { stderr = (stderr + d).slice(-20000); stderrLines += String(d).split('\n').length - 1; });
+  let exited = false;
+  child.on('exit', () => { exited = true; });
+  const samples = [];
+  try {
+    // The start: the window, the folder chosen and the first song sounding.
+    for (let deadline = Date.now() + 180000; !exited && !existsSync(phaseFile) && Date.now() < deadline;) await sleep(100);
+    if (!existsSync(phaseFile)) throw new Error(`auto-play did not start: ${readJson(resultFile)?.error ?? stderr.slice(-2000)}`);
+    samples.push({ minute: 0, pssMb: pssKb(tree(child.pid)) / 1024, load: load(), status: readJson(statusFile) });
+    console.log('minute   PSS MB   CPU %   load   playing');
+    const line = (s) => console.log(`${String(s.minute).padStart(6)} ${s.pssMb.toFixed(1).padStart(8)} ${s.cpu === undefined ? '       ' : s.cpu.toFixed(1).padStart(7)} ${s.load.toFixed(2).padStart(6)}   ${s.status ? `${s.status.song}, ${shownTime(s.status.shown)}` : '?'}`);
+    line(samples[0]);
+    for (let minute = 1; minute <= minutes && !exited; minute++) {
+      const m = await measure(child.pid, 60000);
+      samples.push({ minute, ...m, status: readJson(statusFile) });
+      line(samples[samples.length - 1]);
+    }
+    for (let deadline = Date.now() + 120000; !exited && Date.now() < deadline;) await sleep(100);
+    const result = readJson(resultFile) ?? { error: `no result: ${stderr.slice(-2000)}` };
+    return { samples, result, final: readJson(statusFile), exited, stderr, stderrLines };
+  } finally {
+    if (!exited) child.kill('SIGKILL');
+    rmSync(home, { recursive: true, force: true });
+  }
+}
+
+async function soak(work, minutes) {
+  const { songs, first, count } = soakMaterial(work, minutes);
+  console.log(`soak: list auto-play over ${count} generated 3-minute songs for ${minutes} min, sampled every minute`);
+  const screen = await startDisplay();
+  const sound = await startSoundServer(join(work, 'pulse'));
+  let run;
+  try {
+    run = await soakRound(screen.display, sound, songs, first, minutes);
+  } finally {
+    sound.stop();
+    screen.stop();
+  }
+  const { samples, result, final } = run;
+  const at = (from, to) => samples.filter((s) => s.minute >= from && s.minute <= to).map((s) => s.pssMb);
+  const last = samples[samples.length - 1].minute;
+  const timed = samples.filter((s) => s.cpu !== undefined);
+  if (timed.length) {
+    print('processor time, median of the minutes', `${median(timed.map((s) => s.cpu)).toFixed(1)} %`,
+      `${Math.min(...timed.map((s) => s.cpu)).toFixed(1)}-${Math.max(...timed.map((s) => s.cpu)).toFixed(1)}; load ${Math.min(...timed.map((s) => s.load)).toFixed(1)}-${Math.max(...timed.map((s) => s.load)).toFixed(1)}`);
+  }
+  if (last >= 25) {
+    // Minutes 5 to 15 are past the start's own growth (the first songs read, caches filled).
+    const early = median(at(5, 15)), late = median(at(last - 9, last));
+    const hours = (last - 4.5 - 10) / 60;
+    print('PSS, median of minutes 5-15', `${early.toFixed(1)} MB`);
+    print(`PSS, median of minutes ${last - 9}-${last}`, `${late.toFixed(1)} MB`);
+    print('growth', `${(late - early).toFixed(1)} MB`, `${((late - early) / hours).toFixed(1)} MB per hour`);
+  } else if (last >= 1) {
+    print(`PSS growth, minute ${last} minus minute 1 (too short for the medians)`, `${(samples[samples.length - 1].pssMb - at(1, 1)[0]).toFixed(1)} MB`);
+  }
+  if (final) {
+    print('songs played', final.played, `last ${final.song}, ${shownTime(final.shown)}${final.final ? `; ${final.moving ? 'still playing' : 'NOT playing'} at the end (place ${Number(final.before).toFixed(1)} -> ${Number(final.after).toFixed(1)} s)` : '; no final check'}`);
+    print('page console errors, warnings', `${final.errors}, ${final.warnings}`);
+    for (const m of final.messages ?? []) console.log(`  ${m}`);
+  }
+  if (result.error) console.log(`the run failed: ${result.error}`);
+  if (!run.exited) console.log('the window did not close by itself');
+  // WebKit's web processes warn of the missing session bus at every start; the rest is news.
+  const other = run.stderr.split('\n').filter((l) => l.trim() && !/dbus-launch/.test(l));
+  console.log(`the program's error output: ${run.stderrLines} lines${other.length ? '; its end, without the D-Bus warnings:' : ', none but the D-Bus warnings'}`);
+  if (other.length) console.log(other.slice(-15).join('\n'));
 }
 
 async function bareRound(display) {
@@ -257,7 +369,8 @@ async function main(work) {
 
 const work = mkdtempSync(join(tmpdir(), 'lyrova-cost-bench-'));
 try {
-  await main(work);
+  if (soakMinutes > 0) await soak(work, soakMinutes);
+  else await main(work);
 } finally {
   rmSync(work, { recursive: true, force: true });
 }

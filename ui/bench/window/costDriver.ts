@@ -11,6 +11,8 @@ export interface CostRequest {
   holdMs: number;
   // The last state to hold (all of them without it).
   until?: string;
+  // A soak instead of the states: list auto-play over the Set folder for this long.
+  soakMs?: number;
 }
 
 type Write = (path: string, value: unknown) => Promise<void>;
@@ -46,6 +48,7 @@ async function running(): Promise<void> {
 }
 
 export async function runCost(request: CostRequest, home: string, answers: string[], write: Write): Promise<void> {
+  if (request.soakMs) return runSoak(request, home, answers, write);
   const phase = async (name: string) => {
     await write(`${home}/window-cost-phase.json`, { phase: name, holdMs: request.holdMs });
     await sleep(request.holdMs);
@@ -83,4 +86,65 @@ export async function runCost(request: CostRequest, home: string, answers: strin
   await waitFor(() => [...document.querySelectorAll('audio')].some((a) => !a.paused && a.currentTime > 0.5) || null);
   await sleep(2000);
   await phase('auto-play');
+}
+
+// --- the soak ---------------------------------------------------------------------------------
+
+const nowPlaying = () => document.querySelector('.autoplay-view .autoplay-queue-item.selected .queue-item-name')?.textContent ?? null;
+const headerTime = () => document.querySelector('.autoplay-header .time-value-current')?.textContent ?? null;
+const playingPlace = () => Math.max(-1, ...[...document.querySelectorAll('audio')].filter((a) => !a.paused).map((a) => a.currentTime));
+
+// Warnings and errors of the hour, so a soak that went wrong says so: counted, the first few kept.
+function keepConsole() {
+  const seen = { errors: 0, warnings: 0, first: [] as string[] };
+  const keep = (kind: string, args: unknown[]) => {
+    if (seen.first.length < 10) seen.first.push(`${kind}: ${args.map(String).join(' ').slice(0, 300)}`);
+  };
+  for (const kind of ['error', 'warn'] as const) {
+    const original = console[kind].bind(console);
+    console[kind] = (...args: unknown[]) => {
+      if (kind === 'error') seen.errors++; else seen.warnings++;
+      keep(kind, args);
+      original(...args);
+    };
+  }
+  window.addEventListener('error', (e) => { seen.errors++; keep('uncaught', [e.message]); });
+  window.addEventListener('unhandledrejection', (e) => { seen.errors++; keep('rejection', [e.reason]); });
+  return seen;
+}
+
+// A long set: the Set folder chosen, P on it, and the songs left to run one into the next for
+// `soakMs`. The page only looks every ten seconds (with timers, not frames, so the check
+// itself paints nothing) and writes what plays for the runner's per-minute lines; at the end
+// it checks the song still moves on, so a stalled auto-play does not pass for a flat line.
+async function runSoak(request: CostRequest, home: string, answers: string[], write: Write): Promise<void> {
+  const consoleSeen = keepConsole();
+  const statusFile = `${home}/window-soak-status.json`;
+  await chooseSongsRoot(answers, request.songs, `${request.songs}/Set`);
+  press('ArrowRight');
+  await waitFor(() => document.querySelector(`[data-path="${CSS.escape(request.song)}"]`));
+  press('p');
+  await waitFor(() => document.querySelector('.autoplay-view .autoplay-queue-item.selected'));
+  await waitFor(() => playingPlace() > 0.5 || null);
+  const started = performance.now();
+  const played: string[] = [];
+  const status = (extra: Record<string, unknown> = {}) => {
+    const song = nowPlaying();
+    if (song && song !== played[played.length - 1]) played.push(song);
+    return write(statusFile, {
+      seconds: Math.round((performance.now() - started) / 1000), song, shown: headerTime(), place: playingPlace(),
+      played: played.length, errors: consoleSeen.errors, warnings: consoleSeen.warnings, ...extra,
+    });
+  };
+  await status();
+  await write(`${home}/window-cost-phase.json`, { phase: 'soak', holdMs: request.soakMs });
+  while (performance.now() - started < request.soakMs!) {
+    await sleep(10000);
+    await status();
+  }
+  // Still playing: an element runs and its place moves on over five seconds.
+  const before = playingPlace();
+  await sleep(5000);
+  const after = playingPlace();
+  await status({ final: true, moving: after >= 0 && after !== before, before, after, playedSongs: played, messages: consoleSeen.first });
 }
