@@ -70,8 +70,11 @@ async function material(home) {
     copyFileSync(kinds[i % kinds.length].mp3, path);
     songs.push(path);
   }
+  // A long WAV, as a whole-file read of a song of that kind takes it over the channel.
+  const long = join(home, 'Songs', 'Long.wav');
+  await sox('-n', '-r', '44100', '-c', '2', '-b', '16', long, 'synth', '300', 'sine', '220', 'pinknoise', 'vol', '0.1');
   rmSync(work, { recursive: true, force: true });
-  return { root: join(home, 'Songs'), folder, songs, tempo: [...tracks, ...plain] };
+  return { root: join(home, 'Songs'), folder, songs, tempo: [...tracks, ...plain], large: [songs[0], long] };
 }
 
 // The program's shown level of each row beside sox's "RMS lev dB" of the left channel (the
@@ -137,6 +140,22 @@ function soxRun(paths) {
   return { ms: performance.now() - started, levels };
 }
 
+const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+const mbps = (bytes, ms) => `${(bytes / 1e6 / (ms / 1000)).toFixed(0)} MB/s`;
+
+// The same files read natively, warm, as often as the window read them.
+function nativeReads(paths) {
+  return paths.map((path) => {
+    const times = [];
+    for (let i = 0; i < 4; i++) {
+      const started = performance.now();
+      readFileSync(path);
+      times.push(performance.now() - started);
+    }
+    return median(times.slice(1));
+  });
+}
+
 const rightTempo = (bpm, truth) => (truth === null ? bpm === null : bpm !== null && Math.abs(bpm - truth) <= 1);
 
 const home = mkdtempSync(join(tmpdir(), 'lyrova-analysis-bench-'));
@@ -145,43 +164,56 @@ try {
   const m = await material(home);
   const minutes = TRACK_SECONDS / 60;
 
+  const largeOnly = process.env.LYROVA_BENCH_ONLY === 'large';
   const before = load();
   const w = await windowRun(screen.display, home, { mode: 'analysis', songs: m.root, folder: m.folder,
-    tempoFiles: m.tempo.flatMap((t) => [t.mp3, t.wav]) });
+    tempoFiles: m.tempo.flatMap((t) => [t.mp3, t.wav]), largeFiles: m.large,
+    largeOnly });
   const windowLoad = `load ${before}-${load()}`;
-  const soxFirst = soxRun(m.songs);
-  print(`volume adjuster, ${SONGS} MP3s (${SONGS * SONG_SECONDS / 60} min), real window (${windowLoad})`, w.adjusterMs.toFixed(0));
-  print(`sox stats on the same files (load ${load()})`, soxFirst.ms.toFixed(0));
-  print('ratio (window / sox)', (w.adjusterMs / soxFirst.ms).toFixed(2), 'x');
-  print('largest difference of the shown levels from sox', levelAgreement(w.levels, soxFirst.levels), '');
+  const native = nativeReads(m.large);
+  w.large.forEach((r, i) => {
+    const name = `${(r.bytes / 1e6).toFixed(1)} MB ${r.path.endsWith('.wav') ? 'WAV' : 'MP3'}`;
+    const channel = median(r.channelMs), address = median(r.addressMs);
+    print(`a ${name} read whole over the channel, real window`, channel.toFixed(0), `ms  ${mbps(r.bytes, channel)}`);
+    print(`  the same from its address on the media server`, address.toFixed(0), `ms  ${mbps(r.bytes, address)}`);
+    print(`  read natively, warm`, native[i].toFixed(1), `ms  ${mbps(r.bytes, native[i])}; channel / native ${(channel / native[i]).toFixed(0)}x`);
+  });
+  // LYROVA_BENCH_ONLY=large: the reads alone.
+  if (!largeOnly) {
+    const soxFirst = soxRun(m.songs);
+    print(`volume adjuster, ${SONGS} MP3s (${SONGS * SONG_SECONDS / 60} min), real window (${windowLoad})`, w.adjusterMs.toFixed(0));
+    print(`sox stats on the same files (load ${load()})`, soxFirst.ms.toFixed(0));
+    print('ratio (window / sox)', (w.adjusterMs / soxFirst.ms).toFixed(2), 'x');
+    print('largest difference of the shown levels from sox', levelAgreement(w.levels, soxFirst.levels), '');
 
-  if (process.env.LYROVA_BENCH_ONLY !== 'window') {
-    const c = await chromiumAdjuster(m);
-    const soxAgain = soxRun(m.songs);
-    print(`volume adjuster, the same in chromium against the harness (load ${load()})`, c.ms.toFixed(0));
-    print('sox stats on the same files, again', soxAgain.ms.toFixed(0));
-    print('ratio (chromium / sox)', (c.ms / soxAgain.ms).toFixed(2), 'x');
-    print('largest difference of the shown levels from sox', levelAgreement(c.levels, soxAgain.levels), '');
-  }
+    if (process.env.LYROVA_BENCH_ONLY !== 'window') {
+      const c = await chromiumAdjuster(m);
+      const soxAgain = soxRun(m.songs);
+      print(`volume adjuster, the same in chromium against the harness (load ${load()})`, c.ms.toFixed(0));
+      print('sox stats on the same files, again', soxAgain.ms.toFixed(0));
+      print('ratio (chromium / sox)', (c.ms / soxAgain.ms).toFixed(2), 'x');
+      print('largest difference of the shown levels from sox', levelAgreement(c.levels, soxAgain.levels), '');
+    }
 
-  if (process.env.LYROVA_BENCH_STEPS) console.log(JSON.stringify(w.steps, null, 1));
-  const byPath = Object.fromEntries(w.tempo.map((t) => [t.path, t]));
-  for (const kind of ['mp3', 'wav']) {
-    const found = m.tempo.map((t) => ({ truth: t.bpm, ...byPath[t[kind]] }));
-    const ms = found.reduce((n, f) => n + f.ms, 0);
-    const right = found.filter((f) => rightTempo(f.bpm, f.truth)).length;
-    print(`tempo detection in the real window, ${kind.toUpperCase()}, per minute of audio (${right} of ${found.length} right)`, (ms / (found.length * minutes)).toFixed(0));
+    if (process.env.LYROVA_BENCH_STEPS) console.log(JSON.stringify(w.steps, null, 1));
+    const byPath = Object.fromEntries(w.tempo.map((t) => [t.path, t]));
+    for (const kind of ['mp3', 'wav']) {
+      const found = m.tempo.map((t) => ({ truth: t.bpm, ...byPath[t[kind]] }));
+      const ms = found.reduce((n, f) => n + f.ms, 0);
+      const right = found.filter((f) => rightTempo(f.bpm, f.truth)).length;
+      print(`tempo detection in the real window, ${kind.toUpperCase()}, per minute of audio (${right} of ${found.length} right)`, (ms / (found.length * minutes)).toFixed(0));
+    }
+    let ms = 0;
+    let right = 0;
+    for (const t of m.tempo) {
+      const started = performance.now();
+      const out = spawnSync('soundstretch', [t.wav, '-bpm'], { encoding: 'utf8' });
+      ms += performance.now() - started;
+      const bpm = /Detected BPM rate\s*([\d.]+)/i.exec(`${out.stdout ?? ''}${out.stderr ?? ''}`);
+      if (rightTempo(bpm ? Number(bpm[1]) : null, t.bpm)) right++;
+    }
+    print(`soundstretch on the WAVs, per minute of audio (${right} of ${m.tempo.length} right; load ${load()})`, (ms / (m.tempo.length * minutes)).toFixed(0));
   }
-  let ms = 0;
-  let right = 0;
-  for (const t of m.tempo) {
-    const started = performance.now();
-    const out = spawnSync('soundstretch', [t.wav, '-bpm'], { encoding: 'utf8' });
-    ms += performance.now() - started;
-    const bpm = /Detected BPM rate\s*([\d.]+)/i.exec(`${out.stdout ?? ''}${out.stderr ?? ''}`);
-    if (rightTempo(bpm ? Number(bpm[1]) : null, t.bpm)) right++;
-  }
-  print(`soundstretch on the WAVs, per minute of audio (${right} of ${m.tempo.length} right; load ${load()})`, (ms / (m.tempo.length * minutes)).toFixed(0));
 } finally {
   screen.stop();
   rmSync(home, { recursive: true, force: true });

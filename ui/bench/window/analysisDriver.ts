@@ -1,6 +1,7 @@
 // Measuring songs in the real window: tempo detection on each given file, as a song's load
 // starts it, and the volume adjuster's ANALYSE over a folder, pressed as a user does, timed
 // from the press to the button's check mark, with the levels the rows show.
+import { openSong, readFile } from '../../platform/host';
 import { decodeOffline, leadingPart, readSongStart } from '../../playback/decoding';
 import { analyzeBpm, estimateBpm, MAX_ANALYSIS_SECONDS, renderWithOfflineContext } from '../../playback/tempoDetection';
 import { waitFor } from './chooseTiming';
@@ -11,7 +12,12 @@ export interface AnalysisRequest {
   songs: string;
   folder: string;
   tempoFiles: string[];
+  // Files read whole, over the channel and from their address on the media server.
+  largeFiles?: string[];
+  largeOnly?: boolean;
 }
+
+export interface LargeRead { path: string; bytes: number; channelMs: number[]; addressMs: number[] }
 
 export interface AnalysisResult {
   tempo: { path: string; ms: number; bpm: number | null }[];
@@ -19,9 +25,34 @@ export interface AnalysisResult {
   steps: Record<string, Record<string, number>>;
   adjusterMs: number;
   levels: Record<string, string>;
+  large: LargeRead[];
+}
+
+// Each file three times each way, the ways taking turns; the first read of all warms both paths.
+async function readLarge(paths: string[]): Promise<LargeRead[]> {
+  const out: LargeRead[] = [];
+  for (const path of paths) {
+    const address = await openSong(path);
+    const viaAddress = async () => new Uint8Array(await (await fetch(address)).arrayBuffer()).length;
+    await readFile(path);
+    const read: LargeRead = { path, bytes: 0, channelMs: [], addressMs: [] };
+    for (let i = 0; i < 3; i++) {
+      let t = performance.now();
+      read.bytes = (await readFile(path)).length;
+      read.channelMs.push(performance.now() - t);
+      t = performance.now();
+      const n = await viaAddress();
+      read.addressMs.push(performance.now() - t);
+      if (n !== read.bytes) throw new Error(`${path}: ${n} bytes from the address, ${read.bytes} over the channel`);
+    }
+    out.push(read);
+  }
+  return out;
 }
 
 export async function runAnalysis(request: AnalysisRequest, answers: string[]): Promise<AnalysisResult> {
+  const large = await readLarge(request.largeFiles ?? []);
+  if (request.largeOnly) return { tempo: [], steps: {}, adjusterMs: NaN, levels: {}, large };
   const tempo: AnalysisResult['tempo'] = [];
   for (const path of request.tempoFiles) {
     const started = performance.now();
@@ -57,5 +88,5 @@ export async function runAnalysis(request: AnalysisRequest, answers: string[]): 
   const levels: Record<string, string> = {};
   for (const row of document.querySelectorAll<HTMLElement>('.combined-adjuster-view [data-item-path]'))
     levels[row.dataset.itemPath ?? ''] = row.querySelector('.volume-adjuster-db-info')?.textContent ?? '';
-  return { tempo, steps, adjusterMs, levels };
+  return { tempo, steps, adjusterMs, levels, large };
 }
