@@ -41,7 +41,7 @@ import { planEditorOpening, saveEditedLyrics, withNodeContent } from '../lyrics/
 import { lyricsPathFor, lyricsSourceOf, textToDisplay } from '../lyrics/lyricsLoading';
 import { CLOSED_EDITOR, createLyricsStore, type LyricsStore } from '../lyrics/lyricsStore';
 import { markPrompterTop } from '../lyrics/prompter';
-import { startAudioLibrary } from '../playback/audioLib';
+import { decodedSound, startAudioLibrary } from '../playback/audioLib';
 import { createAutoPlay, createAutoPlayStore, type AutoPlayStore } from '../playback/autoPlay';
 import { createSoundElementRouting } from '../playback/pageAudioGraph';
 import { nextTranspose } from '../playback/playbackRules';
@@ -161,7 +161,7 @@ export function createModel(policy: Readonly<LayoutPolicy> = DESKTOP_POLICY, par
   };
   const { library, search, lyrics, settings, overlays, transport } = stores;
   // The page's elements: the two decks and the extra-sound slots, each attached as it mounts.
-  const soundRouting = page ? createSoundElementRouting() : null;
+  const soundRouting = page ? createSoundElementRouting(decodedSound) : null;
   const elements = {
     deck1: page?.deck1Ref ?? (() => {}),
     deck2: page?.deck2Ref ?? (() => {}),

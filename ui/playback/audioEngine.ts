@@ -229,19 +229,14 @@ export async function createStretchEngine(context: BaseAudioContext, buffer: Aud
 export function createDefaultBackend(): AudioBackend {
   let context: AudioContext | null = null;
   const get = () => (context ??= new AudioContext());
+  const decode = async (url: string) => {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`cannot read the song (${response.status})`);
+    return get().decodeAudioData(await response.arrayBuffer());
+  };
   return {
     context: get,
-    loadEngine: async (source) => {
-      const c = get();
-      let buffer: AudioBuffer;
-      if (typeof source === 'string') {
-        const response = await fetch(source);
-        if (!response.ok) throw new Error(`cannot read the song (${response.status})`);
-        buffer = await c.decodeAudioData(await response.arrayBuffer());
-      } else {
-        buffer = source;
-      }
-      return createStretchEngine(c, buffer);
-    },
+    loadEngine: async (source) => createStretchEngine(get(), typeof source === 'string' ? await decode(source) : source),
+    decode,
   };
 }

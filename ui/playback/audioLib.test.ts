@@ -366,3 +366,39 @@ describe('the context sleeps while nothing may sound', () => {
     }
   });
 });
+
+describe('a sound decoded once for both contexts', () => {
+  function sounds() {
+    const s = setup();
+    const decode = vi.fn(async (url: string) => ({ duration: url.includes('long') ? 61 : 0.6 }) as AudioBuffer);
+    const lib = createAudioLibrary({ context: () => s.context as unknown as BaseAudioContext, loadEngine: s.loadEngine, decode });
+    const make = (url: string) => lib.createSoundPlayer(url, { playbackRate: 1, loop: false, detune: 0, volumeDb: 0, onLoad: () => {}, onError: () => {}, onStop: () => {} });
+    return { ...s, lib, decode, make };
+  }
+
+  it('the player\'s engine is made from the decoded samples, which the routing gets for the same address while a player holds them', async () => {
+    const { lib, decode, loadEngine, make, settle } = sounds();
+    expect(lib.decodedSound('blob:clap')).toBeNull();
+    const a = make('blob:clap');
+    const b = make('blob:clap');
+    const shared = lib.decodedSound('blob:clap');
+    await settle();
+    expect(decode).toHaveBeenCalledTimes(1);
+    expect(loadEngine.mock.calls.map(([source]) => source)).toEqual([await shared, await shared]);
+    a.dispose();
+    expect(lib.decodedSound('blob:clap')).toBe(shared);
+    b.dispose();
+    expect(lib.decodedSound('blob:clap')).toBeNull();
+  });
+
+  it('a sound over a minute long, or one that cannot be decoded, is not kept', async () => {
+    const { lib, decode, make, settle } = sounds();
+    make('blob:long');
+    await settle();
+    expect(lib.decodedSound('blob:long')).toBeNull();
+    decode.mockRejectedValueOnce(new Error('cannot decode'));
+    make('blob:broken');
+    await settle();
+    expect(lib.decodedSound('blob:broken')).toBeNull();
+  });
+});

@@ -8,7 +8,7 @@
 // position at its own rate (so the caller maps transport seconds to song seconds with the
 // rate, re-anchoring at every start, seek and speed change).
 import { createDefaultBackend } from './audioEngine';
-import { IDLE_SUSPEND_MS, suspendContext, wakeContext } from './pageAudioGraph';
+import { DECODED_MAX_SECONDS, IDLE_SUSPEND_MS, suspendContext, wakeContext } from './pageAudioGraph';
 import { EQ_BANDS as BANDS, type Band } from './playbackRules';
 
 export type { Band } from './playbackRules';
@@ -39,6 +39,8 @@ export interface AudioBackend {
   context(): BaseAudioContext & { resume?: () => Promise<void> };
   /** Decodes the song and makes an engine node holding it. */
   loadEngine(source: string | AudioBuffer): Promise<StretchEngine>;
+  /** Decodes a sound at its address (then loadEngine takes the buffer). */
+  decode?(url: string): Promise<AudioBuffer>;
 }
 
 export interface TransposedPlayer {
@@ -103,6 +105,8 @@ export interface SoundPlayerOptions {
 export interface AudioLibrary {
   transport: Transport;
   createSoundPlayer(url: string, p: SoundPlayerOptions): SoundPlayer;
+  /** The sound a player decoded for this address, while one holds it; null otherwise. */
+  decodedSound(url: string): Promise<AudioBuffer> | null;
   isRunning(): boolean;
   clockNow(): number;
   createTransposedPlayer(source: string | AudioBuffer, p: TransposedPlayerOptions): TransposedPlayer;
@@ -322,6 +326,32 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
     };
   }
 
+  // Each sound's decoded samples, while a player holds them: the extra sounds' routing plays the
+  // same sound from them, so a sound is decoded once, not once for each context.
+  const sounds = new Map<string, { decoded: Promise<AudioBuffer>; holders: number }>();
+  const holdSound = (url: string, decode: (url: string) => Promise<AudioBuffer>) => {
+    let held = sounds.get(url);
+    if (!held) {
+      const entry = { decoded: decode(url), holders: 0 };
+      // A longer sound plays on its element; its samples are not kept beside the engine's copy.
+      const drop = () => { if (sounds.get(url) === entry) sounds.delete(url); };
+      entry.decoded.then((b) => { if (!(b.duration <= DECODED_MAX_SECONDS)) drop(); }, drop);
+      sounds.set(url, entry);
+      held = entry;
+    }
+    held.holders += 1;
+    let released = false;
+    return {
+      decoded: held.decoded,
+      release: () => {
+        if (released) return;
+        released = true;
+        const entry = sounds.get(url);
+        if (entry && (entry.holders -= 1) <= 0) sounds.delete(url);
+      },
+    };
+  };
+
   function createSoundPlayer(url: string, p: SoundPlayerOptions): SoundPlayer {
     const level = ctx().createGain();
     level.gain.value = dbToGain(p.volumeDb);
@@ -370,7 +400,9 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
         else finish();
       }, left * 1000);
     };
-    backend.loadEngine(url).then((e) => {
+    const decode = backend.decode?.bind(backend);
+    const sound = decode ? holdSound(url, decode) : null;
+    (sound ? sound.decoded.then((b) => backend.loadEngine(b)) : backend.loadEngine(url)).then((e) => {
       if (disposed) {
         e.release();
         return;
@@ -401,6 +433,7 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
       dispose: () => {
         if (disposed) return;
         disposed = true;
+        sound?.release();
         clearEnd();
         setRun(null);
         if (engine) {
@@ -416,6 +449,7 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
   return {
     transport,
     createSoundPlayer,
+    decodedSound: (url) => sounds.get(url)?.decoded ?? null,
     isRunning: () => ctx().state === 'running',
     clockNow: () => now(),
     createTransposedPlayer,
@@ -467,6 +501,7 @@ export const startAudioLibrary = () => lib().startAudioLibrary();
 export const masterVolumeDb = () => lib().masterVolumeDb();
 export const rampMasterVolume = (db: number, seconds: number) => lib().rampMasterVolume(db, seconds);
 export const createSoundPlayer = (url: string, p: SoundPlayerOptions) => lib().createSoundPlayer(url, p);
+export const decodedSound = (url: string) => lib().decodedSound(url);
 export const isAudioLibraryRunning = () => lib().isRunning();
 // The audio library's clock, in seconds.
 export const audioClockNow = () => lib().clockNow();

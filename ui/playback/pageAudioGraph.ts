@@ -182,15 +182,20 @@ export function createPageAudioGraph(): PageAudioGraph {
 // its end was now and then cut to a few milliseconds or silent (its seek back landing on the end,
 // or never completing). The element stays what the engine sees: its source, attributes, length
 // and events. While the decoded sound plays, its place, paused and ended are the sound's, and its
-// play, pause and end come as the element's own events. A sound's first press plays on the
-// element and has it decoded; so does every press of a longer sound.
+// play, pause and end come as the element's own events. Where the audio library has decoded
+// the same sound (for its player at a target tempo), those samples are taken as soon as the
+// element knows its sound, so even the first press plays from them; otherwise a sound's first
+// press plays on the element and has it decoded. Every press of a longer sound plays on it.
 export const DECODED_MAX_SECONDS = 60;
 
 export interface SoundElementRouting {
   route<T extends HTMLMediaElement>(el: T): T;
 }
 
-export function createSoundElementRouting(): SoundElementRouting {
+// Samples already decoded elsewhere for a sound's address, or null.
+export type DecodedSounds = (src: string) => Promise<AudioBuffer> | null;
+
+export function createSoundElementRouting(shared: DecodedSounds = () => null): SoundElementRouting {
   let context: AudioContext | null = null;
   let waker: Waker | null = null;
   const routed = new WeakMap<HTMLMediaElement, HTMLMediaElement>();
@@ -212,7 +217,8 @@ export function createSoundElementRouting(): SoundElementRouting {
         console.warn('Could not route an extra sound through the page audio graph:', e);
         level = null;
       }
-      const sound = level && context ? decodedSound(el, context, level) : null;
+      const sound = level && context ? decodedSound(el, context, level, shared) : null;
+      if (sound) el.addEventListener('loadedmetadata', () => sound.adopt());
       // Everything but the volume, and the place and state of a decoded sound, is the element's own.
       const proxy = new Proxy(el, {
         get(target, key) {
@@ -248,7 +254,7 @@ export function createSoundElementRouting(): SoundElementRouting {
 }
 
 // The element's sound decoded at its first play, and played from then on on a buffer source.
-function decodedSound(el: HTMLMediaElement, context: AudioContext, level: GainNode) {
+function decodedSound(el: HTMLMediaElement, context: AudioContext, level: GainNode, shared: DecodedSounds) {
   let decoded: { src: string; buffer: AudioBuffer } | null = null;
   let decoding: string | null = null;
   let source: AudioBufferSourceNode | null = null;
@@ -262,20 +268,22 @@ function decodedSound(el: HTMLMediaElement, context: AudioContext, level: GainNo
   const length = () => decoded?.buffer.duration ?? 0;
   const place = () => (source ? Math.min(length(), from + (context.currentTime - startedAt)) : at);
 
-  const decode = () => {
+  // The sound's samples: those decoded elsewhere, or (`own`) decoded here.
+  const decode = (own: boolean) => {
     const src = el.src;
     if (!src || decoded?.src === src || decoding === src || !(el.duration <= DECODED_MAX_SECONDS)) return;
+    const ready = shared(src);
+    if (!ready && !own) return;
     decoding = src;
-    fetch(src)
-      .then((answer) => answer.arrayBuffer())
-      .then((bytes) => context.decodeAudioData(bytes))
+    (ready ?? fetch(src).then((answer) => answer.arrayBuffer()).then((bytes) => context.decodeAudioData(bytes)))
       .then((buffer) => {
-        if (el.src !== src) return;
+        if (el.src !== src || !(buffer.duration <= DECODED_MAX_SECONDS)) return;
         decoded = { src, buffer };
         // From now on the element only holds the sound; a paused one hands its place over at once.
         if (el.paused) take();
       })
-      .catch((e: unknown) => console.warn('An extra sound plays on its element; it could not be decoded:', e))
+      // The audio library's player has said why its decode failed.
+      .catch((e: unknown) => { if (!ready) console.warn('An extra sound plays on its element; it could not be decoded:', e); })
       .finally(() => { if (decoding === src) decoding = null; });
   };
 
@@ -321,7 +329,7 @@ function decodedSound(el: HTMLMediaElement, context: AudioContext, level: GainNo
       // a target tempo (the audio library's player) is never decoded twice.
       if (!decoded || decoded.src !== el.src) {
         if (active) { active = false; el.currentTime = at; }
-        decode();
+        decode(true);
         return el.play();
       }
       // An element already sounding plays on by itself.
@@ -348,6 +356,8 @@ function decodedSound(el: HTMLMediaElement, context: AudioContext, level: GainNo
       if (source) { stopSource(); start(t); } else at = Math.max(0, t);
       return true;
     },
+    // The element knows its sound: samples decoded elsewhere are taken now, before any press.
+    adopt: () => decode(false),
     // The element's own state counts again (a new source, a load).
     leave() {
       stopSource();

@@ -42,7 +42,7 @@ export function padEngine(set: ExtraSoundSet) {
     onUnreadable: () => {},
   });
   const elements = set.map(() => { const el = new Audio(); el.preload = 'auto'; document.body.append(el); return el; });
-  const routing = createSoundElementRouting();
+  const routing = createSoundElementRouting(audioLib.decodedSound);
   elements.forEach((el, i) => engine.attachElement(i, routing.route(el)));
   engine.setChanged();
   return { engine, elements, flags: () => flags };
@@ -161,7 +161,16 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
     // got under way then tells a context that would not wake from a player that never loaded.
     const pressedAt = performance.now();
     const states: string[] = [];
-    const note = () => states.push(`${Math.round(performance.now() - pressedAt)}ms ${audioLib.isAudioLibraryRunning() ? 'running' : 'asleep'} way ${engine.wayOf(0)}`);
+    // Whether the player's sound is decoded yet: a player that never loads then tells a decode
+    // that never ended from an engine the worker never made.
+    const decodedYet = new WeakMap<Promise<AudioBuffer>, boolean>();
+    const decodeState = () => {
+      const decoding = elements[0].src ? audioLib.decodedSound(elements[0].src) : null;
+      if (!decoding) return 'no decode';
+      if (!decodedYet.has(decoding)) { decodedYet.set(decoding, false); decoding.then(() => decodedYet.set(decoding, true), () => {}); }
+      return decodedYet.get(decoding) ? 'decoded' : 'decoding';
+    };
+    const note = () => states.push(`${Math.round(performance.now() - pressedAt)}ms ${audioLib.isAudioLibraryRunning() ? 'running' : 'asleep'} way ${engine.wayOf(0)} ${decodeState()}`);
     const watch = setInterval(note, 250);
     await engine.toggle(0);
     note();
