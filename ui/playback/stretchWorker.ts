@@ -5,7 +5,7 @@ import { createStretchRenderer, type Segment, type StretchRenderer } from './str
 import type { FromWorker, ToWorker } from './stretchProtocol';
 
 // Frames a piece: large pieces cost the processor less per second of sound.
-export const PIECE_FRAMES = 2048;
+export const PIECE_FRAMES = 8192;
 // Seconds rendered ahead of the audio clock.
 export const AHEAD_SECONDS = 2;
 
