@@ -57,6 +57,23 @@ function pssKb(pids) {
   return total;
 }
 
+// For the soak: the whole set size, its anonymous part (the processes' own heaps and buffers;
+// the file-backed part's share moves whenever other processes map the same libraries) and
+// the web process's share.
+function soakMemory(pids) {
+  const out = { pssMb: 0, anonMb: 0, webMb: 0 };
+  for (const pid of pids) {
+    try {
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      const pss = Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0) / 1024;
+      out.pssMb += pss;
+      out.anonMb += Number(/^Pss_Anon:\s+(\d+)/m.exec(rollup)?.[1] ?? 0) / 1024;
+      if (readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith('WebKitWebProces')) out.webMb += pss;
+    } catch { /* gone */ }
+  }
+  return out;
+}
+
 const load = () => Number(readFileSync('/proc/loadavg', 'utf8').split(' ')[0]);
 
 // Each thread's ticks by process and thread name, for a look at where the time goes.
@@ -227,13 +244,14 @@ async function soakRound(display, sound, songs, song, minutes) {
     // The start: the window, the folder chosen and the first song sounding.
     for (let deadline = Date.now() + 180000; !exited && !existsSync(phaseFile) && Date.now() < deadline;) await sleep(100);
     if (!existsSync(phaseFile)) throw new Error(`auto-play did not start: ${readJson(resultFile)?.error ?? stderr.slice(-2000)}`);
-    samples.push({ minute: 0, pssMb: pssKb(tree(child.pid)) / 1024, load: load(), status: readJson(statusFile) });
-    console.log('minute   PSS MB   CPU %   load   playing');
-    const line = (s) => console.log(`${String(s.minute).padStart(6)} ${s.pssMb.toFixed(1).padStart(8)} ${s.cpu === undefined ? '       ' : s.cpu.toFixed(1).padStart(7)} ${s.load.toFixed(2).padStart(6)}   ${s.status ? `${s.status.song}, ${shownTime(s.status.shown)}` : '?'}`);
+    samples.push({ minute: 0, ...soakMemory(tree(child.pid)), load: load(), status: readJson(statusFile) });
+    console.log('minute   PSS MB  anon MB   web MB   CPU %   load   playing');
+    const mb = (v) => v.toFixed(1).padStart(8);
+    const line = (s) => console.log(`${String(s.minute).padStart(6)} ${mb(s.pssMb)} ${mb(s.anonMb)} ${mb(s.webMb)} ${s.cpu === undefined ? '       ' : s.cpu.toFixed(1).padStart(7)} ${s.load.toFixed(2).padStart(6)}   ${s.status ? `${s.status.song}, ${shownTime(s.status.shown)}; ${s.status.audioElements} audio elements` : '?'}`);
     line(samples[0]);
     for (let minute = 1; minute <= minutes && !exited; minute++) {
-      const m = await measure(child.pid, 60000);
-      samples.push({ minute, ...m, status: readJson(statusFile) });
+      const { cpu, load: loadNow } = await measure(child.pid, 60000);
+      samples.push({ minute, cpu, load: loadNow, ...soakMemory(tree(child.pid)), status: readJson(statusFile) });
       line(samples[samples.length - 1]);
     }
     for (let deadline = Date.now() + 120000; !exited && Date.now() < deadline;) await sleep(100);
@@ -258,22 +276,23 @@ async function soak(work, minutes) {
     screen.stop();
   }
   const { samples, result, final } = run;
-  const at = (from, to) => samples.filter((s) => s.minute >= from && s.minute <= to).map((s) => s.pssMb);
+  const at = (from, to, key) => samples.filter((s) => s.minute >= from && s.minute <= to).map((s) => s[key]);
   const last = samples[samples.length - 1].minute;
   const timed = samples.filter((s) => s.cpu !== undefined);
   if (timed.length) {
     print('processor time, median of the minutes', `${median(timed.map((s) => s.cpu)).toFixed(1)} %`,
       `${Math.min(...timed.map((s) => s.cpu)).toFixed(1)}-${Math.max(...timed.map((s) => s.cpu)).toFixed(1)}; load ${Math.min(...timed.map((s) => s.load)).toFixed(1)}-${Math.max(...timed.map((s) => s.load)).toFixed(1)}`);
   }
-  if (last >= 25) {
-    // Minutes 5 to 15 are past the start's own growth (the first songs read, caches filled).
-    const early = median(at(5, 15)), late = median(at(last - 9, last));
-    const hours = (last - 4.5 - 10) / 60;
-    print('PSS, median of minutes 5-15', `${early.toFixed(1)} MB`);
-    print(`PSS, median of minutes ${last - 9}-${last}`, `${late.toFixed(1)} MB`);
-    print('growth', `${(late - early).toFixed(1)} MB`, `${((late - early) / hours).toFixed(1)} MB per hour`);
-  } else if (last >= 1) {
-    print(`PSS growth, minute ${last} minus minute 1 (too short for the medians)`, `${(samples[samples.length - 1].pssMb - at(1, 1)[0]).toFixed(1)} MB`);
+  for (const [key, name] of [['pssMb', 'PSS'], ['anonMb', 'anonymous PSS'], ['webMb', "web process's PSS"]]) {
+    if (last >= 25) {
+      // Minutes 5 to 15 are past the start's own growth (the first songs read, caches filled).
+      const early = median(at(5, 15, key)), late = median(at(last - 9, last, key));
+      const hours = (last - 4.5 - 10) / 60;
+      print(`${name}, median of minutes 5-15, ${last - 9}-${last}`, `${early.toFixed(1)}, ${late.toFixed(1)} MB`,
+        `growth ${(late - early).toFixed(1)} MB, ${((late - early) / hours).toFixed(1)} MB per hour`);
+    } else if (last >= 1) {
+      print(`${name}, minute ${last} minus minute 1`, `${(at(last, last, key)[0] - at(1, 1, key)[0]).toFixed(1)} MB`, '(too short for the medians)');
+    }
   }
   if (final) {
     print('songs played', final.played, `last ${final.song}, ${shownTime(final.shown)}${final.final ? `; ${final.moving ? 'still playing' : 'NOT playing'} at the end (place ${Number(final.before).toFixed(1)} -> ${Number(final.after).toFixed(1)} s)` : '; no final check'}`);

@@ -133,7 +133,7 @@ async function runSoak(request: CostRequest, home: string, answers: string[], wr
     if (song && song !== played[played.length - 1]) played.push(song);
     return write(statusFile, {
       seconds: Math.round((performance.now() - started) / 1000), song, shown: headerTime(), place: playingPlace(),
-      played: played.length, errors: consoleSeen.errors, warnings: consoleSeen.warnings, ...extra,
+      played: played.length, audioElements: document.querySelectorAll('audio').length, errors: consoleSeen.errors, warnings: consoleSeen.warnings, ...extra,
     });
   };
   await status();
