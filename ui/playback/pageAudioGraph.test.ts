@@ -247,28 +247,20 @@ describe('extra sounds from their decoded samples', () => {
 });
 
 describe('extra sounds decoded by the audio library', () => {
-  it('the samples the library decoded are taken once the element knows its sound: the first press plays from them, nothing is decoded again', async () => {
+  it('the first press plays on the element and takes the samples the library decoded: nothing is decoded again, the next press plays from them', async () => {
     vi.stubGlobal('AudioContext', SoundContext);
     const fetched = vi.fn();
     vi.stubGlobal('fetch', fetched);
     const buffer = { duration: 0.6 } as AudioBuffer;
     const el = new SoundElement();
     const sound = createSoundElementRouting((src) => (src === 'blob:song' ? Promise.resolve(buffer) : null)).route(el as unknown as HTMLMediaElement);
-    el.dispatchEvent(new Event('loadedmetadata'));
-    for (let i = 0; i < 5; i++) await Promise.resolve();
     const context = contexts[0] as SoundContext;
     await sound.play();
-    expect([el.playCalls, context.sources.length, context.sources[0]?.buffer, fetched.mock.calls.length]).toEqual([0, 1, buffer, 0]);
-  });
-
-  it('without them, the first press plays on the element and has the sound decoded as before', async () => {
-    vi.stubGlobal('AudioContext', SoundContext);
-    vi.stubGlobal('fetch', async () => ({ arrayBuffer: async () => new ArrayBuffer(6) }));
-    const el = new SoundElement();
-    const sound = createSoundElementRouting(() => null).route(el as unknown as HTMLMediaElement);
-    el.dispatchEvent(new Event('loadedmetadata'));
+    sound.pause();
     for (let i = 0; i < 5; i++) await Promise.resolve();
+    expect([el.playCalls, context.sources.length, fetched.mock.calls.length]).toEqual([1, 0, 0]);
+    sound.currentTime = 0;
     await sound.play();
-    expect([el.playCalls, (contexts[0] as SoundContext).sources.length]).toEqual([1, 0]);
+    expect([el.playCalls, context.sources.length, context.sources[0]?.buffer]).toEqual([1, 1, buffer]);
   });
 });

@@ -182,10 +182,11 @@ export function createPageAudioGraph(): PageAudioGraph {
 // its end was now and then cut to a few milliseconds or silent (its seek back landing on the end,
 // or never completing). The element stays what the engine sees: its source, attributes, length
 // and events. While the decoded sound plays, its place, paused and ended are the sound's, and its
-// play, pause and end come as the element's own events. Where the audio library has decoded
-// the same sound (for its player at a target tempo), those samples are taken as soon as the
-// element knows its sound, so even the first press plays from them; otherwise a sound's first
-// press plays on the element and has it decoded. Every press of a longer sound plays on it.
+// play, pause and end come as the element's own events. A sound's first press plays on the
+// element and has it decoded, or takes the samples the audio library decoded for its own
+// player of the same sound, so no sound is decoded twice. Every press of a longer sound plays
+// on the element. (Taking those samples before the first press, so that it too played from
+// them, made that press heard nearly 4 dB loud in one window run of four.)
 export const DECODED_MAX_SECONDS = 60;
 
 export interface SoundElementRouting {
@@ -218,7 +219,6 @@ export function createSoundElementRouting(shared: DecodedSounds = () => null): S
         level = null;
       }
       const sound = level && context ? decodedSound(el, context, level, shared) : null;
-      if (sound) el.addEventListener('loadedmetadata', () => sound.adopt());
       // Everything but the volume, and the place and state of a decoded sound, is the element's own.
       const proxy = new Proxy(el, {
         get(target, key) {
@@ -268,12 +268,11 @@ function decodedSound(el: HTMLMediaElement, context: AudioContext, level: GainNo
   const length = () => decoded?.buffer.duration ?? 0;
   const place = () => (source ? Math.min(length(), from + (context.currentTime - startedAt)) : at);
 
-  // The sound's samples: those decoded elsewhere, or (`own`) decoded here.
-  const decode = (own: boolean) => {
+  // The sound's samples: those the audio library decoded for its player, or decoded here.
+  const decode = () => {
     const src = el.src;
     if (!src || decoded?.src === src || decoding === src || !(el.duration <= DECODED_MAX_SECONDS)) return;
     const ready = shared(src);
-    if (!ready && !own) return;
     decoding = src;
     (ready ?? fetch(src).then((answer) => answer.arrayBuffer()).then((bytes) => context.decodeAudioData(bytes)))
       .then((buffer) => {
@@ -329,7 +328,7 @@ function decodedSound(el: HTMLMediaElement, context: AudioContext, level: GainNo
       // a target tempo (the audio library's player) is never decoded twice.
       if (!decoded || decoded.src !== el.src) {
         if (active) { active = false; el.currentTime = at; }
-        decode(true);
+        decode();
         return el.play();
       }
       // An element already sounding plays on by itself.
@@ -356,8 +355,6 @@ function decodedSound(el: HTMLMediaElement, context: AudioContext, level: GainNo
       if (source) { stopSource(); start(t); } else at = Math.max(0, t);
       return true;
     },
-    // The element knows its sound: samples decoded elsewhere are taken now, before any press.
-    adopt: () => decode(false),
     // The element's own state counts again (a new source, a load).
     leave() {
       stopSource();
