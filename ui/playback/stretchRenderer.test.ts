@@ -86,3 +86,11 @@ describe('the pitch engine rendered ahead', () => {
     expect(rmsDb(span(out, 3.7, 4.5))).toBeLessThan(-80);
   });
 });
+
+describe('an engine that does not start', () => {
+  it('is given up after a bound with an error, so a song or sound waiting for it is told', async () => {
+    const url = fileURLToPath(new URL('./__fixtures__/neverStartingProcessor.mjs', import.meta.url));
+    const made = createStretchRenderer(url, { sampleRate: RATE, config: ENGINE_CONFIG, song: [new Float32Array(RATE)], startBoundMs: 200 });
+    await expect(made).rejects.toThrow('the pitch engine did not start within 0.2 s');
+  });
+});

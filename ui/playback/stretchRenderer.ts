@@ -78,10 +78,12 @@ function processorClass(moduleUrl: string): Promise<ProcessorClass> {
 }
 
 const TONALITY_HZ = 8000;
+// An engine starts in well under a second, even on a busy machine.
+export const START_BOUND_MS = 10000;
 // Where the timeline's input is further than this from where the stream is, the engine seeks.
 const JUMP_SECONDS = 0.002;
 
-export async function createStretchRenderer(moduleUrl: string, p: { sampleRate: number; config: EngineConfig; song: Float32Array[] }): Promise<StretchRenderer> {
+export async function createStretchRenderer(moduleUrl: string, p: { sampleRate: number; config: EngineConfig; song: Float32Array[]; startBoundMs?: number }): Promise<StretchRenderer> {
   const Cls = await processorClass(moduleUrl);
   const scope = globalThis as Scope;
   const { sampleRate, song } = p;
@@ -91,7 +93,14 @@ export async function createStretchRenderer(moduleUrl: string, p: { sampleRate: 
   scope.sampleRate = sampleRate;
   scope.currentTime = 0;
   const proc = new Cls({ numberOfInputs: 1, numberOfOutputs: 1, outputChannelCount: [channels] });
-  while (!proc.wasmReady) await new Promise((r) => setTimeout(r, 1));
+  // The processor starts its engine on its own and says nothing when that fails: without a
+  // bound a song or sound would wait for it, silent, for ever.
+  const began = Date.now();
+  const bound = p.startBoundMs ?? START_BOUND_MS;
+  while (!proc.wasmReady) {
+    if (Date.now() - began > bound) throw new Error(`the pitch engine did not start within ${bound / 1000} s`);
+    await new Promise((r) => setTimeout(r, 1));
+  }
   // Its remote methods answer once it is ready.
   await new Promise((r) => setTimeout(r, 0));
   scope.sampleRate = sampleRate;

@@ -26,7 +26,15 @@ const wallMs = () => performance.timeOrigin + performance.now();
 const contextNow = () => clock.context + (wallMs() - clock.wallMs) / 1000;
 
 const post = (m: FromWorker, transfer: Transferable[] = []) => (self as unknown as Worker).postMessage(m, transfer);
-const fault = (id: number, e: unknown) => post({ type: 'fault', id, message: String((e as Error)?.message ?? e) });
+// Why an engine failed to start, as far as anything said it: the processor's start rejects
+// unheard, so the last rejection nobody handled goes with the next fault.
+let unhandled: string | null = null;
+self.addEventListener('unhandledrejection', (e: PromiseRejectionEvent) => { unhandled = String((e.reason as Error)?.message ?? e.reason); });
+const fault = (id: number, e: unknown) => {
+  const message = String((e as Error)?.message ?? e);
+  post({ type: 'fault', id, message: unhandled ? `${message} (before it: ${unhandled})` : message });
+  unhandled = null;
+};
 // Nothing more is rendered for the song until it is played again.
 const halt = (song: Song | undefined) => {
   if (!song) return;
