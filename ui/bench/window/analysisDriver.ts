@@ -3,7 +3,7 @@
 // from the press to the button's check mark, with the levels the rows show.
 import { openSong, readFile } from '../../platform/host';
 import { decodeOffline, leadingPart, readSongStart } from '../../playback/decoding';
-import { analyzeBpm, estimateBpm, MAX_ANALYSIS_SECONDS, renderWithOfflineContext } from '../../playback/tempoDetection';
+import { analyzeBpm, estimateBpm, MAX_ANALYSIS_SECONDS, renderBassBand, renderWithOfflineContext } from '../../playback/tempoDetection';
 import { waitFor } from './chooseTiming';
 import { chooseSongsRoot, press } from './costDriver';
 
@@ -75,6 +75,9 @@ export async function runAnalysis(request: AnalysisRequest, answers: string[]): 
     lap('render');
     estimateBpm(signal, decoded.sampleRate);
     lap('estimate');
+    // The same band in plain code, for a look at which is quicker here.
+    renderBassBand(Array.from({ length: decoded.numberOfChannels }, (_, c) => decoded.getChannelData(c)), decoded.sampleRate);
+    lap('render in plain code');
     steps[path] = t;
   }
 
