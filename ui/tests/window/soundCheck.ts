@@ -170,7 +170,10 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
       if (!decodedYet.has(decoding)) { decodedYet.set(decoding, false); decoding.then(() => decodedYet.set(decoding, true), () => {}); }
       return decodedYet.get(decoding) ? 'decoded' : 'decoding';
     };
-    const note = () => states.push(`${Math.round(performance.now() - pressedAt)}ms ${audioLib.isAudioLibraryRunning() ? 'running' : 'asleep'} way ${engine.wayOf(0)} ${decodeState()}`);
+    // And the element's source (its last characters) and error: a source read anew or refused
+    // takes the player's sound with it.
+    const elementState = () => `src ${elements[0].src.slice(-6) || 'none'} error ${elements[0].error?.code ?? 'none'}`;
+    const note = () => states.push(`${Math.round(performance.now() - pressedAt)}ms ${audioLib.isAudioLibraryRunning() ? 'running' : 'asleep'} way ${engine.wayOf(0)} ${decodeState()} ${elementState()}`);
     const watch = setInterval(note, 250);
     await engine.toggle(0);
     note();
@@ -178,7 +181,7 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
     clearInterval(watch);
     result.timedSoundFlag = flags()[0];
     result.timedSoundState = `way ${engine.wayOf(0)}, audio library ${audioLib.isAudioLibraryRunning() ? 'running' : 'not running'}, `
-      + `engines stopped on an error: ${stoppedEngines()}; after the press: ${states.slice(0, 12).join(', ')}`;
+      + `engines stopped on an error: ${stoppedEngines()}; after the press: ${states.slice(0, 24).join(', ')}`;
     await sleep(600);
     mark('timedSound');
     // Each context's clock and output level: a silent recording then tells a clock that stood
