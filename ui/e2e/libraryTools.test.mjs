@@ -17,8 +17,6 @@ const put = (home, path, bytes) => { mkdirSync(join(home, path, '..'), { recursi
 const SETTINGS_SECTIONS = ['general', 'list', 'lyrics', 'prompter', 'autolink', 'backup'];
 // What chromium logs for a write and a read the host refuses (the page counts and names the
 // file), with the host's answer word for word.
-const REFUSED_WRITE = (answer) => `console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|write_text_file: ${answer}`;
-const REFUSED_READ = (answer) => `console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|read_file: ${answer}`;
 
 async function start(setupHome) {
   const app = await openApp(['--os-type', 'linux'], cleanups, { setupHome });
@@ -133,10 +131,12 @@ test('UPPER writes only inside the lyrics root: links leading out keep their tar
   const [result] = await app.messages();
   assert.match(result, /^1 lyric files have been converted to UPPERCASE\.\n\n2 files were left as they were:\nlink leads outside the lyrics folder \(2\): /);
   assert.deepEqual(result.split('(2): ')[1].split(', ').sort(), ['Sub/rel.txt', 'out.txt']);
-  const outside = (p) => REFUSED_WRITE(`failed to write file ${roots.lyrics}/${p}: ${roots.lyrics}/${p} lies outside the folder ${roots.lyrics}`);
   await app.answered();
   // The two writes go side by side: either may be refused first.
-  assert.deepEqual([...problems].sort(), [outside('Sub/rel.txt'), outside('out.txt')].sort());
+  assert.deepEqual([...problems].sort(), [
+    `console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|write_text_file: failed to write file ${roots.lyrics}/Sub/rel.txt: ${roots.lyrics}/Sub/rel.txt lies outside the folder ${roots.lyrics}`,
+    `console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|write_text_file: failed to write file ${roots.lyrics}/out.txt: ${roots.lyrics}/out.txt lies outside the folder ${roots.lyrics}`,
+  ].sort());
 });
 
 test('a file another program saves while UPPER runs keeps the new save and is counted as changed', async (t) => {
@@ -171,7 +171,9 @@ test('a file another program saves while UPPER runs keeps the new save and is co
     '1 lyric files have been converted to UPPERCASE.\n\n1 file was left as it was:\nchanged since it was read (1): Set/a.txt',
   ]);
   await app.answered();
-  assert.deepEqual(problems, [REFUSED_WRITE(`failed to write file ${roots.lyrics}/Set/a.txt: the file changed since it was read`)]);
+  assert.deepEqual(problems, [
+    `console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|write_text_file: failed to write file ${roots.lyrics}/Set/a.txt: the file changed since it was read`,
+  ]);
 });
 
 test('a named pipe among the lyrics never holds UPPER up: the other files are converted and the pipe is named', async () => {
@@ -195,6 +197,9 @@ test('a named pipe among the lyrics never holds UPPER up: the other files are co
   // may come before or after the tool's lines).
   await app.answered();
   const others = problems.filter((p) => p !== readerLine);
-  assert.deepEqual(others, [REFUSED_READ(`failed to read file ${pipe}: not a regular file`), `console: Failed to process ${pipe}: failed to read file ${pipe}: not a regular file`]);
+  assert.deepEqual(others, [
+    `console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|read_file: failed to read file ${pipe}: not a regular file`,
+    `console: Failed to process ${pipe}: failed to read file ${pipe}: not a regular file`,
+  ]);
   assert.ok(problems.includes(readerLine), 'the reader names the pipe');
 });

@@ -146,9 +146,8 @@ test('a reset that cannot remove the whole settings folder removes nothing and s
   assert.ok(readFileSync(join(mirror, 'settings.json')).equals(settingsBefore), 'settings.json is still there, unchanged');
   assert.equal(await page.evaluate(() => JSON.stringify(localStorage)), storedBefore);
   await answered();
-  const refused = `failed to remove ${mirror}: ${stuck} cannot be removed: Operation not permitted (os error 1); nothing was removed`;
   assert.deepEqual(problems, [
-    `console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|remove: ${refused}`,
-    `console: Failed to delete settings folder: ${refused}`,
+    `console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|remove: failed to remove ${mirror}: ${stuck} cannot be removed: Operation not permitted (os error 1); nothing was removed`,
+    `console: Failed to delete settings folder: failed to remove ${mirror}: ${stuck} cannot be removed: Operation not permitted (os error 1); nothing was removed`,
   ]);
 });
