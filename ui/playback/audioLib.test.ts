@@ -397,8 +397,13 @@ describe('a sound decoded once for both contexts', () => {
     await settle();
     expect(lib.decodedSound('blob:long')).toBeNull();
     decode.mockRejectedValueOnce(new Error('cannot decode'));
-    make('blob:broken');
+    const broken = make('blob:broken');
     await settle();
     expect(lib.decodedSound('blob:broken')).toBeNull();
+    // A player made after the failed decode gets a fresh one, and the failed player's end leaves it be.
+    make('blob:broken');
+    const again = lib.decodedSound('blob:broken');
+    broken.dispose();
+    expect(lib.decodedSound('blob:broken')).toBe(again);
   });
 });

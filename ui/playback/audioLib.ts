@@ -339,15 +339,16 @@ export function createAudioLibrary(backend: AudioBackend): AudioLibrary {
       sounds.set(url, entry);
       held = entry;
     }
-    held.holders += 1;
+    const entry = held;
+    entry.holders += 1;
     let released = false;
     return {
-      decoded: held.decoded,
+      decoded: entry.decoded,
+      // Only this holder's entry counts down: one dropped meanwhile may have a successor.
       release: () => {
         if (released) return;
         released = true;
-        const entry = sounds.get(url);
-        if (entry && (entry.holders -= 1) <= 0) sounds.delete(url);
+        if ((entry.holders -= 1) <= 0 && sounds.get(url) === entry) sounds.delete(url);
       },
     };
   };
