@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { mp3FrameAt, mp3Length } from './mp3Length';
+import { MP3_HEAD_BYTES, mp3FrameAt, mp3HeadBytes, mp3HeaderLength, mp3Length } from './mp3Length';
 
 // One frame: its header, then zero bytes up to its length.
 function frame(bitrateIndex: number, opts: { version?: 1 | 2; padding?: boolean; body?: (b: Uint8Array) => void } = {}): Uint8Array {
@@ -49,5 +49,28 @@ describe('MP3 length from the frames', () => {
     expect(mp3Length(new Uint8Array(0))).toBeNull();
     expect(mp3Length(new TextEncoder().encode('ID3'))).toBeNull();
     expect(mp3Length(new Uint8Array(5000).fill(0x20))).toBeNull();
+  });
+});
+
+describe('MP3 length from the start of the file', () => {
+  const info = (word: string) => frame(9, { body: (b) => { b.set([...word].map((c) => c.charCodeAt(0)), 36); b.set([0, 0, 0, 1, 0, 0, 0x03, 0xe8], 40); } });
+  const id3 = (size: number) => join(new Uint8Array([0x49, 0x44, 0x33, 4, 0, 0, (size >> 21) & 0x7f, (size >> 14) & 0x7f, (size >> 7) & 0x7f, size & 0x7f]), new Uint8Array(size));
+
+  it.each([
+    ['an Info header (a single-rate encoder\'s)', () => join(info('Info'), repeat(5, () => frame(9))), (1000 * 1152) / 44100],
+    ['a Xing header behind an ID3v2 tag', () => join(id3(3000), info('Xing'), repeat(5, () => frame(9))), (1000 * 1152) / 44100],
+    ['frames without a header: the element times them', () => repeat(100, () => frame(9)), null],
+    ['no frames', () => new Uint8Array(3000).fill(0x20), null],
+  ])('%s', (_label, bytes, seconds) => {
+    const found = mp3HeaderLength(bytes());
+    if (seconds === null) expect(found).toBeNull();
+    else expect(found).toBeCloseTo(seconds, 6);
+  });
+
+  it('asks for more than the usual start only past a longer ID3v2 tag', () => {
+    expect(mp3HeadBytes(join(id3(3000), info('Xing')))).toBe(MP3_HEAD_BYTES);
+    const pictured = join(id3(200000), info('Xing'));
+    expect(mp3HeadBytes(pictured.subarray(0, MP3_HEAD_BYTES))).toBeGreaterThan(200010);
+    expect(mp3HeaderLength(pictured.subarray(0, mp3HeadBytes(pictured.subarray(0, MP3_HEAD_BYTES))))).toBeCloseTo((1000 * 1152) / 44100, 6);
   });
 });

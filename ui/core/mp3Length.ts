@@ -68,6 +68,25 @@ export function firstMp3Frame(b: Uint8Array): { at: number; frame: Mp3Frame } | 
   return null;
 }
 
+// How much of a file's start is read for its first frame's header: most tags fit; a longer
+// ID3v2 tag (a large cover picture) is read past by `mp3HeadBytes`.
+export const MP3_HEAD_BYTES = 65536;
+// Room for the first frame and the next one's header: two of the longest frames (layer II at
+// 384 kb/s and 32 kHz, 1,729 bytes) and more.
+const FIRST_FRAMES = 4096;
+
+// The bytes a file's start must hold for its first frame and the header in it.
+export const mp3HeadBytes = (head: Uint8Array) => Math.max(MP3_HEAD_BYTES, audioStart(head) + FIRST_FRAMES);
+
+// The length the first frame's Xing/Info or VBRI header gives, from the file's start alone;
+// null when that frame carries no such header.
+export function mp3HeaderLength(head: Uint8Array): number | null {
+  const first = firstMp3Frame(head);
+  if (!first) return null;
+  const counted = headerFrameCount(head, first.at, first.frame);
+  return counted ? (counted * first.frame.samples) / first.frame.sampleRate : null;
+}
+
 // Seconds, or null when the bytes hold no run of MPEG audio frames.
 export function mp3Length(b: Uint8Array): number | null {
   const first = firstMp3Frame(b);

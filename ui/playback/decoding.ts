@@ -90,6 +90,13 @@ export function leadingPart(b: Uint8Array, seconds: number): Uint8Array {
 // Enough of the start of a file for a WAV's header.
 const HEAD_BYTES = 65536;
 
+// The first `bytes` bytes at a song's address on the host's media server (all of them without).
+export async function readAddressStart(address: string, bytes?: number): Promise<Uint8Array> {
+  const answer = await fetch(address, bytes === undefined ? {} : { headers: { Range: `bytes=0-${bytes - 1}` } });
+  if (!answer.ok) throw new Error(`the song's address answered ${answer.status}`);
+  return new Uint8Array(await answer.arrayBuffer());
+}
+
 // Bytes that hold a song's first `seconds`, for leadingPart to cut. A WAV's start alone comes
 // from its address on the host's media server, which answers a long file faster than the
 // channel; every other song, or a WAV whose address cannot be had or read, comes whole through
@@ -99,11 +106,7 @@ export async function readSongStart(path: string, seconds: number): Promise<Uint
   if (!/\.wav$/i.test(path)) return readFile(path);
   try {
     const address = await openSong(path);
-    const part = async (end?: number) => {
-      const answer = await fetch(address, end === undefined ? {} : { headers: { Range: `bytes=0-${end - 1}` } });
-      if (!answer.ok) throw new Error(`the song's address answered ${answer.status}`);
-      return new Uint8Array(await answer.arrayBuffer());
-    };
+    const part = (end?: number) => readAddressStart(address, end);
     const head = await part(HEAD_BYTES);
     const wav = wavLayout(head);
     if (wav) return part(wav.dataAt + Math.min(wavBytesFor(wav, seconds), wav.declaredSize));

@@ -49,7 +49,6 @@ function depsFor(channels: Float32Array[], sampleRate: number) {
     deps: {
       readFile: async () => new Uint8Array([1, 2, 3]),
       decode: async () => decodedOf(channels, sampleRate),
-      render: async (d: DecodedAudio) => renderBassBand(Array.from({ length: d.numberOfChannels }, (_, k) => d.getChannelData(k)), d.sampleRate),
       logError,
     },
   };
@@ -342,4 +341,21 @@ describe('analyzeBpm adapter', () => {
     expect(await analyzeBpm('/songs/silent.flac', deps)).toBeNull();
     expect(logError).not.toHaveBeenCalled();
   });
+});
+
+describe('the band filter of an analysis', () => {
+  // The window's web view kept part of every offline context rendered: a long set of new songs
+  // grew it by megabytes a song. The program's analysis makes none.
+  it('is rendered without an audio context', async () => {
+    const made = vi.fn();
+    vi.stubGlobal('OfflineAudioContext', class { constructor() { made(); throw new Error('no audio context here'); } });
+    try {
+      const { deps, logError } = depsFor([clickTrack({ bpm: 128, sampleRate: 44100, seconds: SECONDS })], 44100);
+      expect(folded((await analyzeBpm('/song.mp3', deps))!)).toBeCloseTo(128, 0);
+      expect(made).not.toHaveBeenCalled();
+      expect(logError).not.toHaveBeenCalled();
+    } finally {
+      vi.unstubAllGlobals();
+    }
+  }, 60_000);
 });

@@ -256,7 +256,7 @@ export function analyzeBpmFromChannels(channels: readonly Float32Array[], sample
   return estimateBpm(renderBassBand(channels, sampleRate), sampleRate);
 }
 
-// --- Web Audio adapter ---
+// --- Web Audio adapter (the benchmark's comparison) ---
 
 export async function renderWithOfflineContext(decoded: DecodedAudio): Promise<Float32Array> {
   const r = decoded.sampleRate;
@@ -281,10 +281,17 @@ export async function renderWithOfflineContext(decoded: DecodedAudio): Promise<F
   return rendered.getChannelData(0);
 }
 
+// The band in plain code, not through an offline context: the window's web view kept part of
+// every context rendered (each new song of a long auto-play set measured its tempo, and the
+// web process grew by 8 to 13 MB a song, for hours). The filters are the same.
+export async function renderInPlainCode(decoded: DecodedAudio): Promise<Float32Array> {
+  return renderBassBand(Array.from({ length: decoded.numberOfChannels }, (_, c) => decoded.getChannelData(c)), decoded.sampleRate);
+}
+
 export const defaultTempoAnalysisDeps: TempoAnalysisDeps = {
   readFile: (path) => readSongStart(path, MAX_ANALYSIS_SECONDS + 1),
   decode: decodeOffline,
-  render: renderWithOfflineContext,
+  render: renderInPlainCode,
   logError: (message, error) => console.error(message, error),
 };
 

@@ -205,6 +205,33 @@ describe('playback transport', () => {
     expect(transport.get().duration).toBeCloseTo((50 * 1152) / 44100, 6);
   });
 
+  // Each load read the whole file for its length before; the window kept a copy of it.
+  it.each([
+    ['a seek header at the start', 0, 1, (1000 * 1152) / 44100],
+    ['a seek header behind a tag longer than the usual start', 100000, 2, (1000 * 1152) / 44100],
+    ['no header: the element\'s length', 0, 1, 20],
+  ])('streamed by address, an MP3 has its length from the start at its address, never a whole read (%s)', async (label, tag, reads, seconds) => {
+    const first = new Uint8Array(417);
+    first.set([0xff, 0xfb, 0x90, 0x44]);
+    if (!label.startsWith('no header')) first.set([...'Xing', 0, 0, 0, 1, 0, 0, 0x03, 0xe8].map((c) => (typeof c === 'string' ? c.charCodeAt(0) : c)), 36);
+    const frames = new Uint8Array(417 * 40);
+    for (let k = 0; k < 40; k++) frames.set([0xff, 0xfb, 0x90, 0x44], k * 417);
+    const id3 = tag ? [0x49, 0x44, 0x33, 4, 0, 0, (tag >> 21) & 0x7f, (tag >> 14) & 0x7f, (tag >> 7) & 0x7f, tag & 0x7f, ...new Uint8Array(tag)] : [];
+    const served = new Uint8Array([...id3, ...first, ...frames]);
+    const readFile = vi.fn(async () => served);
+    const asked: number[] = [];
+    const readSongStart = vi.fn(async (address: string, bytes: number) => {
+      expect(address).toBe('http://127.0.0.1:9/__media__/a');
+      asked.push(bytes);
+      return served.slice(0, bytes);
+    });
+    const { transport } = await setUp({ readFile, openSong: async () => 'http://127.0.0.1:9/__media__/a', readSongStart });
+    await vi.waitFor(() => expect(asked).toHaveLength(reads));
+    await vi.waitFor(() => expect(transport.get().duration).toBeCloseTo(seconds, 6));
+    expect(readFile).not.toHaveBeenCalled();
+    expect(asked[asked.length - 1]).toBeLessThan(tag + 70000);
+  });
+
   it('a length read late for a song no longer loaded is not taken', async () => {
     const header = [0xff, 0xfb, 0x90, 0x44];
     const bytes = new Uint8Array(417 * 50);

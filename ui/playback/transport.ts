@@ -3,7 +3,7 @@
 // from outside, so the unit tests run it with fakes. It also runs the crossfades: deck to deck
 // (manual and auto-play) and from the transposed player to a deck.
 import type { FileInfo, LibraryNode } from '../core/libraryTypes';
-import { mp3Length } from '../core/mp3Length';
+import { mp3HeadBytes, MP3_HEAD_BYTES, mp3HeaderLength, mp3Length } from '../core/mp3Length';
 import type { TransposedPlayer } from './audioLib';
 import { CROSSFADE_TICK_MS, deckFadeStep, transposeFadeStep } from './crossfadeRules';
 import {
@@ -61,6 +61,11 @@ export interface TransportDeps {
   // A song's address on the host's media server: the deck streams it and starts before the
   // whole file is read. Without it (or when it fails) the song is read whole into memory.
   openSong?(path: string): Promise<string>;
+  // The first `bytes` bytes at a song's address. An MP3 streamed by address has its length from
+  // its first frame's header: the media server puts a seek table in front of a variable-rate
+  // song that has none, and one of a single rate (no header) is timed right by the element.
+  // Without it the song is read whole for its length.
+  readSongStart?(address: string, bytes: number): Promise<Uint8Array>;
   // Transposition goes from −range to +range semitones (the layout's choice; 6 without one).
   transposeRange?: number;
   objectUrl: { create(bytes: Uint8Array, type: string): string; revoke(url: string): void };
@@ -298,7 +303,7 @@ export function createTransport(deps: TransportDeps): Transport {
         console.warn('The song is read whole instead of streamed:', e);
       }
       if (address) {
-        if (type === 'audio/mpeg') void deps.readFile(songPath).then((b) => frames(mp3Length(b)), () => frames(null));
+        if (type === 'audio/mpeg') void mp3LengthOf(songPath, address).then(frames, () => frames(null));
         else frames(null);
         return address;
       }
@@ -306,6 +311,16 @@ export function createTransport(deps: TransportDeps): Transport {
     const bytes = await deps.readFile(songPath);
     frames(type === 'audio/mpeg' ? mp3Length(bytes) : null);
     return deps.objectUrl.create(bytes, type);
+  }
+  // A whole read of every song as it loads cost a copy of the file in the web view's memory
+  // that it kept (hours of auto-play grew by a song's size each song); the start is enough.
+  async function mp3LengthOf(songPath: string, address: string): Promise<number | null> {
+    const read = deps.readSongStart;
+    if (!read) return mp3Length(await deps.readFile(songPath));
+    let head = await read(address, MP3_HEAD_BYTES);
+    const needed = mp3HeadBytes(head);
+    if (head.length >= MP3_HEAD_BYTES && needed > head.length) head = await read(address, needed);
+    return mp3HeaderLength(head);
   }
   const empty = (el: MediaElementLike | null) => {
     if (!el) return;

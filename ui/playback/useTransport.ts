@@ -6,6 +6,7 @@ import { mimeTypeFor } from '../core/helpers';
 import type { FileInfo, LibraryNode } from '../core/libraryTypes';
 import { openSong, readFile } from '../platform/host';
 import * as audioLib from './audioLib';
+import { readAddressStart } from './decoding';
 import { createPageAudioGraph } from './pageAudioGraph';
 import { createTransport, type Transport, type TransportDeps, type TransportState } from './transport';
 
@@ -28,6 +29,7 @@ export function createPageTransport(p: {
     audio: audioLib,
     readFile,
     openSong,
+    readSongStart: readAddressStart,
     transposeRange: p.transposeRange,
     eqCopy: p.eqCopy,
     liveEqTimeConstant: p.liveEqTimeConstant,

@@ -3,7 +3,7 @@
 // from the press to the button's check mark, with the levels the rows show.
 import { openSong, readFile } from '../../platform/host';
 import { decodeOffline, leadingPart, readSongStart } from '../../playback/decoding';
-import { analyzeBpm, estimateBpm, MAX_ANALYSIS_SECONDS, renderBassBand, renderWithOfflineContext } from '../../playback/tempoDetection';
+import { analyzeBpm, estimateBpm, MAX_ANALYSIS_SECONDS, renderInPlainCode, renderWithOfflineContext } from '../../playback/tempoDetection';
 import { waitFor } from './chooseTiming';
 import { chooseSongsRoot, press } from './costDriver';
 
@@ -71,13 +71,13 @@ export async function runAnalysis(request: AnalysisRequest, answers: string[]): 
     lap('copy');
     const decoded = await decodeOffline(own.buffer);
     lap('decode');
-    const signal = await renderWithOfflineContext(decoded);
+    const signal = await renderInPlainCode(decoded);
     lap('render');
     estimateBpm(signal, decoded.sampleRate);
     lap('estimate');
-    // The same band in plain code, for a look at which is quicker here.
-    renderBassBand(Array.from({ length: decoded.numberOfChannels }, (_, c) => decoded.getChannelData(c)), decoded.sampleRate);
-    lap('render in plain code');
+    // The same band through an offline context, as it was rendered before.
+    await renderWithOfflineContext(decoded);
+    lap('render through an offline context');
     steps[path] = t;
   }
 

@@ -5,6 +5,7 @@
 import { mimeTypeFor } from '../../core/helpers';
 import type { LibraryNode } from '../../core/libraryTypes';
 import * as audioLib from '../../playback/audioLib';
+import { readAddressStart } from '../../playback/decoding';
 import { createPageAudioGraph } from '../../playback/pageAudioGraph';
 import { createTransport } from '../../playback/transport';
 import { measureRmsDb } from '../../playback/loudness';
@@ -27,7 +28,7 @@ export function windowTransport() {
   decks.forEach((d) => { d.preload = 'auto'; document.body.append(d); });
   const graph = createPageAudioGraph();
   const transport = createTransport({
-    audio: audioLib, readFile, openSong,
+    audio: audioLib, readFile, openSong, readSongStart: readAddressStart,
     objectUrl: { create: (bytes, type) => URL.createObjectURL(new Blob([bytes as BlobPart], { type })), revoke: (u) => URL.revokeObjectURL(u) },
     mimeTypeFor, fileInfo: () => undefined, setPageFilterGains: (g) => graph.setGains(g),
   });
