@@ -14,7 +14,7 @@
 //     lets that library's context sleep between presses, as it has after any transposed song.
 // LYROVA_WINDOW_CHECK names the program (build/lyrova-window-check).
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
@@ -24,7 +24,7 @@ const { values: o } = parseArgs({ options: {
   seconds: { type: 'string', default: '180' }, source: { type: 'string', default: 'address' }, graph: { type: 'string', default: '1' },
   transport: { type: 'string', default: '0' }, rate: { type: 'string', default: '1' }, preload: { type: 'string', default: 'auto' },
   format: { type: 'string', default: 'wav' }, length: { type: 'string', default: '240' }, recover: { type: 'string', default: '1500' },
-  runs: { type: 'string', default: '1' }, record: { type: 'boolean', default: false }, sweep: { type: 'boolean', default: false }, transpose: { type: 'string' }, 'pause-rate': { type: 'string' }, touch: { type: 'boolean', default: false }, pads: { type: 'string' }, 'pad-order': { type: 'string', default: '0,1,2,3,4,4' }, 'pad-gap': { type: 'string', default: '1000' }, timed: { type: 'boolean', default: false }, play: { type: 'string' }, pause: { type: 'string' }, seek: { type: 'boolean', default: false }, keep: { type: 'boolean', default: false }, env: { type: 'string', multiple: true, default: [] },
+  runs: { type: 'string', default: '1' }, record: { type: 'boolean', default: false }, sweep: { type: 'boolean', default: false }, transpose: { type: 'string' }, 'pause-rate': { type: 'string' }, touch: { type: 'boolean', default: false }, pads: { type: 'string' }, 'pad-order': { type: 'string', default: '0,1,2,3,4,4' }, 'pad-gap': { type: 'string', default: '1000' }, timed: { type: 'boolean', default: false }, memory: { type: 'boolean', default: false }, 'read-every': { type: 'string' }, 'reload-every': { type: 'string' }, 'reload-files': { type: 'string' }, 'reload-empty': { type: 'boolean', default: false }, 'no-whole-reads': { type: 'boolean', default: false }, 'decode-every': { type: 'string' }, 'decode-shared': { type: 'boolean', default: false }, analyze: { type: 'boolean', default: false }, 'reload-gap': { type: 'string', default: '500' }, play: { type: 'string' }, pause: { type: 'string' }, seek: { type: 'boolean', default: false }, keep: { type: 'boolean', default: false }, env: { type: 'string', multiple: true, default: [] },
 } });
 const exe = resolve(process.env.LYROVA_WINDOW_CHECK || 'build/lyrova-window-check');
 const SWEEP_FROM = 300, SWEEP_SECONDS = 10;
@@ -65,6 +65,16 @@ const extraEnvDefaults = {};
 const probe = {
   song, seconds: Number(o.seconds), source: o.source, graph: o.graph !== '0', transport: o.transport === '1',
   rate: Number(o.rate), preload: o.preload, recoverMs: Number(o.recover),
+  ...(o['no-whole-reads'] ? { noWholeReads: true } : {}),
+  ...(o['decode-every'] ? { decodeEveryMs: Number(o['decode-every']), decodeShared: o['decode-shared'], decodeAnalyze: o.analyze } : {}),
+  ...(o['read-every'] ? { readEveryMs: Number(o['read-every']) } : {}),
+  ...(o['reload-every'] ? { reloadEveryMs: Number(o['reload-every']), reloadEmpty: o['reload-empty'], reloadGapMs: Number(o['reload-gap']) } : {}),
+  // Copies of the song under other names: each reload a song the web view has not had yet.
+  ...(o['reload-files'] ? { reloadSongs: Array.from({ length: Number(o['reload-files']) }, (_, i) => {
+    const copy = join(home, `copy-${i}${song.slice(song.lastIndexOf('.'))}`);
+    execFileSync('cp', [song, copy]);
+    return copy;
+  }) } : {}),
   ...(o.play ? { playMs: Number(o.play), pauseMs: Number(o.pause ?? 1000), seek: o.seek, pauseRate: Number(o['pause-rate'] ?? 0), transpose: Number(o.transpose ?? 0) } : {}),
 };
 const PAD_HZ = [523, 587, 659, 698, 784];
@@ -105,11 +115,36 @@ for (let run = 1; run <= Number(o.runs); run++) {
   let stderr = '';
   child.stderr.on('data', (d) => { stderr += d; if (stderr.length > 4e6) stderr = stderr.slice(-2e6); });
   const killer = setTimeout(() => child.kill('SIGKILL'), (Number(o.seconds) + 120) * 1000);
+  // --memory: the web process's set size every 30 s (all of it, and its anonymous part).
+  const memory = [];
+  const webPid = () => {
+    for (const name of readdirSync('/proc')) {
+      try {
+        if (!/^\d+$/.test(name) || !readFileSync(`/proc/${name}/comm`, 'utf8').startsWith('WebKitWebProces')) continue;
+        const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+        if (Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]) === child.pid) return name;
+      } catch { /* gone */ }
+    }
+    return null;
+  };
+  const memorySampler = o.memory && setInterval(() => {
+    const pid = webPid();
+    if (!pid) return;
+    try {
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      const kb = (key) => Number(new RegExp(`^${key}:\\s+(\\d+)`, 'm').exec(rollup)?.[1] ?? 0);
+      memory.push(`${Math.round((Date.now() - recStart) / 1000)}s ${(kb('Pss') / 1024).toFixed(1)}/${(kb('Pss_Anon') / 1024).toFixed(1)}`);
+    } catch { /* gone */ }
+  }, 30000);
   const code = await new Promise((ok) => child.on("exit", ok));
   console.log(`the window closed ${((Date.now() - recStart) / 1000).toFixed(0)} s after its start, exit code ${code}`);
   clearTimeout(killer);
   clearInterval(sampler);
   clearInterval(shooter);
+  if (memorySampler) {
+    clearInterval(memorySampler);
+    console.log(`web process, PSS/anonymous MB: ${memory.join(', ')}`);
+  }
   if (rec) await new Promise((ok) => { rec.once('exit', ok); rec.kill('SIGINT'); });
   rmSync(join(home, 'touch-shot.png'), { force: true });
   if (o.touch) {
@@ -235,7 +270,7 @@ for (let run = 1; run <= Number(o.runs); run++) {
   const long = (r.stalls ?? []).filter((s) => s.ms < 0 || s.ms >= 1000);
   const load = loads.length ? `${Math.min(...loads).toFixed(1)}-${Math.max(...loads).toFixed(1)}` : loadavg()[0].toFixed(1);
   console.log(JSON.stringify({ run, ...Object.fromEntries(Object.entries(probe).filter(([k]) => k !== 'song')), format: o.format, load,
-    played: r.played, wall: r.wallSeconds, stalls: r.stalls?.length, longStalls: long.length, warnings: r.warnings?.length,
+    reads: r.reads, reloads: r.reloads, decodes: r.decodes, played: r.played, wall: r.wallSeconds, stalls: r.stalls?.length, longStalls: long.length, warnings: r.warnings?.length,
     failed: r.failed, warningList: r.warnings, plays: r.plays?.length, slowPlays: r.plays?.filter((p) => p.ms >= 1000).length,
     startMs: r.plays?.map((p) => p.ms).join(' '), stallList: (r.stalls ?? []).map((s) => `${s.at}s@${s.song}:${s.ms}ms rs${s.ready}`).join(' ') }));
 }

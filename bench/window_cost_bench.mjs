@@ -8,7 +8,7 @@
 // LYROVA_BENCH_SOAK_MINUTES=60 instead runs one soak: list auto-play over a folder of generated
 // songs for that long, the memory and processor time sampled every minute, and the growth.
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { createWriteStream, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 
@@ -19,6 +19,8 @@ const build = dirname(resolve(process.env.LYROVA_HARNESS || 'build/lyrova-harnes
 const rounds = Number(process.env.LYROVA_BENCH_RUNS || 3);
 const holdMs = Number(process.env.LYROVA_BENCH_HOLD_MS || 10000);
 const soakMinutes = Number(process.env.LYROVA_BENCH_SOAK_MINUTES || 0);
+// Shorter songs show what each new song costs in fewer minutes.
+const soakSongSeconds = Number(process.env.LYROVA_BENCH_SOAK_SONG_SECONDS || 180);
 const TICK = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim()) || 100;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
@@ -68,7 +70,14 @@ function soakMemory(pids) {
       const pss = Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0) / 1024;
       out.pssMb += pss;
       out.anonMb += Number(/^Pss_Anon:\s+(\d+)/m.exec(rollup)?.[1] ?? 0) / 1024;
-      if (readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith('WebKitWebProces')) out.webMb += pss;
+      if (readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith('WebKitWebProces')) {
+        out.webMb += pss;
+        // Where the web process's growth sits, for a look afterwards.
+        if (process.env.LYROVA_BENCH_SOAK_SMAPS) {
+          mkdirSync(process.env.LYROVA_BENCH_SOAK_SMAPS, { recursive: true });
+          writeFileSync(join(process.env.LYROVA_BENCH_SOAK_SMAPS, `web-${pid}-${Date.now()}.smaps`), readFileSync(`/proc/${pid}/smaps`));
+        }
+      }
     } catch { /* gone */ }
   }
   return out;
@@ -159,16 +168,16 @@ function material(dir) {
 // A set long enough for the soak: auto-play stops at the folder's end, so the folder holds
 // enough 3-minute songs for the whole time (each plays about 172 s before the next fades in),
 // each a little different (the chord's root, the tempo) as a real set's songs are.
-function soakMaterial(dir, minutes) {
+function soakMaterial(dir, minutes, seconds = soakSongSeconds) {
   const set = join(dir, 'Songs', 'Set');
   mkdirSync(set, { recursive: true });
-  const count = Math.ceil((minutes * 60 + 120) / 168) + 1;
+  const count = Math.ceil((minutes * 60 + 120) / (seconds - 12)) + 1;
   const beat = join(dir, 'beat.wav'), chord = join(dir, 'chord.wav'), mix = join(dir, 'mix.wav');
   const songs = [];
   for (let i = 0; i < count; i++) {
-    writeFileSync(beat, clickWav(180, 108 + (i % 7) * 4));
+    writeFileSync(beat, clickWav(seconds, 108 + (i % 7) * 4));
     const root = 220 * 2 ** ((i % 12) / 12);
-    execFileSync('sox', ['-n', '-r', '44100', '-c', '1', '-b', '16', chord, 'synth', '180',
+    execFileSync('sox', ['-n', '-r', '44100', '-c', '1', '-b', '16', chord, 'synth', String(seconds),
       'sine', root.toFixed(2), 'sine', (root * 1.26).toFixed(2), 'sine', (root * 1.5).toFixed(2), 'vol', '0.2']);
     execFileSync('sox', ['-m', beat, chord, '-c', '2', mix]);
     const song = join(set, `Song ${String(i + 1).padStart(2, '0')}.mp3`);
@@ -237,6 +246,8 @@ async function soakRound(display, sound, songs, song, minutes) {
   // An hour of output: only its end is kept, and how many lines there were.
   let stderr = '', stderrLines = 0;
   child.stderr.on('data', (d) => { stderr = (stderr + d).slice(-20000); stderrLines += String(d).split('\n').length - 1; });
+  // All of it, where asked (with JSC_logGC=1, the script heap's size at each collection).
+  if (process.env.LYROVA_BENCH_SOAK_STDERR) child.stderr.pipe(createWriteStream(process.env.LYROVA_BENCH_SOAK_STDERR));
   let exited = false;
   child.on('exit', () => { exited = true; });
   const samples = [];
@@ -265,7 +276,7 @@ async function soakRound(display, sound, songs, song, minutes) {
 
 async function soak(work, minutes) {
   const { songs, first, count } = soakMaterial(work, minutes);
-  console.log(`soak: list auto-play over ${count} generated 3-minute songs for ${minutes} min, sampled every minute`);
+  console.log(`soak: list auto-play over ${count} generated ${soakSongSeconds}-second songs for ${minutes} min, sampled every minute`);
   const screen = await startDisplay();
   const sound = await startSoundServer(join(work, 'pulse'));
   let run;

@@ -6,6 +6,8 @@
 import { mimeTypeFor } from '../../core/helpers';
 import type { ExtraSoundSet, LibraryNode } from '../../core/libraryTypes';
 import * as audioLib from '../../playback/audioLib';
+import { decodeOffline, readAddressStart } from '../../playback/decoding';
+import { analyzeBpm } from '../../playback/tempoDetection';
 import { createPageAudioGraph } from '../../playback/pageAudioGraph';
 import { createTransport, type MediaElementLike } from '../../playback/transport';
 import { closeWindow, openSong, readFile, readTextFile, writeTextFile } from '../../platform/host';
@@ -40,6 +42,25 @@ export interface StallProbe {
   padGapMs?: number;
   // The pads at a target tempo: each press plays on the audio library's engine.
   padsTimed?: boolean;
+  // What each new song costs in memory, apart: the song's bytes read over the channel and
+  // dropped this often, and the bare element sent the song's address anew this often.
+  readEveryMs?: number;
+  reloadEveryMs?: number;
+  // The songs the reloads go through in turn (the probe's song again without them).
+  reloadSongs?: string[];
+  // Each reload empties the element first (its source taken away and loaded), as the transport
+  // empties a deck at the end of a crossfade.
+  reloadEmpty?: boolean;
+  // How long the emptied element waits for its next song (past five seconds its context sleeps).
+  reloadGapMs?: number;
+  // The transport's reads of a whole song (for an MP3's length) answered with nothing.
+  noWholeReads?: boolean;
+  // The song decoded as tempo detection decodes it this often, the samples dropped; with
+  // `decodeShared`, every decode in one context.
+  decodeEveryMs?: number;
+  decodeShared?: boolean;
+  // Instead, the song's tempo measured whole, as a newly loaded song's is.
+  decodeAnalyze?: boolean;
 }
 
 // A time that moved on by less than this in this long stood still.
@@ -97,7 +118,7 @@ export async function runStallProbe(home: string): Promise<void> {
     let shownTime = () => el.currentTime;
     if (probe.transport) {
       const transport = createTransport({
-        audio: audioLib, readFile, openSong: probe.source === 'memory' ? undefined : openSong, transposeRange: 12,
+        audio: audioLib, readFile: probe.noWholeReads ? async () => new Uint8Array(0) : readFile, openSong: probe.source === 'memory' ? undefined : openSong, readSongStart: probe.noWholeReads ? undefined : readAddressStart, transposeRange: 12,
         objectUrl: { create: (bytes, type) => URL.createObjectURL(new Blob([bytes as BlobPart], { type })), revoke: (u) => URL.revokeObjectURL(u) },
         mimeTypeFor, fileInfo: () => undefined, setPageFilterGains: () => {},
         onSongEnded: () => restart(),
@@ -144,8 +165,44 @@ export async function runStallProbe(home: string): Promise<void> {
     let cycleAt = performance.now() + (probe.playMs ?? Infinity);
     let pausedByProbe = false;
     let playedAt: number | null = null;
+    let readAt = performance.now() + (probe.readEveryMs ?? Infinity);
+    let reloadAt = performance.now() + (probe.reloadEveryMs ?? Infinity);
+    result.reads = 0;
+    result.decodes = 0;
+    let decodeAt = performance.now() + (probe.decodeEveryMs ?? Infinity);
+    let sharedContext: OfflineAudioContext | null = null;
+    result.reloads = 0;
     while (!probe.pads && performance.now() < end) {
       await sleep(SAMPLE_MS);
+      if (performance.now() >= readAt) {
+        readAt = performance.now() + probe.readEveryMs!;
+        void readFile(probe.song).then(() => { (result.reads as number)++; });
+      }
+      if (performance.now() >= decodeAt) {
+        decodeAt = performance.now() + probe.decodeEveryMs!;
+        void (probe.decodeAnalyze ? analyzeBpm(probe.song) : readFile(probe.song).then((b) => {
+          const bytes = b.slice().buffer;
+          if (!probe.decodeShared) return decodeOffline(bytes);
+          sharedContext ??= new OfflineAudioContext(1, 1, 44100);
+          return sharedContext.decodeAudioData(bytes);
+        })).then(() => { (result.decodes as number)++; }, (e) => log.push(`decode failed: ${e}`));
+      }
+      if (performance.now() >= reloadAt && !probe.transport) {
+        reloadAt = performance.now() + probe.reloadEveryMs!;
+        const next = probe.reloadSongs?.[(result.reloads as number) % probe.reloadSongs.length];
+        if (probe.reloadEmpty) {
+          el.pause();
+          el.removeAttribute('src');
+          el.load();
+          await sleep(probe.reloadGapMs ?? 500);
+        }
+        el.src = next ? await openSong(next) : await source();
+        void deck.play().catch((e) => log.push(`play refused: ${e}`));
+        (result.reloads as number)++;
+        last = el.currentTime;
+        movedAt = performance.now();
+        continue;
+      }
       // A transposed song plays on the audio library; the deck waits paused, not stalled.
       if (probe.transpose && pausedByProbe) { last = el.currentTime; movedAt = performance.now(); }
       const t = el.currentTime;
