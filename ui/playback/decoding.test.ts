@@ -186,11 +186,14 @@ describe('reading the start of a song for its tempo', () => {
     expect(ranges).toEqual(['bytes=0-65535', null]);
   });
 
-  it('an MP3 comes whole through the channel', async () => {
+  it.each([
+    ['an MP3 comes whole from its address', '/songs/a.mp3', ['bytes=0-65535', null], ['open_media']],
+    ['a FLAC comes whole through the channel', '/songs/a.flac', [], ['plugin:fs|read_file']],
+  ])('%s', async (_label, path, expectedRanges, expectedCommands) => {
     const song = mp3(8, 44100);
     const { ranges, commands } = host(song);
-    expect(await readSongStart('/songs/a.mp3', 2)).toEqual(song);
-    expect([ranges, commands]).toEqual([[], ['plugin:fs|read_file']]);
+    expect(await readSongStart(path, 2)).toEqual(song);
+    expect([ranges, commands]).toEqual([expectedRanges, expectedCommands]);
   });
 
   it('where the address cannot be read, the channel reads the file', async () => {

@@ -99,11 +99,12 @@ export async function readAddressStart(address: string, bytes?: number): Promise
 
 // Bytes that hold a song's first `seconds`, for leadingPart to cut. A WAV's start alone comes
 // from its address on the host's media server, which answers a long file faster than the
-// channel; every other song, or a WAV whose address cannot be had or read, comes whole through
-// the channel. (Addresses are few and the decks' songs hold theirs, so a compressed song, small
-// anyway, takes none.)
+// channel; an MP3 comes whole from there too: each new song of an auto-play set is measured
+// as it loads, and a whole read over the channel cost the window's web view memory it kept.
+// Every other song, or one whose address cannot be had or read, comes whole through the
+// channel. (Addresses are few and the decks' songs hold theirs, so the rarer formats take none.)
 export async function readSongStart(path: string, seconds: number): Promise<Uint8Array> {
-  if (!/\.wav$/i.test(path)) return readFile(path);
+  if (!/\.(wav|mp3)$/i.test(path)) return readFile(path);
   try {
     const address = await openSong(path);
     const part = (end?: number) => readAddressStart(address, end);

@@ -61,6 +61,9 @@ export interface StallProbe {
   decodeShared?: boolean;
   // Instead, the song's tempo measured whole, as a newly loaded song's is.
   decodeAnalyze?: boolean;
+  // With the transport: a second deck, and an auto-play crossfade into the next of
+  // `reloadSongs` this often.
+  crossfadeEveryMs?: number;
 }
 
 // A time that moved on by less than this in this long stood still.
@@ -104,13 +107,15 @@ export async function runStallProbe(home: string): Promise<void> {
       return openSong(probe.song);
     };
     let deck: MediaElementLike = el;
+    const graph = createPageAudioGraph();
     if (probe.graph !== false) {
-      deck = createPageAudioGraph().routeDeck(el);
+      deck = graph.routeDeck(el);
     } else {
       el.crossOrigin = 'anonymous';
     }
     const item: LibraryNode = { name: 'probe', type: 'file', path: probe.song };
     let restart: () => void;
+    let crossfadeTo = (_path: string): Promise<void> => Promise.resolve();
     let pauseSong = () => deck.pause();
     let playSong = () => { void deck.play().catch((e) => log.push(`play refused: ${e}`)); };
     let seekSong = (at: number) => { deck.currentTime = at; };
@@ -124,7 +129,14 @@ export async function runStallProbe(home: string): Promise<void> {
         onSongEnded: () => restart(),
       });
       transport.attachDeck(0, deck);
+      if (probe.crossfadeEveryMs) {
+        const second = new Audio();
+        second.preload = 'auto';
+        document.body.append(second);
+        transport.attachDeck(1, graph.routeDeck(second));
+      }
       transport.load(item);
+      crossfadeTo = (path) => transport.crossfade({ name: path, type: 'file', path }, 'auto');
       restart = () => transport.load(item, { fromStart: true });
       pauseSong = () => transport.pause();
       playSong = () => transport.play();
@@ -169,6 +181,7 @@ export async function runStallProbe(home: string): Promise<void> {
     let reloadAt = performance.now() + (probe.reloadEveryMs ?? Infinity);
     result.reads = 0;
     result.decodes = 0;
+    let crossfadeAt = probe.transport && probe.crossfadeEveryMs ? performance.now() + probe.crossfadeEveryMs : Infinity;
     let decodeAt = performance.now() + (probe.decodeEveryMs ?? Infinity);
     let sharedContext: OfflineAudioContext | null = null;
     result.reloads = 0;
@@ -177,6 +190,12 @@ export async function runStallProbe(home: string): Promise<void> {
       if (performance.now() >= readAt) {
         readAt = performance.now() + probe.readEveryMs!;
         void readFile(probe.song).then(() => { (result.reads as number)++; });
+      }
+      if (performance.now() >= crossfadeAt) {
+        crossfadeAt = performance.now() + probe.crossfadeEveryMs!;
+        const path = probe.reloadSongs![(result.reloads as number) % probe.reloadSongs!.length];
+        (result.reloads as number)++;
+        void crossfadeTo(path).catch((e) => log.push(`crossfade failed: ${e}`));
       }
       if (performance.now() >= decodeAt) {
         decodeAt = performance.now() + probe.decodeEveryMs!;
