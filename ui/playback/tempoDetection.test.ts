@@ -8,6 +8,7 @@ import {
   analysisLength,
   analyzeBpm,
   analyzeBpmFromChannels,
+  applyBiquad,
   beatPeriod,
   biquadCoefficients,
   envelopeContrast,
@@ -346,6 +347,17 @@ describe('analyzeBpm adapter', () => {
 describe('the band filter of an analysis', () => {
   // The window's web view kept part of every offline context rendered: a long set of new songs
   // grew it by megabytes a song. The program's analysis makes none.
+  it('filters in place exactly as into a new array', () => {
+    const signal = clickTrack({ bpm: 120, sampleRate: 44100, seconds: 2 });
+    for (const kind of ['lowpass', 'highpass'] as const) {
+      const c = biquadCoefficients(kind, 150, 1, 44100);
+      const apart = applyBiquad(signal, c);
+      const own = signal.slice();
+      expect(applyBiquad(own, c, own)).toBe(own);
+      expect(own).toEqual(apart);
+    }
+  });
+
   it('is rendered without an audio context', async () => {
     const made = vi.fn();
     vi.stubGlobal('OfflineAudioContext', class { constructor() { made(); throw new Error('no audio context here'); } });

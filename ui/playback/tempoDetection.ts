@@ -206,8 +206,8 @@ export function biquadCoefficients(type: 'lowpass' | 'highpass', frequency: numb
   return { b0: b0 / a0, b1: b1 / a0, b2: b0 / a0, a1: (-2 * cos) / a0, a2: (1 - alpha) / a0 };
 }
 
-export function applyBiquad(input: Float32Array, c: BiquadCoefficients): Float32Array {
-  const out = new Float32Array(input.length);
+// `out` may be `input` itself: each sample is read before its place is written.
+export function applyBiquad(input: Float32Array, c: BiquadCoefficients, out: Float32Array = new Float32Array(input.length)): Float32Array {
   let x1 = 0;
   let x2 = 0;
   let y1 = 0;
@@ -246,9 +246,11 @@ export function renderBassBand(channels: readonly Float32Array[], sampleRate: nu
   if (!Number.isFinite(sampleRate) || sampleRate <= 0 || channels.length === 0) return new Float32Array(0);
   const frames = Math.min(...channels.map((c) => c.length));
   const n = analysisLength(frames, sampleRate);
+  // Both filters in the mono mix's own array: two minutes at 48 kHz are 23 MB an array, and
+  // the window's web view gave back such garbage slowly.
   const mono = mixToMono(channels, n);
-  const low = applyBiquad(mono, biquadCoefficients('lowpass', BAND_HIGH_HZ, FILTER_Q_DB, sampleRate));
-  return applyBiquad(low, biquadCoefficients('highpass', BAND_LOW_HZ, FILTER_Q_DB, sampleRate));
+  applyBiquad(mono, biquadCoefficients('lowpass', BAND_HIGH_HZ, FILTER_Q_DB, sampleRate), mono);
+  return applyBiquad(mono, biquadCoefficients('highpass', BAND_LOW_HZ, FILTER_Q_DB, sampleRate), mono);
 }
 
 // Whole analysis on decoded channels, without any audio engine.
