@@ -187,7 +187,7 @@ describe('reading the start of a song for its tempo', () => {
   });
 
   it.each([
-    ['an MP3 comes whole from its address', '/songs/a.mp3', ['bytes=0-65535', null], ['open_media']],
+    ['an MP3 comes whole from its address, in one read', '/songs/a.mp3', [null], ['open_media']],
     ['a FLAC comes whole through the channel', '/songs/a.flac', [], ['plugin:fs|read_file']],
   ])('%s', async (_label, path, expectedRanges, expectedCommands) => {
     const song = mp3(8, 44100);

@@ -108,6 +108,8 @@ export async function readSongStart(path: string, seconds: number): Promise<Uint
   try {
     const address = await openSong(path);
     const part = (end?: number) => readAddressStart(address, end);
+    // An MP3 is cut at a frame once read (leadingPart); no header tells where beforehand.
+    if (!/\.wav$/i.test(path)) return await part();
     const head = await part(HEAD_BYTES);
     const wav = wavLayout(head);
     if (wav) return part(wav.dataAt + Math.min(wavBytesFor(wav, seconds), wav.declaredSize));
