@@ -7,6 +7,9 @@
 //     [--record [--sweep]] [--runs 1] [--keep] [--env NAME=VALUE]...
 // --record keeps what the null sink heard: the level around each stand-still and hand-back; with
 // --sweep, also how far the song jumped there and how far the deck's time ran ahead of it.
+// --clicks BPM: the song is a click track (a 125 Hz kick of 60 ms on each beat, in silence), and
+// the recording's clicks are measured: the level in the 10-60 ms before each one against the
+// click itself (with --transpose, the smear of the transposed player's long blocks).
 //   node bench/deck_stall_probe.mjs --touch --runs 6: the window test's touch check, its warnings.
 //   node bench/deck_stall_probe.mjs --pads 10 [--pad-order 0,1,2,3,4,4] [--pad-gap 1000]: five pads of
 //     0.6 s pressed over the song in that order for 10 rounds; each press's loudest tenth of a second.
@@ -19,12 +22,13 @@ import { loadavg, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { loudestToneDb, toneDb } from '../ui/e2e/audioAnalysis.mjs';
+import { clickWav } from '../ui/e2e/audioFiles.mjs';
 
 const { values: o } = parseArgs({ options: {
   seconds: { type: 'string', default: '180' }, source: { type: 'string', default: 'address' }, graph: { type: 'string', default: '1' },
   transport: { type: 'string', default: '0' }, rate: { type: 'string', default: '1' }, preload: { type: 'string', default: 'auto' },
   format: { type: 'string', default: 'wav' }, length: { type: 'string', default: '240' }, recover: { type: 'string', default: '1500' },
-  runs: { type: 'string', default: '1' }, record: { type: 'boolean', default: false }, sweep: { type: 'boolean', default: false }, transpose: { type: 'string' }, 'pause-rate': { type: 'string' }, touch: { type: 'boolean', default: false }, pads: { type: 'string' }, 'pad-order': { type: 'string', default: '0,1,2,3,4,4' }, 'pad-gap': { type: 'string', default: '1000' }, timed: { type: 'boolean', default: false }, memory: { type: 'boolean', default: false }, 'read-every': { type: 'string' }, 'reload-every': { type: 'string' }, 'reload-files': { type: 'string' }, 'reload-empty': { type: 'boolean', default: false }, 'no-whole-reads': { type: 'boolean', default: false }, 'decode-every': { type: 'string' }, 'decode-shared': { type: 'boolean', default: false }, analyze: { type: 'boolean', default: false }, 'crossfade-every': { type: 'string' }, 'reload-gap': { type: 'string', default: '500' }, play: { type: 'string' }, pause: { type: 'string' }, seek: { type: 'boolean', default: false }, keep: { type: 'boolean', default: false }, env: { type: 'string', multiple: true, default: [] },
+  runs: { type: 'string', default: '1' }, record: { type: 'boolean', default: false }, sweep: { type: 'boolean', default: false }, transpose: { type: 'string' }, 'pause-rate': { type: 'string' }, touch: { type: 'boolean', default: false }, pads: { type: 'string' }, 'pad-order': { type: 'string', default: '0,1,2,3,4,4' }, 'pad-gap': { type: 'string', default: '1000' }, timed: { type: 'boolean', default: false }, memory: { type: 'boolean', default: false }, 'read-every': { type: 'string' }, 'reload-every': { type: 'string' }, 'reload-files': { type: 'string' }, 'reload-empty': { type: 'boolean', default: false }, 'no-whole-reads': { type: 'boolean', default: false }, 'decode-every': { type: 'string' }, 'decode-shared': { type: 'boolean', default: false }, analyze: { type: 'boolean', default: false }, 'crossfade-every': { type: 'string' }, 'reload-gap': { type: 'string', default: '500' }, play: { type: 'string' }, pause: { type: 'string' }, seek: { type: 'boolean', default: false }, clicks: { type: 'string' }, keep: { type: 'boolean', default: false }, env: { type: 'string', multiple: true, default: [] },
 } });
 const exe = resolve(process.env.LYROVA_WINDOW_CHECK || 'build/lyrova-window-check');
 const SWEEP_FROM = 300, SWEEP_SECONDS = 10;
@@ -53,6 +57,9 @@ if (o.sweep) {
   const piece = join(home, 'sweep.wav');
   execFileSync('sox', ['-n', '-r', '44100', '-c', '2', '-b', '16', piece, 'synth', String(SWEEP_SECONDS), 'sine', `${SWEEP_FROM}-${2 * SWEEP_FROM}`, 'vol', '0.25']);
   execFileSync('sox', [...Array(Math.ceil(Number(o.length) / 10)).fill(piece), wav]);
+} else if (o.clicks) {
+  writeFileSync(wav, clickWav(Number(o.length), Number(o.clicks)));
+  o.record = true;
 } else execFileSync('sox', ['-n', '-r', '44100', '-c', '2', '-b', '16', wav, 'synth', o.length, 'sine', '440', 'vol', '0.25']);
 let song = wav;
 if (o.format === 'mp3') execFileSync('lame', ['--quiet', '-b', '192', wav, (song = join(home, 'song.mp3'))]);
@@ -236,6 +243,28 @@ for (let run = 1; run <= Number(o.runs); run++) {
       console.log(`the first presses: ${r.presses.slice(0, 3).map((p) => `slot ${p.slot} (${p.state})`).join('; ')}`);
       const weak = levels.map((db, k) => [db, k]).filter(([db]) => db < Math.max(...levels) - 3);
       console.log(`presses 3 dB or more below the loudest: ${weak.length} of ${levels.length}${weak.length ? `: ${weak.map(([db, k]) => `#${k} slot ${r.presses[k].slot} ${db.toFixed(1)} dB (${r.presses[k].state})`).join('; ')}` : ''}`);
+    }
+    // Each click heard: where it starts (the first sample at a tenth of its peak) and the level
+    // of the 10-60 ms before that against its first 30 ms.
+    if (o.clicks) {
+      const mono = new Float32Array(pcm.length / 2);
+      for (let i = 0; i < mono.length; i++) mono[i] = pcm[2 * i] / 32768;
+      const db = (a, b) => { let sum = 0; for (let i = a; i < b; i++) sum += mono[i] * mono[i]; return 10 * Math.log10(sum / (b - a) + 1e-20); };
+      const beat = Math.round((60 / Number(o.clicks)) * 48000);
+      const found = [];
+      for (let from = 0; from + beat <= mono.length; from += beat) {
+        let peak = from;
+        for (let i = from; i < from + beat; i++) if (Math.abs(mono[i]) > Math.abs(mono[peak])) peak = i;
+        if (Math.abs(mono[peak]) < 0.05 || (found.length && peak - found[found.length - 1].peak < beat / 2)) continue;
+        let onset = Math.max(0, peak - 4800);
+        while (onset < peak && Math.abs(mono[onset]) < 0.1 * Math.abs(mono[peak])) onset++;
+        if (onset < 2880) continue;
+        found.push({ peak, at: onset / 48000, before: db(onset - 2880, onset - 480) - db(onset, onset + 1440) });
+      }
+      const sorted = found.map((f) => f.before).sort((a, b) => a - b);
+      const q = (x) => (sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(x * sorted.length))].toFixed(1) : '-');
+      console.log(`clicks heard: ${found.length}; 10-60 ms before each against the click: median ${q(0.5)} dB, loudest ${q(0.999)} dB`);
+      console.log(`  by time (s:dB): ${found.map((f) => `${f.at.toFixed(1)}:${Number.isFinite(f.before) ? f.before.toFixed(0) : '-inf'}`).join(' ')}`);
     }
     const median = (xs) => { const v = xs.filter((x) => x !== null).sort((a, b) => a - b); return v.length ? v[v.length >> 1] : null; };
     const wrap = (d) => ((d + SWEEP_SECONDS * 1.5) % SWEEP_SECONDS) - SWEEP_SECONDS / 2;

@@ -10,7 +10,7 @@ import { join } from 'node:path';
 
 import { launchChromium } from '../ui/e2e/chromium.mjs';
 import { startHarness } from '../tests/contract/harness_client.mjs';
-import { clickWav, harmonicWav } from '../ui/e2e/audioFiles.mjs';
+import { clickWav, harmonicWav, wavFile } from '../ui/e2e/audioFiles.mjs';
 import { cents, outsideDb, peakHz, readWav, rmsDb, soundEnd } from '../ui/e2e/audioAnalysis.mjs';
 import { engineConfigText, renderTransposed } from '../ui/e2e/engineRender.mjs';
 
@@ -27,7 +27,8 @@ const page = context.pages()[0] ?? await context.newPage();
 const violations = [];
 page.on('console', (m) => { if (m.type() === 'error') violations.push(m.text()); });
 
-const renderPage = (wav, semitones, rate, seconds) => renderTransposed(page, wav, semitones, rate, seconds, RATE);
+const renderPage = (wav, semitones, rate, seconds, options) => renderTransposed(page, wav, semitones, rate, seconds, RATE, options);
+const unguarded = { preEchoGuard: false };
 
 let runs = 0;
 function renderRubberband(wav, semitones, rate) {
@@ -106,7 +107,9 @@ try {
     }
   }
 
-  // 4. Transients: the long analysis blocks smear a click; the energy before each click shows how far.
+  // 4. Transients: the long analysis blocks smear a click; the energy before each click shows
+  // how far. The output is held to the song's own level where it was quiet; unguarded shows
+  // what the engine alone does.
   console.log('\nClicks at 120 BPM, +3: level before each click against the click itself (dB; lower is cleaner)');
   const clicks = clickWav(8, 120);
   const preEcho = (s, from, to) => {
@@ -115,10 +118,19 @@ try {
     return vals.reduce((a, b) => a + b, 0) / vals.length;
   };
   const pc = (await renderPage(clicks, 3, 1, 8)).samples;
+  const pu = (await renderPage(clicks, 3, 1, 8, unguarded)).samples;
   const rc = renderRubberband(clicks, 3, 1);
-  for (const [from, to] of [[0.06, 0.01], [0.2, 0.1]]) {
-    console.log(`  ${from * 1000}-${to * 1000} ms before: page ${fmt(preEcho(pc, from, to), 1)}    rubberband ${rc ? fmt(preEcho(rc.samples, from, to), 1) : '-'}`);
+  for (const [from, to] of [[0.06, 0.01], [0.2, 0.1], [0.01, 0]]) {
+    console.log(`  ${from * 1000}-${to * 1000} ms before: page ${fmt(preEcho(pc, from, to), 1)} (unguarded ${fmt(preEcho(pu, from, to), 1)})    rubberband ${rc ? fmt(preEcho(rc.samples, from, to), 1) : '-'}`);
   }
+  // The same clicks under a quiet chord (two tones 26 dB below the click's peak): there the
+  // chord's own level bounds how much of the smear can be cut.
+  const mixed = readWav(clicks).samples.map((x, i) => x + 0.03 * (Math.sin((2 * Math.PI * 196 * i) / RATE) + Math.sin((2 * Math.PI * 247 * i) / RATE)));
+  const mixedWav = wavFile(mixed, RATE);
+  const mc = (await renderPage(mixedWav, 3, 1, 8)).samples;
+  const mu = (await renderPage(mixedWav, 3, 1, 8, unguarded)).samples;
+  const mr = renderRubberband(mixedWav, 3, 1);
+  console.log(`  under a chord, 10-60 ms before: page ${fmt(preEcho(mc, 0.06, 0.01), 1)} (unguarded ${fmt(preEcho(mu, 0.06, 0.01), 1)})    rubberband ${mr ? fmt(preEcho(mr.samples, 0.06, 0.01), 1) : '-'}`);
 
   // The page's engine fades in after a start or a seek; rubberband's file starts at full level.
   const startTone = (await renderPage(harmonicWav(3, 440), 3, 1, 2)).samples;
@@ -130,11 +142,15 @@ try {
   // 5. CPU cost per second of audio: 20 s of the harmonic tone up 3 semitones.
   const long = harmonicWav(20, 220, [0.2, 0.1, 0.06, 0.04, 0.03]);
   const pageRuns = [];
-  for (let i = 0; i < 3; i++) pageRuns.push((await renderPage(long, 3, 1, 20)).ms);
+  const unguardedRuns = [];
+  for (let i = 0; i < 3; i++) {
+    pageRuns.push((await renderPage(long, 3, 1, 20)).ms);
+    unguardedRuns.push((await renderPage(long, 3, 1, 20, unguarded)).ms);
+  }
   const rbRuns = hasRubberband ? [0, 1, 2].map(() => renderRubberband(long, 3, 1).ms) : [];
   const best = (a) => (a.length ? Math.min(...a) / 20 : NaN);
   console.log('\nCPU cost per second of audio (20 s mono tone, +3; best of 3; page: offline rendering on the audio thread, rb: whole process)');
-  console.log(`  page ${fmt(best(pageRuns), 1)} ms    rubberband ${fmt(best(rbRuns), 1)} ms`);
+  console.log(`  page ${fmt(best(pageRuns), 1)} ms (unguarded ${fmt(best(unguardedRuns), 1)} ms)    rubberband ${fmt(best(rbRuns), 1)} ms`);
 
   // 6. From the press to transposed sound, in the program, for a 5-minute song.
   const dir = join(h.home, 'Songs', 'Set');

@@ -227,6 +227,8 @@ test('the window and its page, then a restart with the same home', async () => {
   assert.equal(typeof tr, 'object', `transposition check: ${tr}`);
   assert.equal(typeof tr.offlineCents, 'number', `offline rendering: ${tr.offlineCents}`);
   assert.ok(Math.abs(tr.offlineCents) < 1, `one semitone up is ${tr.offlineCents} cents off`);
+  // A drum transposed is not heard before its hit (the engine alone: 30 dB down).
+  assert.ok(tr.clickPreEchoDb < -60, `before each transposed click: ${tr.clickPreEchoDb} dB against the click`);
   assert.equal(typeof tr.realTime, 'object', `real-time transposition: ${tr.realTime}`);
   assert.ok(tr.realTime.lowest >= 2 - 1e-6, `the song went back to ${tr.realTime.lowest} s after starting at 2 s`);
   assert.ok(tr.realTime.advanced >= 4.5, `the song clock ran: ${JSON.stringify(tr.realTime)}`);

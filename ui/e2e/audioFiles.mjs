@@ -1,5 +1,5 @@
 // Generated test audio: 16-bit mono WAV files, a steady tone or a click on every beat.
-function wavFile(samples, rate) {
+export function wavFile(samples, rate) {
   const n = samples.length;
   const b = Buffer.alloc(44 + n * 2);
   b.write('RIFF', 0); b.writeUInt32LE(36 + n * 2, 4); b.write('WAVE', 8); b.write('fmt ', 12);

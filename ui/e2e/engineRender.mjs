@@ -12,9 +12,9 @@ const engineConfig = JSON.parse(engineConfigText.replace(/(\w+):/g, '"$1":'));
 
 /** The engine's output for `wav` shifted by `semitones` at speed `rate`, through the page's
  *  own pitch engine worker: samples and rendering time. */
-export async function renderTransposed(page, wav, semitones, rate, seconds, sampleRate = 44100) {
+export async function renderTransposed(page, wav, semitones, rate, seconds, sampleRate = 44100, { preEchoGuard = true } = {}) {
   if (!engineAsset || !workerAsset) throw new Error('dist/assets holds no transposition engine: build the page first');
-  const r = await page.evaluate(async ({ b64, semitones, rate, seconds, url, workerUrl, sr, config }) => {
+  const r = await page.evaluate(async ({ b64, semitones, rate, seconds, url, workerUrl, sr, config, preEchoGuard }) => {
     const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
     const ctx = new OfflineAudioContext(1, 1, sr);
     const buf = await ctx.decodeAudioData(bytes.buffer);
@@ -24,7 +24,7 @@ export async function renderTransposed(page, wav, semitones, rate, seconds, samp
       worker.onerror = (e) => reject(new Error(e.message));
     });
     worker.postMessage({ type: 'render', id: 1, moduleUrl: new URL(url, location.href).href, sampleRate: sr, config,
-      song: [buf.getChannelData(0).slice()], rate, semitones, seconds });
+      song: [buf.getChannelData(0).slice()], rate, semitones, seconds, preEchoGuard });
     const { samples, ms } = await answer;
     worker.terminate();
     const f = samples[0];
@@ -32,7 +32,7 @@ export async function renderTransposed(page, wav, semitones, rate, seconds, samp
     let s = '';
     for (let i = 0; i < u8.length; i += 0x8000) s += String.fromCharCode(...u8.subarray(i, i + 0x8000));
     return { ms, b64: btoa(s) };
-  }, { b64: wav.toString('base64'), semitones, rate, seconds, url: `/assets/${engineAsset}`, workerUrl: `/assets/${workerAsset}`, sr: sampleRate, config: engineConfig });
+  }, { b64: wav.toString('base64'), semitones, rate, seconds, url: `/assets/${engineAsset}`, workerUrl: `/assets/${workerAsset}`, sr: sampleRate, config: engineConfig, preEchoGuard });
   const raw = Buffer.from(r.b64, 'base64');
   return { ms: r.ms, samples: new Float32Array(raw.buffer, raw.byteOffset, raw.byteLength / 4) };
 }

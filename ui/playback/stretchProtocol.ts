@@ -13,7 +13,7 @@ export type ToWorker =
   | { type: 'release'; id: number }
   // The whole output of one segment from its start, at once (checks and benchmarks).
   | { type: 'render'; id: number; moduleUrl: string; sampleRate: number; config: EngineConfig; song: Float32Array[];
-    rate: number; semitones: number; seconds: number };
+    rate: number; semitones: number; seconds: number; preEchoGuard?: boolean };
 
 export type FromWorker =
   | { type: 'loaded'; id: number }

@@ -79,6 +79,26 @@ describe('the pitch engine rendered ahead', () => {
     expect(Math.abs(cents(peakHz(span(jumped, 2.8, 3.8), RATE, 660), 660))).toBeLessThan(1);
   });
 
+  // A kick drum: 60 ms of 125 Hz, twice a second, in silence. The long blocks spread it over
+  // the 80 ms before it, 30 dB down, unless the output is held to the song.
+  it.each([
+    { semitones: 3, rate: 1 },
+    { semitones: -5, rate: 1 },
+    { semitones: 3, rate: 1.5 },
+  ])('does not sound a hit before it is in the song: $semitones semitones at $rate x', async ({ semitones, rate }) => {
+    const song = new Float32Array(RATE * 6);
+    for (let i = 0; i < song.length; i++) {
+      const k = i % (RATE / 2);
+      song[i] = k < RATE * 0.06 ? 0.6 * Math.sin((2 * Math.PI * 125 * k) / RATE) * Math.exp(-k / (RATE * 0.015)) : 0;
+    }
+    const out = await render(song, [play({ semitones, rate })], 6 / rate);
+    for (let beat = 2; beat < 10; beat++) {
+      const heard = beat / 2 / rate;
+      expect(rmsDb(span(out, heard - 0.06, heard - 0.01))).toBe(-Infinity);
+      expect(Math.abs(rmsDb(span(out, heard, heard + 0.03 / rate)) - rmsDb(span(song, beat / 2, beat / 2 + 0.03)))).toBeLessThan(1.5);
+    }
+  });
+
   it('is silent where the timeline is, and past the song', async () => {
     const out = await render(tone(1, () => 440), [play({ active: false }), play({ output: 1.5 })], 4.5);
     expect(rmsDb(span(out, 0, 0.9))).toBe(-Infinity);

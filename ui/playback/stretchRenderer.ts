@@ -5,6 +5,8 @@
 // copying a whole analysis block of input each time; here the input streams, and a seek
 // happens only where the song jumps: half the work, and in tune at any piece size.
 
+import { createPreEchoGuard, type SongPlace } from './preEchoGuard';
+
 /** One stretch of the song's timeline: from context time `output` on, play from `input` at `rate`. */
 export interface Segment {
   output: number;
@@ -83,7 +85,7 @@ export const START_BOUND_MS = 10000;
 // Where the timeline's input is further than this from where the stream is, the engine seeks.
 const JUMP_SECONDS = 0.002;
 
-export async function createStretchRenderer(moduleUrl: string, p: { sampleRate: number; config: EngineConfig; song: Float32Array[]; startBoundMs?: number }): Promise<StretchRenderer> {
+export async function createStretchRenderer(moduleUrl: string, p: { sampleRate: number; config: EngineConfig; song: Float32Array[]; startBoundMs?: number; preEchoGuard?: boolean }): Promise<StretchRenderer> {
   const Cls = await processorClass(moduleUrl);
   const scope = globalThis as Scope;
   const { sampleRate, song } = p;
@@ -110,6 +112,14 @@ export async function createStretchRenderer(moduleUrl: string, p: { sampleRate: 
   const inLatency = proc.inputLatencySeconds;
   const outLatency = proc.outputLatencySeconds;
   const windowFrames = proc.bufferLength;
+
+  const guard = p.preEchoGuard === false ? null : createPreEchoGuard(song, sampleRate);
+  // The song's place heard at a piece's frame: the timeline's there.
+  const placeIn = (time: number) => (frame: number): SongPlace => {
+    const t = time + frame / sampleRate;
+    const seg = segmentAt(t);
+    return seg?.active ? { frame: inputAt(seg, t) * sampleRate, rate: seg.rate } : null;
+  };
 
   let timeline: Segment[] = [];
   // The input fed so far ends here (frames, fractional), or null: the next piece seeks.
@@ -146,6 +156,7 @@ export async function createStretchRenderer(moduleUrl: string, p: { sampleRate: 
     blockSeconds: p.config.blockMs / 1000,
     reset: () => {
       wasm._reset();
+      guard?.reset();
       fedTo = null;
       fedSegment = null;
       semitones = NaN;
@@ -178,6 +189,7 @@ export async function createStretchRenderer(moduleUrl: string, p: { sampleRate: 
         // Seek: the engine takes a whole block of input ending where it is to be.
         feed(Math.round(end) - windowFrames, windowFrames);
         wasm._seek(windowFrames, seg.rate);
+        guard?.reset();
         wasm._process(0, frames);
       } else {
         feed(Math.round(fedTo), count);
@@ -185,7 +197,9 @@ export async function createStretchRenderer(moduleUrl: string, p: { sampleRate: 
       }
       fedTo = end;
       fedSegment = seg;
-      return output(frames);
+      const piece = output(frames);
+      guard?.apply(piece, placeIn(time));
+      return piece;
     },
   };
 }

@@ -95,7 +95,7 @@ function play(id: number, gen: number, timeline: Segment[], until: number) {
 }
 
 async function render(m: Extract<ToWorker, { type: 'render' }>): Promise<FromWorker> {
-  const renderer = await createStretchRenderer(m.moduleUrl, { sampleRate: m.sampleRate, config: m.config, song: m.song });
+  const renderer = await createStretchRenderer(m.moduleUrl, { sampleRate: m.sampleRate, config: m.config, song: m.song, preEchoGuard: m.preEchoGuard });
   renderer.setTimeline([{ output: 0, input: 0, rate: m.rate, semitones: m.semitones, active: true }]);
   const frames = Math.ceil(m.seconds * m.sampleRate);
   const out = Array.from({ length: renderer.channels }, () => new Float32Array(frames));

@@ -39,6 +39,32 @@ async function offlinePeak(): Promise<number | string> {
   }
 }
 
+// A kick of 60 ms on each beat, in silence, three semitones up: the level of the 10-60 ms before
+// each one against its first 30 ms (the engine's long blocks smear it into that stretch).
+async function clickPreEchoDb(): Promise<number | string> {
+  try {
+    const ctx = new OfflineAudioContext(1, 1, RATE);
+    const buffer = ctx.createBuffer(1, RATE * 4, RATE);
+    const data = buffer.getChannelData(0);
+    for (let i = 0; i < data.length; i++) {
+      const k = i % (RATE / 2);
+      data[i] = k < RATE * 0.06 ? 0.6 * Math.sin((2 * Math.PI * 125 * k) / RATE) * Math.exp(-k / (RATE * 0.015)) : 0;
+    }
+    const out = (await renderTransposed(buffer, { semitones: 3, rate: 1, seconds: 4 })).samples[0];
+    const power = (from: number, to: number) => {
+      let sum = 0;
+      for (let i = Math.round(from * RATE); i < Math.round(to * RATE); i++) sum += out[i] * out[i];
+      return sum;
+    };
+    let before = 0, clicks = 0;
+    for (let t = 1; t < 3.6; t += 0.5) { before += power(t - 0.06, t - 0.01) / 50; clicks += power(t, t + 0.03) / 30; }
+    // Silence would be -Infinity, which the result's JSON cannot carry.
+    return Math.max(-400, 10 * Math.log10(before / clicks));
+  } catch (e) {
+    return describe(e);
+  }
+}
+
 function load(url: string, semitones: number) {
   return new Promise<{ player: ReturnType<typeof createTransposedPlayer>; ms: number }>((resolve, reject) => {
     const t0 = performance.now();
@@ -95,5 +121,5 @@ async function realTime() {
 }
 
 export async function runTransposeCheck() {
-  return { offlineCents: await offlinePeak(), realTime: await realTime() };
+  return { offlineCents: await offlinePeak(), clickPreEchoDb: await clickPreEchoDb(), realTime: await realTime() };
 }
