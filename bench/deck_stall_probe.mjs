@@ -28,7 +28,7 @@ const { values: o } = parseArgs({ options: {
   seconds: { type: 'string', default: '180' }, source: { type: 'string', default: 'address' }, graph: { type: 'string', default: '1' },
   transport: { type: 'string', default: '0' }, rate: { type: 'string', default: '1' }, preload: { type: 'string', default: 'auto' },
   format: { type: 'string', default: 'wav' }, length: { type: 'string', default: '240' }, recover: { type: 'string', default: '1500' },
-  runs: { type: 'string', default: '1' }, record: { type: 'boolean', default: false }, sweep: { type: 'boolean', default: false }, transpose: { type: 'string' }, 'pause-rate': { type: 'string' }, touch: { type: 'boolean', default: false }, pads: { type: 'string' }, 'pad-order': { type: 'string', default: '0,1,2,3,4,4' }, 'pad-gap': { type: 'string', default: '1000' }, timed: { type: 'boolean', default: false }, memory: { type: 'boolean', default: false }, 'read-every': { type: 'string' }, 'reload-every': { type: 'string' }, 'reload-files': { type: 'string' }, 'reload-empty': { type: 'boolean', default: false }, 'no-whole-reads': { type: 'boolean', default: false }, 'decode-every': { type: 'string' }, 'decode-shared': { type: 'boolean', default: false }, analyze: { type: 'boolean', default: false }, 'crossfade-every': { type: 'string' }, 'reload-gap': { type: 'string', default: '500' }, play: { type: 'string' }, pause: { type: 'string' }, seek: { type: 'boolean', default: false }, clicks: { type: 'string' }, keep: { type: 'boolean', default: false }, env: { type: 'string', multiple: true, default: [] },
+  runs: { type: 'string', default: '1' }, record: { type: 'boolean', default: false }, sweep: { type: 'boolean', default: false }, transpose: { type: 'string' }, 'pause-rate': { type: 'string' }, touch: { type: 'boolean', default: false }, pads: { type: 'string' }, 'pad-order': { type: 'string', default: '0,1,2,3,4,4' }, 'pad-gap': { type: 'string', default: '1000' }, timed: { type: 'boolean', default: false }, memory: { type: 'boolean', default: false }, 'read-every': { type: 'string' }, 'reload-every': { type: 'string' }, 'reload-files': { type: 'string' }, 'reload-empty': { type: 'boolean', default: false }, 'no-whole-reads': { type: 'boolean', default: false }, 'decode-every': { type: 'string' }, 'decode-shared': { type: 'boolean', default: false }, 'decode-copies': { type: 'boolean', default: false }, 'measure-loaded': { type: 'boolean', default: false }, 'measure-via': { type: 'string', default: 'address' }, 'measure-part': { type: 'string', default: 'all' }, analyze: { type: 'boolean', default: false }, 'crossfade-every': { type: 'string' }, 'reload-gap': { type: 'string', default: '500' }, play: { type: 'string' }, pause: { type: 'string' }, seek: { type: 'boolean', default: false }, clicks: { type: 'string' }, keep: { type: 'boolean', default: false }, env: { type: 'string', multiple: true, default: [] },
 } });
 const exe = resolve(process.env.LYROVA_WINDOW_CHECK || 'build/lyrova-window-check');
 const SWEEP_FROM = 300, SWEEP_SECONDS = 10;
@@ -73,10 +73,11 @@ const probe = {
   song, seconds: Number(o.seconds), source: o.source, graph: o.graph !== '0', transport: o.transport === '1',
   rate: Number(o.rate), preload: o.preload, recoverMs: Number(o.recover),
   ...(o['no-whole-reads'] ? { noWholeReads: true } : {}),
-  ...(o['decode-every'] ? { decodeEveryMs: Number(o['decode-every']), decodeShared: o['decode-shared'], decodeAnalyze: o.analyze } : {}),
+  ...(o['decode-every'] ? { decodeEveryMs: Number(o['decode-every']), decodeShared: o['decode-shared'], decodeCopies: o['decode-copies'], decodeAnalyze: o.analyze } : {}),
   ...(o['read-every'] ? { readEveryMs: Number(o['read-every']) } : {}),
   ...(o['reload-every'] ? { reloadEveryMs: Number(o['reload-every']), reloadEmpty: o['reload-empty'], reloadGapMs: Number(o['reload-gap']) } : {}),
   ...(o['crossfade-every'] ? { crossfadeEveryMs: Number(o['crossfade-every']) } : {}),
+  ...(o['measure-loaded'] ? { measureLoaded: true, measureVia: o['measure-via'], measurePart: o['measure-part'] } : {}),
   // Copies of the song under other names: each reload a song the web view has not had yet.
   ...(o['reload-files'] ? { reloadSongs: Array.from({ length: Number(o['reload-files']) }, (_, i) => {
     const copy = join(home, `copy-${i}${song.slice(song.lastIndexOf('.'))}`);

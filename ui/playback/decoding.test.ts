@@ -9,7 +9,8 @@ import { firstMp3Frame, mp3FrameAt } from '../core/mp3Length';
 // @ts-expect-error the generator is plain JavaScript shared with the end-to-end tests
 import { levelWav, wavSamples } from '../e2e/audioFiles.mjs';
 import { setHostBridge } from '../platform/host';
-import { leadingPart, nativeSampleRate, pcmWav, readSongStart } from './decoding';
+import { decodeForAnalysis, leadingPart, nativeSampleRate, pcmWav, readSongStart } from './decoding';
+import { decodeMp3 } from './mp3Decoding';
 
 const dir = mkdtempSync(join(tmpdir(), 'lyrova-decoding-'));
 afterAll(() => rmSync(dir, { recursive: true, force: true }));
@@ -201,5 +202,47 @@ describe('reading the start of a song for its tempo', () => {
     const { commands } = host(song, true);
     expect(await readSongStart('/songs/a.wav', 2)).toEqual(song);
     expect(commands).toEqual(['open_media', 'plugin:fs|read_file']);
+  });
+});
+
+// The worker, as the page makes it, running the decoder here; or one that fails to start.
+function fakeWorkers(starts: boolean) {
+  const made: string[] = [];
+  class FakeWorker {
+    onmessage: ((e: { data: unknown }) => void) | null = null;
+    onerror: ((e: { message: string }) => void) | null = null;
+    terminated = false;
+    constructor(url: URL) { made.push(String(url).replace(/.*\//, '').replace(/\?.*/, '')); }
+    postMessage(bytes: ArrayBuffer) {
+      if (!starts) { setTimeout(() => this.onerror?.({ message: '' })); return; }
+      decodeMp3(new Uint8Array(bytes)).then(
+        (d) => this.onmessage?.({ data: { sampleRate: d.sampleRate, channels: [0, 1].slice(0, d.numberOfChannels).map((c) => d.getChannelData(c)) } }),
+        (err: Error) => this.onmessage?.({ data: { error: err.message } }));
+    }
+    terminate() { this.terminated = true; }
+  }
+  vi.stubGlobal('Worker', FakeWorker);
+  // The web view's decoder, where the page falls back on it.
+  const offline: number[] = [];
+  vi.stubGlobal('OfflineAudioContext', class {
+    constructor(_c: number, _l: number, rate: number) { offline.push(rate); }
+    decodeAudioData = async () => ({ sampleRate: 1, length: 0, numberOfChannels: 0, getChannelData: () => new Float32Array(0) });
+  });
+  return { made, offline };
+}
+
+describe('decoding a song for an analysis', () => {
+  afterEach(() => vi.unstubAllGlobals());
+
+  it.each([
+    ['an MP3 is decoded in a worker of its own', () => mp3(2, 44100), true, ['mp3Worker.ts'], [], 44100],
+    ['an MP3 the worker cannot decode goes to the web view', () => mp3(2, 44100), false, ['mp3Worker.ts'], [44100], 1],
+    ['a WAV is read as it stands', () => wav(2), true, [], [], 44100],
+    ['a FLAC goes to the web view', () => bytes('fLaC', [0, 0, 0, 34], [0x10, 0, 0x10, 0, 0, 0, 0, 0, 0, 0], [0x17, 0x70, 0x00], new Array(21).fill(0)), true, [], [96000], 1],
+  ])('%s', async (_label, make, starts, workers, offlineRates, rate) => {
+    const { made, offline } = fakeWorkers(starts);
+    const song = make();
+    const decoded = await decodeForAnalysis(song.slice().buffer);
+    expect([made, offline, decoded.sampleRate]).toEqual([workers, offlineRates, rate]);
   });
 });

@@ -3,14 +3,11 @@
 // song that plays. Each call has a context of its own, so decodes side by side run side by side.
 import { firstMp3Frame, mp3BytesFor } from '../core/mp3Length';
 import { openSong, readFile } from '../platform/host';
+import { decodedAudio, type DecodedAudio } from './decodedAudio';
+import type { Mp3WorkerAnswer } from './mp3Worker';
 
 // The parts of an AudioBuffer the measures touch, so tests can hand in plain arrays.
-export interface DecodedAudio {
-  readonly sampleRate: number;
-  readonly length: number;
-  readonly numberOfChannels: number;
-  getChannelData(channel: number): Float32Array;
-}
+export type { DecodedAudio } from './decodedAudio';
 
 // For a format whose rate is not read here (the decoder resamples to it).
 export const FALLBACK_RATE = 44100;
@@ -168,6 +165,37 @@ function plainBuffer(channels: number, frames: number, sampleRate: number): Deco
 }
 
 // `bytes` is the decoder's to keep: it detaches the buffer.
+// An MP3 decoded apart from the web view, in a worker of its own (mp3Decoding.ts).
+export function decodeMp3Apart(bytes: ArrayBuffer): Promise<DecodedAudio> {
+  return new Promise((resolve, reject) => {
+    const worker = new Worker(new URL('./mp3Worker.ts', import.meta.url), { type: 'module' });
+    const done = () => worker.terminate();
+    worker.onmessage = (e: MessageEvent<Mp3WorkerAnswer>) => {
+      done();
+      const a = e.data;
+      if ('error' in a) reject(new Error(a.error));
+      else resolve(decodedAudio(a.channels, a.sampleRate));
+    };
+    worker.onerror = (e) => { done(); reject(new Error(e.message || 'the MP3 decoder did not start')); };
+    worker.postMessage(bytes);
+  });
+}
+
+// For analysis: an MP3 apart from the web view, and, where that fails, or for any other
+// format, as decodeOffline does.
+export async function decodeForAnalysis(bytes: ArrayBuffer): Promise<DecodedAudio> {
+  const head = new Uint8Array(bytes, 0, Math.min(bytes.byteLength, 64));
+  const other = ['RIFF', 'fLaC', 'OggS'].some((tag) => ascii(head, 0, tag));
+  if (!other && typeof Worker !== 'undefined' && firstMp3Frame(new Uint8Array(bytes))) {
+    try {
+      return await decodeMp3Apart(bytes.slice(0));
+    } catch {
+      // The web view's decoder still can; a file neither can read fails there.
+    }
+  }
+  return decodeOffline(bytes);
+}
+
 export async function decodeOffline(bytes: ArrayBuffer): Promise<DecodedAudio> {
   const pcm = pcmWav(new Uint8Array(bytes));
   if (pcm) return pcm;

@@ -2,7 +2,7 @@
 // that explains the intervals between nearby peaks as whole numbers of beats.
 // The numeric core works on plain sample arrays; Web Audio only decodes and renders.
 
-import { decodeOffline, leadingPart, readSongStart, type DecodedAudio } from './decoding';
+import { decodeForAnalysis, leadingPart, readSongStart, type DecodedAudio } from './decoding';
 
 export type { DecodedAudio } from './decoding';
 
@@ -292,7 +292,7 @@ export async function renderInPlainCode(decoded: DecodedAudio): Promise<Float32A
 
 export const defaultTempoAnalysisDeps: TempoAnalysisDeps = {
   readFile: (path) => readSongStart(path, MAX_ANALYSIS_SECONDS + 1),
-  decode: decodeOffline,
+  decode: decodeForAnalysis,
   render: renderInPlainCode,
   logError: (message, error) => console.error(message, error),
 };

@@ -60,10 +60,21 @@ const visit = (name) => {
 };
 Object.keys(own.dependencies ?? {}).forEach(visit);
 const names = [...found].sort();
+// Libraries compiled into a package's WebAssembly, whose own licence is not the package's.
+const EMBEDDED = {
+  'mpg123-decoder': { name: 'libmpg123 (in mpg123-decoder\'s WebAssembly, its MP3 decoder; source at https://www.mpg123.de)', license: 'LGPL-2.1' },
+};
+const embedded = names.filter((n) => EMBEDDED[n]).map((n) => {
+  const { name, license } = EMBEDDED[n];
+  const file = `/usr/share/common-licenses/${license}`;
+  if (!existsSync(file)) throw new Error(`${name}: no text of the ${license} licence at ${file}`);
+  return `${name} (${license})\n${'-'.repeat(60)}\n${readFileSync(file, 'utf8').trim()}\n`;
+});
 const out = [
   'Lyrova ships the following third-party packages inside its page documents.',
   'Their licence notices follow.',
   '',
   ...names.map(notice),
+  ...embedded,
 ].join('\n');
 writeFileSync(join(ui, 'public', 'licenses.txt'), out);

@@ -2,7 +2,7 @@
 // starts it, and the volume adjuster's ANALYSE over a folder, pressed as a user does, timed
 // from the press to the button's check mark, with the levels the rows show.
 import { openSong, readFile } from '../../platform/host';
-import { decodeOffline, leadingPart, readSongStart } from '../../playback/decoding';
+import { decodeForAnalysis, decodeOffline, leadingPart, readSongStart } from '../../playback/decoding';
 import { analyzeBpm, estimateBpm, MAX_ANALYSIS_SECONDS, renderInPlainCode, renderWithOfflineContext } from '../../playback/tempoDetection';
 import { waitFor } from './chooseTiming';
 import { chooseSongsRoot, press } from './costDriver';
@@ -69,14 +69,17 @@ export async function runAnalysis(request: AnalysisRequest, answers: string[]): 
     const own = new Uint8Array(bytes.length);
     own.set(bytes);
     lap('copy');
-    const decoded = await decodeOffline(own.buffer);
-    lap('decode');
+    const decoded = await decodeForAnalysis(own.buffer);
+    lap('decode (an MP3 in plain code, in a worker)');
     const signal = await renderInPlainCode(decoded);
     lap('render');
     estimateBpm(signal, decoded.sampleRate);
     lap('estimate');
-    // The same band through an offline context, as it was rendered before.
-    await renderWithOfflineContext(decoded);
+    // The web view's own decoder, as MP3s were decoded before, and the same band through an
+    // offline context, as it was rendered before.
+    const buffer = await decodeOffline(bytes.slice().buffer);
+    lap('decode by the web view');
+    await renderWithOfflineContext(buffer);
     lap('render through an offline context');
     steps[path] = t;
   }

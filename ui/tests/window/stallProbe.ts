@@ -59,6 +59,11 @@ export interface StallProbe {
   // `decodeShared`, every decode in one context.
   decodeEveryMs?: number;
   decodeShared?: boolean;
+  // `decodeCopies`: each decode takes the next of `reloadSongs`, a song the web view has not had.
+  decodeCopies?: boolean;
+  measureLoaded?: boolean;
+  measureVia?: 'address' | 'channel' | 'no-store';
+  measurePart?: 'all' | 'decode' | 'analysis';
   // Instead, the song's tempo measured whole, as a newly loaded song's is.
   decodeAnalyze?: boolean;
   // With the transport: a second deck, and an auto-play crossfade into the next of
@@ -127,6 +132,20 @@ export async function runStallProbe(home: string): Promise<void> {
         objectUrl: { create: (bytes, type) => URL.createObjectURL(new Blob([bytes as BlobPart], { type })), revoke: (u) => URL.revokeObjectURL(u) },
         mimeTypeFor, fileInfo: () => undefined, setPageFilterGains: () => {},
         onSongEnded: () => restart(),
+        // `measureLoaded`: each song the transport loads has its tempo measured, as the program's.
+        // (`measureVia`: read it whole over the channel, or from its address past the web view's cache.)
+        ...(probe.measureLoaded ? { onLoaded: (loaded: LibraryNode) => {
+          const via = probe.measureVia === 'channel' ? { readFile }
+            : probe.measureVia === 'no-store' ? { readFile: async (p: string) => new Uint8Array(await (await fetch(await openSong(p), { cache: 'no-store' })).arrayBuffer()) }
+            : {};
+          // (`measurePart`: only the decode, or only what follows it, on two minutes of made-up stereo.)
+          const part = probe.measurePart === 'decode' ? { render: async () => new Float32Array(0) }
+            : probe.measurePart === 'analysis' ? { decode: async () => {
+              const channels = [0, 1].map(() => Float32Array.from({ length: 44100 * 121 }, (_, i) => Math.sin(i / 7) * ((i % 22050) < 2000 ? 0.8 : 0.1)));
+              return { sampleRate: 44100, length: channels[0].length, numberOfChannels: 2, getChannelData: (c: number) => channels[c] };
+            } } : {};
+          void analyzeBpm(loaded.path, { ...via, ...part }).then(() => { result.decodes = ((result.decodes as number | undefined) ?? 0) + 1; });
+        } } : {}),
       });
       transport.attachDeck(0, deck);
       if (probe.crossfadeEveryMs) {
@@ -199,7 +218,8 @@ export async function runStallProbe(home: string): Promise<void> {
       }
       if (performance.now() >= decodeAt) {
         decodeAt = performance.now() + probe.decodeEveryMs!;
-        void (probe.decodeAnalyze ? analyzeBpm(probe.song) : readFile(probe.song).then((b) => {
+        const decoded = probe.decodeCopies ? probe.reloadSongs![(result.decodes as number) % probe.reloadSongs!.length] : probe.song;
+        void (probe.decodeAnalyze ? analyzeBpm(decoded) : readFile(decoded).then((b) => {
           const bytes = b.slice().buffer;
           if (!probe.decodeShared) return decodeOffline(bytes);
           sharedContext ??= new OfflineAudioContext(1, 1, 44100);

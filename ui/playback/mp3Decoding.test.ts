@@ -1,0 +1,53 @@
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { afterAll, describe, expect, it } from 'vitest';
+
+// @ts-expect-error plain JavaScript shared with the end-to-end tests
+import { cents, peakHz } from '../e2e/audioAnalysis.mjs';
+// @ts-expect-error plain JavaScript shared with the end-to-end tests
+import { harmonicWav, wavFile } from '../e2e/audioFiles.mjs';
+import { decodeMp3 } from './mp3Decoding';
+import { analyzeBpm } from './tempoDetection';
+import { drumPattern } from './tempoTestSignals';
+
+const dir = mkdtempSync(join(tmpdir(), 'lyrova-mp3-'));
+afterAll(() => rmSync(dir, { recursive: true, force: true }));
+
+let files = 0;
+function mp3(wav: Buffer, lameArgs: string[] = ['-b', '192']): Uint8Array {
+  const source = join(dir, `${files}.wav`), out = join(dir, `${files++}.mp3`);
+  writeFileSync(source, wav);
+  execFileSync('lame', ['--quiet', ...lameArgs, source, out]);
+  return new Uint8Array(readFileSync(out));
+}
+
+describe('an MP3 decoded in plain code', () => {
+  it.each([
+    { rate: 44100, args: ['-b', '192'] },
+    { rate: 48000, args: ['-V', '4'] },
+    // No Xing or Info frame: the length comes from the frames alone.
+    { rate: 44100, args: ['-V', '4', '-t'] },
+  ])('has its rate, its length and its tone: $rate Hz, lame $args', async ({ rate, args }) => {
+    const decoded = await decodeMp3(mp3(harmonicWav(3, 440, [0.25], rate), args));
+    expect(decoded.sampleRate).toBe(rate);
+    // The encoder's delay and padding are taken off where its header tells them.
+    expect(Math.abs(decoded.length - 3 * rate)).toBeLessThanOrEqual(args.includes('-t') ? 2 * 1152 : 0);
+    const left = decoded.getChannelData(0);
+    expect(Math.abs(cents(peakHz(left.subarray(rate, 2 * rate), rate, 440), 440))).toBeLessThan(1);
+  });
+
+  it('refuses bytes that hold no MP3', async () => {
+    await expect(decodeMp3(new Uint8Array(4096).fill(7))).rejects.toThrow('no MP3 frames could be decoded');
+  });
+
+  it('gives a tempo measure the beat the song has', async () => {
+    const beat = drumPattern({ bpm: 104, sampleRate: 44100, seconds: 30 });
+    const bytes = mp3(wavFile(beat, 44100));
+    const bpm = await analyzeBpm('song.mp3', { readFile: async () => bytes, decode: (b) => decodeMp3(new Uint8Array(b)) });
+    expect(bpm).not.toBeNull();
+    expect(Math.abs(bpm! - 104)).toBeLessThan(0.5);
+  });
+});
