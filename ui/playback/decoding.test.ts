@@ -11,6 +11,10 @@ import { levelWav, wavSamples } from '../e2e/audioFiles.mjs';
 import { setHostBridge } from '../platform/host';
 import { decodeForAnalysis, leadingPart, nativeSampleRate, pcmWav, readSongStart } from './decoding';
 import { decodeMp3 } from './mp3Decoding';
+import { analyzeBpm, analyzeBpmFromChannels } from './tempoDetection';
+import { drumPattern } from './tempoTestSignals';
+// @ts-expect-error plain JavaScript shared with the end-to-end tests
+import { wavFile } from '../e2e/audioFiles.mjs';
 
 const dir = mkdtempSync(join(tmpdir(), 'lyrova-decoding-'));
 afterAll(() => rmSync(dir, { recursive: true, force: true }));
@@ -213,11 +217,12 @@ function fakeWorkers(starts: boolean) {
     onerror: ((e: { message: string }) => void) | null = null;
     terminated = false;
     constructor(url: URL) { made.push(String(url).replace(/.*\//, '').replace(/\?.*/, '')); }
-    postMessage(bytes: ArrayBuffer) {
+    postMessage({ bytes, measure }: { bytes: ArrayBuffer; measure: boolean }) {
       if (!starts) { setTimeout(() => this.onerror?.({ message: '' })); return; }
-      decodeMp3(new Uint8Array(bytes)).then(
-        (d) => this.onmessage?.({ data: { sampleRate: d.sampleRate, channels: [0, 1].slice(0, d.numberOfChannels).map((c) => d.getChannelData(c)) } }),
-        (err: Error) => this.onmessage?.({ data: { error: err.message } }));
+      decodeMp3(new Uint8Array(bytes)).then((d) => {
+        const channels = [0, 1].slice(0, d.numberOfChannels).map((c) => d.getChannelData(c));
+        this.onmessage?.({ data: measure ? { bpm: analyzeBpmFromChannels(channels, d.sampleRate) } : { sampleRate: d.sampleRate, channels } });
+      }, (err: Error) => this.onmessage?.({ data: { error: err.message } }));
     }
     terminate() { this.terminated = true; }
   }
@@ -244,5 +249,31 @@ describe('decoding a song for an analysis', () => {
     const song = make();
     const decoded = await decodeForAnalysis(song.slice().buffer);
     expect([made, offline, decoded.sampleRate]).toEqual([workers, offlineRates, rate]);
+  });
+});
+
+describe('measuring a song\'s tempo', () => {
+  afterEach(() => vi.unstubAllGlobals());
+
+  // A drum track at 104 BPM, as an MP3 and as a WAV.
+  const drums = () => {
+    const source = join(dir, 'drums.wav'), out = join(dir, 'drums.mp3');
+    writeFileSync(source, wavFile(drumPattern({ bpm: 104, sampleRate: 44100, seconds: 20 }), 44100));
+    execFileSync('lame', ['--quiet', '-b', '192', source, out]);
+    return { mp3: new Uint8Array(readFileSync(out)), wav: new Uint8Array(readFileSync(source)) };
+  };
+
+  it.each([
+    ['an MP3 is measured wholly in its worker', 'mp3', true, ['mp3Worker.ts'], []],
+    ['an MP3 whose worker fails is measured by the web view', 'mp3', false, ['mp3Worker.ts', 'mp3Worker.ts'], [44100]],
+    ['a WAV is measured in the page, no worker made', 'wav', true, [], []],
+  ] as const)('%s', async (_label, kind, starts, workers, offlineRates) => {
+    const { made, offline } = fakeWorkers(starts);
+    const song = drums()[kind];
+    const bpm = await analyzeBpm('song', { readFile: async () => song, logError: () => {} });
+    expect([made, offline]).toEqual([workers, offlineRates]);
+    // The stand-in web view decodes to nothing: no tempo there.
+    if (offlineRates.length) expect(bpm).toBeNull();
+    else expect(Math.abs(bpm! - 104)).toBeLessThan(0.5);
   });
 });

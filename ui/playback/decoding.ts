@@ -4,7 +4,7 @@
 import { firstMp3Frame, mp3BytesFor } from '../core/mp3Length';
 import { openSong, readFile } from '../platform/host';
 import { decodedAudio, type DecodedAudio } from './decodedAudio';
-import type { Mp3WorkerAnswer } from './mp3Worker';
+import type { Mp3WorkerAnswer, Mp3WorkerRequest } from './mp3Worker';
 
 // The parts of an AudioBuffer the measures touch, so tests can hand in plain arrays.
 export type { DecodedAudio } from './decodedAudio';
@@ -165,28 +165,43 @@ function plainBuffer(channels: number, frames: number, sampleRate: number): Deco
 }
 
 // `bytes` is the decoder's to keep: it detaches the buffer.
-// An MP3 decoded apart from the web view, in a worker of its own (mp3Decoding.ts).
-export function decodeMp3Apart(bytes: ArrayBuffer): Promise<DecodedAudio> {
+// An MP3's work apart from the web view and the page, in a worker of its own that ends with
+// it (mp3Decoding.ts): its samples, or its whole tempo measure.
+function askMp3Worker(bytes: ArrayBuffer, measure: boolean): Promise<Mp3WorkerAnswer> {
+  if (typeof Worker === 'undefined') return Promise.reject(new Error('no workers here'));
   return new Promise((resolve, reject) => {
     const worker = new Worker(new URL('./mp3Worker.ts', import.meta.url), { type: 'module' });
-    const done = () => worker.terminate();
     worker.onmessage = (e: MessageEvent<Mp3WorkerAnswer>) => {
-      done();
-      const a = e.data;
-      if ('error' in a) reject(new Error(a.error));
-      else resolve(decodedAudio(a.channels, a.sampleRate));
+      worker.terminate();
+      if ('error' in e.data) reject(new Error(e.data.error));
+      else resolve(e.data);
     };
-    worker.onerror = (e) => { done(); reject(new Error(e.message || 'the MP3 decoder did not start')); };
-    worker.postMessage(bytes);
+    worker.onerror = (e) => { worker.terminate(); reject(new Error(e.message || 'the MP3 decoder did not start')); };
+    worker.postMessage({ bytes, measure } satisfies Mp3WorkerRequest, [bytes]);
   });
+}
+
+export async function decodeMp3Apart(bytes: ArrayBuffer): Promise<DecodedAudio> {
+  const a = await askMp3Worker(bytes, false);
+  if (!('channels' in a)) throw new Error('the MP3 decoder gave no samples');
+  return decodedAudio(a.channels, a.sampleRate);
+}
+
+export async function measureMp3Apart(bytes: ArrayBuffer): Promise<number | null> {
+  const a = await askMp3Worker(bytes, true);
+  if (!('bpm' in a)) throw new Error('the MP3 decoder gave no tempo');
+  return a.bpm;
+}
+
+// An MP3 by its bytes: no other format's mark at the start, and MP3 frames.
+export function isMp3Bytes(b: Uint8Array): boolean {
+  return !['RIFF', 'fLaC', 'OggS'].some((tag) => ascii(b, 0, tag)) && firstMp3Frame(b) !== null;
 }
 
 // For analysis: an MP3 apart from the web view, and, where that fails, or for any other
 // format, as decodeOffline does.
 export async function decodeForAnalysis(bytes: ArrayBuffer): Promise<DecodedAudio> {
-  const head = new Uint8Array(bytes, 0, Math.min(bytes.byteLength, 64));
-  const other = ['RIFF', 'fLaC', 'OggS'].some((tag) => ascii(head, 0, tag));
-  if (!other && typeof Worker !== 'undefined' && firstMp3Frame(new Uint8Array(bytes))) {
+  if (isMp3Bytes(new Uint8Array(bytes))) {
     try {
       return await decodeMp3Apart(bytes.slice(0));
     } catch {
