@@ -198,10 +198,6 @@ export async function openSongsFolder(cleanups, songs, settings = {}, beforeStar
   return { ...app, set: `${roots.songs}/Set` };
 }
 
-// The console's lines with the test's home folder (a fresh temporary one each run) written
-// "~", so that a test allows each line it expects written out whole.
-export const withHomeAsTilde = (lines, home) => lines.map((line) => line.replaceAll(home, '~'));
-
 // Waits until a check on the disk holds (files the page writes through the host).
 export async function until(check, bound = 60000) {
   const end = Date.now() + bound;

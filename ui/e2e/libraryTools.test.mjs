@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 
-import { openApp, withHomeAsTilde } from './browser.mjs';
+import { openApp } from './browser.mjs';
 
 const cleanups = [];
 after(async () => { for (const c of cleanups.reverse()) await c(); });
@@ -133,9 +133,9 @@ test('UPPER writes only inside the lyrics root: links leading out keep their tar
   assert.deepEqual(result.split('(2): ')[1].split(', ').sort(), ['Sub/rel.txt', 'out.txt']);
   await app.answered();
   // The two writes go side by side: either may be refused first.
-  assert.deepEqual(withHomeAsTilde(problems, roots.home).sort(), [
-    'console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|write_text_file: failed to write file ~/Lyrics/Sub/rel.txt: ~/Lyrics/Sub/rel.txt lies outside the folder ~/Lyrics',
-    'console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|write_text_file: failed to write file ~/Lyrics/out.txt: ~/Lyrics/out.txt lies outside the folder ~/Lyrics',
+  assert.deepEqual([...problems].sort(), [
+    `console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|write_text_file: failed to write file ${roots.home}/Lyrics/Sub/rel.txt: ${roots.home}/Lyrics/Sub/rel.txt lies outside the folder ${roots.home}/Lyrics`,
+    `console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|write_text_file: failed to write file ${roots.home}/Lyrics/out.txt: ${roots.home}/Lyrics/out.txt lies outside the folder ${roots.home}/Lyrics`,
   ].sort());
 });
 
@@ -171,8 +171,8 @@ test('a file another program saves while UPPER runs keeps the new save and is co
     '1 lyric files have been converted to UPPERCASE.\n\n1 file was left as it was:\nchanged since it was read (1): Set/a.txt',
   ]);
   await app.answered();
-  assert.deepEqual(withHomeAsTilde(problems, roots.home), [
-    'console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|write_text_file: failed to write file ~/Lyrics/Set/a.txt: the file changed since it was read',
+  assert.deepEqual(problems, [
+    `console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|write_text_file: failed to write file ${roots.home}/Lyrics/Set/a.txt: the file changed since it was read`,
   ]);
 });
 
@@ -185,9 +185,8 @@ test('a named pipe among the lyrics never holds UPPER up: the other files are co
   const { roots, problems } = app;
   await chooseLyricsRoot(app, roots.lyrics, `${roots.lyrics}/Set`);
   // The list comes with the names; the reader meets the pipe when the texts follow.
-  const shown = () => withHomeAsTilde(problems, roots.home);
-  const readerLine = 'console: Could not read file ~/Lyrics/Set/pipe.txt: failed to read file ~/Lyrics/Set/pipe.txt: not a regular file';
-  for (const started = Date.now(); !shown().includes(readerLine) && Date.now() - started < 20000;) await new Promise((r) => setTimeout(r, 50));
+  const readerLine = `console: Could not read file ${roots.home}/Lyrics/Set/pipe.txt: failed to read file ${roots.home}/Lyrics/Set/pipe.txt: not a regular file`;
+  for (const started = Date.now(); !problems.includes(readerLine) && Date.now() - started < 20000;) await new Promise((r) => setTimeout(r, 50));
   await runUpper(app);
   assert.ok(readFileSync(join(roots.home, 'Lyrics/Set/a.txt')).equals(utf8('GEL')));
   const [result] = await app.messages();
@@ -196,10 +195,10 @@ test('a named pipe among the lyrics never holds UPPER up: the other files are co
   // the reader's line, once for each read of the texts (the start's, and the reload's, which
   // may come before or after the tool's lines).
   await app.answered();
-  const others = shown().filter((p) => p !== readerLine);
+  const others = problems.filter((p) => p !== readerLine);
   assert.deepEqual(others, [
-    'console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|read_file: failed to read file ~/Lyrics/Set/pipe.txt: not a regular file',
-    'console: Failed to process ~/Lyrics/Set/pipe.txt: failed to read file ~/Lyrics/Set/pipe.txt: not a regular file',
+    `console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|read_file: failed to read file ${roots.home}/Lyrics/Set/pipe.txt: not a regular file`,
+    `console: Failed to process ${roots.home}/Lyrics/Set/pipe.txt: failed to read file ${roots.home}/Lyrics/Set/pipe.txt: not a regular file`,
   ]);
-  assert.ok(shown().includes(readerLine), 'the reader names the pipe');
+  assert.ok(problems.includes(readerLine), 'the reader names the pipe');
 });

@@ -7,7 +7,7 @@ import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 
-import { dialogMessages, openApp, withHomeAsTilde } from './browser.mjs';
+import { dialogMessages, openApp } from './browser.mjs';
 
 const cleanups = [];
 after(async () => { for (const c of cleanups.reverse()) await c(); });
@@ -146,8 +146,8 @@ test('a reset that cannot remove the whole settings folder removes nothing and s
   assert.ok(readFileSync(join(mirror, 'settings.json')).equals(settingsBefore), 'settings.json is still there, unchanged');
   assert.equal(await page.evaluate(() => JSON.stringify(localStorage)), storedBefore);
   await answered();
-  assert.deepEqual(withHomeAsTilde(problems, h.home), [
-    'console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|remove: failed to remove ~/AppData/Roaming/lyrova: ~/AppData/Roaming/lyrova/kept/stuck cannot be removed: Operation not permitted (os error 1); nothing was removed',
-    'console: Failed to delete settings folder: failed to remove ~/AppData/Roaming/lyrova: ~/AppData/Roaming/lyrova/kept/stuck cannot be removed: Operation not permitted (os error 1); nothing was removed',
+  assert.deepEqual(problems, [
+    `console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|remove: failed to remove ${h.home}/AppData/Roaming/lyrova: ${h.home}/AppData/Roaming/lyrova/kept/stuck cannot be removed: Operation not permitted (os error 1); nothing was removed`,
+    `console: Failed to delete settings folder: failed to remove ${h.home}/AppData/Roaming/lyrova: ${h.home}/AppData/Roaming/lyrova/kept/stuck cannot be removed: Operation not permitted (os error 1); nothing was removed`,
   ]);
 });
