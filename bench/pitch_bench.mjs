@@ -10,7 +10,7 @@ import { join } from 'node:path';
 
 import { launchChromium } from '../ui/e2e/chromium.mjs';
 import { startHarness } from '../tests/contract/harness_client.mjs';
-import { clickWav, harmonicWav, wavFile } from '../ui/e2e/audioFiles.mjs';
+import { clickSamples, clickWav, harmonicWav, wavFile } from '../ui/e2e/audioFiles.mjs';
 import { cents, outsideDb, peakHz, readWav, rmsDb, soundEnd } from '../ui/e2e/audioAnalysis.mjs';
 import { engineConfigText, renderTransposed } from '../ui/e2e/engineRender.mjs';
 
@@ -125,7 +125,7 @@ try {
   }
   // The same clicks under a quiet chord (two tones 26 dB below the click's peak): there the
   // chord's own level bounds how much of the smear can be cut.
-  const mixed = readWav(clicks).samples.map((x, i) => x + 0.03 * (Math.sin((2 * Math.PI * 196 * i) / RATE) + Math.sin((2 * Math.PI * 247 * i) / RATE)));
+  const mixed = clickSamples(8, 120, RATE).map((x, i) => x + 0.03 * (Math.sin((2 * Math.PI * 196 * i) / RATE) + Math.sin((2 * Math.PI * 247 * i) / RATE)));
   const mixedWav = wavFile(mixed, RATE);
   const mc = (await renderPage(mixedWav, 3, 1, 8)).samples;
   const mu = (await renderPage(mixedWav, 3, 1, 8, unguarded)).samples;

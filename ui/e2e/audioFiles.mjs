@@ -26,16 +26,18 @@ export function toneWav(seconds, rate = 44100, hz = 220) {
   return wavFile(s, rate);
 }
 
-// Short 125 Hz bursts on every beat, where tempo detectors listen.
-export function clickWav(seconds, bpm, rate = 44100) {
+// Short 125 Hz bursts on every beat (a kick drum of 60 ms), where tempo detectors listen.
+export function clickSamples(seconds, bpm, rate = 44100) {
   const s = new Float32Array(Math.round(seconds * rate));
   const beat = Math.round((60 / bpm) * rate);
   for (let i = 0; i < s.length; i++) {
     const k = i % beat;
     s[i] = k < rate * 0.06 ? Math.sin((2 * Math.PI * 125 * k) / rate) * Math.exp(-k / (rate * 0.015)) * 0.6 : 0;
   }
-  return wavFile(s, rate);
+  return s;
 }
+
+export const clickWav = (seconds, bpm, rate = 44100) => wavFile(clickSamples(seconds, bpm, rate), rate);
 
 // A steady tone (sine) or white noise at a given peak level; amplitude 0 gives silence. Noise
 // comes from a fixed seed, so every run has the same files.

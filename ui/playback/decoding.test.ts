@@ -9,7 +9,7 @@ import { firstMp3Frame, mp3FrameAt } from '../core/mp3Length';
 // @ts-expect-error the generator is plain JavaScript shared with the end-to-end tests
 import { levelWav, wavSamples } from '../e2e/audioFiles.mjs';
 import { setHostBridge } from '../platform/host';
-import { decodeForAnalysis, leadingPart, nativeSampleRate, pcmWav, readSongStart } from './decoding';
+import { leadingPart, nativeSampleRate, pcmWav, readSongStart } from './decoding';
 import { decodeMp3 } from './mp3Decoding';
 import { analyzeBpm, analyzeBpmFromChannels } from './tempoDetection';
 import { drumPattern } from './tempoTestSignals';
@@ -209,22 +209,22 @@ describe('reading the start of a song for its tempo', () => {
   });
 });
 
-// The worker, as the page makes it, running the decoder here; or one that fails to start.
+// The worker, as the page makes it, running the decoder and the analysis here; or one that
+// fails to start.
 function fakeWorkers(starts: boolean) {
   const made: string[] = [];
   class FakeWorker {
     onmessage: ((e: { data: unknown }) => void) | null = null;
     onerror: ((e: { message: string }) => void) | null = null;
-    terminated = false;
     constructor(url: URL) { made.push(String(url).replace(/.*\//, '').replace(/\?.*/, '')); }
-    postMessage({ bytes, measure }: { bytes: ArrayBuffer; measure: boolean }) {
+    postMessage(bytes: ArrayBuffer) {
       if (!starts) { setTimeout(() => this.onerror?.({ message: '' })); return; }
       decodeMp3(new Uint8Array(bytes)).then((d) => {
         const channels = [0, 1].slice(0, d.numberOfChannels).map((c) => d.getChannelData(c));
-        this.onmessage?.({ data: measure ? { bpm: analyzeBpmFromChannels(channels, d.sampleRate) } : { sampleRate: d.sampleRate, channels } });
+        this.onmessage?.({ data: { bpm: analyzeBpmFromChannels(channels, d.sampleRate) } });
       }, (err: Error) => this.onmessage?.({ data: { error: err.message } }));
     }
-    terminate() { this.terminated = true; }
+    terminate() {}
   }
   vi.stubGlobal('Worker', FakeWorker);
   // The web view's decoder, where the page falls back on it.
@@ -235,22 +235,6 @@ function fakeWorkers(starts: boolean) {
   });
   return { made, offline };
 }
-
-describe('decoding a song for an analysis', () => {
-  afterEach(() => vi.unstubAllGlobals());
-
-  it.each([
-    ['an MP3 is decoded in a worker of its own', () => mp3(2, 44100), true, ['mp3Worker.ts'], [], 44100],
-    ['an MP3 the worker cannot decode goes to the web view', () => mp3(2, 44100), false, ['mp3Worker.ts'], [44100], 1],
-    ['a WAV is read as it stands', () => wav(2), true, [], [], 44100],
-    ['a FLAC goes to the web view', () => bytes('fLaC', [0, 0, 0, 34], [0x10, 0, 0x10, 0, 0, 0, 0, 0, 0, 0], [0x17, 0x70, 0x00], new Array(21).fill(0)), true, [], [96000], 1],
-  ])('%s', async (_label, make, starts, workers, offlineRates, rate) => {
-    const { made, offline } = fakeWorkers(starts);
-    const song = make();
-    const decoded = await decodeForAnalysis(song.slice().buffer);
-    expect([made, offline, decoded.sampleRate]).toEqual([workers, offlineRates, rate]);
-  });
-});
 
 describe('measuring a song\'s tempo', () => {
   afterEach(() => vi.unstubAllGlobals());
@@ -263,13 +247,17 @@ describe('measuring a song\'s tempo', () => {
     return { mp3: new Uint8Array(readFileSync(out)), wav: new Uint8Array(readFileSync(source)) };
   };
 
+  // STREAMINFO of a FLAC at 96 kHz, and nothing after it.
+  const flac = () => bytes('fLaC', [0, 0, 0, 34], [0x10, 0, 0x10, 0, 0, 0, 0, 0, 0, 0], [0x17, 0x70, 0x00], new Array(21).fill(0));
+
   it.each([
     ['an MP3 is measured wholly in its worker', 'mp3', true, ['mp3Worker.ts'], []],
-    ['an MP3 whose worker fails is measured by the web view', 'mp3', false, ['mp3Worker.ts', 'mp3Worker.ts'], [44100]],
+    ['an MP3 whose worker fails is measured by the web view', 'mp3', false, ['mp3Worker.ts'], [44100]],
     ['a WAV is measured in the page, no worker made', 'wav', true, [], []],
+    ['a FLAC is decoded by the web view, no worker made', 'flac', true, [], [96000]],
   ] as const)('%s', async (_label, kind, starts, workers, offlineRates) => {
     const { made, offline } = fakeWorkers(starts);
-    const song = drums()[kind];
+    const song = kind === 'flac' ? flac() : drums()[kind];
     const bpm = await analyzeBpm('song', { readFile: async () => song, logError: () => {} });
     expect([made, offline]).toEqual([workers, offlineRates]);
     // The stand-in web view decodes to nothing: no tempo there.

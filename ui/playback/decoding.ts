@@ -3,8 +3,8 @@
 // song that plays. Each call has a context of its own, so decodes side by side run side by side.
 import { firstMp3Frame, mp3BytesFor } from '../core/mp3Length';
 import { openSong, readFile } from '../platform/host';
-import { decodedAudio, type DecodedAudio } from './decodedAudio';
-import type { Mp3WorkerAnswer, Mp3WorkerRequest } from './mp3Worker';
+import type { DecodedAudio } from './decodedAudio';
+import type { Mp3WorkerAnswer } from './mp3Worker';
 
 // The parts of an AudioBuffer the measures touch, so tests can hand in plain arrays.
 export type { DecodedAudio } from './decodedAudio';
@@ -67,6 +67,9 @@ export function nativeSampleRate(b: Uint8Array): number | null {
 // The sample bytes of a WAV's first `seconds`, whole frames.
 const wavBytesFor = (wav: WavLayout, seconds: number) => Math.ceil(seconds * wav.rate) * wav.blockAlign;
 
+// A WAV's, FLAC's or Ogg's mark at the start.
+const otherContainer = (b: Uint8Array) => ascii(b, 0, 'RIFF') || ascii(b, 0, 'fLaC') || ascii(b, 0, 'OggS');
+
 export function leadingPart(b: Uint8Array, seconds: number): Uint8Array {
   const wav = wavLayout(b);
   if (wav) {
@@ -79,7 +82,7 @@ export function leadingPart(b: Uint8Array, seconds: number): Uint8Array {
     view.setUint32(wav.dataAt - 4, keep, true);
     return out;
   }
-  if (ascii(b, 0, 'RIFF') || ascii(b, 0, 'fLaC') || ascii(b, 0, 'OggS')) return b;
+  if (otherContainer(b)) return b;
   const end = mp3BytesFor(b, seconds);
   return end === null || end >= b.length ? b : b.subarray(0, end);
 }
@@ -164,53 +167,26 @@ function plainBuffer(channels: number, frames: number, sampleRate: number): Deco
   return { sampleRate, length: frames, numberOfChannels: channels, getChannelData: (c) => data[c] };
 }
 
-// `bytes` is the decoder's to keep: it detaches the buffer.
-// An MP3's work apart from the web view and the page, in a worker of its own that ends with
-// it (mp3Decoding.ts): its samples, or its whole tempo measure.
-function askMp3Worker(bytes: ArrayBuffer, measure: boolean): Promise<Mp3WorkerAnswer> {
+// An MP3's tempo measured apart from the web view and the page, in a worker of its own that
+// ends with it (mp3Worker.ts); the song's samples never reach the page.
+export function measureMp3Apart(bytes: ArrayBuffer): Promise<number | null> {
   if (typeof Worker === 'undefined') return Promise.reject(new Error('no workers here'));
   return new Promise((resolve, reject) => {
     const worker = new Worker(new URL('./mp3Worker.ts', import.meta.url), { type: 'module' });
     worker.onmessage = (e: MessageEvent<Mp3WorkerAnswer>) => {
       worker.terminate();
       if ('error' in e.data) reject(new Error(e.data.error));
-      else resolve(e.data);
+      else resolve(e.data.bpm);
     };
     worker.onerror = (e) => { worker.terminate(); reject(new Error(e.message || 'the MP3 decoder did not start')); };
-    worker.postMessage({ bytes, measure } satisfies Mp3WorkerRequest, [bytes]);
+    worker.postMessage(bytes, [bytes]);
   });
 }
 
-export async function decodeMp3Apart(bytes: ArrayBuffer): Promise<DecodedAudio> {
-  const a = await askMp3Worker(bytes, false);
-  if (!('channels' in a)) throw new Error('the MP3 decoder gave no samples');
-  return decodedAudio(a.channels, a.sampleRate);
-}
-
-export async function measureMp3Apart(bytes: ArrayBuffer): Promise<number | null> {
-  const a = await askMp3Worker(bytes, true);
-  if (!('bpm' in a)) throw new Error('the MP3 decoder gave no tempo');
-  return a.bpm;
-}
-
 // An MP3 by its bytes: no other format's mark at the start, and MP3 frames.
-export function isMp3Bytes(b: Uint8Array): boolean {
-  return !['RIFF', 'fLaC', 'OggS'].some((tag) => ascii(b, 0, tag)) && firstMp3Frame(b) !== null;
-}
+export const isMp3Bytes = (b: Uint8Array) => !otherContainer(b) && firstMp3Frame(b) !== null;
 
-// For analysis: an MP3 apart from the web view, and, where that fails, or for any other
-// format, as decodeOffline does.
-export async function decodeForAnalysis(bytes: ArrayBuffer): Promise<DecodedAudio> {
-  if (isMp3Bytes(new Uint8Array(bytes))) {
-    try {
-      return await decodeMp3Apart(bytes.slice(0));
-    } catch {
-      // The web view's decoder still can; a file neither can read fails there.
-    }
-  }
-  return decodeOffline(bytes);
-}
-
+// `bytes` is the decoder's to keep: it detaches the buffer.
 export async function decodeOffline(bytes: ArrayBuffer): Promise<DecodedAudio> {
   const pcm = pcmWav(new Uint8Array(bytes));
   if (pcm) return pcm;

@@ -4,6 +4,8 @@ import { describe, expect, it } from 'vitest';
 
 // @ts-expect-error plain JavaScript shared with the end-to-end tests
 import { cents, peakHz, rmsDb } from '../e2e/audioAnalysis.mjs';
+// @ts-expect-error plain JavaScript shared with the end-to-end tests
+import { clickSamples } from '../e2e/audioFiles.mjs';
 import { ENGINE_CONFIG } from './audioEngine';
 import { createStretchRenderer, type Segment } from './stretchRenderer';
 
@@ -86,11 +88,7 @@ describe('the pitch engine rendered ahead', () => {
     { semitones: -5, rate: 1 },
     { semitones: 3, rate: 1.5 },
   ])('does not sound a hit before it is in the song: $semitones semitones at $rate x', async ({ semitones, rate }) => {
-    const song = new Float32Array(RATE * 6);
-    for (let i = 0; i < song.length; i++) {
-      const k = i % (RATE / 2);
-      song[i] = k < RATE * 0.06 ? 0.6 * Math.sin((2 * Math.PI * 125 * k) / RATE) * Math.exp(-k / (RATE * 0.015)) : 0;
-    }
+    const song = clickSamples(6, 120, RATE) as Float32Array;
     const out = await render(song, [play({ semitones, rate })], 6 / rate);
     for (let beat = 2; beat < 10; beat++) {
       const heard = beat / 2 / rate;

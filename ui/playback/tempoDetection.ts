@@ -1,8 +1,9 @@
 // Tempo from the bass pulse: band 100-150 Hz, loudest half-second peaks, and the beat period
 // that explains the intervals between nearby peaks as whole numbers of beats.
-// The numeric core works on plain sample arrays; Web Audio only decodes and renders.
+// The numeric core (tempoEstimate.ts) works on plain sample arrays; here the song is read and
+// decoded, an MP3 measured wholly in a worker.
 
-import { decodeForAnalysis, isMp3Bytes, leadingPart, measureMp3Apart, readSongStart } from './decoding';
+import { decodeOffline, isMp3Bytes, leadingPart, measureMp3Apart, readSongStart } from './decoding';
 import type { DecodedAudio } from './decodedAudio';
 import { analysisLength, BAND_HIGH_HZ, BAND_LOW_HZ, estimateBpm, FILTER_Q_DB, MAX_ANALYSIS_SECONDS, renderBassBand } from './tempoEstimate';
 
@@ -18,7 +19,7 @@ export interface TempoAnalysisDeps {
   render: (decoded: DecodedAudio) => Promise<Float32Array>;
   logError: (message: string, error: unknown) => void;
   // The whole measure of an MP3 away from the page (a worker's decode and analysis); where it
-  // fails, the page decodes and analyses the song itself.
+  // fails, the page decodes (by the web view) and analyses the song itself.
   measureMp3?: (bytes: ArrayBuffer) => Promise<number | null>;
 }
 
@@ -56,7 +57,7 @@ export async function renderInPlainCode(decoded: DecodedAudio): Promise<Float32A
 
 export const defaultTempoAnalysisDeps: TempoAnalysisDeps = {
   readFile: (path) => readSongStart(path, MAX_ANALYSIS_SECONDS + 1),
-  decode: decodeForAnalysis,
+  decode: decodeOffline,
   render: renderInPlainCode,
   logError: (message, error) => console.error(message, error),
   measureMp3: measureMp3Apart,

@@ -2,7 +2,7 @@
 // starts it, and the volume adjuster's ANALYSE over a folder, pressed as a user does, timed
 // from the press to the button's check mark, with the levels the rows show.
 import { openSong, readFile } from '../../platform/host';
-import { decodeForAnalysis, decodeOffline, leadingPart, readSongStart } from '../../playback/decoding';
+import { decodeOffline, isMp3Bytes, leadingPart, measureMp3Apart, readSongStart } from '../../playback/decoding';
 import { analyzeBpm, estimateBpm, MAX_ANALYSIS_SECONDS, renderInPlainCode, renderWithOfflineContext } from '../../playback/tempoDetection';
 import { waitFor } from './chooseTiming';
 import { chooseSongsRoot, press } from './costDriver';
@@ -69,17 +69,21 @@ export async function runAnalysis(request: AnalysisRequest, answers: string[]): 
     const own = new Uint8Array(bytes.length);
     own.set(bytes);
     lap('copy');
-    const decoded = await decodeForAnalysis(own.buffer);
-    lap('decode (an MP3 in plain code, in a worker)');
+    // An MP3 as the program measures it: wholly in its worker (read, decode and analysis).
+    if (isMp3Bytes(own)) {
+      await measureMp3Apart(own.slice().buffer);
+      lap('measure in the worker (decode and analysis)');
+    }
+    // The page's way, for every other format and where the worker fails: the web view's
+    // decoder, the band in plain code and the estimate; then the band through an offline
+    // context, as it was rendered before.
+    const decoded = await decodeOffline(own.buffer);
+    lap('decode by the web view');
     const signal = await renderInPlainCode(decoded);
     lap('render');
     estimateBpm(signal, decoded.sampleRate);
     lap('estimate');
-    // The web view's own decoder, as MP3s were decoded before, and the same band through an
-    // offline context, as it was rendered before.
-    const buffer = await decodeOffline(bytes.slice().buffer);
-    lap('decode by the web view');
-    await renderWithOfflineContext(buffer);
+    await renderWithOfflineContext(decoded);
     lap('render through an offline context');
     steps[path] = t;
   }

@@ -7,6 +7,8 @@ import { audioClockNow, createTransposedPlayer, startAudioLibrary, transport } f
 import { renderTransposed } from '../../playback/audioEngine';
 // @ts-expect-error plain JavaScript shared with the end-to-end tests
 import { cents, peakHz } from '../../e2e/audioAnalysis.mjs';
+// @ts-expect-error plain JavaScript shared with the end-to-end tests
+import { clickSamples } from '../../e2e/audioFiles.mjs';
 
 const RATE = 44100;
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
@@ -45,11 +47,7 @@ async function clickPreEchoDb(): Promise<number | string> {
   try {
     const ctx = new OfflineAudioContext(1, 1, RATE);
     const buffer = ctx.createBuffer(1, RATE * 4, RATE);
-    const data = buffer.getChannelData(0);
-    for (let i = 0; i < data.length; i++) {
-      const k = i % (RATE / 2);
-      data[i] = k < RATE * 0.06 ? 0.6 * Math.sin((2 * Math.PI * 125 * k) / RATE) * Math.exp(-k / (RATE * 0.015)) : 0;
-    }
+    buffer.copyToChannel(clickSamples(4, 120, RATE), 0);
     const out = (await renderTransposed(buffer, { semitones: 3, rate: 1, seconds: 4 })).samples[0];
     const power = (from: number, to: number) => {
       let sum = 0;
