@@ -9,8 +9,8 @@ import { firstMp3Frame, mp3FrameAt } from '../core/mp3Length';
 // @ts-expect-error the generator is plain JavaScript shared with the end-to-end tests
 import { levelWav, wavSamples } from '../e2e/audioFiles.mjs';
 import { setHostBridge } from '../platform/host';
-import { leadingPart, nativeSampleRate, pcmWav, readSongStart } from './decoding';
-import { decodeMp3 } from './mp3Decoding';
+import { leadingPart, nativeSampleRate, pcmWav, pcmWavTempo, readSongStart } from './decoding';
+import { measureMp3Tempo } from './mp3Decoding';
 import { analyzeBpm, analyzeBpmFromChannels } from './tempoDetection';
 import { drumPattern } from './tempoTestSignals';
 // @ts-expect-error plain JavaScript shared with the end-to-end tests
@@ -144,6 +144,22 @@ describe('a PCM WAV read without a decoder', () => {
   });
 });
 
+describe('a PCM WAV measured a block at a time', () => {
+  // A drum track of 130 s (past the two minutes measured, past many blocks), odd-sized.
+  const drums = drumPattern({ bpm: 113, sampleRate: 48000, seconds: 130.3, noise: 0.2 });
+  it.each([['16-bit', 1, 16], ['24-bit', 1, 24], ['32-bit float', 3, 32]] as const)('%s: the tempo of the whole samples', (_label, format, bits) => {
+    const file = pcmFile(format, bits, [[...drums], [...drums].map((x) => -0.5 * x)]);
+    const whole = pcmWav(file)!;
+    const expected = analyzeBpmFromChannels([whole.getChannelData(0), whole.getChannelData(1)], whole.sampleRate);
+    expect(Math.abs(expected! - 113)).toBeLessThan(0.5);
+    expect(pcmWavTempo(file)).toBe(expected);
+  });
+
+  it('is not for a file of another kind', () => {
+    expect(pcmWavTempo(mp3(1, 44100))).toBeUndefined();
+  });
+});
+
 describe('reading the start of a song for its tempo', () => {
   afterEach(() => { setHostBridge(null); vi.unstubAllGlobals(); });
 
@@ -219,10 +235,8 @@ function fakeWorkers(starts: boolean) {
     constructor(url: URL) { made.push(String(url).replace(/.*\//, '').replace(/\?.*/, '')); }
     postMessage(bytes: ArrayBuffer) {
       if (!starts) { setTimeout(() => this.onerror?.({ message: '' })); return; }
-      decodeMp3(new Uint8Array(bytes)).then((d) => {
-        const channels = [0, 1].slice(0, d.numberOfChannels).map((c) => d.getChannelData(c));
-        this.onmessage?.({ data: { bpm: analyzeBpmFromChannels(channels, d.sampleRate) } });
-      }, (err: Error) => this.onmessage?.({ data: { error: err.message } }));
+      measureMp3Tempo(new Uint8Array(bytes)).then((bpm) => this.onmessage?.({ data: { bpm } }),
+        (err: Error) => this.onmessage?.({ data: { error: err.message } }));
     }
     terminate() {}
   }

@@ -5,6 +5,7 @@ import { firstMp3Frame, mp3BytesFor } from '../core/mp3Length';
 import { openSong, readFile } from '../platform/host';
 import type { DecodedAudio } from './decodedAudio';
 import type { Mp3WorkerAnswer } from './mp3Worker';
+import { createTempoMeasure } from './tempoEstimate';
 
 // The parts of an AudioBuffer the measures touch, so tests can hand in plain arrays.
 export type { DecodedAudio } from './decodedAudio';
@@ -123,7 +124,15 @@ const LITTLE_ENDIAN = new Uint8Array(new Uint16Array([1]).buffer)[0] === 1;
 
 // Plain PCM needs no decoder: the samples are read as they stand (as a decoder scales them),
 // which for a long WAV is many times faster than the web view's decoding.
-export function pcmWav(b: Uint8Array): DecodedAudio | null {
+interface PcmFrames {
+  rate: number;
+  channels: number;
+  frames: number;
+  // Frames `from` to `from + count` into `data` (one array a channel), from their start.
+  readInto(data: readonly Float32Array[], from: number, count: number): void;
+}
+
+function pcmFrames(b: Uint8Array): PcmFrames | null {
   const wav = wavLayout(b);
   if (!wav || wav.channels < 1) return null;
   const { channels, bits, format } = wav;
@@ -137,29 +146,57 @@ export function pcmWav(b: Uint8Array): DecodedAudio | null {
   if (!read || wav.blockAlign !== width * channels) return null;
   const frames = Math.floor(wav.dataSize / wav.blockAlign);
   if (frames === 0) return null;
+  const start = b.byteOffset + wav.dataAt;
+  // Most songs: whole arrays of samples, many times faster than a read at a time.
+  const samples = bits === 16 && LITTLE_ENDIAN ? (start % 2 === 0 ? new Int16Array(b.buffer, start, frames * channels)
+    : new Int16Array(b.slice(wav.dataAt, wav.dataAt + frames * wav.blockAlign).buffer)) : null;
+  const view = new DataView(b.buffer, start, frames * wav.blockAlign);
+  return {
+    rate: wav.rate, channels, frames,
+    readInto(data, from, count) {
+      if (samples) {
+        for (let c = 0; c < channels; c++) {
+          const out = data[c];
+          for (let i = 0, at = from * channels + c; i < count; i++, at += channels) out[i] = samples[at] / 32768;
+        }
+        return;
+      }
+      for (let i = 0, at = from * wav.blockAlign; i < count; i++) for (let c = 0; c < channels; c++, at += width) data[c][i] = read(view, at);
+    },
+  };
+}
+
+export function pcmWav(b: Uint8Array): DecodedAudio | null {
+  const pcm = pcmFrames(b);
+  if (!pcm) return null;
   // A real buffer where the page has one, so an audio graph can play what this gives.
   let buffer: DecodedAudio;
   try {
-    buffer = typeof AudioBuffer === 'function' ? new AudioBuffer({ numberOfChannels: channels, length: frames, sampleRate: wav.rate })
-      : plainBuffer(channels, frames, wav.rate);
+    buffer = typeof AudioBuffer === 'function' ? new AudioBuffer({ numberOfChannels: pcm.channels, length: pcm.frames, sampleRate: pcm.rate })
+      : plainBuffer(pcm.channels, pcm.frames, pcm.rate);
   } catch {
     return null;
   }
-  const data = Array.from({ length: channels }, (_, c) => buffer.getChannelData(c));
-  const start = b.byteOffset + wav.dataAt;
-  if (bits === 16 && LITTLE_ENDIAN) {
-    // Most songs: whole arrays of samples, many times faster than a read at a time.
-    const samples = start % 2 === 0 ? new Int16Array(b.buffer, start, frames * channels)
-      : new Int16Array(b.slice(wav.dataAt, wav.dataAt + frames * wav.blockAlign).buffer);
-    for (let c = 0; c < channels; c++) {
-      const out = data[c];
-      for (let i = 0, at = c; i < frames; i++, at += channels) out[i] = samples[at] / 32768;
-    }
-    return buffer;
-  }
-  const view = new DataView(b.buffer, start, frames * wav.blockAlign);
-  for (let i = 0, at = 0; i < frames; i++) for (let c = 0; c < channels; c++, at += width) data[c][i] = read(view, at);
+  pcm.readInto(Array.from({ length: pcm.channels }, (_, c) => buffer.getChannelData(c)), 0, pcm.frames);
   return buffer;
+}
+
+const PCM_BLOCK_FRAMES = 16384;
+
+// A plain PCM WAV's tempo, read a block at a time, so its samples are never held whole
+// (two minutes of stereo are 42 MB as floats); undefined for any other file.
+export function pcmWavTempo(b: Uint8Array): number | null | undefined {
+  const pcm = pcmFrames(b);
+  if (!pcm) return undefined;
+  const measure = createTempoMeasure(pcm.rate);
+  const block = Array.from({ length: pcm.channels }, () => new Float32Array(Math.min(PCM_BLOCK_FRAMES, pcm.frames)));
+  for (let from = 0; from < pcm.frames;) {
+    const count = Math.min(PCM_BLOCK_FRAMES, pcm.frames - from);
+    pcm.readInto(block, from, count);
+    from += count;
+    if (!measure.push(block, count)) break;
+  }
+  return measure.result();
 }
 
 function plainBuffer(channels: number, frames: number, sampleRate: number): DecodedAudio {

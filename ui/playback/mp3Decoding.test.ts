@@ -9,8 +9,8 @@ import { afterAll, describe, expect, it } from 'vitest';
 import { cents, peakHz } from '../e2e/audioAnalysis.mjs';
 // @ts-expect-error plain JavaScript shared with the end-to-end tests
 import { harmonicWav, wavFile } from '../e2e/audioFiles.mjs';
-import { decodeMp3 } from './mp3Decoding';
-import { analyzeBpm } from './tempoDetection';
+import { decodeMp3, decodeMp3Blocks, measureMp3Tempo } from './mp3Decoding';
+import { analyzeBpm, analyzeBpmFromChannels } from './tempoDetection';
 import { drumPattern } from './tempoTestSignals';
 
 const dir = mkdtempSync(join(tmpdir(), 'lyrova-mp3-'));
@@ -41,6 +41,19 @@ describe('an MP3 decoded in plain code', () => {
 
   it('refuses bytes that hold no MP3', async () => {
     await expect(decodeMp3(new Uint8Array(4096).fill(7))).rejects.toThrow('no MP3 frames could be decoded');
+    await expect(measureMp3Tempo(new Uint8Array(4096).fill(7))).rejects.toThrow('no MP3 frames could be decoded');
+  });
+
+  it('measured a block at a time, as its worker does: the tempo of the whole decode, and the decode stops once the measure has enough', async () => {
+    const bytes = mp3(wavFile(drumPattern({ bpm: 91, sampleRate: 22050, seconds: 30, noise: 0.2 }), 22050), ['-b', '64']);
+    const whole = await decodeMp3(bytes);
+    const expected = analyzeBpmFromChannels([whole.getChannelData(0), whole.getChannelData(1)], whole.sampleRate);
+    expect(Math.abs(expected! - 91)).toBeLessThan(0.5);
+    expect(await measureMp3Tempo(bytes)).toBe(expected);
+    let frames = 0;
+    await decodeMp3Blocks(bytes, (_c, n) => (frames += n) < 10 * 22050);
+    expect(frames).toBeGreaterThanOrEqual(10 * 22050);
+    expect(frames).toBeLessThan(16 * 22050);
   });
 
   it('gives a tempo measure the beat the song has', async () => {

@@ -5,15 +5,57 @@
 import { MPEGDecoder } from 'mpg123-decoder';
 
 import { decodedAudio, type DecodedAudio } from './decodedAudio';
+import { createTempoMeasure, type TempoMeasure } from './tempoEstimate';
 
-export async function decodeMp3(bytes: Uint8Array): Promise<DecodedAudio> {
+// Fed this much at a time, the decoder hands back about a second of sound a call.
+const FEED_BYTES = 1 << 15;
+
+// Each block as it is decoded, until `take` wants no more; the rate of the stream's start.
+export async function decodeMp3Blocks(bytes: Uint8Array, take: (channels: Float32Array[], frames: number, sampleRate: number) => boolean): Promise<void> {
   const decoder = new MPEGDecoder();
   await decoder.ready;
+  let any = false;
+  let rate = 0;
   try {
-    const { channelData, samplesDecoded, sampleRate } = decoder.decode(bytes);
-    if (!samplesDecoded || !sampleRate || !channelData.length) throw new Error('no MP3 frames could be decoded');
-    return decodedAudio(channelData.map((c) => (c.length === samplesDecoded ? c : c.slice(0, samplesDecoded))), sampleRate);
+    for (let at = 0; at < bytes.length; at += FEED_BYTES) {
+      const { channelData, samplesDecoded, sampleRate } = decoder.decode(bytes.subarray(at, at + FEED_BYTES));
+      if (!samplesDecoded || !sampleRate || !channelData.length) continue;
+      any = true;
+      rate ||= sampleRate;
+      if (!take(channelData, samplesDecoded, rate)) return;
+    }
+    if (!any) throw new Error('no MP3 frames could be decoded');
   } finally {
     decoder.free();
   }
+}
+
+export async function decodeMp3(bytes: Uint8Array): Promise<DecodedAudio> {
+  const blocks: Float32Array[][] = [];
+  let rate = 0;
+  let length = 0;
+  await decodeMp3Blocks(bytes, (channels, frames, sampleRate) => {
+    blocks.push(channels.map((c) => c.subarray(0, frames)));
+    rate = sampleRate;
+    length += frames;
+    return true;
+  });
+  const channels = blocks[0].map(() => new Float32Array(length));
+  let at = 0;
+  for (const block of blocks) {
+    block.forEach((c, k) => channels[k].set(c, at));
+    at += block[0].length;
+  }
+  return decodedAudio(channels, rate);
+}
+
+// The tempo of an MP3's first two minutes, decoded a block at a time and measured as it comes:
+// no more than a block of its sound is ever held.
+export async function measureMp3Tempo(bytes: Uint8Array): Promise<number | null> {
+  let measure: TempoMeasure | null = null;
+  await decodeMp3Blocks(bytes, (channels, frames, sampleRate) => {
+    measure ??= createTempoMeasure(sampleRate);
+    return measure.push(channels, frames);
+  });
+  return measure!.result();
 }

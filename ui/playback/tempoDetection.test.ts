@@ -11,6 +11,7 @@ import {
   applyBiquad,
   beatPeriod,
   biquadCoefficients,
+  createTempoMeasure,
   envelopeContrast,
   estimateBpm,
   foldTempo,
@@ -355,6 +356,36 @@ describe('the band filter of an analysis', () => {
       const own = signal.slice();
       expect(applyBiquad(own, c, own)).toBe(own);
       expect(own).toEqual(apart);
+    }
+  });
+
+  // Two minutes held whole were over 100 MB a measure, which the window's web process kept part
+  // of song after song; the band is now filtered and measured a block at a time.
+  it('in blocks gives the samples and the tempo of the whole arrays', () => {
+    const sr = 22050;
+    const left = addNoise(drumPattern({ bpm: 97, sampleRate: sr, seconds: 125, noise: 0.2 }), 0.1, 4);
+    const right = clickTrack({ bpm: 97, sampleRate: sr, seconds: 125 });
+    const whole = mixToMono([left, right], 120 * sr);
+    applyBiquad(whole, biquadCoefficients('lowpass', 150, 1, sr), whole);
+    applyBiquad(whole, biquadCoefficients('highpass', 100, 1, sr), whole);
+    expect(renderBassBand([left, right], sr)).toEqual(whole);
+    const expected = estimateBpm(whole, sr);
+    expect(Math.abs(expected! - 97)).toBeLessThan(TOLERANCE);
+    expect(analyzeBpmFromChannels([left, right], sr)).toBe(expected);
+    for (const step of [1, 1153, 44100]) {
+      const measure = createTempoMeasure(sr);
+      let at = 0;
+      let more = true;
+      // Single samples only for the first seconds; the rest in large blocks.
+      const sizeAt = (from: number) => (step === 1 && from > 3 * sr ? 65536 : step);
+      while (more && at < left.length) {
+        const n = sizeAt(at);
+        more = measure.push([left.subarray(at, at + n), right.subarray(at, at + n)], n);
+        at += n;
+      }
+      expect(more).toBe(false);
+      expect(at).toBeLessThan(121 * sr + 65536);
+      expect(measure.result()).toBe(expected);
     }
   });
 

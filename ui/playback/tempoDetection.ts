@@ -1,9 +1,9 @@
 // Tempo from the bass pulse: band 100-150 Hz, loudest half-second peaks, and the beat period
 // that explains the intervals between nearby peaks as whole numbers of beats.
 // The numeric core (tempoEstimate.ts) works on plain sample arrays; here the song is read and
-// decoded, an MP3 measured wholly in a worker.
+// decoded, an MP3 measured wholly in a worker, a plain WAV read a block at a time.
 
-import { decodeOffline, isMp3Bytes, leadingPart, measureMp3Apart, readSongStart } from './decoding';
+import { decodeOffline, isMp3Bytes, leadingPart, measureMp3Apart, pcmWavTempo, readSongStart } from './decoding';
 import type { DecodedAudio } from './decodedAudio';
 import { analysisLength, BAND_HIGH_HZ, BAND_LOW_HZ, estimateBpm, FILTER_Q_DB, MAX_ANALYSIS_SECONDS, renderBassBand } from './tempoEstimate';
 
@@ -63,23 +63,29 @@ export const defaultTempoAnalysisDeps: TempoAnalysisDeps = {
   measureMp3: measureMp3Apart,
 };
 
+// A worker or a decoder detaches what it gets, so each gets a copy of its own, one at a time.
+function ownCopy(bytes: Uint8Array): ArrayBuffer {
+  const own = new Uint8Array(bytes.byteLength);
+  own.set(bytes);
+  return own.buffer;
+}
+
 // Never rejects: any failure is logged and answered with null.
 export async function analyzeBpm(path: string, deps: Partial<TempoAnalysisDeps> = {}): Promise<number | null> {
   const d: TempoAnalysisDeps = { ...defaultTempoAnalysisDeps, ...deps };
   try {
     // Only the start is analysed, so only the start is decoded (where the format allows a cut).
     const bytes = leadingPart(await d.readFile(path), MAX_ANALYSIS_SECONDS + 1);
-    // The decoder detaches what it gets, so it gets its own copy.
-    const own = new Uint8Array(bytes.byteLength);
-    own.set(bytes);
-    if (d.measureMp3 && isMp3Bytes(own)) {
+    if (d.measureMp3 && isMp3Bytes(bytes)) {
       try {
-        return await d.measureMp3(own.slice().buffer);
+        return await d.measureMp3(ownCopy(bytes));
       } catch {
         // The page measures it then.
       }
     }
-    const decoded = await d.decode(own.buffer);
+    const pcm = pcmWavTempo(bytes);
+    if (pcm !== undefined) return pcm;
+    const decoded = await d.decode(ownCopy(bytes));
     const signal = await d.render(decoded);
     return estimateBpm(signal, decoded.sampleRate);
   } catch (error) {

@@ -26,28 +26,89 @@ export function analysisLength(frames: number, sampleRate: number): number {
   return Math.max(0, Math.min(Math.floor(frames), Math.floor(MAX_ANALYSIS_SECONDS * sampleRate)));
 }
 
-// Non-finite samples count as silence, so one NaN cannot hide a window's peak.
-export function windowPeaks(signal: ArrayLike<number>, sampleRate: number): WindowPeak[] {
+// What the estimate needs of the band, gathered as the signal goes by: each half-second
+// window's loudest sample and the 20 ms levels. A song is measured without its samples kept:
+// two minutes held whole were over 100 MB a measure, which the window's web process kept
+// part of, song after song.
+export interface BandStats {
+  push(signal: ArrayLike<number>, count?: number): BandStats;
+  peaks(): WindowPeak[];
+  contrast(): number;
+  estimate(): number | null;
+}
+
+export function createBandStats(sampleRate: number): BandStats {
   const w = windowLength(sampleRate);
-  if (!(w > 0)) return [];
-  const count = Math.floor(signal.length / w);
+  const frame = Math.max(1, Math.round(ENVELOPE_FRAME_SECONDS * sampleRate));
+  const settle = Math.round(ENVELOPE_SETTLE_SECONDS * sampleRate);
   const peaks: WindowPeak[] = [];
-  for (let k = 0; k < count; k++) {
-    const start = k * w;
-    let level = 0;
-    let index = 0;
-    for (let i = start; i < start + w; i++) {
-      const v = signal[i];
-      if (!Number.isFinite(v)) continue;
-      const a = Math.abs(v);
-      if (a > level) {
-        level = a;
-        index = i;
+  const levels: number[] = [];
+  let seen = 0;
+  let inWindow = 0;
+  let level = 0;
+  let index = 0;
+  let inFrame = 0;
+  let sum = 0;
+  const stats: BandStats = {
+    push(signal, count = signal.length) {
+      for (let j = 0; j < count; j++, seen++) {
+        const v = signal[j];
+        // Non-finite samples count as silence, so one NaN cannot hide a window's peak.
+        const finite = Number.isFinite(v);
+        if (w > 0) {
+          if (finite) {
+            const a = Math.abs(v);
+            if (a > level) {
+              level = a;
+              index = seen;
+            }
+          }
+          if (++inWindow === w) {
+            peaks.push({ index, level });
+            inWindow = 0;
+            level = 0;
+            index = 0;
+          }
+        }
+        if (seen >= settle) {
+          if (finite) sum += v * v;
+          if (++inFrame === frame) {
+            levels.push(Math.sqrt(sum / frame));
+            inFrame = 0;
+            sum = 0;
+          }
+        }
       }
-    }
-    peaks.push({ index, level });
-  }
-  return peaks;
+      return stats;
+    },
+    peaks: () => peaks.slice(),
+    contrast() {
+      if (levels.length < 2) return 0;
+      const sorted = levels.slice().sort((x, y) => x - y);
+      const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+      const median = at(0.5);
+      const high = at(0.99);
+      if (!(high > 0)) return 0;
+      return median > 0 ? high / median : Infinity;
+    },
+    estimate() {
+      if (!Number.isFinite(sampleRate) || sampleRate <= 0) return null;
+      // A window without any level is silence, not a beat: a constant input (which the band-pass
+      // turns into one start transient and then zeros) must not vote for a tempo.
+      const kept = keepLoudestHalf(peaks).filter((p) => p.level > 0);
+      if (kept.length < 2) return null;
+      if (stats.contrast() < MIN_ENVELOPE_CONTRAST) return null;
+      const beat = beatPeriod(peakIntervals(kept), sampleRate);
+      if (!beat || beat.explained < MIN_EXPLAINED_SHARE) return null;
+      const answer = snapTempo(foldTempo((60 * sampleRate) / beat.period));
+      return Number.isFinite(answer) ? answer : null;
+    },
+  };
+  return stats;
+}
+
+export function windowPeaks(signal: ArrayLike<number>, sampleRate: number): WindowPeak[] {
+  return createBandStats(sampleRate).push(signal).peaks();
 }
 
 export function keepLoudestHalf(peaks: readonly WindowPeak[]): WindowPeak[] {
@@ -95,23 +156,7 @@ export function peakIntervals(kept: readonly WindowPeak[]): number[] {
 }
 
 export function envelopeContrast(signal: ArrayLike<number>, sampleRate: number): number {
-  const frame = Math.max(1, Math.round(ENVELOPE_FRAME_SECONDS * sampleRate));
-  const levels: number[] = [];
-  for (let start = Math.round(ENVELOPE_SETTLE_SECONDS * sampleRate); start + frame <= signal.length; start += frame) {
-    let sum = 0;
-    for (let i = start; i < start + frame; i++) {
-      const v = signal[i];
-      if (Number.isFinite(v)) sum += v * v;
-    }
-    levels.push(Math.sqrt(sum / frame));
-  }
-  if (levels.length < 2) return 0;
-  levels.sort((x, y) => x - y);
-  const at = (q: number) => levels[Math.min(levels.length - 1, Math.floor(q * levels.length))];
-  const median = at(0.5);
-  const high = at(0.99);
-  if (!(high > 0)) return 0;
-  return median > 0 ? high / median : Infinity;
+  return createBandStats(sampleRate).push(signal).contrast();
 }
 
 export interface BeatPeriod {
@@ -161,15 +206,7 @@ export function snapTempo(mean: number): number {
 // Steps after rendering: the signal is the band-limited mono render.
 export function estimateBpm(signal: ArrayLike<number>, sampleRate: number): number | null {
   if (!Number.isFinite(sampleRate) || sampleRate <= 0) return null;
-  // A window without any level is silence, not a beat: a constant input (which the band-pass
-  // turns into one start transient and then zeros) must not vote for a tempo.
-  const kept = keepLoudestHalf(windowPeaks(signal, sampleRate)).filter((p) => p.level > 0);
-  if (kept.length < 2) return null;
-  if (envelopeContrast(signal, sampleRate) < MIN_ENVELOPE_CONTRAST) return null;
-  const beat = beatPeriod(peakIntervals(kept), sampleRate);
-  if (!beat || beat.explained < MIN_EXPLAINED_SHARE) return null;
-  const answer = snapTempo(foldTempo((60 * sampleRate) / beat.period));
-  return Number.isFinite(answer) ? answer : null;
+  return createBandStats(sampleRate).push(signal).estimate();
 }
 
 // --- Offline render in plain code, matching the Web Audio graph sample for sample in intent ---
@@ -212,35 +249,91 @@ export function applyBiquad(input: Float32Array, c: BiquadCoefficients, out: Flo
 }
 
 // Speaker-rule down-mix to mono; counts without a speaker layout keep the first channel.
-export function mixToMono(channels: readonly Float32Array[], length: number): Float32Array {
-  const out = new Float32Array(length);
-  const ch = (k: number) => channels[k];
-  const at = (k: number, i: number) => {
-    const v = ch(k)[i];
+function monoAt(channels: readonly Float32Array[], i: number): number {
+  const at = (k: number) => {
+    const v = channels[k][i];
     return Number.isFinite(v) ? v : 0;
   };
   const count = channels.length;
-  for (let i = 0; i < length; i++) {
-    if (count === 2) out[i] = 0.5 * (at(0, i) + at(1, i));
-    else if (count === 4) out[i] = 0.25 * (at(0, i) + at(1, i) + at(2, i) + at(3, i));
-    else if (count === 6) out[i] = Math.SQRT1_2 * (at(0, i) + at(1, i)) + at(2, i) + 0.5 * (at(4, i) + at(5, i));
-    else if (count >= 1) out[i] = at(0, i);
-  }
+  if (count === 2) return 0.5 * (at(0) + at(1));
+  if (count === 4) return 0.25 * (at(0) + at(1) + at(2) + at(3));
+  if (count === 6) return Math.SQRT1_2 * (at(0) + at(1)) + at(2) + 0.5 * (at(4) + at(5));
+  return count >= 1 ? at(0) : 0;
+}
+
+export function mixToMono(channels: readonly Float32Array[], length: number): Float32Array {
+  const out = new Float32Array(length);
+  for (let i = 0; i < length; i++) out[i] = monoAt(channels, i);
   return out;
 }
 
+const BAND_BLOCK = 4096;
+
+// The band of the first 120 s, block by block as the decoded sound arrives: the mono mix,
+// then the low-pass, then the high-pass, each rounded to single precision where the whole-array
+// form stores it, so both give the same samples.
+export interface BassBand {
+  // Whether more is wanted: false once 120 s have gone through.
+  push(channels: readonly Float32Array[], frames: number): boolean;
+}
+
+export function createBassBand(sampleRate: number, sink: (block: Float32Array, count: number) => void): BassBand {
+  const lp = biquadCoefficients('lowpass', BAND_HIGH_HZ, FILTER_Q_DB, sampleRate);
+  const hp = biquadCoefficients('highpass', BAND_LOW_HZ, FILTER_Q_DB, sampleRate);
+  const limit = analysisLength(Infinity, sampleRate);
+  const block = new Float32Array(BAND_BLOCK);
+  let done = 0;
+  let ax1 = 0, ax2 = 0, ay1 = 0, ay2 = 0;
+  let bx1 = 0, bx2 = 0, by1 = 0, by2 = 0;
+  return {
+    push(channels, frames) {
+      if (channels.length === 0) return done < limit;
+      const n = Math.max(0, Math.min(Math.floor(frames), ...channels.map((c) => c.length), limit - done));
+      for (let from = 0; from < n; from += BAND_BLOCK) {
+        const count = Math.min(BAND_BLOCK, n - from);
+        for (let k = 0; k < count; k++) {
+          const x = Math.fround(monoAt(channels, from + k));
+          const y = lp.b0 * x + lp.b1 * ax1 + lp.b2 * ax2 - lp.a1 * ay1 - lp.a2 * ay2;
+          ax2 = ax1; ax1 = x; ay2 = ay1; ay1 = y;
+          const u = Math.fround(y);
+          const z = hp.b0 * u + hp.b1 * bx1 + hp.b2 * bx2 - hp.a1 * by1 - hp.a2 * by2;
+          bx2 = bx1; bx1 = u; by2 = by1; by1 = z;
+          block[k] = z;
+        }
+        sink(block, count);
+      }
+      done += n;
+      return done < limit;
+    },
+  };
+}
+
+const validRate = (sampleRate: number) => Number.isFinite(sampleRate) && sampleRate > 0;
+
 export function renderBassBand(channels: readonly Float32Array[], sampleRate: number): Float32Array {
-  if (!Number.isFinite(sampleRate) || sampleRate <= 0 || channels.length === 0) return new Float32Array(0);
-  const frames = Math.min(...channels.map((c) => c.length));
-  const n = analysisLength(frames, sampleRate);
-  // Both filters in the mono mix's own array: two minutes at 48 kHz are 23 MB an array, and
-  // the window's web view gave back such garbage slowly.
-  const mono = mixToMono(channels, n);
-  applyBiquad(mono, biquadCoefficients('lowpass', BAND_HIGH_HZ, FILTER_Q_DB, sampleRate), mono);
-  return applyBiquad(mono, biquadCoefficients('highpass', BAND_LOW_HZ, FILTER_Q_DB, sampleRate), mono);
+  if (!validRate(sampleRate) || channels.length === 0) return new Float32Array(0);
+  const out = new Float32Array(analysisLength(Math.min(...channels.map((c) => c.length)), sampleRate));
+  let at = 0;
+  createBassBand(sampleRate, (block, count) => { out.set(block.subarray(0, count), at); at += count; }).push(channels, out.length);
+  return out;
+}
+
+// A song's tempo from its decoded sound as it arrives, in blocks of any length.
+export interface TempoMeasure {
+  push(channels: readonly Float32Array[], frames: number): boolean;
+  result(): number | null;
+}
+
+export function createTempoMeasure(sampleRate: number): TempoMeasure {
+  if (!validRate(sampleRate)) return { push: () => false, result: () => null };
+  const stats = createBandStats(sampleRate);
+  const band = createBassBand(sampleRate, (block, count) => { stats.push(block, count); });
+  return { push: (channels, frames) => band.push(channels, frames), result: () => stats.estimate() };
 }
 
 // Whole analysis on decoded channels, without any audio engine.
 export function analyzeBpmFromChannels(channels: readonly Float32Array[], sampleRate: number): number | null {
-  return estimateBpm(renderBassBand(channels, sampleRate), sampleRate);
+  const measure = createTempoMeasure(sampleRate);
+  if (channels.length) measure.push(channels, Math.min(...channels.map((c) => c.length)));
+  return measure.result();
 }
