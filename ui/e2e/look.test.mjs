@@ -21,7 +21,12 @@ mkdirSync(lookShots, { recursive: true });
 const HIGHLIGHT = 'rgb(163, 0, 158)';
 const TRACK = 'rgb(42, 45, 64)';
 const GREEN = 'rgb(0, 255, 102)';
-const fill = (share, side = 'right') => `linear-gradient(to ${side}, ${HIGHLIGHT} ${share}, ${TRACK} ${share})`;
+// The fill: a layer of the highlight colour as wide as the share, from the side the slider
+// starts at, over the track's colour.
+const fill = (share, side = 'left') => ({
+  'background-image': `linear-gradient(${HIGHLIGHT}, ${HIGHLIGHT})`, 'background-size': typeof share === 'string' ? `${share} 100%` : share,
+  'background-position-x': side === 'left' ? '0%' : '100%', 'background-repeat': 'no-repeat', 'background-color': TRACK,
+});
 
 // Reads the named computed properties of the first element each selector finds.
 async function styles(page, rows) {
@@ -61,7 +66,7 @@ const PLAYER_BAR = [
   ['.progress-container .time-display', { 'font-size': '14.4px', 'min-width': '40px', color: 'rgb(169, 170, 199)' }],
   ['.progress-slider', { height: '4px', 'border-radius': '1px', appearance: 'none', cursor: 'pointer' }],
   ['.main-panel-player .volume-container > .bi', { 'font-size': '22.4px' }],
-  ['.main-panel-player .volume-slider', { width: '75px', height: '4px', 'background-image': fill('50%') }],
+  ['.main-panel-player .volume-slider', { width: '75px', height: '4px', ...fill('50%') }],
   ['.transpose-btn', { width: '30px', height: '30px', 'background-color': TRACK, color: 'rgb(219, 221, 255)', 'font-size': '18px' }],
   ['.transpose-display', { width: '20px', color: GREEN, 'font-size': '16px', 'font-weight': '600' }],
 ];
@@ -80,9 +85,9 @@ const EQ_PANEL = [
   ['.eq-controls', { 'column-gap': '20px' }],
   ['.eq-slider-group', { 'row-gap': '12px', 'font-size': '14.4px' }],
   ['.slider-control', { width: '14px', height: '140px' }],
-  ['.eq-panel .vertical-slider', { width: '140px', height: '4px', 'border-radius': '2px', 'background-image': fill('50%') }],
+  ['.eq-panel .vertical-slider', { width: '140px', height: '4px', 'border-radius': '2px', ...fill('50%') }],
   ['.slider-labels', { width: '20px', 'font-size': '12.8px', 'text-align': 'right' }],
-  ['.eq-panel .eq-speed-slider', { height: '4px', 'background-image': fill('33.3333%') }],
+  ['.eq-panel .eq-speed-slider', { height: '4px', ...fill('33.3333%') }],
   ['.eq-panel-input', { width: '35px', 'background-color': 'rgb(21, 23, 36)' }],
 ];
 
@@ -121,8 +126,8 @@ const RTL = [
   ['.rtl .main-panel-player .control-button', { 'margin-left': '6px', 'margin-right': '0px' }],
   ['.rtl .player-song-name-wrapper', { 'margin-left': '10px', 'margin-right': '0px' }],
   ['.rtl .progress-container', { 'margin-left': '25px', 'margin-right': '0px' }],
-  ['.rtl .progress-slider', { 'background-image': /^linear-gradient\(to left, rgb\(163, 0, 158\) [\d.]+%, rgb\(42, 45, 64\) [\d.]+%\)$/ }],
-  ['.rtl .main-panel-player .volume-slider', { 'background-image': fill('50%', 'left') }],
+  ['.rtl .progress-slider', fill(/^[\d.]+% 100%$/, 'right')],
+  ['.rtl .main-panel-player .volume-slider', fill('50%', 'right')],
 ];
 
 const toArabic = async (page) => {
@@ -149,8 +154,8 @@ test('player bar, sliders, speed indicator and equaliser panel in English and Ar
 
   // The fills follow the values the components write.
   await setRange(page, '.main-panel-player .volume-slider', 80);
-  await page.waitForFunction(() => document.querySelector('.main-panel-player .volume-slider').style.getPropertyValue('--volume-percent') === '80%');
-  await expectStyles(page, [['.main-panel-player .volume-slider', { 'background-image': fill('80%') }]], 'volume at 80');
+  await page.waitForFunction(() => document.querySelector('.main-panel-player .volume-slider').style.backgroundSize === '80% 100%');
+  await expectStyles(page, [['.main-panel-player .volume-slider', fill('80%')]], 'volume at 80');
   await setRange(page, '.main-panel-player .volume-slider', 50);
   // A seek shows on the next frame. Paused, the song stays there; playing, the bar writes its
   // place over any fill set from outside.
@@ -160,10 +165,10 @@ test('player bar, sliders, speed indicator and equaliser panel in English and Ar
     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(e, '40');
     e.dispatchEvent(new Event('input', { bubbles: true }));
     await new Promise(requestAnimationFrame);
-    return { fill: e.style.getPropertyValue('--progress-percent'), time: document.querySelectorAll('.main-panel-player .time-display')[1].textContent };
+    return { fill: e.style.backgroundSize, time: document.querySelectorAll('.main-panel-player .time-display')[1].textContent };
   });
-  assert.deepEqual(seek, { fill: '40%', time: '00:12' }, 'a seek to 40 % of 30 s');
-  await expectStyles(page, [['.progress-slider', { 'background-image': fill('40%') }]], 'seek at 40 %');
+  assert.deepEqual(seek, { fill: '40% 100%', time: '00:12' }, 'a seek to 40 % of 30 s');
+  await expectStyles(page, [['.progress-slider', fill('40%')]], 'seek at 40 %');
   await page.screenshot({ path: join(lookShots, 'player-bar-en.png'), clip: await rect(page, '.main-panel-player') });
   await page.click('.main-panel-player .control-button');
   await page.waitForSelector('.main-panel-player .bi-pause-circle');

@@ -8,6 +8,7 @@ import type { ExtraSoundSet } from '../core/libraryTypes';
 import { LOOP_LABEL } from '../i18n/fixedTexts';
 import { text, type MessageTable } from '../i18n/translations';
 import { NoteIcon } from '../widgets/artwork/NoteIcon';
+import { sliderFill } from '../widgets/RangeSlider';
 import type { ExtraSoundsPanelAction } from './extraSounds';
 import { DESKTOP_EXTRA_SOUNDS_PANEL, FIRST_BOX_NUMBER, formatSigned, type ExtraSoundsPanelRules } from './slotRules';
 
@@ -91,7 +92,7 @@ export function ExtraSoundsPanel(p: ExtraSoundsPanelProps) {
               <div className="extra-sound-volume-control">
                 <NoteIcon size={14} color="var(--infra-icon-color)" />
                 <input type="range" className="volume-slider" min={0} max={100} value={slot.volume}
-                  style={{ '--volume-percent': `${slot.volume}%` } as React.CSSProperties}
+                  style={sliderFill(`${slot.volume}%`)}
                   onInput={(e) => p.run({ type: 'setVolume', slot: i, volume: Number(e.currentTarget.value) })}
                   onChange={(e) => p.run({ type: 'setVolume', slot: i, volume: Number(e.currentTarget.value) })} />
                 <span className="time-display">{`${Math.round(slot.volume)}%`}</span>

@@ -38,7 +38,7 @@ async function playing() {
   </>);
   const slider = view.container.querySelector('.progress-slider') as HTMLInputElement;
   const shown = () => ({
-    value: slider.value, fill: slider.style.getPropertyValue('--progress-percent'),
+    value: slider.value, fill: slider.style.backgroundSize.replace(' 100%', ''),
     time: view.container.querySelectorAll('.main-panel-player .time-display')[1].textContent,
     header: view.container.querySelector('.song-time')?.textContent,
   });

@@ -28,7 +28,7 @@ describe('EqPanel', () => {
     fireEvent.blur(field);
     expect(field.value).toBe('10');
     fireEvent.change(document.querySelector('input[data-band="bass"]')!, { target: { value: '-6' } });
-    expect((document.querySelector('input[data-band="bass"]') as HTMLInputElement).style.getPropertyValue('--progress-percent')).toBe('30%');
+    expect((document.querySelector('input[data-band="bass"]') as HTMLInputElement).style.backgroundSize).toBe('30% 100%');
     onEq.mockClear();
     fireEvent.click(document.querySelector('.info-panel-header .eq-reset-btn')!);
     expect(onEq.mock.calls).toEqual([['bass', 0], ['mid', 0], ['treble', 0]]);

@@ -8,6 +8,7 @@ import type { LibraryNode } from '../core/libraryTypes';
 import { EQ_RESET_LABEL, EQ_SCALE_MARKS, EQ_TRANSPOSE_HEADING } from '../i18n/fixedTexts';
 import { text, type MessageTable } from '../i18n/translations';
 import { NumericInput } from '../widgets/NumericInput';
+import { sliderFill } from '../widgets/RangeSlider';
 import { gainFromLevelText, LEVEL_MAX_DB, LEVEL_MIN_DB, levelTextOf, sliderPercent, steppedLevelGain, type LevelScale } from './eqLevels';
 import { DEFAULT_TRANSPOSE_VOLUME_GAIN, formatSpeed, SPEED_MAX, SPEED_MIN, SPEED_STEP, type EqSettings } from './playbackRules';
 
@@ -83,7 +84,7 @@ export function EqPanel(p: EqPanelProps) {
                 <div className="slider-control">
                   <input type="range" className="vertical-slider" data-band={b.key} min={-15} max={15} step={1}
                     value={p.eqSettings[b.key]} aria-label={text(t, b.label)}
-                    style={{ '--progress-percent': sliderPercent(p.eqSettings[b.key], -15, 15) } as React.CSSProperties}
+                    style={sliderFill(sliderPercent(p.eqSettings[b.key], -15, 15))}
                     onChange={(e) => p.onEqChange(b.key, Number(e.target.value))} />
                 </div>
                 <div className="slider-labels" dir="ltr">{EQ_SCALE_MARKS.map((m) => <span key={m}>{m}</span>)}</div>
@@ -100,7 +101,7 @@ export function EqPanel(p: EqPanelProps) {
         <div className="volume-slider-wrapper eq-speed-row">
           <input type="range" className="volume-slider eq-speed-slider" min={SPEED_MIN} max={SPEED_MAX} step={SPEED_STEP}
             value={p.playbackRate}
-            style={{ '--volume-percent': sliderPercent(p.playbackRate, SPEED_MIN, SPEED_MAX) } as React.CSSProperties}
+            style={sliderFill(sliderPercent(p.playbackRate, SPEED_MIN, SPEED_MAX))}
             onChange={(e) => p.onPlaybackRateChange(Number(e.target.value))} />
           <span className="eq-speed-value">{formatSpeed(p.playbackRate)}</span>
         </div>

@@ -40,7 +40,7 @@ describe('PlayerBar while a song plays', () => {
     const writes = stop2();
     expect(writes.some((w) => w.includes('progress-slider'))).toBe(true);
     expect(writes.some((w) => w.includes('volume-slider') || w.includes('time-display'))).toBe(false);
-    expect((container.querySelector('.progress-slider') as HTMLInputElement).style.getPropertyValue('--progress-percent')).toBe('5.1%');
+    expect((container.querySelector('.progress-slider') as HTMLInputElement).style.backgroundSize).toBe('5.1% 100%');
     rerender(<PlayerBar {...at(11)} />);
     expect(container.querySelectorAll('.time-display')[1].textContent).toBe('00:11');
   });

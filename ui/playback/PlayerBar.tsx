@@ -127,14 +127,14 @@ const PlayerBarView = memo(function PlayerBarView(v: ShownBar) {
       <div className="progress-container">
         <span className="time-display">{v.time}</span>
         <RangeSlider className="progress-slider" min={0} max={100} step={v.seekStep} value={v.progress} disabled={!v.seekable}
-          fillVar="--progress-percent" fillPercent={v.progress} onValue={v.on.seek} />
+          fillPercent={v.progress} onValue={v.on.seek} />
         <span className="time-display">{v.length}</span>
       </div>
       <div className="player-right-controls volume-container">
         <i className="bi bi-volume-up" />
         <div className="volume-slider-wrapper">
           <RangeSlider className="volume-slider" min={0} max={100} step={1} value={v.volume}
-            fillVar="--volume-percent" fillPercent={v.volume} onValue={v.on.volume} />
+            fillPercent={v.volume} onValue={v.on.volume} />
         </div>
         <span className="volume-percent">{v.volume}%</span>
       </div>
