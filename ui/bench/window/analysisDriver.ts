@@ -2,7 +2,7 @@
 // starts it, and the volume adjuster's ANALYSE over a folder, pressed as a user does, timed
 // from the press to the button's check mark, with the levels the rows show.
 import { openSong, readFile } from '../../platform/host';
-import { decodeOffline, isMp3Bytes, leadingPart, measureMp3Apart, readSongStart } from '../../playback/decoding';
+import { decodeOffline, isMp3Bytes, leadingPart, measureMp3Apart, pcmWavTempo, readSongStart } from '../../playback/decoding';
 import { analyzeBpm, estimateBpm, MAX_ANALYSIS_SECONDS, renderInPlainCode, renderWithOfflineContext } from '../../playback/tempoDetection';
 import { waitFor } from './chooseTiming';
 import { chooseSongsRoot, press } from './costDriver';
@@ -74,6 +74,8 @@ export async function runAnalysis(request: AnalysisRequest, answers: string[]): 
       await measureMp3Apart(own.slice().buffer);
       lap('measure in the worker (decode and analysis)');
     }
+    // A plain WAV as the program measures it: read and measured a block at a time in the page.
+    if (pcmWavTempo(own) !== undefined) lap('measure a block at a time (a plain WAV)');
     // The page's way, for every other format and where the worker fails: the web view's
     // decoder, the band in plain code and the estimate; then the band through an offline
     // context, as it was rendered before.
