@@ -43,19 +43,18 @@ export function createBandStats(sampleRate: number): BandStats {
   const settle = Math.round(ENVELOPE_SETTLE_SECONDS * sampleRate);
   const peaks: WindowPeak[] = [];
   const levels: number[] = [];
-  let seen = 0;
-  let inWindow = 0;
-  let level = 0;
-  let index = 0;
-  let inFrame = 0;
-  let sum = 0;
+  // Where the signal is, and the open window's and frame's figures, carried from push to push.
+  const at = { seen: 0, inWindow: 0, level: 0, index: 0, inFrame: 0, sum: 0 };
   const stats: BandStats = {
     push(signal, count = signal.length) {
+      // Locals in the loop, as in the band's.
+      let { seen, inWindow, level, index, inFrame, sum } = at;
+      const [W, F, S] = [w, frame, settle];
       for (let j = 0; j < count; j++, seen++) {
         const v = signal[j];
         // Non-finite samples count as silence, so one NaN cannot hide a window's peak.
         const finite = Number.isFinite(v);
-        if (w > 0) {
+        if (W > 0) {
           if (finite) {
             const a = Math.abs(v);
             if (a > level) {
@@ -63,22 +62,23 @@ export function createBandStats(sampleRate: number): BandStats {
               index = seen;
             }
           }
-          if (++inWindow === w) {
+          if (++inWindow === W) {
             peaks.push({ index, level });
             inWindow = 0;
             level = 0;
             index = 0;
           }
         }
-        if (seen >= settle) {
+        if (seen >= S) {
           if (finite) sum += v * v;
-          if (++inFrame === frame) {
-            levels.push(Math.sqrt(sum / frame));
+          if (++inFrame === F) {
+            levels.push(Math.sqrt(sum / F));
             inFrame = 0;
             sum = 0;
           }
         }
       }
+      Object.assign(at, { seen, inWindow, level, index, inFrame, sum });
       return stats;
     },
     peaks: () => peaks.slice(),
@@ -248,22 +248,24 @@ export function applyBiquad(input: Float32Array, c: BiquadCoefficients, out: Flo
   return out;
 }
 
-// Speaker-rule down-mix to mono; counts without a speaker layout keep the first channel.
-function monoAt(channels: readonly Float32Array[], i: number): number {
-  const at = (k: number) => {
-    const v = channels[k][i];
-    return Number.isFinite(v) ? v : 0;
-  };
-  const count = channels.length;
-  if (count === 2) return 0.5 * (at(0) + at(1));
-  if (count === 4) return 0.25 * (at(0) + at(1) + at(2) + at(3));
-  if (count === 6) return Math.SQRT1_2 * (at(0) + at(1)) + at(2) + 0.5 * (at(4) + at(5));
-  return count >= 1 ? at(0) : 0;
+const finite = (v: number) => (Number.isFinite(v) ? v : 0);
+
+// Speaker-rule down-mix to mono of frames `from` to `from + count` into `out`; counts without
+// a speaker layout keep the first channel.
+function mixInto(channels: readonly Float32Array[], from: number, count: number, out: Float32Array): void {
+  const [c0, c1, c2, c3, c4, c5] = channels;
+  const n = channels.length;
+  if (n === 2) for (let k = 0, i = from; k < count; k++, i++) out[k] = 0.5 * (finite(c0[i]) + finite(c1[i]));
+  else if (n === 4) for (let k = 0, i = from; k < count; k++, i++) out[k] = 0.25 * (finite(c0[i]) + finite(c1[i]) + finite(c2[i]) + finite(c3[i]));
+  else if (n === 6) {
+    for (let k = 0, i = from; k < count; k++, i++) out[k] = Math.SQRT1_2 * (finite(c0[i]) + finite(c1[i])) + finite(c2[i]) + 0.5 * (finite(c4[i]) + finite(c5[i]));
+  } else if (n >= 1) for (let k = 0, i = from; k < count; k++, i++) out[k] = finite(c0[i]);
+  else out.fill(0, 0, count);
 }
 
 export function mixToMono(channels: readonly Float32Array[], length: number): Float32Array {
   const out = new Float32Array(length);
-  for (let i = 0; i < length; i++) out[i] = monoAt(channels, i);
+  mixInto(channels, 0, length, out);
   return out;
 }
 
@@ -281,27 +283,35 @@ export function createBassBand(sampleRate: number, sink: (block: Float32Array, c
   const lp = biquadCoefficients('lowpass', BAND_HIGH_HZ, FILTER_Q_DB, sampleRate);
   const hp = biquadCoefficients('highpass', BAND_LOW_HZ, FILTER_Q_DB, sampleRate);
   const limit = analysisLength(Infinity, sampleRate);
+  const mono = new Float32Array(BAND_BLOCK);
   const block = new Float32Array(BAND_BLOCK);
   let done = 0;
-  let ax1 = 0, ax2 = 0, ay1 = 0, ay2 = 0;
-  let bx1 = 0, bx2 = 0, by1 = 0, by2 = 0;
+  // Both filters' last inputs and outputs, carried from block to block.
+  const state = new Float64Array(8);
   return {
     push(channels, frames) {
       if (channels.length === 0) return done < limit;
       const n = Math.max(0, Math.min(Math.floor(frames), ...channels.map((c) => c.length), limit - done));
+      // Locals in the loop: the engines run it several times faster than on captured variables.
+      const { b0: p0, b1: p1, b2: p2, a1: q1, a2: q2 } = lp;
+      const { b0: h0, b1: h1, b2: h2, a1: g1, a2: g2 } = hp;
+      let [ax1, ax2, ay1, ay2, bx1, bx2, by1, by2] = state;
+      const [m, out] = [mono, block];
       for (let from = 0; from < n; from += BAND_BLOCK) {
         const count = Math.min(BAND_BLOCK, n - from);
+        mixInto(channels, from, count, m);
         for (let k = 0; k < count; k++) {
-          const x = Math.fround(monoAt(channels, from + k));
-          const y = lp.b0 * x + lp.b1 * ax1 + lp.b2 * ax2 - lp.a1 * ay1 - lp.a2 * ay2;
+          const x = m[k];
+          const y = p0 * x + p1 * ax1 + p2 * ax2 - q1 * ay1 - q2 * ay2;
           ax2 = ax1; ax1 = x; ay2 = ay1; ay1 = y;
           const u = Math.fround(y);
-          const z = hp.b0 * u + hp.b1 * bx1 + hp.b2 * bx2 - hp.a1 * by1 - hp.a2 * by2;
+          const z = h0 * u + h1 * bx1 + h2 * bx2 - g1 * by1 - g2 * by2;
           bx2 = bx1; bx1 = u; by2 = by1; by1 = z;
-          block[k] = z;
+          out[k] = z;
         }
-        sink(block, count);
+        sink(out, count);
       }
+      state.set([ax1, ax2, ay1, ay2, bx1, bx2, by1, by2]);
       done += n;
       return done < limit;
     },
