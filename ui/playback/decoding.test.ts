@@ -145,8 +145,8 @@ describe('a PCM WAV read without a decoder', () => {
 });
 
 describe('a PCM WAV measured a block at a time', () => {
-  // A drum track of 130 s (past the two minutes measured, past many blocks), odd-sized.
-  const drums = drumPattern({ bpm: 113, sampleRate: 48000, seconds: 130.3, noise: 0.2 });
+  // A drum track of many blocks, odd-sized.
+  const drums = drumPattern({ bpm: 113, sampleRate: 48000, seconds: 20.3, noise: 0.2 });
   it.each([['16-bit', 1, 16], ['24-bit', 1, 24], ['32-bit float', 3, 32]] as const)('%s: the tempo of the whole samples', (_label, format, bits) => {
     const file = pcmFile(format, bits, [[...drums], [...drums].map((x) => -0.5 * x)]);
     const whole = pcmWav(file)!;

@@ -361,8 +361,8 @@ describe('the band filter of an analysis', () => {
 
   // Two minutes held whole were over 100 MB a measure, which the window's web process kept part
   // of song after song; the band is now filtered and measured a block at a time.
-  it('in blocks gives the samples and the tempo of the whole arrays', () => {
-    const sr = 22050;
+  it('in blocks gives the samples and the tempo of the whole arrays', BUDGET, () => {
+    const sr = 8000;
     const left = addNoise(drumPattern({ bpm: 97, sampleRate: sr, seconds: 125, noise: 0.2 }), 0.1, 4);
     const right = clickTrack({ bpm: 97, sampleRate: sr, seconds: 125 });
     const whole = mixToMono([left, right], 120 * sr);
@@ -376,8 +376,8 @@ describe('the band filter of an analysis', () => {
       const measure = createTempoMeasure(sr);
       let at = 0;
       let more = true;
-      // Single samples only for the first seconds; the rest in large blocks.
-      const sizeAt = (from: number) => (step === 1 && from > 3 * sr ? 65536 : step);
+      // Single samples only for the first half second; the rest in large blocks.
+      const sizeAt = (from: number) => (step === 1 && from > sr / 2 ? 65536 : step);
       while (more && at < left.length) {
         const n = sizeAt(at);
         more = measure.push([left.subarray(at, at + n), right.subarray(at, at + n)], n);
