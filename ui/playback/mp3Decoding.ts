@@ -7,8 +7,8 @@ import { MPEGDecoder } from 'mpg123-decoder';
 import { decodedAudio, type DecodedAudio } from './decodedAudio';
 import { createTempoMeasure, type TempoMeasure } from './tempoEstimate';
 
-// Fed this much at a time, the decoder hands back about a second of sound a call.
-const FEED_BYTES = 1 << 15;
+// Fed this much at a time (its own input buffer), the decoder hands back a few seconds a call.
+const FEED_BYTES = 1 << 16;
 
 // Each block as it is decoded, until `take` wants no more; the rate of the stream's start.
 export async function decodeMp3Blocks(bytes: Uint8Array, take: (channels: Float32Array[], frames: number, sampleRate: number) => boolean): Promise<void> {

@@ -47,38 +47,41 @@ export function createBandStats(sampleRate: number): BandStats {
   const at = { seen: 0, inWindow: 0, level: 0, index: 0, inFrame: 0, sum: 0 };
   const stats: BandStats = {
     push(signal, count = signal.length) {
-      // Locals in the loop, as in the band's.
-      let { seen, inWindow, level, index, inFrame, sum } = at;
-      const [W, F, S] = [w, frame, settle];
-      for (let j = 0; j < count; j++, seen++) {
-        const v = signal[j];
-        // Non-finite samples count as silence, so one NaN cannot hide a window's peak.
-        const finite = Number.isFinite(v);
-        if (W > 0) {
-          if (finite) {
+      // Two plain loops on locals, as the whole-array forms ran: the engines run them several
+      // times faster than one loop doing both on captured variables.
+      const start = at.seen;
+      if (w > 0) {
+        let { inWindow, level, index } = at;
+        for (let j = 0; j < count; j++) {
+          const v = signal[j];
+          // Non-finite samples count as silence, so one NaN cannot hide a window's peak.
+          if (Number.isFinite(v)) {
             const a = Math.abs(v);
             if (a > level) {
               level = a;
-              index = seen;
+              index = start + j;
             }
           }
-          if (++inWindow === W) {
+          if (++inWindow === w) {
             peaks.push({ index, level });
             inWindow = 0;
             level = 0;
             index = 0;
           }
         }
-        if (seen >= S) {
-          if (finite) sum += v * v;
-          if (++inFrame === F) {
-            levels.push(Math.sqrt(sum / F));
-            inFrame = 0;
-            sum = 0;
-          }
+        Object.assign(at, { inWindow, level, index });
+      }
+      let { inFrame, sum } = at;
+      for (let j = Math.max(0, settle - start); j < count; j++) {
+        const v = signal[j];
+        if (Number.isFinite(v)) sum += v * v;
+        if (++inFrame === frame) {
+          levels.push(Math.sqrt(sum / frame));
+          inFrame = 0;
+          sum = 0;
         }
       }
-      Object.assign(at, { seen, inWindow, level, index, inFrame, sum });
+      Object.assign(at, { inFrame, sum, seen: start + count });
       return stats;
     },
     peaks: () => peaks.slice(),
@@ -230,13 +233,26 @@ export function biquadCoefficients(type: 'lowpass' | 'highpass', frequency: numb
   return { b0: b0 / a0, b1: b1 / a0, b2: b0 / a0, a1: (-2 * cos) / a0, a2: (1 - alpha) / a0 };
 }
 
-// `out` may be `input` itself: each sample is read before its place is written.
-export function applyBiquad(input: Float32Array, c: BiquadCoefficients, out: Float32Array = new Float32Array(input.length)): Float32Array {
-  let x1 = 0;
-  let x2 = 0;
-  let y1 = 0;
-  let y2 = 0;
-  for (let i = 0; i < input.length; i++) {
+// A filter's last two inputs and outputs, so a signal filtered block by block is filtered as
+// one array is.
+export interface BiquadState {
+  x1: number;
+  x2: number;
+  y1: number;
+  y2: number;
+}
+
+export const restingBiquad = (): BiquadState => ({ x1: 0, x2: 0, y1: 0, y2: 0 });
+
+// `out` may be `input` itself: each sample is read before its place is written. The first
+// `count` samples, from `state` on, which is left where the filter stops.
+export function applyBiquad(input: Float32Array, c: BiquadCoefficients, out: Float32Array = new Float32Array(input.length),
+  state: BiquadState = restingBiquad(), count = input.length): Float32Array {
+  let x1 = state.x1;
+  let x2 = state.x2;
+  let y1 = state.y1;
+  let y2 = state.y2;
+  for (let i = 0; i < count; i++) {
     const x = input[i];
     const y = c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a1 * y1 - c.a2 * y2;
     x2 = x1;
@@ -245,6 +261,10 @@ export function applyBiquad(input: Float32Array, c: BiquadCoefficients, out: Flo
     y1 = y;
     out[i] = y;
   }
+  state.x1 = x1;
+  state.x2 = x2;
+  state.y1 = y1;
+  state.y2 = y2;
   return out;
 }
 
@@ -269,11 +289,10 @@ export function mixToMono(channels: readonly Float32Array[], length: number): Fl
   return out;
 }
 
-const BAND_BLOCK = 4096;
+const BAND_BLOCK = 16384;
 
 // The band of the first 120 s, block by block as the decoded sound arrives: the mono mix,
-// then the low-pass, then the high-pass, each rounded to single precision where the whole-array
-// form stores it, so both give the same samples.
+// then the low-pass, then the high-pass, in the block's own array.
 export interface BassBand {
   // Whether more is wanted: false once 120 s have gone through.
   push(channels: readonly Float32Array[], frames: number): boolean;
@@ -283,35 +302,22 @@ export function createBassBand(sampleRate: number, sink: (block: Float32Array, c
   const lp = biquadCoefficients('lowpass', BAND_HIGH_HZ, FILTER_Q_DB, sampleRate);
   const hp = biquadCoefficients('highpass', BAND_LOW_HZ, FILTER_Q_DB, sampleRate);
   const limit = analysisLength(Infinity, sampleRate);
-  const mono = new Float32Array(BAND_BLOCK);
   const block = new Float32Array(BAND_BLOCK);
   let done = 0;
-  // Both filters' last inputs and outputs, carried from block to block.
-  const state = new Float64Array(8);
+  // Each filter's last inputs and outputs, carried from block to block.
+  const low = restingBiquad();
+  const high = restingBiquad();
   return {
     push(channels, frames) {
       if (channels.length === 0) return done < limit;
       const n = Math.max(0, Math.min(Math.floor(frames), ...channels.map((c) => c.length), limit - done));
-      // Locals in the loop: the engines run it several times faster than on captured variables.
-      const { b0: p0, b1: p1, b2: p2, a1: q1, a2: q2 } = lp;
-      const { b0: h0, b1: h1, b2: h2, a1: g1, a2: g2 } = hp;
-      let [ax1, ax2, ay1, ay2, bx1, bx2, by1, by2] = state;
-      const [m, out] = [mono, block];
       for (let from = 0; from < n; from += BAND_BLOCK) {
         const count = Math.min(BAND_BLOCK, n - from);
-        mixInto(channels, from, count, m);
-        for (let k = 0; k < count; k++) {
-          const x = m[k];
-          const y = p0 * x + p1 * ax1 + p2 * ax2 - q1 * ay1 - q2 * ay2;
-          ax2 = ax1; ax1 = x; ay2 = ay1; ay1 = y;
-          const u = Math.fround(y);
-          const z = h0 * u + h1 * bx1 + h2 * bx2 - g1 * by1 - g2 * by2;
-          bx2 = bx1; bx1 = u; by2 = by1; by1 = z;
-          out[k] = z;
-        }
-        sink(out, count);
+        mixInto(channels, from, count, block);
+        applyBiquad(block, lp, block, low, count);
+        applyBiquad(block, hp, block, high, count);
+        sink(block, count);
       }
-      state.set([ax1, ax2, ay1, ay2, bx1, bx2, by1, by2]);
       done += n;
       return done < limit;
     },
