@@ -45,7 +45,7 @@ describe('an MP3 decoded in plain code', () => {
   });
 
   it('measured a block at a time, as its worker does: the tempo of the whole decode, and the decode stops once the measure has enough', async () => {
-    const bytes = mp3(wavFile(drumPattern({ bpm: 91, sampleRate: 22050, seconds: 30, noise: 0.2 }), 22050), ['-b', '64']);
+    const bytes = mp3(wavFile(drumPattern({ bpm: 91, sampleRate: 22050, seconds: 40, noise: 0.2 }), 22050), ['-b', '64']);
     const whole = await decodeMp3(bytes);
     const expected = analyzeBpmFromChannels([whole.getChannelData(0), whole.getChannelData(1)], whole.sampleRate);
     expect(Math.abs(expected! - 91)).toBeLessThan(0.5);
@@ -53,7 +53,8 @@ describe('an MP3 decoded in plain code', () => {
     let frames = 0;
     await decodeMp3Blocks(bytes, (_c, n) => (frames += n) < 10 * 22050);
     expect(frames).toBeGreaterThanOrEqual(10 * 22050);
-    expect(frames).toBeLessThan(16 * 22050);
+    // At most one feed past it (64 KB, about 8 s at 64 kbps).
+    expect(frames).toBeLessThan(19 * 22050);
   });
 
   it('gives a tempo measure the beat the song has', async () => {
