@@ -174,6 +174,17 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
     // takes the player's sound with it.
     const elementState = () => `src ${elements[0].src.slice(-6) || 'none'} error ${elements[0].error?.code ?? 'none'}`;
     const note = () => states.push(`${Math.round(performance.now() - pressedAt)}ms ${audioLib.isAudioLibraryRunning() ? 'running' : 'asleep'} way ${engine.wayOf(0)} ${decodeState()} ${elementState()}`);
+    // What took the element's source, when a sound is not heard: its own events, and what the
+    // page logged meanwhile.
+    const events: string[] = [];
+    const onEvent = (e: Event) => events.push(`${Math.round(performance.now() - pressedAt)}ms ${e.type}${elements[0].error ? ` ${elements[0].error.code}` : ''}`);
+    const EVENTS = ['loadstart', 'emptied', 'abort', 'error'];
+    for (const type of EVENTS) elements[0].addEventListener(type, onEvent);
+    const logged: string[] = [];
+    const consoleWas = { error: console.error, warn: console.warn };
+    for (const kind of ['error', 'warn'] as const) {
+      console[kind] = (...args: unknown[]) => { logged.push(`${kind}: ${args.map(String).join(' ')}`); consoleWas[kind](...args); };
+    }
     const watch = setInterval(note, 250);
     await engine.toggle(0);
     note();
@@ -189,7 +200,10 @@ async function runPhases(files: SoundCheckFiles, reached: (name: string) => void
     const taps = JSON.stringify({ ...audioTaps(), pieces: pieceCounts(), clock: audioLib.audioClockNow() });
     await sleep(1500);
     mark('timedSoundEnd');
-    result.timedSoundState += `; then ${taps}, 1.5 s later ${JSON.stringify({ ...audioTaps(), pieces: pieceCounts(), clock: audioLib.audioClockNow() })}`;
+    Object.assign(console, consoleWas);
+    for (const type of EVENTS) elements[0].removeEventListener(type, onEvent);
+    result.timedSoundState += `; then ${taps}, 1.5 s later ${JSON.stringify({ ...audioTaps(), pieces: pieceCounts(), clock: audioLib.audioClockNow() })}`
+      + `; its element's events: ${events.join(', ') || 'none'}; logged: ${logged.join(' | ') || 'nothing'}`;
     await engine.toggle(0);
     engine.dispose();
     elements.forEach((el) => el.remove());
