@@ -1,13 +1,19 @@
 // Starts the loopback harness on a free port and talks to it as the page bridge does.
 import { spawn } from 'node:child_process';
 import http from 'node:http';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
-export async function startHarness(extraArgs = []) {
+// `home`: a fixed home folder, made anew, for a test whose expected lines name its paths word
+// for word; a fresh temporary one without.
+export async function startHarness(extraArgs = [], { home: fixedHome } = {}) {
   const exe = resolve(process.env.LYROVA_HARNESS || 'build/lyrova-harness');
-  const home = mkdtempSync(join(tmpdir(), 'lyrova-home-'));
+  if (fixedHome) {
+    rmSync(fixedHome, { recursive: true, force: true });
+    mkdirSync(fixedHome, { recursive: true });
+  }
+  const home = fixedHome ?? mkdtempSync(join(tmpdir(), 'lyrova-home-'));
   const token = `t-${process.pid}-${Date.now()}`;
   const child = spawn(exe, ['--port', '0', '--token', token, '--home', home, ...extraArgs], {
     stdio: ['ignore', 'pipe', 'pipe'],

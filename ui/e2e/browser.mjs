@@ -47,8 +47,9 @@ async function newPage(options, origin) {
 // storage: local storage entries in place before the first start (kept as the page leaves
 // them across reloads).
 // device: the viewport and context options of another device (a touch tablet).
-export async function openApp(harnessArgs, cleanups, { setupHome, helpAtStart = false, realSplash = false, storage = {}, beforeStart, device } = {}) {
-  const h = await startHarness(harnessArgs);
+// home: a fixed home folder (see startHarness).
+export async function openApp(harnessArgs, cleanups, { setupHome, helpAtStart = false, realSplash = false, storage = {}, beforeStart, device, home } = {}) {
+  const h = await startHarness(harnessArgs, { home });
   cleanups.push(() => h.stop());
   const roots = setupHome ? setupHome(h.home) : {};
   const { viewport = { width: 1400, height: 860 }, ...deviceContext } = device ?? {};

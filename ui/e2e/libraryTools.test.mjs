@@ -18,8 +18,9 @@ const SETTINGS_SECTIONS = ['general', 'list', 'lyrics', 'prompter', 'autolink', 
 // What chromium logs for a write and a read the host refuses (the page counts and names the
 // file), with the host's answer word for word.
 
-async function start(setupHome) {
-  const app = await openApp(['--os-type', 'linux'], cleanups, { setupHome });
+// `home`: a fixed home folder, where the lines a test allows name its files.
+async function start(setupHome, home) {
+  const app = await openApp(['--os-type', 'linux'], cleanups, { setupHome, home });
   const { page, h } = app;
   await page.waitForSelector('[data-layout="desktop"]');
   const answer = (a) => h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify(a) });
@@ -116,7 +117,7 @@ test('UPPER writes only inside the lyrics root: links leading out keep their tar
     symlinkSync(join(home, 'Private/secret.txt'), join(home, 'Lyrics/out.txt'));
     symlinkSync('../../Private/other.txt', join(home, 'Lyrics/Sub/rel.txt'));
     return { lyrics: join(home, 'Lyrics'), home };
-  });
+  }, '/tmp/lyrova-e2e-upper-links');
   const { roots, problems } = app;
   if (!(await hostRefuses(app.h, { within: roots.lyrics }, 'outside the folder'))) {
     t.skip('the host does not take the within write condition');
@@ -134,8 +135,8 @@ test('UPPER writes only inside the lyrics root: links leading out keep their tar
   await app.answered();
   // The two writes go side by side: either may be refused first.
   assert.deepEqual([...problems].sort(), [
-    `console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|write_text_file: failed to write file ${roots.home}/Lyrics/Sub/rel.txt: ${roots.home}/Lyrics/Sub/rel.txt lies outside the folder ${roots.home}/Lyrics`,
-    `console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|write_text_file: failed to write file ${roots.home}/Lyrics/out.txt: ${roots.home}/Lyrics/out.txt lies outside the folder ${roots.home}/Lyrics`,
+    'console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|write_text_file: failed to write file /tmp/lyrova-e2e-upper-links/Lyrics/Sub/rel.txt: /tmp/lyrova-e2e-upper-links/Lyrics/Sub/rel.txt lies outside the folder /tmp/lyrova-e2e-upper-links/Lyrics',
+    'console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|write_text_file: failed to write file /tmp/lyrova-e2e-upper-links/Lyrics/out.txt: /tmp/lyrova-e2e-upper-links/Lyrics/out.txt lies outside the folder /tmp/lyrova-e2e-upper-links/Lyrics',
   ].sort());
 });
 
@@ -144,7 +145,7 @@ test('a file another program saves while UPPER runs keeps the new save and is co
     put(home, 'Lyrics/Set/a.txt', utf8('ilk kıta'));
     put(home, 'Lyrics/Set/b.txt', utf8('öbür'));
     return { lyrics: join(home, 'Lyrics'), home };
-  });
+  }, '/tmp/lyrova-e2e-upper-changed');
   const { page, roots, problems } = app;
   if (!(await hostRefuses(app.h, { expect: { size: 0, fnv1a64: 'cbf29ce484222325' } }, 'changed since it was read'))) {
     t.skip('the host does not take the expect write condition');
@@ -172,7 +173,7 @@ test('a file another program saves while UPPER runs keeps the new save and is co
   ]);
   await app.answered();
   assert.deepEqual(problems, [
-    `console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|write_text_file: failed to write file ${roots.home}/Lyrics/Set/a.txt: the file changed since it was read`,
+    'console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|write_text_file: failed to write file /tmp/lyrova-e2e-upper-changed/Lyrics/Set/a.txt: the file changed since it was read',
   ]);
 });
 
@@ -181,11 +182,11 @@ test('a named pipe among the lyrics never holds UPPER up: the other files are co
     put(home, 'Lyrics/Set/a.txt', utf8('gel'));
     execFileSync('mkfifo', [join(home, 'Lyrics/Set/pipe.txt')]);
     return { lyrics: join(home, 'Lyrics'), home };
-  });
+  }, '/tmp/lyrova-e2e-upper-pipe');
   const { roots, problems } = app;
   await chooseLyricsRoot(app, roots.lyrics, `${roots.lyrics}/Set`);
   // The list comes with the names; the reader meets the pipe when the texts follow.
-  const readerLine = `console: Could not read file ${roots.home}/Lyrics/Set/pipe.txt: failed to read file ${roots.home}/Lyrics/Set/pipe.txt: not a regular file`;
+  const readerLine = 'console: Could not read file /tmp/lyrova-e2e-upper-pipe/Lyrics/Set/pipe.txt: failed to read file /tmp/lyrova-e2e-upper-pipe/Lyrics/Set/pipe.txt: not a regular file';
   for (const started = Date.now(); !problems.includes(readerLine) && Date.now() - started < 20000;) await new Promise((r) => setTimeout(r, 50));
   await runUpper(app);
   assert.ok(readFileSync(join(roots.home, 'Lyrics/Set/a.txt')).equals(utf8('GEL')));
@@ -197,8 +198,8 @@ test('a named pipe among the lyrics never holds UPPER up: the other files are co
   await app.answered();
   const others = problems.filter((p) => p !== readerLine);
   assert.deepEqual(others, [
-    `console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|read_file: failed to read file ${roots.home}/Lyrics/Set/pipe.txt: not a regular file`,
-    `console: Failed to process ${roots.home}/Lyrics/Set/pipe.txt: failed to read file ${roots.home}/Lyrics/Set/pipe.txt: not a regular file`,
+    'console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|read_file: failed to read file /tmp/lyrova-e2e-upper-pipe/Lyrics/Set/pipe.txt: not a regular file',
+    'console: Failed to process /tmp/lyrova-e2e-upper-pipe/Lyrics/Set/pipe.txt: failed to read file /tmp/lyrova-e2e-upper-pipe/Lyrics/Set/pipe.txt: not a regular file',
   ]);
   assert.ok(problems.includes(readerLine), 'the reader names the pipe');
 });

@@ -120,7 +120,8 @@ test('settings: gear, edit, save, reload, reset', async () => {
 // A file in the mirror folder that cannot be removed (immutable, so even root cannot): the
 // reset removes nothing, keeps local storage, and says that nothing was deleted.
 test('a reset that cannot remove the whole settings folder removes nothing and says so', async (t) => {
-  const { page, h, roots, problems, answered } = await openApp(['--os-type', 'linux'], cleanups, { setupHome: makeLibrary });
+  // A fixed home, which the lines allowed below name word for word.
+  const { page, h, roots, problems, answered } = await openApp(['--os-type', 'linux'], cleanups, { setupHome: makeLibrary, home: '/tmp/lyrova-e2e-settings-stuck' });
   const mirror = join(h.home, 'AppData', 'Roaming', 'lyrova');
   await ready(page);
   await h.harness('/__harness__/dialog-answers', { method: 'POST', body: JSON.stringify([roots.lyrics]) });
@@ -147,7 +148,7 @@ test('a reset that cannot remove the whole settings folder removes nothing and s
   assert.equal(await page.evaluate(() => JSON.stringify(localStorage)), storedBefore);
   await answered();
   assert.deepEqual(problems, [
-    `console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|remove: failed to remove ${h.home}/AppData/Roaming/lyrova: ${h.home}/AppData/Roaming/lyrova/kept/stuck cannot be removed: Operation not permitted (os error 1); nothing was removed`,
-    `console: Failed to delete settings folder: failed to remove ${h.home}/AppData/Roaming/lyrova: ${h.home}/AppData/Roaming/lyrova/kept/stuck cannot be removed: Operation not permitted (os error 1); nothing was removed`,
+    'console: Failed to load resource: the server responded with a status of 400 (Bad Request) at /__ipc__/plugin:fs|remove: failed to remove /tmp/lyrova-e2e-settings-stuck/AppData/Roaming/lyrova: /tmp/lyrova-e2e-settings-stuck/AppData/Roaming/lyrova/kept/stuck cannot be removed: Operation not permitted (os error 1); nothing was removed',
+    'console: Failed to delete settings folder: failed to remove /tmp/lyrova-e2e-settings-stuck/AppData/Roaming/lyrova: /tmp/lyrova-e2e-settings-stuck/AppData/Roaming/lyrova/kept/stuck cannot be removed: Operation not permitted (os error 1); nothing was removed',
   ]);
 });
