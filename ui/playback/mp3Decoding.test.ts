@@ -9,7 +9,8 @@ import { afterAll, describe, expect, it } from 'vitest';
 import { cents, peakHz } from '../e2e/audioAnalysis.mjs';
 // @ts-expect-error plain JavaScript shared with the end-to-end tests
 import { harmonicWav, wavFile } from '../e2e/audioFiles.mjs';
-import { decodeMp3, decodeMp3Blocks, measureMp3Tempo } from './mp3Decoding';
+import { decodedAudio, type DecodedAudio } from './decodedAudio';
+import { decodeMp3Blocks, measureMp3Tempo } from './mp3Decoding';
 import { analyzeBpm, analyzeBpmFromChannels } from './tempoDetection';
 import { drumPattern } from './tempoTestSignals';
 
@@ -22,6 +23,25 @@ function mp3(wav: Buffer, lameArgs: string[] = ['-b', '192']): Uint8Array {
   writeFileSync(source, wav);
   execFileSync('lame', ['--quiet', ...lameArgs, source, out]);
   return new Uint8Array(readFileSync(out));
+}
+
+// The whole song, joined from the decoder's blocks.
+async function decodeMp3(bytes: Uint8Array): Promise<DecodedAudio> {
+  const blocks: Float32Array[][] = [];
+  let rate = 0;
+  await decodeMp3Blocks(bytes, (channels, frames, sampleRate) => {
+    blocks.push(channels.map((c) => c.subarray(0, frames)));
+    rate = sampleRate;
+    return true;
+  });
+  const length = blocks.reduce((n, b) => n + b[0].length, 0);
+  const channels = blocks[0].map(() => new Float32Array(length));
+  let at = 0;
+  for (const block of blocks) {
+    block.forEach((c, k) => channels[k].set(c, at));
+    at += block[0].length;
+  }
+  return decodedAudio(channels, rate);
 }
 
 describe('an MP3 decoded in plain code', () => {

@@ -4,7 +4,6 @@
 // with the decode, all it took goes with it.
 import { MPEGDecoder } from 'mpg123-decoder';
 
-import { decodedAudio, type DecodedAudio } from './decodedAudio';
 import { createTempoMeasure, type TempoMeasure } from './tempoEstimate';
 
 // Fed this much at a time (its own input buffer), the decoder hands back a few seconds a call.
@@ -28,25 +27,6 @@ export async function decodeMp3Blocks(bytes: Uint8Array, take: (channels: Float3
   } finally {
     decoder.free();
   }
-}
-
-export async function decodeMp3(bytes: Uint8Array): Promise<DecodedAudio> {
-  const blocks: Float32Array[][] = [];
-  let rate = 0;
-  let length = 0;
-  await decodeMp3Blocks(bytes, (channels, frames, sampleRate) => {
-    blocks.push(channels.map((c) => c.subarray(0, frames)));
-    rate = sampleRate;
-    length += frames;
-    return true;
-  });
-  const channels = blocks[0].map(() => new Float32Array(length));
-  let at = 0;
-  for (const block of blocks) {
-    block.forEach((c, k) => channels[k].set(c, at));
-    at += block[0].length;
-  }
-  return decodedAudio(channels, rate);
 }
 
 // The tempo of an MP3's first two minutes, decoded a block at a time and measured as it comes:

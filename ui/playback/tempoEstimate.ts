@@ -9,12 +9,12 @@ export const BAND_HIGH_HZ = 150;
 export const FILTER_Q_DB = 1;
 export const MAX_PEAK_LOOKAHEAD = 9;
 
-
 export interface WindowPeak {
   index: number;
   level: number;
 }
 
+const validRate = (sampleRate: number) => Number.isFinite(sampleRate) && sampleRate > 0;
 
 const roundHalfUp = (x: number) => Math.floor(x + 0.5);
 
@@ -47,8 +47,8 @@ export function createBandStats(sampleRate: number): BandStats {
   const at = { seen: 0, inWindow: 0, level: 0, index: 0, inFrame: 0, sum: 0 };
   const stats: BandStats = {
     push(signal, count = signal.length) {
-      // Two plain loops on locals, as the whole-array forms ran: the engines run them several
-      // times faster than one loop doing both on captured variables.
+      // Two plain loops on locals, as the whole-array forms ran: one loop doing both on captured
+      // variables ran 1.3 to 1.5 times slower in both engines.
       const start = at.seen;
       if (w > 0) {
         let { inWindow, level, index } = at;
@@ -95,7 +95,7 @@ export function createBandStats(sampleRate: number): BandStats {
       return median > 0 ? high / median : Infinity;
     },
     estimate() {
-      if (!Number.isFinite(sampleRate) || sampleRate <= 0) return null;
+      if (!validRate(sampleRate)) return null;
       // A window without any level is silence, not a beat: a constant input (which the band-pass
       // turns into one start transient and then zeros) must not vote for a tempo.
       const kept = keepLoudestHalf(peaks).filter((p) => p.level > 0);
@@ -208,8 +208,7 @@ export function snapTempo(mean: number): number {
 
 // Steps after rendering: the signal is the band-limited mono render.
 export function estimateBpm(signal: ArrayLike<number>, sampleRate: number): number | null {
-  if (!Number.isFinite(sampleRate) || sampleRate <= 0) return null;
-  return createBandStats(sampleRate).push(signal).estimate();
+  return validRate(sampleRate) ? createBandStats(sampleRate).push(signal).estimate() : null;
 }
 
 // --- Offline render in plain code, matching the Web Audio graph sample for sample in intent ---
@@ -280,7 +279,6 @@ function mixInto(channels: readonly Float32Array[], from: number, count: number,
   else if (n === 6) {
     for (let k = 0, i = from; k < count; k++, i++) out[k] = Math.SQRT1_2 * (finite(c0[i]) + finite(c1[i])) + finite(c2[i]) + 0.5 * (finite(c4[i]) + finite(c5[i]));
   } else if (n >= 1) for (let k = 0, i = from; k < count; k++, i++) out[k] = finite(c0[i]);
-  else out.fill(0, 0, count);
 }
 
 export function mixToMono(channels: readonly Float32Array[], length: number): Float32Array {
@@ -323,8 +321,6 @@ export function createBassBand(sampleRate: number, sink: (block: Float32Array, c
     },
   };
 }
-
-const validRate = (sampleRate: number) => Number.isFinite(sampleRate) && sampleRate > 0;
 
 export function renderBassBand(channels: readonly Float32Array[], sampleRate: number): Float32Array {
   if (!validRate(sampleRate) || channels.length === 0) return new Float32Array(0);
