@@ -3,7 +3,7 @@
 // song that plays. Each call has a context of its own, so decodes side by side run side by side.
 import { firstMp3Frame, mp3BytesFor } from '../core/mp3Length';
 import { openSong, readFile } from '../platform/host';
-import type { DecodedAudio } from './decodedAudio';
+import { decodedAudio, type DecodedAudio } from './decodedAudio';
 import type { Mp3WorkerAnswer } from './mp3Worker';
 import { createTempoMeasure } from './tempoEstimate';
 
@@ -199,10 +199,8 @@ export function pcmWavTempo(b: Uint8Array): number | null | undefined {
   return measure.result();
 }
 
-function plainBuffer(channels: number, frames: number, sampleRate: number): DecodedAudio {
-  const data = Array.from({ length: channels }, () => new Float32Array(frames));
-  return { sampleRate, length: frames, numberOfChannels: channels, getChannelData: (c) => data[c] };
-}
+const plainBuffer = (channels: number, frames: number, sampleRate: number): DecodedAudio =>
+  decodedAudio(Array.from({ length: channels }, () => new Float32Array(frames)), sampleRate);
 
 // An MP3's tempo measured apart from the web view and the page, in a worker of its own that
 // ends with it (mp3Worker.ts); the song's samples never reach the page.
