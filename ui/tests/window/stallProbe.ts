@@ -7,6 +7,7 @@ import { mimeTypeFor } from '../../core/helpers';
 import type { ExtraSoundSet, LibraryNode } from '../../core/libraryTypes';
 import * as audioLib from '../../playback/audioLib';
 import { decodeOffline, readAddressStart } from '../../playback/decoding';
+import { decodedAudio } from '../../playback/decodedAudio';
 import { analyzeBpm } from '../../playback/tempoDetection';
 import { createPageAudioGraph } from '../../playback/pageAudioGraph';
 import { createTransport, type MediaElementLike } from '../../playback/transport';
@@ -140,10 +141,8 @@ export async function runStallProbe(home: string): Promise<void> {
             : {};
           // (`measurePart`: only the decode, or only what follows it, on two minutes of made-up stereo.)
           const part = probe.measurePart === 'decode' ? { render: async () => new Float32Array(0) }
-            : probe.measurePart === 'analysis' ? { decode: async () => {
-              const channels = [0, 1].map(() => Float32Array.from({ length: 44100 * 121 }, (_, i) => Math.sin(i / 7) * ((i % 22050) < 2000 ? 0.8 : 0.1)));
-              return { sampleRate: 44100, length: channels[0].length, numberOfChannels: 2, getChannelData: (c: number) => channels[c] };
-            } } : {};
+            : probe.measurePart === 'analysis' ? { decode: async () => decodedAudio(
+              [0, 1].map(() => Float32Array.from({ length: 44100 * 121 }, (_, i) => Math.sin(i / 7) * ((i % 22050) < 2000 ? 0.8 : 0.1))), 44100) } : {};
           void analyzeBpm(loaded.path, { ...via, ...part }).then(() => { result.decodes = ((result.decodes as number | undefined) ?? 0) + 1; });
         } } : {}),
       });
