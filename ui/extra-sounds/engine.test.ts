@@ -447,12 +447,20 @@ describe('preload', () => {
     expect(t.elements[0].getAttribute(SOUND_PATH_ATTRIBUTE)).toBe('/s/other.wav');
   });
 
-  it('a file the element cannot decode empties the slot\'s element and player and is reported', async () => {
+  it('a file the element cannot decode, loaded once more, empties the slot\'s element and player and is reported', async () => {
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
     const t = setup([sound()]);
     t.engine.setChanged();
     await settle();
     await t.engine.toggle(0);
+    const src = t.elements[0].src;
+    // The first error may be the element's alone: it loads the same address again and the
+    // player stays.
+    t.elements[0].emit('error');
+    expect(t.unreadable).toEqual([]);
+    expect([t.elements[0].src, t.elements[0].getAttribute(SOUND_PATH_ATTRIBUTE), t.playing()[0]]).toEqual([src, '/s/hit.wav', false]);
+    expect(t.players[0].disposed).toBe(false);
+    expect(error).not.toHaveBeenCalled();
     t.elements[0].emit('error');
     expect(t.unreadable).toEqual([[0, '/s/hit.wav']]);
     expect([t.elements[0].src, t.elements[0].getAttribute(SOUND_PATH_ATTRIBUTE), t.playing()[0]]).toEqual(['', null, false]);

@@ -84,6 +84,8 @@ interface Slot {
   detach: (() => void) | null;
   // A press while the slot's player still loads: its start once the player has loaded.
   startWhenLoaded: (() => void) | null;
+  // The address the element has loaded a second time after an error.
+  reloadedUrl: string | null;
 }
 
 export type ExtraSoundEngine = ReturnType<typeof createExtraSoundEngine>;
@@ -92,7 +94,7 @@ export function createExtraSoundEngine(deps: EngineDeps) {
   const { audio } = deps;
   const slots: Slot[] = Array.from({ length: SLOT_COUNT }, () => ({
     el: null, url: null, loading: null, ownPauses: 0, player: null, playerPath: null, way: 'none', startTime: 0, startOffset: 0,
-    restart: null, replay: null, ownStops: new WeakMap(), rateHandlers: null, detach: null, startWhenLoaded: null,
+    restart: null, replay: null, ownStops: new WeakMap(), rateHandlers: null, detach: null, startWhenLoaded: null, reloadedUrl: null,
   }));
   let flags: boolean[] = Array(SLOT_COUNT).fill(false);
   // Bumped by every change of the set; work of an older one that finishes later is dropped.
@@ -547,10 +549,18 @@ export function createExtraSoundEngine(deps: EngineDeps) {
     const onError = () => {
       const path = el.getAttribute(SOUND_PATH_ATTRIBUTE);
       if (!path || slotOf(i)?.path !== path) return;
+      if (s.way === 'element') { s.way = 'none'; setFlag(i, false); }
+      // The window's element now and then fails a file the audio library decodes at the same
+      // moment from the same address: it loads once more before the file counts as unreadable,
+      // and the slot's player stays meanwhile.
+      if (s.url && s.reloadedUrl !== s.url) {
+        s.reloadedUrl = s.url;
+        el.load();
+        return;
+      }
       console.error(`[Extra Sounds Preloader] Error preloading slot ${i + 1}: the file cannot be decoded`, path);
       releaseElement(i);
       disposePlayer(i);
-      if (s.way === 'element') { s.way = 'none'; setFlag(i, false); }
       deps.onUnreadable?.(i, path);
     };
     el.addEventListener('error', onError);
